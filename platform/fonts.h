@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Fonts at one fixed 96 DPI, whatever the screen says: pages and dialogs were laid out in pixels
+// for that mapping. Windows font names reach Liberation through the metric-compatible substitutes
+// fontconfig knows, so text keeps its width.
+namespace qor {
+
+constexpr int kScreenDpi = 96;
+
+// Registers Arial, Times New Roman and Courier New (and their old aliases) as the Liberation
+// families; call once after the application object exists.
+void installFontSubstitutes();
+// An installed family, or one replaced by a metric-compatible installed family.
+bool FontAvailable(const QString &name);
+// The installed screen fonts, sorted, for font choosers.
+QStringList screenFontNames();
+
+inline int pointsToPixels(int points) { return (points * kScreenDpi + (points >= 0 ? 36 : -36)) / 72; }
+
+// A font from a GDI height: negative is the character (em) height, positive the cell height
+// (ascent plus descent), 0 the default of 16 pixels. Always a pixel size, so no DPI enters.
+QFont gdiFont(const QString &family, int height, bool bold = false, bool italic = false, bool underline = false,
+              bool strikeOut = false);
+// A font of the given point size (TFont.Size), as the pixel size of 96 DPI.
+QFont pointFont(const QString &family, int points, bool bold = false, bool italic = false, bool underline = false,
+                bool strikeOut = false);
+
+} // namespace qor

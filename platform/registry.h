@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qor {
+
+// The current user's settings store, in place of the registry: keys below HKEY_CURRENT_USER with
+// string and DWORD values, key paths and value names case-insensitive. It lives in one UTF-8 file
+// in the layout of a .reg export under $QOR_CONFIG_HOME, else $XDG_CONFIG_HOME/qor, else
+// ~/.config/qor. Every change is written through at once, atomically; a change of the file by the
+// other program is picked up before the next access.
+class Registry
+{
+public:
+    explicit Registry(QString filePath);
+
+    // The store every Part uses; tests install their own.
+    static Registry &currentUser();
+    static void setCurrentUser(Registry *registry); // nullptr: back to the default store
+    static QString defaultFilePath();
+
+    QString filePath() const { return m_filePath; }
+
+    // Key paths are relative to HKEY_CURRENT_USER, e.g. "Software\qor\qor französisch\5\Anonym".
+    bool keyExists(const QString &key);
+    bool createKey(const QString &key);
+    // The key and everything below it; false when it did not exist or the file cannot be written.
+    bool deleteKey(const QString &key);
+    // Names of the direct subkeys, in their stored spelling, sorted ignoring case.
+    QStringList subkeys(const QString &key);
+    QStringList valueNames(const QString &key);
+
+    // Missing and wrong-typed values read as absent.
+    std::optional<QString> readString(const QString &key, const QString &name);
+    std::optional<quint32> readDword(const QString &key, const QString &name);
+    bool valueExists(const QString &key, const QString &name);
+
+    // Create the key when missing; false when the file cannot be written.
+    bool writeString(const QString &key, const QString &name, const QString &value);
+    bool writeDword(const QString &key, const QString &name, quint32 value);
+    bool deleteValue(const QString &key, const QString &name);
+
+private:
+    enum class Type { String, Dword, Raw };
+    struct Value
+    {
+        QString name;
+        Type type = Type::String;
+        QString text; // String: the value; Raw: the stored right-hand side, kept as it was
+        quint32 dword = 0;
+    };
+    struct Key
+    {
+        QString path;
+        QMap<QString, Value> values; // by folded name
+    };
+
+    static QString fold(const QString &s);
+    static QString cleanKey(const QString &key);
+    void refresh();
+    void load();
+    bool save();
+    Key &ensureKey(const QString &key);
+    const Value *findValue(const QString &key, const QString &name);
+
+    QString m_filePath;
+    QMap<QString, Key> m_keys; // by folded path
+    QDateTime m_stamp;
+    qint64 m_stampSize = -1;
+    bool m_loaded = false;
+    QMutex m_mutex;
+};
+
+} // namespace qor

@@ -1,0 +1,324 @@
+#include "platform/winpath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <algorithm>
+
+namespace qor::path {
+namespace {
+
+QMutex driveMutex;
+QHash<QChar, QString> &driveRoots()
+{
+    static QHash<QChar, QString> roots;
+    return roots;
+}
+
+bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+bool hasDrive(const QString &path)
+{
+    return path.size() >= 2 && path[1] == u':' && path[0].isLetter();
+}
+
+bool lessIgnoringCase(const QString &a, const QString &b)
+{
+    int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// The native folder of a drive, or empty when the drive is not mapped.
+QString nativeDriveRoot(QChar drive)
+{
+    drive = drive.toUpper();
+    if (drive == u'Z')
+        return QStringLiteral("/");
+    QMutexLocker lock(&driveMutex);
+    return driveRoots().value(drive);
+}
+
+// The name in the native folder that matches the component: exact when it exists, else the first
+// one equal ignoring case in sorted order, else the component itself.
+QString matchComponent(const QString &nativeFolder, const QString &component)
+{
+    QString exact = nativeFolder + component;
+    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+        return component;
+    QDir dir(nativeFolder);
+    QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    for (const QString &name : names)
+        if (name.compare(component, Qt::CaseInsensitive) == 0)
+            return name;
+    return component;
+}
+
+} // namespace
+
+QString withTrailingBackslash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(u'\\'))
+        return path;
+    return path + u'\\';
+}
+
+QString withoutTrailingBackslash(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'\\') && !(p.size() == 3 && hasDrive(p)))
+        p.chop(1);
+    return p;
+}
+
+QString folderOf(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (path[i] == u'\\' || path[i] == u':')
+            return path.left(i + 1);
+    return {};
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(folderOf(path).size());
+}
+
+QString extensionOf(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (path[i] == u'.')
+            return path.mid(i);
+        if (path[i] == u'\\' || path[i] == u':')
+            break;
+    }
+    return {};
+}
+
+QString changeExtension(const QString &path, const QString &extension)
+{
+    QString ext = extensionOf(path);
+    return path.left(path.size() - ext.size()) + extension;
+}
+
+bool isAbsolute(const QString &path)
+{
+    if (hasDrive(path) && path.size() >= 3 && isSeparator(path[2]))
+        return true;
+    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+}
+
+QString currentFolder()
+{
+    return withTrailingBackslash(fromNative(QDir::currentPath()));
+}
+
+QString programFile()
+{
+    return fromNative(QCoreApplication::applicationFilePath());
+}
+
+QString normalize(const QString &input)
+{
+    QString p = input;
+    p.replace(u'/', u'\\');
+    if (p.isEmpty())
+        return p;
+    QString prefix;
+    QString rest;
+    if (p.startsWith(QLatin1String("\\\\"))) {
+        // \\server\share\...: the share is the root.
+        qsizetype server = p.indexOf(u'\\', 2);
+        qsizetype share = server < 0 ? -1 : p.indexOf(u'\\', server + 1);
+        prefix = share < 0 ? p : p.left(share);
+        rest = share < 0 ? QString() : p.mid(share);
+    } else if (hasDrive(p)) {
+        prefix = p.left(2).toUpper();
+        rest = p.mid(2);
+        if (!rest.startsWith(u'\\')) {
+            QString cur = currentFolder();
+            rest = (cur.left(2).compare(prefix, Qt::CaseInsensitive) == 0 ? cur.mid(2) : QStringLiteral("\\")) + rest;
+        }
+    } else if (p.startsWith(u'\\')) {
+        prefix = currentFolder().left(2);
+        rest = p;
+    } else {
+        QString cur = currentFolder();
+        prefix = cur.left(2);
+        rest = cur.mid(2) + p;
+    }
+    bool trailing = rest.endsWith(u'\\') && rest.size() > 1;
+    QStringList parts;
+    for (const QString &part : rest.split(u'\\', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    QString out = prefix + u'\\' + parts.join(u'\\');
+    if (trailing && !parts.isEmpty())
+        out += u'\\';
+    return out;
+}
+
+void setDriveRoot(QChar drive, const QString &nativeFolder)
+{
+    QMutexLocker lock(&driveMutex);
+    QString root = nativeFolder;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    driveRoots().insert(drive.toUpper(), root);
+}
+
+void clearDriveRoots()
+{
+    QMutexLocker lock(&driveMutex);
+    driveRoots().clear();
+}
+
+QString toNative(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QString full = normalize(path);
+    if (!hasDrive(full))
+        return {}; // a network path
+    QString native = nativeDriveRoot(full[0]);
+    if (native.isEmpty())
+        return {};
+    bool trailing = full.endsWith(u'\\') && full.size() > 3;
+    const QStringList parts = full.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    bool found = true;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString name = found ? matchComponent(native, parts[i]) : parts[i];
+        found = found && QFileInfo::exists(native + name);
+        native += name;
+        if (i + 1 < parts.size())
+            native += u'/';
+    }
+    if (trailing)
+        native += u'/';
+    return native;
+}
+
+QString fromNative(const QString &nativePath)
+{
+    if (nativePath.startsWith(u'/')) {
+        QString rest = nativePath.mid(1);
+        rest.replace(u'/', u'\\');
+        return QStringLiteral("Z:\\") + rest;
+    }
+    QString p = nativePath;
+    p.replace(u'/', u'\\');
+    return p;
+}
+
+QString display(const QString &path)
+{
+    QString native = toNative(path);
+    return native.isEmpty() ? path : native;
+}
+
+bool exists(const QString &path)
+{
+    QString native = toNative(path);
+    return !native.isEmpty() && QFileInfo::exists(native);
+}
+
+bool fileExists(const QString &path)
+{
+    QString native = toNative(path);
+    if (native.isEmpty() || native.endsWith(u'/'))
+        return false;
+    QFileInfo info(native);
+    return info.exists() && !info.isDir();
+}
+
+bool folderExists(const QString &path)
+{
+    QString native = toNative(path);
+    return !native.isEmpty() && QFileInfo(native).isDir();
+}
+
+QList<Entry> list(const QString &folder)
+{
+    QList<Entry> entries;
+    QString native = toNative(folder);
+    if (native.isEmpty())
+        return entries;
+    QDir dir(native);
+    if (!dir.exists())
+        return entries;
+    const QFileInfoList infos =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo &info : infos) {
+        Entry e;
+        e.name = info.fileName();
+        e.folder = info.isDir();
+        e.hidden = e.name.startsWith(u'.');
+        e.symlink = info.isSymLink();
+        e.readOnly = !(info.permissions() & QFile::WriteOwner);
+        e.size = e.folder ? 0 : info.size();
+        e.modified = info.lastModified();
+        entries.append(e);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return lessIgnoringCase(a.name, b.name); });
+    return entries;
+}
+
+bool createFolder(const QString &path)
+{
+    QString native = toNative(withoutTrailingBackslash(path));
+    if (native.isEmpty())
+        return false;
+    QFileInfo info(native);
+    if (info.isDir())
+        return false; // Windows fails on an existing folder too
+    return QDir().mkdir(native);
+}
+
+bool createFolders(const QString &path)
+{
+    QString native = toNative(path);
+    return !native.isEmpty() && QDir().mkpath(native);
+}
+
+bool removeFile(const QString &path)
+{
+    QString native = toNative(path);
+    if (native.isEmpty() || QFileInfo(native).isDir())
+        return false;
+    return QFile::remove(native);
+}
+
+bool removeFolder(const QString &path)
+{
+    QString native = toNative(path);
+    return !native.isEmpty() && QDir().rmdir(native);
+}
+
+bool removeTree(const QString &path)
+{
+    QString native = toNative(path);
+    if (native.isEmpty() || !QFileInfo(native).isDir())
+        return false;
+    return QDir(native).removeRecursively();
+}
+
+bool renameEntry(const QString &from, const QString &to)
+{
+    QString a = toNative(from);
+    QString b = toNative(to);
+    return !a.isEmpty() && !b.isEmpty() && QFile::rename(a, b);
+}
+
+} // namespace qor::path

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Paths keep the system's Windows form in memory: backslashes, drive letters, "..\". The native
+// file system is the drive Z: (Z:\home\anna\ is /home/anna/). Only this layer turns a path into a
+// native one, and it finds each component regardless of case when the exact name is missing,
+// because course data and page links were written for a file system that ignores case.
+namespace qor::path {
+
+// --- the Windows form, as strings -------------------------------------------------------------
+
+// Appends "\" to a non-empty path that lacks one; an empty path stays empty.
+QString withTrailingBackslash(const QString &path);
+QString withoutTrailingBackslash(const QString &path);
+// Everything up to and including the last "\" or ":" (empty when there is none).
+QString folderOf(const QString &path);
+// Everything after the last "\" or ":".
+QString fileNameOf(const QString &path);
+// From the last "." of the file name on, dot included; empty when the name has none.
+QString extensionOf(const QString &path);
+QString changeExtension(const QString &path, const QString &extension);
+// "X:\..." or "\\server\...".
+bool isAbsolute(const QString &path);
+// Absolute form: relative paths count from the current folder, "/" becomes "\", "." and ".."
+// components are resolved, doubled separators collapse. A trailing "\" is kept.
+QString normalize(const QString &path);
+// The process's current folder, with a trailing "\".
+QString currentFolder();
+// The running program file.
+QString programFile();
+
+// --- the OS boundary --------------------------------------------------------------------------
+
+// Maps another drive letter onto a native folder (tests; Z: is always the native root).
+void setDriveRoot(QChar drive, const QString &nativeFolder);
+void clearDriveRoots();
+
+// The native path, each existing component found regardless of case. Empty when the path lies on
+// no mapped drive (another drive letter, a network path).
+QString toNative(const QString &path);
+// "/home/anna/x" gives "Z:\home\anna\x"; a relative native path keeps relative.
+QString fromNative(const QString &nativePath);
+// The form people see in captions, messages and dialogs: the native path where there is one.
+QString display(const QString &path);
+
+bool exists(const QString &path);
+bool fileExists(const QString &path);
+bool folderExists(const QString &path);
+
+struct Entry
+{
+    QString name;
+    bool folder = false;
+    bool hidden = false;   // the name starts with "."
+    bool symlink = false;  // stands for a reparse point: never followed by recursive searches
+    bool readOnly = false; // the owner may not write: the read-only attribute
+    qint64 size = 0;
+    QDateTime modified;
+};
+// The entries of a folder without "." and "..", sorted by name ignoring case (then exactly), so
+// results never depend on the file system's order. Empty for a missing folder.
+QList<Entry> list(const QString &folder);
+
+// One level: the parent must exist.
+bool createFolder(const QString &path);
+// Every missing level.
+bool createFolders(const QString &path);
+bool removeFile(const QString &path);
+// Only an empty folder.
+bool removeFolder(const QString &path);
+// A folder with everything below it.
+bool removeTree(const QString &path);
+bool renameEntry(const QString &from, const QString &to);
+
+} // namespace qor::path

@@ -1,0 +1,20 @@
+// The editor qoredit_f.
+#include "engine/baseservices.h"
+#include "platform/fonts.h"
+#include "programs/screenshot.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    qor::installFontSubstitutes();
+    QString version;
+    GetVersionString(version);
+    QLabel window(QStringLiteral("*qor editor %1").arg(version));
+    window.setMinimumSize(640, 480);
+    window.show();
+    scheduleScreenshot([] { QApplication::quit(); });
+    return app.exec();
+}

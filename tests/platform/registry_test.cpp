@@ -1,0 +1,116 @@
+#include "platform/registry.h"
+#include "tests/support/temp_folder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+const QString kKey = QStringLiteral("Software\\qor\\qor französisch\\5");
+const QString kDirs = kKey + QStringLiteral("\\Verzeichnisse");
+} // namespace
+
+TEST(Registry, TypedValuesIgnoringCase)
+{
+    test::ScopedRegistry scoped;
+    Registry &reg = Registry::currentUser();
+    EXPECT_FALSE(reg.keyExists(kKey));
+    EXPECT_TRUE(reg.writeString(kDirs, QStringLiteral("HQOR"), QStringLiteral("Z:\\kurs\\")));
+    EXPECT_TRUE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Fenster-Modus"), 1));
+
+    struct Case
+    {
+        const char *name;
+        QString key;
+        QString value;
+        std::optional<QString> string;
+        std::optional<quint32> dword;
+    } cases[] = {
+        {"string", kDirs, QStringLiteral("HQOR"), QStringLiteral("Z:\\kurs\\"), std::nullopt},
+        {"key and name in other case", QStringLiteral("SOFTWARE\\QOR\\QOR FRANZÖSISCH\\5\\verzeichnisse"),
+         QStringLiteral("hqor"), QStringLiteral("Z:\\kurs\\"), std::nullopt},
+        {"dword", kKey + QStringLiteral("\\anonym"), QStringLiteral("fenster-modus"), std::nullopt, 1u},
+        {"missing value", kDirs, QStringLiteral("Datenbank1"), std::nullopt, std::nullopt},
+        {"missing key", kKey + QStringLiteral("\\Super"), QStringLiteral("x"), std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reg.readString(c.key, c.value), c.string) << "a dword read as a string is absent";
+        EXPECT_EQ(reg.readDword(c.key, c.value), c.dword) << "a string read as a dword is absent";
+    }
+    EXPECT_TRUE(reg.keyExists(kKey)) << "parents of a written key exist";
+    EXPECT_TRUE(reg.keyExists(QStringLiteral("software\\QOR")));
+    EXPECT_EQ(reg.subkeys(kKey), (QStringList{"Anonym", "Verzeichnisse"}));
+}
+
+TEST(Registry, PersistsInRegExportLayout)
+{
+    test::ScopedRegistry scoped;
+    Registry &reg = scoped.registry();
+    const QString tricky = QStringLiteral("Z:\\a \"quoted\" path\\\r\nline");
+    reg.writeString(kDirs, QStringLiteral("Eigene Waves"), tricky);
+    reg.writeDword(kKey + QStringLiteral("\\anna"), QStringLiteral("Hintergrund"), 0x808080);
+    reg.writeString(kKey + QStringLiteral("\\anna"), QStringLiteral(""), QStringLiteral("default"));
+
+    QFile file(scoped.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\anna]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Hintergrund\"=dword:00808080\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("@=\"default\"\n")));
+
+    Registry reread(scoped.filePath());
+    EXPECT_EQ(reread.readString(kDirs, QStringLiteral("eigene waves")), tricky);
+    EXPECT_EQ(reread.readDword(kKey + QStringLiteral("\\ANNA"), QStringLiteral("hintergrund")), 0x808080u);
+    EXPECT_EQ(reread.readString(kKey + QStringLiteral("\\anna"), QString()), QStringLiteral("default"));
+}
+
+TEST(Registry, DeleteValuesAndKeysWithSubkeys)
+{
+    test::ScopedRegistry scoped;
+    Registry &reg = scoped.registry();
+    reg.writeString(kDirs, QStringLiteral("HQOR"), QStringLiteral("x"));
+    reg.writeDword(kKey + QStringLiteral("\\anna\\Super"), QStringLiteral("Tempo"), 3);
+    reg.writeDword(QStringLiteral("Software\\qor\\other"), QStringLiteral("v"), 1);
+
+    EXPECT_TRUE(reg.deleteValue(kDirs, QStringLiteral("hqor")));
+    EXPECT_FALSE(reg.valueExists(kDirs, QStringLiteral("HQOR")));
+    EXPECT_FALSE(reg.deleteValue(kDirs, QStringLiteral("HQOR")));
+    EXPECT_TRUE(reg.keyExists(kDirs)) << "the key stays without values";
+
+    EXPECT_TRUE(reg.deleteKey(QStringLiteral("Software\\qor\\QOR französisch")));
+    EXPECT_FALSE(reg.keyExists(kKey));
+    EXPECT_FALSE(reg.keyExists(kKey + QStringLiteral("\\anna\\Super")));
+    EXPECT_TRUE(reg.keyExists(QStringLiteral("Software\\qor\\other"))) << "siblings stay";
+    EXPECT_FALSE(reg.deleteKey(kKey)) << "nothing to delete";
+}
+
+TEST(Registry, SeesChangesOfAnotherProgramAndKeepsUnknownTypes)
+{
+    test::TempFolder tmp;
+    QString file = tmp.nativePath(QStringLiteral("registry.reg"));
+    tmp.write(QStringLiteral("registry.reg"),
+              "Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Software\\qor\\qor fran\xC3\xA7" "ais]\r\n"
+              "\"Bin\"=hex:01,02\r\n"
+              "\"Broken\r\n"
+              "\"Name\"=\"Wert\"\r\n");
+    Registry trainer(file);
+    Registry editor(file);
+    EXPECT_EQ(trainer.readString(QStringLiteral("Software\\qor\\qor français"), QStringLiteral("Name")),
+              QStringLiteral("Wert"));
+    EXPECT_FALSE(trainer.readString(QStringLiteral("Software\\qor\\qor français"), QStringLiteral("Bin")));
+    EXPECT_TRUE(editor.writeDword(kKey, QStringLiteral("Neu"), 7));
+    EXPECT_EQ(trainer.readDword(kKey, QStringLiteral("neu")), 7u);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"Bin\"=hex:01,02")) << "values of other types survive a rewrite";
+}
+
+TEST(Registry, UnwritableStoreReportsFailure)
+{
+    Registry reg(QStringLiteral("/proc/qor-cannot-write/registry.reg"));
+    EXPECT_FALSE(reg.writeString(kDirs, QStringLiteral("HQOR"), QStringLiteral("x")));
+}

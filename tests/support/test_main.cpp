@@ -1,0 +1,19 @@
+// The main of every test suite: an application object on the offscreen platform (unless a test run
+// asks for another), the font substitutes, and GoogleTest.
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test may touch the real user's settings.
+    if (qEnvironmentVariableIsEmpty("QOR_CONFIG_HOME"))
+        qputenv("QOR_CONFIG_HOME", "/nonexistent/qor-test-config");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    qor::installFontSubstitutes();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,78 @@
+// qortool run as people run it: pack and unpack round-trip pages byte for byte.
+#include "tests/support/temp_folder.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+int qortool(const QStringList &args, QByteArray *out = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(QORTOOL_PATH), args);
+    p.waitForFinished(60000);
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(Qortool, PackAndUnpackRoundTripPagesByteForByte)
+{
+    qor::test::TempFolder tmp;
+    const QByteArray page = QStringLiteral("<TITLE>Übung</TITLE>\r\n§ 3: 20° — Grüße, œuvre €\n<A HREF=\"§go\">x</A>")
+                                .toUtf8();
+    tmp.write(QStringLiteral("src.htx"), page);
+    ASSERT_EQ(qortool({QStringLiteral("pack"), tmp.nativePath(QStringLiteral("src.htx")),
+                       tmp.nativePath(QStringLiteral("page.htx"))}),
+              0);
+    QByteArray packed = tmp.read(QStringLiteral("page.htx"));
+    QByteArray inflated(4096, '\0');
+    uLongf size = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(inflated.data()), &size,
+                         reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+              Z_OK);
+    inflated.resize(qsizetype(size));
+    EXPECT_TRUE(inflated.contains("\xA7 3: 20\xB0 \x97 Gr\xFC\xDF" "e, \x9Cuvre \x80")) << "Windows-1252 inside";
+
+    ASSERT_EQ(qortool({QStringLiteral("unpack"), tmp.nativePath(QStringLiteral("page.htx")),
+                       tmp.nativePath(QStringLiteral("back.htx"))}),
+              0);
+    EXPECT_EQ(tmp.read(QStringLiteral("back.htx")), page);
+
+    QByteArray dumped;
+    ASSERT_EQ(qortool({QStringLiteral("zdump"), tmp.nativePath(QStringLiteral("page.htx"))}, &dumped), 0);
+    EXPECT_EQ(dumped, inflated);
+}
+
+TEST(Qortool, RefusesTextOutsideTheCodePageAndDamagedInput)
+{
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("greek.htx"), QStringLiteral("line\nα").toUtf8());
+    EXPECT_EQ(qortool({QStringLiteral("pack"), tmp.nativePath(QStringLiteral("greek.htx")),
+                       tmp.nativePath(QStringLiteral("out.htx"))}),
+              1);
+    EXPECT_FALSE(tmp.exists(QStringLiteral("out.htx")));
+    tmp.write(QStringLiteral("bad.qor"), "\x78\x9c\x01\x02");
+    EXPECT_EQ(qortool({QStringLiteral("zdump"), tmp.nativePath(QStringLiteral("bad.qor"))}), 1);
+    EXPECT_EQ(qortool({QStringLiteral("nosuchcommand")}), 2);
+}
+
+TEST(Qortool, AssemblesTheCourseFolder)
+{
+    qor::test::TempFolder src;
+    qor::test::TempFolder dest;
+    src.write(QStringLiteral("hqor/main.htx"), QStringLiteral("Grüße").toUtf8());
+    src.write(QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc"), QStringLiteral("la mère\nMutter\n").toUtf8());
+    src.write(QStringLiteral("hqor/bild.gif"), QByteArray("GIF89a\n\x00\xFF", 9));
+    src.write(QStringLiteral("Leer/README.md"), "a folder of its own");
+    ASSERT_EQ(qortool({QStringLiteral("assemble"), src.nativePath(), dest.nativePath()}), 0);
+    EXPECT_EQ(dest.read(QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc")),
+              QByteArray("la m\xE8re\r\nMutter\r\n"));
+    EXPECT_EQ(dest.read(QStringLiteral("hqor/bild.gif")), QByteArray("GIF89a\n\x00\xFF", 9));
+    EXPECT_TRUE(dest.read(QStringLiteral("hqor/main.htx")).startsWith("\x78\xda"));
+    EXPECT_TRUE(dest.exists(QStringLiteral("Leer")));
+    EXPECT_FALSE(dest.exists(QStringLiteral("Leer/README.md")));
+}
