@@ -1,0 +1,343 @@
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "tests/trainer/settings_fixture.h"
+#include "trainer/backdrop.h"
+#include "trainer/main.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <memory>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+// Installs screen metrics for its lifetime.
+class ScopedScreen
+{
+public:
+    ScopedScreen(int width, int height, int bits) { setScreenMetrics(ScreenMetrics{width, height, bits}); }
+    ~ScopedScreen() { setScreenMetrics(std::nullopt); }
+};
+
+const QString Tip = QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
+                                   u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
+const QString ColorMessage = QStringLiteral(u"Nicht genug Farben!\r\r"
+                                            u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
+                                            u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
+                                            u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+                             Tip;
+const QString ResolutionMessage = QStringLiteral(u"Zu geringe Auflösung!\r\r"
+                                                 u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
+                                                 u"bei mehr als 256 Farben (High Color oder True Color).\r"
+                                                 u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+                                  Tip;
+const QString InstallationMessage =
+    QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");
+
+// The main form and the backdrop as the program block makes them.
+struct Windows
+{
+    Windows()
+    {
+        Main = new TMain;
+        Backdrop = new TBackdrop;
+        main.reset(Main);
+        backdrop.reset(Backdrop);
+    }
+    ~Windows()
+    {
+        // The backdrop may own the main form, or be gone already.
+        backdrop.reset();
+        if (Main)
+            main.reset();
+        else
+            (void)main.release();
+        Main = nullptr;
+        Backdrop = nullptr;
+    }
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<TBackdrop> backdrop;
+};
+
+} // namespace
+
+TEST(StartProgram, GatesShowTheirMessageAndRefuse)
+{
+    struct Case
+    {
+        const char *name;
+        int width, height, bits;
+        const char *missing; // left out of the installed course
+        QString message;     // empty: start-up passes
+    };
+    const Case cases[] = {
+        {"8 bits", 1024, 768, 8, "", ColorMessage},
+        {"4 bits on a small screen: the colours are told first", 640, 480, 4, "", ColorMessage},
+        {"799 x 600", 799, 600, 16, "", ResolutionMessage},
+        {"800 x 599", 800, 599, 32, "", ResolutionMessage},
+        {"exactly 800 x 600 at 16 bits", 800, 600, 16, "", ""},
+        {"missing hqor\\main.htx", 1024, 768, 32, "prog/hqor/main.htx", InstallationMessage},
+        {"missing Grundwortschatz\\", 1024, 768, 32, "prog/Vokabeln (F)/Grundwortschatz", InstallationMessage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        ScopedScreen screen(c.width, c.height, c.bits);
+        f.installCourse();
+        if (*c.missing) {
+            const QString native = f.tmp.nativePath(QString::fromUtf8(c.missing));
+            if (!QFile::remove(native))
+                QDir(native).removeRecursively();
+        }
+        const bool started = startProgramFrom(f.programDir() + QStringLiteral("qor_f"));
+        EXPECT_EQ(started, c.message.isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(f.ui.messages().size(), 0);
+            EXPECT_EQ(PageBaseDir, f.programDir());
+        } else {
+            ASSERT_EQ(f.ui.messages().size(), 1);
+            EXPECT_EQ(f.ui.messages()[0].text, c.message);
+            EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+            EXPECT_EQ(f.ui.messages()[0].caption, QStringLiteral("*qor"));
+        }
+        EXPECT_EQ(ProgramDir, f.programDir());
+    }
+}
+
+TEST(StartProgram, ScreenChecksComeBeforeAnySettingIsRead)
+{
+    SettingsFixture f;
+    ScopedScreen screen(799, 600, 32);
+    f.installCourse();
+    EXPECT_FALSE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/qor.ini"))) << "a refused start writes no settings";
+}
+
+TEST(StartProgram, KeepsScriptFoldersOnlyWhenTheyExist)
+{
+    SettingsFixture f;
+    ScopedScreen screen(1024, 768, 32);
+    f.installCourse();
+    f.make(QStringLiteral("prog/F_SK/"));
+    ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    EXPECT_EQ(SkDir, f.programDir() + QStringLiteral("F_SK\\"));
+    EXPECT_EQ(SxDir, QString());
+}
+
+TEST(ParseCommandLine, WordsCountInAnyCase)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        bool windowMode, registerShortcuts;
+    };
+    const Case cases[] = {
+        {"none", {}, false, false},
+        {"window", {"window"}, true, false},
+        {"WINDOW", {"WINDOW"}, true, false},
+        {"Register", {"Register"}, false, true},
+        {"both among others", {"x", "wInDoW", "REGISTER"}, true, true},
+        {"a leading dash is another word", {"-window", "/register"}, false, false},
+        {"only whole words", {"windows", "register2"}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStartupState();
+        ParseCommandLine(c.arguments);
+        EXPECT_EQ(WindowMode, c.windowMode);
+        EXPECT_EQ(RegisterShortcuts, c.registerShortcuts);
+    }
+    resetStartupState();
+}
+
+TEST(ShutdownSteps, AFailingStepDoesNotStopTheLaterOnes)
+{
+    ScriptedUi ui;
+    ShutdownSteps steps;
+    QStringList ran;
+    steps.run(QStringLiteral("Eins"), [&] {
+        ran << "1";
+        throw FileError(QStringLiteral("Die Datei x kann nicht geschrieben werden."));
+    });
+    steps.run(QStringLiteral("Zwei"), [&] { ran << "2"; });
+    steps.run(QStringLiteral("Drei"), [&] {
+        ran << "3";
+        throw std::runtime_error("kaputt");
+    });
+    steps.run(QStringLiteral("Vier"), [&] { ran << "4"; });
+    EXPECT_EQ(ran, (QStringList{"1", "2", "3", "4"}));
+    steps.report();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\r\r"
+                                                     "Eins: Die Datei x kann nicht geschrieben werden.\r"
+                                                     "Drei: kaputt"));
+    EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
+}
+
+TEST(EndProgram, EmptiesMissingAddOnFoldersAndFreesTheBackdrop)
+{
+    SettingsFixture f;
+    f.writeIni(QStringLiteral("[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\nAufnahmen Wirtschaft=Z:\\weg\\wi\\\n"));
+    RechtWaveDir = QStringLiteral("-");
+    WirtschaftWaveDir = QStringLiteral("-");
+    Windows w;
+    SetWindowMode(false);
+    ASSERT_TRUE(Backdrop->isVisible());
+    EndProgram();
+    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Recht")), QString());
+    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Wirtschaft")), QString());
+    EXPECT_EQ(Backdrop, nullptr);
+    ASSERT_NE(Main, nullptr) << "the main form outlives its own close handler";
+    EXPECT_EQ(Main->parentWidget(), nullptr);
+    EXPECT_EQ(f.ui.messages().size(), 0);
+    EXPECT_TRUE(shutdownStarted());
+    (void)w.backdrop.release(); // deleted later by the shutdown
+}
+
+TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
+{
+    SettingsFixture f;
+    f.writeIni(QStringLiteral("[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\n"));
+    ASSERT_TRUE(files::setReadOnly(f.programDir() + QStringLiteral("qor.ini"), true));
+    RechtWaveDir = QStringLiteral("-");
+    Windows w;
+    SetWindowMode(false);
+    EndProgram();
+    EXPECT_EQ(Backdrop, nullptr) << "the backdrop step ran after the failed one";
+    ASSERT_EQ(f.ui.messages().size(), 1);
+    EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
+        QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\r\rVerzeichnisse der Sprachaufnahmen")))
+        << f.ui.messages()[0].text.toStdString();
+    (void)w.backdrop.release();
+
+    EndProgram(); // a second close runs nothing twice
+    EXPECT_EQ(f.ui.messages().size(), 1);
+}
+
+TEST(WindowMode, SwitchesBetweenBackdropAndOrdinaryWindow)
+{
+    SettingsFixture f;
+    Windows w;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    SetWindowMode(false);
+    EXPECT_FALSE(WindowMode);
+    EXPECT_TRUE(Backdrop->isVisible());
+    EXPECT_EQ(Main->parentWidget(), Backdrop);
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Main->size(), QSize(800, 572));
+    const QPoint centred((screen.width() - 800) / 2, (screen.height() - 572) / 2);
+    EXPECT_EQ(Main->pos(), centred) << "centred over the backdrop";
+
+    ApplyWindowMode(false); // no change
+    EXPECT_EQ(Main->parentWidget(), Backdrop);
+
+    // F5 on the main form, as the learner presses it.
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(Main, &f5);
+    EXPECT_TRUE(WindowMode);
+    EXPECT_FALSE(Backdrop->isVisible());
+    EXPECT_TRUE(Main->isWindow());
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Main->size(), QSize(800, 572));
+    EXPECT_EQ(Main->pos(), screen.topLeft() + centred);
+
+    ApplyWindowMode(false);
+    EXPECT_FALSE(WindowMode);
+    EXPECT_EQ(Main->parentWidget(), Backdrop);
+}
+
+TEST(WindowMode, PerUserValuesRoundTrip)
+{
+    SettingsFixture f;
+    installTrainerWindowSettings();
+    Windows w;
+    SetWindowMode(false);
+    Backdrop->NeueFarbe(Backdrop->Farbe2);
+    WindowMode = true;
+    WriteUserSettings();
+    const QString key = userRegistryKeyOf({});
+    EXPECT_EQ(f.registry().readDword(key, QStringLiteral("Hintergrund")), 0xC0C0C0u);
+    EXPECT_EQ(f.registry().readDword(key, QStringLiteral("Fenster-Modus")), 1u);
+
+    // Read back at a log-in while the main form shows: the mode is applied at once.
+    WindowMode = false;
+    ReadRegistrySettings(0);
+    EXPECT_EQ(BackdropColor, 0xC0C0C0u);
+    EXPECT_TRUE(WindowMode);
+    EXPECT_TRUE(Main->isWindow());
+}
+
+TEST(Backdrop, MenuItemsAndColours)
+{
+    SettingsFixture f;
+    Windows w;
+    QStringList captions;
+    for (QAction *a : Backdrop->PopupMenu()->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isVisible() ? "" : " (hidden)");
+    EXPECT_EQ(captions, (QStringList{"&Minimieren", "-", "&Fenster-Modus", "- (hidden)", u"&Weiß"_qs, "&Hellgrau",
+                                     "&Dunkelgrau", "&Schwarz"}));
+    EXPECT_EQ(Backdrop->keinHintergrund1->shortcut(), QKeySequence(Qt::Key_F5));
+
+    struct Case
+    {
+        const char *name;
+        quint32 color;
+        QAction *TBackdrop::*checked; // nullptr: none
+    };
+    const Case cases[] = {
+        {"white", 0xFFFFFF, &TBackdrop::Farbe1}, {"light grey", 0xC0C0C0, &TBackdrop::Farbe2},
+        {"dark grey", 0x808080, &TBackdrop::Farbe3}, {"black", 0, &TBackdrop::Farbe4},
+        {"any other colour", 0x123456, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Backdrop->SetColor(c.color);
+        Backdrop->ShowColor();
+        for (QAction *item : {Backdrop->Farbe1, Backdrop->Farbe2, Backdrop->Farbe3, Backdrop->Farbe4})
+            EXPECT_EQ(item->isChecked(), c.checked && item == Backdrop->*c.checked) << item->text().toStdString();
+    }
+
+    Backdrop->SetColor(0x123456);
+    Backdrop->Farbe3->trigger();
+    EXPECT_EQ(Backdrop->Color(), 0x808080u);
+    EXPECT_TRUE(Backdrop->Farbe3->isChecked());
+    EXPECT_EQ(Backdrop->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+
+    SetWindowMode(false);
+    Backdrop->keinHintergrund1->trigger();
+    EXPECT_TRUE(WindowMode);
+}
+
+TEST(Backdrop, RightClickOutsideTheMainFormOpensTheMenu)
+{
+    SettingsFixture f;
+    Windows w;
+    SetWindowMode(false);
+    struct Case
+    {
+        const char *name;
+        QPoint pos;
+        bool opens;
+    };
+    const QPoint inside = Main->geometry().center();
+    const Case cases[] = {
+        {"inside the main form", inside, false},
+        {"outside the main form", QPoint(Main->geometry().left(), Main->geometry().top() - 1), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, c.pos, Backdrop->mapToGlobal(c.pos));
+        QApplication::sendEvent(Backdrop, &e);
+        EXPECT_EQ(Backdrop->PopupMenu()->isVisible(), c.opens);
+        Backdrop->PopupMenu()->hide();
+    }
+}

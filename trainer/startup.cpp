@@ -1,0 +1,305 @@
+#include "trainer/startup.h"
+
+#include "engine/baseservices.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "platform/screen.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "trainer/backdrop.h"
+#include "trainer/main.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+
+bool WindowMode = false;
+quint32 BackdropColor = 0;
+QString PendingCommand;
+
+namespace qor {
+namespace {
+
+bool shutdownRunning = false;
+
+const QString MessageTip = QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
+                                          u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
+
+const QString ColorMessage = QStringLiteral(u"Nicht genug Farben!\r\r"
+                                            u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
+                                            u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
+                                            u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+                             MessageTip;
+
+const QString ResolutionMessage = QStringLiteral(u"Zu geringe Auflösung!\r\r"
+                                                 u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
+                                                 u"bei mehr als 256 Farben (High Color oder True Color).\r"
+                                                 u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+                                  MessageTip;
+
+const QString InstallationMessage =
+    QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");
+
+// The backdrop colour and the window mode follow the user from one run to the next.
+class TrainerWindowSettings final : public WindowSettingsHandler
+{
+public:
+    void readUserValues(Registry &registry, const QString &key) override
+    {
+        BackdropColor = registry.readDword(key, QStringLiteral("Hintergrund")).value_or(0x808080);
+        // Only "on" is taken over; off or unreadable leaves the mode as it is.
+        if (registry.readDword(key, QStringLiteral("Fenster-Modus")).value_or(0) != 0) {
+            if (Main)
+                ApplyWindowMode(true);
+            else
+                WindowMode = true;
+        }
+    }
+
+    void writeUserValues(Registry &registry, const QString &key) override
+    {
+        if (Backdrop)
+            registry.writeDword(key, QStringLiteral("Hintergrund"), Backdrop->Color());
+        registry.writeDword(key, QStringLiteral("Fenster-Modus"), WindowMode ? 1 : 0);
+    }
+};
+
+TrainerWindowSettings trainerWindowSettings;
+
+// A folder below the program folder, or empty when it is not there.
+QString programSubfolder(const QString &name)
+{
+    QString folder = ProgramDir + name;
+    return path::folderExists(folder) ? folder : QString();
+}
+
+QRect primaryScreenGeometry()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, MainClientWidth, 600);
+}
+
+bool startProgram(const QString &programFile)
+{
+    // The program's title is its main form's caption: task bars here show the windows' own captions,
+    // and an application display name would be appended to every caption, "*qor" of the messages too.
+    randomize();
+    installTrainerWindowSettings();
+
+    ProgramDir = path::folderOf(programFile);
+
+    const ScreenMetrics screen = screenMetrics();
+    if (screen.bitsPerPixel <= 8) {
+        ShowMessageBox(ColorMessage, MB_ICONSTOP);
+        return false;
+    }
+    if (screen.width < 800 || screen.height < 600) {
+        ShowMessageBox(ResolutionMessage, MB_ICONSTOP);
+        return false;
+    }
+
+    if (!IsNetworkPath(programFile))
+        ReadProgramIni();
+    ReadRegistrySettings(1);
+    if (PageBaseDir.isEmpty() || LibraryDir.isEmpty()) {
+        ShowMessageBox(InstallationMessage, MB_ICONSTOP);
+        return false;
+    }
+    SkDir = programSubfolder(QStringLiteral(u"F_SK\\"));
+    SxDir = programSubfolder(QStringLiteral(u"F_SX\\"));
+
+    // Shortcuts on the desktop and in the start menu, when RegisterShortcuts asks for them, join here
+    // with the shortcut routine: the question "Soll eine Verknüpfung mit qor französisch auf dem
+    // Desktop erzeugt werden?", then the start menu's shortcut whatever the answer.
+
+    // The long-lived objects, in this order (each in its global until EndProgram frees it):
+    //  - Bibliothek (trainer build, with its training settings)
+    //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
+    //  - SuperOptions (creates Music)
+    //  - UserBase, then the log-in (wizard, one user, or the password dialog)
+    //  - ThemenListe
+    //  - with nobody logged in: the training settings from prefs.ini and SuperOptions from "Anonym"
+    //  - WaveBase: WaveBaseFile, or a new ProgramDir + "F_wx.qor" saved at once ("Verzeichnis der
+    //    Sprachaufnahmen konnte nicht erzeugt werden" when that fails; start-up goes on)
+    //  - the add-on installation, which creates InstalledExtensions
+    //  - WaveBase2 from f_w.qor (when a course recordings folder is set), SkDir + "F_sk.qor" and
+    //    SxDir + "F_sx.qor" (each folder cleared when its list is missing)
+    //  - SamplePlayer
+    return true;
+}
+
+void freeVisibleBackdrop()
+{
+    if (!Backdrop || !Backdrop->isVisible())
+        return;
+    // The main form is closing inside its own handler: it leaves the backdrop first, and the
+    // backdrop goes once no handler of it can still be running.
+    if (Main && Main->parentWidget() == Backdrop) {
+        Main->hide();
+        Main->setParent(nullptr);
+    }
+    TBackdrop *backdrop = Backdrop;
+    Backdrop = nullptr;
+    backdrop->hide();
+    backdrop->deleteLater();
+}
+
+} // namespace
+
+bool startProgramFrom(const QString &programFile)
+{
+    try {
+        return startProgram(programFile);
+    } catch (const Error &e) {
+        ShowMessageBox(e.message(), MB_ICONSTOP);
+        return false;
+    }
+}
+
+void installTrainerWindowSettings()
+{
+    setWindowSettingsHandler(&trainerWindowSettings);
+}
+
+void ShutdownSteps::run(const QString &what, const std::function<void()> &step)
+{
+    QString failure;
+    try {
+        step();
+        return;
+    } catch (const Error &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unbekannter Fehler");
+    }
+    m_failures.append(what + QStringLiteral(": ") + failure);
+    std::fprintf(stderr, "shutdown: %s\n", qUtf8Printable(m_failures.last()));
+}
+
+void ShutdownSteps::report() const
+{
+    if (m_failures.isEmpty())
+        return;
+    ShowMessageBox(QStringLiteral(u"Beim Beenden ist nicht alles gespeichert worden:\r\r") +
+                       m_failures.join(u'\r'),
+                   MB_ICONSTOP);
+}
+
+bool shutdownStarted()
+{
+    return shutdownRunning;
+}
+
+void resetStartupState()
+{
+    shutdownRunning = false;
+    WindowMode = false;
+    RegisterShortcuts = false;
+    BackdropColor = 0;
+    PendingCommand.clear();
+    ResetFolderGlobals();
+}
+
+} // namespace qor
+
+using namespace qor;
+
+void ParseCommandLine(const QStringList &Arguments)
+{
+    for (const QString &argument : Arguments) {
+        const QString word = argument.toLower();
+        if (word == QLatin1String("window"))
+            WindowMode = true;
+        else if (word == QLatin1String("register"))
+            RegisterShortcuts = true;
+    }
+}
+
+void ParseCommandLine()
+{
+    ParseCommandLine(QCoreApplication::arguments().mid(1));
+}
+
+bool StartProgram()
+{
+    return startProgramFrom(path::programFile());
+}
+
+void EndProgram()
+{
+    if (shutdownRunning)
+        return;
+    shutdownRunning = true;
+    ShutdownSteps steps;
+
+    // Each object below is freed in its own step and its global set to nil, in this order; the
+    // settings objects save themselves here, so this is also the order in which they reach the disk:
+    //  - Verbs, ThemenListe (saves the language-lab options), Res, SamplePlayer
+
+    steps.run(QStringLiteral(u"Verzeichnisse der Sprachaufnahmen in qor.ini"), [] {
+        if (WirtschaftWaveDir == QLatin1String("-"))
+            WritePathSettings(PathWirtschaftWaveDir);
+        if (RechtWaveDir == QLatin1String("-"))
+            WritePathSettings(PathRechtWaveDir);
+    });
+
+    //  - InstalledExtensions, WaveBase, WaveBase2
+    //  - SuperOptions (saves itself when modified, into the current user's key), then Music
+    //  - UserBase: log the user off (WriteUserSettings, training settings, user file, session log),
+    //    then free it; from then on nobody counts as logged in
+    //  - Bibliothek (its training settings go to prefs.ini when still modified)
+
+    steps.run(QStringLiteral(u"Hintergrund"), freeVisibleBackdrop);
+
+    steps.report();
+    QCoreApplication::exit(0);
+}
+
+void SetWindowMode(bool On)
+{
+    const QRect screen = primaryScreenGeometry();
+    const QSize size(MainClientWidth, MainClientHeight);
+    const QPoint centred =
+        screen.topLeft() + QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+    if (!On && Backdrop) {
+        Backdrop->setGeometry(screen);
+        Backdrop->showFullScreen();
+    }
+    if (Main) {
+        if (On) {
+            // An ordinary window with a title bar, minimise and close.
+            Main->setParent(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint);
+            Main->move(centred);
+        } else if (Backdrop) {
+            Main->setParent(Backdrop);
+            Main->move(centred - screen.topLeft());
+        } else {
+            Main->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+            Main->move(centred);
+        }
+        Main->setFixedSize(size);
+        Main->show();
+        Main->activateWindow();
+        Main->setFocus();
+    }
+    // Hidden only once the main form shows on its own, so that some window is always there.
+    if (On && Backdrop)
+        Backdrop->hide();
+    WindowMode = On;
+}
+
+void ApplyWindowMode(bool On)
+{
+    if (On != WindowMode)
+        SetWindowMode(On);
+}
+
+int ScreenBitsPerPixel()
+{
+    return screenMetrics().bitsPerPixel;
+}
