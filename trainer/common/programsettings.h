@@ -63,7 +63,7 @@ QString UserRegistryKey();
 // written back as described at each step.
 void ReadProgramIni();
 
-// Part 1: the folders and data files from the key "Verzeichnisse" (start-up). Part 0: the per-user
+// With 1 the folders and data files from the key "Verzeichnisse" (start-up); with 0 the per-user
 // values (after each log-in).
 void ReadRegistrySettings(int Part);
 
