@@ -3,6 +3,7 @@
 #include "coursedata/collation.h"
 #include "coursedata/coursemessage.h"
 #include "coursedata/folders.h"
+#include "coursedata/nulfields.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -19,15 +20,6 @@ TXWaveBase *WaveBase2 = nullptr;
 namespace {
 
 const QString kDirectoriesKey = QStringLiteral("Software\\qor\\qor französisch\\5\\Verzeichnisse");
-
-// A NUL inside a field would break the file's framing and shift every pair after it.
-QByteArray field(const QString &text)
-{
-    QByteArray bytes = qor::toCp1252(text);
-    bytes.replace('\0', ' ');
-    bytes += '\0';
-    return bytes;
-}
 
 } // namespace
 
@@ -301,17 +293,14 @@ void TXWaveBase::ReadCompressed(const QString &name)
 
 void TXWaveBase::ReadPairs(QByteArrayView data)
 {
-    qsizetype pos = 0;
-    while (pos < data.size()) {
-        const qsizetype textEnd = data.indexOf('\0', pos);
-        if (textEnd < 0 || textEnd + 1 >= data.size())
+    qor::NulFieldReader fields(data);
+    while (!fields.atEnd()) {
+        bool ended = false;
+        const QByteArrayView text = fields.next(&ended);
+        if (!ended || fields.atEnd())
             break; // a text without its path
-        qsizetype pathEnd = data.indexOf('\0', textEnd + 1);
-        if (pathEnd < 0)
-            pathEnd = data.size();
-        Add(qor::fromCp1252(data.sliced(pos, textEnd - pos)),
-            qor::fromCp1252(data.sliced(textEnd + 1, pathEnd - textEnd - 1)));
-        pos = pathEnd + 1;
+        const QByteArrayView path = fields.next();
+        Add(qor::fromCp1252(text), qor::fromCp1252(path));
     }
 }
 
@@ -319,8 +308,8 @@ QByteArray TXWaveBase::Pairs() const
 {
     QByteArray data;
     for (const TXWave &w : Items) {
-        data += field(w.Text);
-        data += field(w.Datei);
+        qor::appendNulField(data, w.Text);
+        qor::appendNulField(data, w.Datei);
     }
     return data;
 }

@@ -1,6 +1,9 @@
 #include "trainer/main.h"
 
+#include "coursedata/res.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
+#include "trainer/common/builtinwordlist.h"
 #include "trainer/startup.h"
 
 #include <QCloseEvent>
@@ -20,6 +23,14 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // A right click on the form is the page's own, never the backdrop's menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The built-in word list, the second source of multiple-choice alternatives.
+    if (!Res) {
+        try {
+            Res = qor::readBuiltInWordList().release();
+        } catch (const qor::Error &) {
+            Res = nullptr; // a program without its word list offers fewer alternatives
+        }
+    }
 }
 
 TMain::~TMain()

@@ -1,5 +1,9 @@
 #include "trainer/startup.h"
 
+#include "coursedata/bibliothek.h"
+#include "coursedata/res.h"
+#include "coursedata/xdatabase.h"
+#include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -80,6 +84,21 @@ QRect primaryScreenGeometry()
     return screen ? screen->geometry() : QRect(0, 0, MainClientWidth, 600);
 }
 
+// Back to no course data, as before start-up.
+void freeCourseData()
+{
+    delete Res;
+    Res = nullptr;
+    delete WaveBase2;
+    WaveBase2 = nullptr;
+    delete WaveBase;
+    WaveBase = nullptr;
+    delete Database;
+    Database = nullptr;
+    delete Bibliothek;
+    Bibliothek = nullptr;
+}
+
 bool startProgram(const QString &programFile)
 {
     // The program's title is its main form's caption: task bars here show the windows' own captions,
@@ -115,16 +134,44 @@ bool startProgram(const QString &programFile)
 
     // The long-lived objects, in this order (each in its global until EndProgram frees it):
     //  - Bibliothek (trainer build, with its training settings)
+    Bibliothek = new TBibliothek;
     //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
+    Database = new TXDatabase;
+    Database->SetDirection(true);
+    Database->LoadFromFile(DictionaryFile2);
+    Database->SetDirection(false);
+    Database->LoadFromFile(DictionaryFile1);
     //  - SuperOptions (creates Music)
     //  - UserBase, then the log-in (wizard, one user, or the password dialog)
     //  - ThemenListe
     //  - with nobody logged in: the training settings from prefs.ini and SuperOptions from "Anonym"
-    //  - WaveBase: WaveBaseFile, or a new ProgramDir + "F_wx.qor" saved at once ("Verzeichnis der
-    //    Sprachaufnahmen konnte nicht erzeugt werden" when that fails; start-up goes on)
+    //  - WaveBase: WaveBaseFile, or a new ProgramDir + "F_wx.qor" saved at once (start-up goes on
+    //    when that fails)
+    WaveBase = new TXWaveBase;
+    WaveBase->Duplicates = 0; // a text entered twice keeps its first recording
+    if (path::fileExists(WaveBaseFile)) {
+        WaveBase->LoadFromFile(WaveBaseFile);
+    } else {
+        WaveBase->FileName = ProgramDir + QStringLiteral("F_wx.qor");
+        if (!WaveBase->Save())
+            ShowMessageBox(QStringLiteral(u"Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"),
+                           MB_ICONSTOP);
+    }
     //  - the add-on installation, which creates InstalledExtensions
     //  - WaveBase2 from f_w.qor (when a course recordings folder is set), SkDir + "F_sk.qor" and
-    //    SxDir + "F_sx.qor" (each folder cleared when its list is missing)
+    //    SxDir + "F_sx.qor" (each folder cleared when its list is missing); each load adds to it
+    WaveBase2 = new TXWaveBase;
+    WaveBase2->Duplicates = 0;
+    const QString courseList = ProgramDir + QStringLiteral("f_w.qor");
+    if ((!WaveDir.isEmpty() || !WirtschaftWaveDir.isEmpty() || !RechtWaveDir.isEmpty()) &&
+        path::fileExists(courseList))
+        WaveBase2->LoadFromFile(courseList);
+    for (auto [folder, list] : {std::pair{&SkDir, QStringLiteral("F_sk.qor")}, std::pair{&SxDir, QStringLiteral("F_sx.qor")}}) {
+        if (!folder->isEmpty() && path::fileExists(*folder + list))
+            WaveBase2->LoadFromFile(*folder + list);
+        else
+            folder->clear();
+    }
     //  - SamplePlayer
     return true;
 }
@@ -201,6 +248,7 @@ void resetStartupState()
     BackdropColor = 0;
     PendingCommand.clear();
     ResetFolderGlobals();
+    freeCourseData();
 }
 
 } // namespace qor
@@ -238,6 +286,10 @@ void EndProgram()
     // Each object below is freed in its own step and its global set to nil, in this order; the
     // settings objects save themselves here, so this is also the order in which they reach the disk:
     //  - Verbs, ThemenListe (saves the language-lab options), Res, SamplePlayer
+    steps.run(QStringLiteral(u"Wortliste"), [] {
+        delete Res;
+        Res = nullptr;
+    });
 
     steps.run(QStringLiteral(u"Verzeichnisse der Sprachaufnahmen in qor.ini"), [] {
         if (WirtschaftWaveDir == QLatin1String("-"))
@@ -246,11 +298,28 @@ void EndProgram()
             WritePathSettings(PathRechtWaveDir);
     });
 
-    //  - InstalledExtensions, WaveBase, WaveBase2
+    //  - InstalledExtensions
+    steps.run(QStringLiteral(u"Sprachaufnahmen"), [] {
+        delete WaveBase;
+        WaveBase = nullptr;
+    });
+    steps.run(QStringLiteral(u"Sprachaufnahmen der Lektionen"), [] {
+        delete WaveBase2;
+        WaveBase2 = nullptr;
+    });
     //  - SuperOptions (saves itself when modified, into the current user's key), then Music
     //  - UserBase: log the user off (WriteUserSettings, training settings, user file, session log),
     //    then free it; from then on nobody counts as logged in
     //  - Bibliothek (its training settings go to prefs.ini when still modified)
+    steps.run(QStringLiteral(u"Bibliothek"), [] {
+        delete Bibliothek;
+        Bibliothek = nullptr;
+    });
+    // The dictionary's changes were saved by the commands that made them.
+    steps.run(QStringLiteral(u"Wörterbuch"), [] {
+        delete Database;
+        Database = nullptr;
+    });
 
     steps.run(QStringLiteral(u"Hintergrund"), freeVisibleBackdrop);
 

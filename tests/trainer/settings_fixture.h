@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/inifile.h"
 #include "platform/registry.h"
+#include "platform/zlibstream.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 #include "trainer/startup.h"
@@ -53,6 +54,10 @@ public:
     {
         make(QStringLiteral("prog/hqor/main.htx"));
         make(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz/"));
+        // Start-up loads both dictionary directions.
+        const QByteArray entry("mot\0" "1\0Wort\0", 11);
+        tmp.write(QStringLiteral("prog/f_d.qor"), zlib::deflate(entry));
+        tmp.write(QStringLiteral("prog/d_f.qor"), zlib::deflate(entry));
     }
     void writeIni(const QString &text) const
     {

@@ -120,12 +120,13 @@ TEST(StartProgram, ScreenChecksComeBeforeAnySettingIsRead)
     EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/qor.ini"))) << "a refused start writes no settings";
 }
 
-TEST(StartProgram, KeepsScriptFoldersOnlyWhenTheyExist)
+TEST(StartProgram, KeepsScriptFoldersOnlyWithTheirRecordingsLists)
 {
     SettingsFixture f;
     ScopedScreen screen(1024, 768, 32);
     f.installCourse();
-    f.make(QStringLiteral("prog/F_SK/"));
+    f.tmp.write(QStringLiteral("prog/F_SK/F_sk.qor"), zlib::deflate(QByteArray()));
+    f.make(QStringLiteral("prog/F_SX/"));
     ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     EXPECT_EQ(SkDir, f.programDir() + QStringLiteral("F_SK\\"));
     EXPECT_EQ(SxDir, QString());

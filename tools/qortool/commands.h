@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,7 +17,22 @@ struct QortoolCommand
 
 // Each file of subcommands adds its own to the list; main() collects them.
 QList<QortoolCommand> packCommands();
+QList<QortoolCommand> dumpCommands();
+QList<QortoolCommand> importCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);
 int fail(const QString &message);
+
+// A command whose errors end it with their message and exit code 1.
+template<typename F>
+std::function<int(const QStringList &)> guardedCommand(F f)
+{
+    return [f](const QStringList &args) {
+        try {
+            return f(args);
+        } catch (const qor::Error &e) {
+            return fail(e.message());
+        }
+    };
+}

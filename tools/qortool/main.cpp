@@ -23,6 +23,8 @@ static QList<QortoolCommand> allCommands()
 {
     QList<QortoolCommand> commands;
     commands += packCommands();
+    commands += dumpCommands();
+    commands += importCommands();
     return commands;
 }
 

@@ -144,33 +144,21 @@ int assemble(const QStringList &args)
     return 0;
 }
 
-template<typename F>
-std::function<int(const QStringList &)> guarded(F f)
-{
-    return [f](const QStringList &args) {
-        try {
-            return f(args);
-        } catch (const qor::Error &e) {
-            return fail(e.message());
-        }
-    };
-}
-
 } // namespace
 
 QList<QortoolCommand> packCommands()
 {
     return {
         {QStringLiteral("pack"), QStringLiteral("pack SOURCE.htx OUT.htx      UTF-8 markup -> zlib Windows-1252 page"),
-         guarded(pack)},
+         guardedCommand(pack)},
         {QStringLiteral("unpack"), QStringLiteral("unpack PAGE.htx OUT          page (zlib or plain) -> UTF-8 markup"),
-         guarded(unpack)},
+         guardedCommand(unpack)},
         {QStringLiteral("zdump"), QStringLiteral("zdump FILE                   inflate any zlib data file to stdout"),
-         guarded(zdump)},
+         guardedCommand(zdump)},
         {QStringLiteral("pack-resource"),
          QStringLiteral("pack-resource --lines|--strings SOURCE OUT   a compressed text resource"),
-         guarded(packResource)},
+         guardedCommand(packResource)},
         {QStringLiteral("assemble"), QStringLiteral("assemble CONTENT_DIR COURSE_DIR   build the course folder"),
-         guarded(assemble)},
+         guardedCommand(assemble)},
     };
 }

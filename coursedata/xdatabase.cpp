@@ -1,0 +1,630 @@
+#include "coursedata/xdatabase.h"
+
+#include "coursedata/collation.h"
+#include "coursedata/coursemessage.h"
+#include "coursedata/folders.h"
+#include "coursedata/nulfields.h"
+#include "coursedata/voclib.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "platform/zlibstream.h"
+
+#include <algorithm>
+
+TXDatabase *Database = nullptr;
+
+namespace {
+
+quint8 parseType(QStringView text)
+{
+    if (text.size() == 1 && text[0] >= u'1' && text[0] <= u'8')
+        return quint8(text[0].unicode() - u'0');
+    quint8 value = 0;
+    if (!qor::parseLowByte(text.toString(), value) || value < 1 || value > 8)
+        return 1;
+    return value;
+}
+
+bool isWordSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ': case u'!': case u'(': case u')': case u',': case u'-': case u'.': case u'/': case u';':
+    case u'?': case u'[': case u']': case 0xBF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first occurrence of the text (exact case) that qualifies: any with whole words off, else one
+// that starts the field or follows a separator and ends the field or is followed by one. A plain
+// loop: the fields are short, and a search visits every field of both directions.
+bool hasHit(QStringView field, QStringView text, bool wholeWords)
+{
+    const qsizetype n = text.size();
+    const qsizetype last = field.size() - n;
+    if (n == 0)
+        return true;
+    const char16_t *f = field.utf16();
+    const char16_t *t = text.utf16();
+    const char16_t first = t[0];
+    for (qsizetype pos = 0; pos <= last; ++pos) {
+        if (f[pos] != first || std::char_traits<char16_t>::compare(f + pos + 1, t + 1, size_t(n - 1)) != 0)
+            continue;
+        if (!wholeWords)
+            return true;
+        const qsizetype end = pos + n;
+        if ((pos == 0 || isWordSeparator(QChar(f[pos - 1]))) && (end >= field.size() || isWordSeparator(QChar(f[end]))))
+            return true;
+    }
+    return false;
+}
+
+QByteArray nulSafeEntryData(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
+{
+    QByteArray data;
+    for (const auto &e : list) {
+        qor::appendNulField(data, e->Vokabel);
+        data += char('0' + (e->Wortart >= 1 && e->Wortart <= 8 ? e->Wortart : 1));
+        data += '\0';
+        qor::appendNulField(data, e->Bedeutung);
+    }
+    return data;
+}
+
+QString splitLine(const QString &text, qsizetype &pos)
+{
+    qsizetype end = pos;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    QString line = text.mid(pos, end - pos);
+    if (end < text.size())
+        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
+    pos = end;
+    return line;
+}
+
+} // namespace
+
+TXDatabase::TXDatabase() = default;
+TXDatabase::~TXDatabase() = default;
+
+void TXDatabase::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TXDatabase::SetDirection(bool German)
+{
+    if (German == IsGermanFrench())
+        return;
+    Direction = 1 - Direction;
+    if (Current[Direction] > Count())
+        Current[Direction] = 0;
+    Changed();
+}
+
+QString TXDatabase::DirectionName() const
+{
+    return Direction == 1 ? QStringLiteral("Deutsch-Französisch") : QStringLiteral("Französisch-Deutsch");
+}
+
+QString TXDatabase::DirectionShortName() const
+{
+    return Direction == 1 ? QStringLiteral("Deutsch-F") : QStringLiteral("Französisch-D");
+}
+
+int TXDatabase::indexOf(int n) const
+{
+    const int i = n == -1 ? Current[Direction] : n;
+    return i >= 0 && i < Count() ? i : -1;
+}
+
+TXDBEintrag *TXDatabase::entry(int n) const
+{
+    const int i = indexOf(n);
+    return i < 0 ? nullptr : Entries[Direction][size_t(i)].get();
+}
+
+QString TXDatabase::GetVokabel(int n) const
+{
+    const TXDBEintrag *e = entry(n);
+    return e ? e->Vokabel : QString();
+}
+
+QString TXDatabase::GetBedeutung(int n) const
+{
+    const TXDBEintrag *e = entry(n);
+    return e ? e->Bedeutung : QString();
+}
+
+quint8 TXDatabase::GetWortart(int n) const
+{
+    const TXDBEintrag *e = entry(n);
+    return e ? e->Wortart : 1;
+}
+
+void TXDatabase::SetVokabel(int n, const QString &text)
+{
+    if (TXDBEintrag *e = entry(n)) {
+        if (e->Vokabel != text)
+            m_order[Direction] = Order::AfterEdit;
+        e->Vokabel = text;
+        Modified[Direction] = true;
+        Changed();
+    }
+}
+
+void TXDatabase::SetBedeutung(int n, const QString &text)
+{
+    if (TXDBEintrag *e = entry(n)) {
+        e->Bedeutung = text;
+        Modified[Direction] = true;
+        Changed();
+    }
+}
+
+void TXDatabase::SetWortart(int n, quint8 type)
+{
+    if (TXDBEintrag *e = entry(n)) {
+        e->Wortart = type;
+        Modified[Direction] = true;
+        Changed();
+    }
+}
+
+bool TXDatabase::EntryComplete() const
+{
+    const TXDBEintrag *e = entry(-1);
+    if (e && !e->Vokabel.isEmpty() && !e->Bedeutung.isEmpty())
+        return true;
+    qor::courseMessage(QStringLiteral("Der aktuelle Eintrag ist nicht vollständig!"));
+    return false;
+}
+
+void TXDatabase::First()
+{
+    Current[Direction] = 0;
+    Changed();
+}
+
+void TXDatabase::Last()
+{
+    Current[Direction] = Count() - 1;
+    Changed();
+}
+
+void TXDatabase::Next()
+{
+    if (Current[Direction] + 1 < Count()) {
+        ++Current[Direction];
+        Changed();
+    }
+}
+
+void TXDatabase::Prior()
+{
+    if (Current[Direction] > 0) {
+        --Current[Direction];
+        Changed();
+    }
+}
+
+bool TXDatabase::RandomEntry(bool AllowAll)
+{
+    const auto &list = Entries[Direction];
+    auto admitted = [&](int i) { return AllowAll || i >= Count() || list[size_t(i)]->Wortart < 5; };
+    // Without AllowAll phrases, adverbs and prepositions are drawn again; when the direction holds
+    // nothing else the draw ends instead of repeating for ever.
+    for (int tries = 0;; ++tries) {
+        if (tries == 64 && std::none_of(list.begin(), list.end(), [](const auto &e) { return e->Wortart < 5; }))
+            return false;
+        const int i = qor::random(Count());
+        if (admitted(i)) {
+            Current[Direction] = i;
+            Changed();
+            return true;
+        }
+    }
+}
+
+std::unique_ptr<TXDBEintrag> TXDatabase::NewEntry(const QString &word, const QString &type, const QString &meanings)
+{
+    auto e = std::make_unique<TXDBEintrag>();
+    e->Vokabel = word.trimmed();
+    e->Bedeutung = meanings.trimmed();
+    e->Wortart = parseType(type);
+    return e;
+}
+
+void TXDatabase::AddEntry(const QString &word, const QString &type, const QString &meanings)
+{
+    Entries[Direction].push_back(NewEntry(word, type, meanings));
+    Modified[Direction] = true;
+    if (m_order[Direction] == Order::Sorted)
+        m_order[Direction] = Order::AfterLoad;
+}
+
+void TXDatabase::InsertNew()
+{
+    auto &list = Entries[Direction];
+    const int at = qBound(0, Current[Direction], Count());
+    auto e = std::make_unique<TXDBEintrag>();
+    list.insert(list.begin() + at, std::move(e));
+    if (at > 0)
+        m_order[Direction] = Order::AfterEdit;
+    Modified[Direction] = true;
+    Changed();
+}
+
+void TXDatabase::DeleteCurrent()
+{
+    auto &list = Entries[Direction];
+    int &cur = Current[Direction];
+    if (cur >= 0 && cur < Count()) {
+        Results.removeAll(list[size_t(cur)].get());
+        list.erase(list.begin() + cur);
+        if (cur == Count() && cur > 0)
+            --cur;
+    }
+    Modified[Direction] = true;
+    Changed();
+}
+
+void TXDatabase::DeleteAll()
+{
+    Current[Direction] = 0;
+    for (const auto &e : Entries[Direction])
+        Results.removeAll(e.get());
+    Entries[Direction].clear();
+    m_order[Direction] = Order::Sorted;
+    Modified[Direction] = true;
+    Changed();
+}
+
+void TXDatabase::Sort()
+{
+    auto &list = Entries[Direction];
+    if (list.size() > 1)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto &a, const auto &b) { return qor::textLess(a->Vokabel, b->Vokabel); });
+    m_order[Direction] = Order::Sorted;
+    Modified[Direction] = true;
+    Changed();
+}
+
+void TXDatabase::checkOrder()
+{
+    Order &order = m_order[Direction];
+    if (order == Order::Sorted)
+        return;
+    auto &list = Entries[Direction];
+    const auto less = [](const auto &a, const auto &b) { return qor::textLess(a->Vokabel, b->Vokabel); };
+    if (std::is_sorted(list.begin(), list.end(), less)) {
+        order = Order::Sorted;
+    } else if (order == Order::AfterLoad) {
+        // A file another program sorted: bring it into our order once, the current entry kept.
+        const TXDBEintrag *current = entry(-1);
+        std::stable_sort(list.begin(), list.end(), less);
+        for (size_t i = 0; current && i < list.size(); ++i)
+            if (list[i].get() == current)
+                Current[Direction] = int(i);
+        order = Order::Sorted;
+    }
+    // Edited out of order: the step-by-step seek below stays right for what the user sees.
+}
+
+int TXDatabase::seek(const QString &word, bool &found)
+{
+    found = false;
+    const auto &list = Entries[Direction];
+    if (list.empty())
+        return 0;
+    checkOrder();
+    int i = 0;
+    if (m_order[Direction] == Order::Sorted) {
+        auto it = std::partition_point(list.begin(), list.end() - 1,
+                                       [&](const auto &e) { return qor::textLess(e->Vokabel, word); });
+        i = int(it - list.begin());
+    } else {
+        while (i < Count() - 1 && qor::textLess(list[size_t(i)]->Vokabel, word))
+            ++i;
+    }
+    found = qor::sameText(list[size_t(i)]->Vokabel, word);
+    return i;
+}
+
+int TXDatabase::findInRun(int i, const QString &word, int type) const
+{
+    const auto &list = Entries[Direction];
+    for (int j = i; j < Count() && (j == i || list[size_t(j)]->Vokabel == word); ++j)
+        if (list[size_t(j)]->Wortart == type && list[size_t(j)]->Vokabel == word)
+            return j;
+    return -1;
+}
+
+int TXDatabase::IndexOf(const QString &word, int type)
+{
+    if (word.isEmpty() || Count() == 0)
+        return -1;
+    bool found = false;
+    const int i = seek(word, found);
+    if (!found || type == -1)
+        return i;
+    const int j = findInRun(i, word, type);
+    return j >= 0 ? j : i;
+}
+
+void TXDatabase::BrowseTo(const QString &word, int type)
+{
+    if (word.isEmpty()) {
+        Current[Direction] = 0;
+        Changed();
+        return;
+    }
+    if (Count() == 0)
+        return;
+    bool found = false;
+    int cur = seek(word, found);
+    if (found && type != -1) {
+        const int j = findInRun(cur, word, type);
+        if (j >= 0)
+            cur = j;
+    }
+    Current[Direction] = cur;
+    Results.clear();
+    int lo = cur - 1, hi = cur + 7;
+    if (lo < 0) {
+        hi -= lo;
+        lo = 0;
+    }
+    if (hi > Count() - 1) {
+        lo -= hi - (Count() - 1);
+        hi = Count() - 1;
+    }
+    lo = qMax(lo, 0);
+    for (int i = lo; i <= hi; ++i)
+        Results.append(Entries[Direction][size_t(i)].get());
+    ResultIndex = cur - lo;
+    Changed();
+}
+
+void TXDatabase::GoToEntry(const QString &word, const QString &meanings)
+{
+    if (word.isEmpty())
+        return;
+    if (const TXDBEintrag *e = entry(-1); e && e->Vokabel == word && e->Bedeutung == meanings)
+        return;
+    const auto &list = Entries[Direction];
+    int i = 0;
+    while (i < Count() && list[size_t(i)]->Vokabel != word)
+        ++i;
+    if (i == Count())
+        return;
+    Current[Direction] = i;
+    for (int j = i; j < Count() && list[size_t(j)]->Vokabel == word; ++j) {
+        if (list[size_t(j)]->Bedeutung == meanings) {
+            Current[Direction] = j;
+            break;
+        }
+    }
+    Changed();
+}
+
+void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool AllDirections)
+{
+    Results.clear();
+    if (!AllDirections) {
+        const bool searchWord = IsGermanFrench() == German;
+        for (const auto &e : Entries[Direction])
+            if (hasHit(searchWord ? e->Vokabel : e->Bedeutung, text, WholeWords))
+                Results.append(e.get());
+        return;
+    }
+    // The field is word + " " + meanings, searched without building it: a hit lies in the word
+    // (the blank after it counts as the field's end), in the meanings (the blank before them as
+    // the start), or reaches across the blank, which needs a blank in the text.
+    QList<qsizetype> blanks;
+    for (qsizetype k = 0; k < text.size(); ++k)
+        if (text[k] == u' ')
+            blanks.append(k);
+    auto acrossJoin = [&](const TXDBEintrag &e) {
+        for (qsizetype k : blanks) {
+            const QStringView head = QStringView(text).first(k), tail = QStringView(text).sliced(k + 1);
+            if (!e.Vokabel.endsWith(head) || !e.Bedeutung.startsWith(tail))
+                continue;
+            const qsizetype start = e.Vokabel.size() - head.size();
+            if (!WholeWords || ((start == 0 || isWordSeparator(e.Vokabel[start - 1])) &&
+                                (tail.size() == e.Bedeutung.size() || isWordSeparator(e.Bedeutung[tail.size()]))))
+                return true;
+        }
+        return false;
+    };
+    for (const auto &list : Entries) {
+        for (const auto &e : list) {
+            if (hasHit(e->Vokabel, text, WholeWords) || hasHit(e->Bedeutung, text, WholeWords) ||
+                (!blanks.isEmpty() && acrossJoin(*e))) {
+                Results.append(e.get());
+                if (Results.size() >= MaxAllDirectionResults)
+                    return;
+            }
+        }
+    }
+}
+
+void TXDatabase::LoadFromFile(const QString &name)
+{
+    const int d = Direction;
+    FileName[d] = name;
+    const QString ext = qor::path::extensionOf(name);
+    const bool compressedName = ext == QLatin1String(".qor") || ext == QLatin1String(".rqo");
+    auto failed = [&] {
+        // The unread file must not be the one a later save overwrites.
+        FileName[d].clear();
+        qor::courseMessage(QStringLiteral("Fehler beim Laden des Wörterbuchs!"), qor::MB_ICONSTOP);
+    };
+    std::optional<QByteArray> bytes;
+    if (compressedName) {
+        bytes = qor::files::tryRead(name);
+        if (!bytes)
+            failed();
+    } else {
+        bytes = qor::files::read(name); // a text file that cannot be read is the caller's error
+    }
+    if (bytes) {
+        // Saves always write the compressed form, whatever the name, so compressed data are
+        // recognised by their header.
+        bool done = false;
+        if (qor::zlib::hasZlibHeader(*bytes)) {
+            try {
+                ReadEntries(qor::zlib::inflate(*bytes));
+                done = true;
+            } catch (const qor::FormatError &) {
+            }
+        }
+        if (!done) {
+            if (compressedName)
+                failed();
+            else
+                ReadTextEntries(*bytes);
+        }
+    }
+    Modified[d] = false;
+    m_order[d] = Order::AfterLoad;
+    Changed();
+}
+
+void TXDatabase::ReadCompressed(const QString &name)
+{
+    ReadEntries(qor::zlib::inflate(qor::files::read(name)));
+}
+
+void TXDatabase::ReadEntries(QByteArrayView data)
+{
+    if (data.isEmpty()) {
+        AddEntry(QStringLiteral("_leer"), QStringLiteral("0"), QStringLiteral("leer"));
+        return;
+    }
+    auto &list = Entries[Direction];
+    list.reserve(list.size() + size_t(data.size() / 48));
+    qor::NulFieldReader fields(data);
+    while (!fields.atEnd()) {
+        const QByteArrayView word = fields.next();
+        const QByteArrayView type = fields.next();
+        const QByteArrayView meanings = fields.next();
+        auto e = std::make_unique<TXDBEintrag>();
+        e->Vokabel = qor::fromCp1252(word).trimmed();
+        e->Bedeutung = qor::fromCp1252(meanings).trimmed();
+        e->Wortart = type.size() == 1 && type[0] >= '1' && type[0] <= '8' ? quint8(type[0] - '0')
+                                                                           : parseType(qor::fromCp1252(type));
+        list.push_back(std::move(e));
+    }
+    Modified[Direction] = true;
+    m_order[Direction] = Order::AfterLoad;
+}
+
+void TXDatabase::ReadTextEntries(QByteArrayView data)
+{
+    const QString text = qor::fromCp1252(data);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QString word = splitLine(text, pos);
+        const QString type = splitLine(text, pos);
+        const QString meanings = splitLine(text, pos);
+        AddEntry(word, type, meanings);
+    }
+}
+
+QByteArray TXDatabase::EntryData(int direction) const
+{
+    // Built as one text and converted at once: a save writes tens of thousands of entries.
+    QString text;
+    const auto &list = Entries[size_t(direction & 1)];
+    qsizetype size = 0;
+    for (const auto &e : list)
+        size += e->Vokabel.size() + e->Bedeutung.size() + 4;
+    text.reserve(size);
+    for (const auto &e : list) {
+        text += e->Vokabel;
+        text += QChar(0);
+        // One character: readers step over exactly one type character and its NUL.
+        text += QChar(u'0' + (e->Wortart >= 1 && e->Wortart <= 8 ? e->Wortart : 1));
+        text += QChar(0);
+        text += e->Bedeutung;
+        text += QChar(0);
+    }
+    QByteArray data = qor::toCp1252(text);
+    // A NUL inside a field would break the framing: it becomes a blank.
+    if (data.count('\0') != qsizetype(list.size()) * 3)
+        return nulSafeEntryData(list);
+    return data;
+}
+
+bool TXDatabase::WriteCompressed(const QString &name) const
+{
+    qor::files::writeAtomic(name, qor::zlib::deflate(EntryData(Direction), 1), qor::files::ReadOnly::Clear);
+    return true;
+}
+
+void TXDatabase::SaveIfModified()
+{
+    if (ReadOnlyMode)
+        return;
+    if ((Modified[0] || Modified[1])
+        && qor::courseMessage(
+               QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
+               qor::MB_YESNO | qor::MB_ICONQUESTION)
+               == qor::IDNO)
+        return;
+    for (int d : {0, 1}) {
+        Direction = d;
+        SaveWithDialog();
+    }
+}
+
+void TXDatabase::SaveWithDialog()
+{
+    const int d = Direction;
+    const QString D = DirectionName();
+    SavedName[d].clear();
+    QString name = FileName[d];
+    if (!Modified[d])
+        return;
+    for (;;) {
+        if (!name.isEmpty()) {
+            try {
+                WriteCompressed(name);
+                FileName[d] = name;
+                SavedName[d] = name;
+                Modified[d] = false;
+                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D));
+                return;
+            } catch (const qor::Error &) {
+            }
+        }
+        if (qor::courseMessage(QStringLiteral("Das Wörterbuch %1 konnte nicht gespeichert werden. \nSoll es an "
+                                              "einem anderen Ort gespeichert werden?\n\nAchtung: Bei Nein gehen "
+                                              "alle Veränderungen verloren.")
+                                   .arg(D),
+                               qor::MB_YESNO | qor::MB_ICONQUESTION)
+            == qor::IDNO)
+            return;
+        qor::FileDialogOptions options;
+        options.title = QStringLiteral("Wörterbuch %1 speichern").arg(D);
+        options.fileName = qor::path::fileNameOf(name);
+        options.initialFolder = qor::path::folderOf(name);
+        options.filter = QStringLiteral("QOR Wörterbücher (*.qor)|*.qor");
+        options.overwritePrompt = true;
+        // Cancelled: the same name is tried again, and only No leaves without saving.
+        if (std::optional<QString> chosen = qor::ui().saveFile(options)) {
+            name = *chosen;
+            if (qor::path::extensionOf(name).isEmpty())
+                name += QStringLiteral(".qor");
+        }
+    }
+}

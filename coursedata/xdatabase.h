@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TXPage;
+
+// One dictionary entry: word, meanings ("; "-separated) and the word class plus one (1..8).
+struct TXDBEintrag
+{
+    QString Vokabel;
+    QString Bedeutung;
+    quint8 Wortart = 1;
+};
+
+// The two-way dictionary: direction 0 French-German, direction 1 German-French, each a list of
+// entries with its own current index, modified flag and file. Entry operations act on the current
+// direction; n = -1 is the current entry. Files: ".qor"/".rqo" (and any file that starts with a
+// zlib header) are zlib streams of NUL-terminated word, type and meanings; other files hold three
+// text lines per entry and are only read.
+class TXDatabase
+{
+public:
+    static constexpr int MaxAllDirectionResults = 228;
+
+    TXDatabase();
+    virtual ~TXDatabase();
+
+    std::function<void(TXDatabase *)> OnChange;
+    std::array<int, 2> Current = {0, 0};
+    int Direction = 0;
+    int ResultIndex = 0;
+    std::array<bool, 2> Modified = {false, false};
+    TXPage *Page = nullptr; // not owned: the trainer's dictionary search page
+    std::array<QString, 2> FileName;
+    std::array<QString, 2> SavedName;
+    QList<TXDBEintrag *> Results; // not owned
+    std::array<std::vector<std::unique_ptr<TXDBEintrag>>, 2> Entries;
+
+    void Changed();
+    void SetDirection(bool German);
+    bool IsGermanFrench() const { return Direction == 1; }
+    QString DirectionName() const;
+    QString DirectionShortName() const;
+    int Count() const { return int(Entries[Direction].size()); }
+
+    QString GetVokabel(int n) const;
+    QString GetBedeutung(int n) const;
+    quint8 GetWortart(int n) const;
+    void SetVokabel(int n, const QString &text);
+    void SetBedeutung(int n, const QString &text);
+    void SetWortart(int n, quint8 type);
+    bool EntryComplete() const;
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Answers false, changing nothing, when no entry may be drawn (no entry of the classes 1..4
+    // without AllowAll).
+    bool RandomEntry(bool AllowAll);
+
+    static std::unique_ptr<TXDBEintrag> NewEntry(const QString &word, const QString &type, const QString &meanings);
+    void AddEntry(const QString &word, const QString &type, const QString &meanings);
+    void InsertNew();
+    void DeleteCurrent();
+    void DeleteAll();
+    void Sort();
+
+    int IndexOf(const QString &word, int type);
+    void BrowseTo(const QString &word, int type);
+    void GoToEntry(const QString &word, const QString &meanings);
+    void Search(const QString &text, bool WholeWords, bool German, bool AllDirections);
+
+    // Adds the file's entries to the current direction and takes its name; a file that cannot be
+    // read or inflated shows "Fehler beim Laden des Wörterbuchs!" and keeps no file name.
+    void LoadFromFile(const QString &name);
+    // Throws FileError or FormatError.
+    void ReadCompressed(const QString &name);
+    // Adds the entries of inflated data (empty data: the entry "_leer"); an unfinished last entry
+    // keeps what it has when its word is there.
+    void ReadEntries(QByteArrayView data);
+    // Adds the entries of the text form (three lines each).
+    void ReadTextEntries(QByteArrayView data);
+    // Throws FileError.
+    bool WriteCompressed(const QString &name) const;
+    QByteArray EntryData(int direction) const;
+    void SaveIfModified();
+    void SaveWithDialog();
+
+private:
+    enum class Order { Sorted, AfterLoad, AfterEdit };
+    // The first entry whose word is not less than the given one, or the last entry; found: that
+    // comparison found them equal. Data loaded from a file another program sorted are put into
+    // this order first, so that the search by halves is right.
+    int seek(const QString &word, bool &found);
+    void checkOrder();
+    int indexOf(int n) const;
+    TXDBEintrag *entry(int n) const;
+    int findInRun(int i, const QString &word, int type) const;
+
+    std::array<Order, 2> m_order = {Order::Sorted, Order::Sorted};
+};
+
+extern TXDatabase *Database;

@@ -1,0 +1,15 @@
+// Recordings data in (inflated NUL pairs), looked up and written back: no crash, no hang, no leak.
+#include "coursedata/xwavebase.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TXWaveBase db;
+    db.ReadPairs(bytes);
+    QString path;
+    db.Lookup(QStringLiteral("a"), false, path);
+    db.Pairs();
+    return 0;
+}

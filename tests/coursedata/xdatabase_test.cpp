@@ -1,0 +1,371 @@
+#include "coursedata/folders.h"
+#include "coursedata/xdatabase.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "platform/zlibstream.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+QStringList words(const TXDatabase &db, int direction)
+{
+    QStringList out;
+    for (const auto &e : db.Entries[size_t(direction)])
+        out << e->Vokabel;
+    return out;
+}
+
+QStringList resultWords(const TXDatabase &db)
+{
+    QStringList out;
+    for (const TXDBEintrag *e : db.Results)
+        out << e->Vokabel;
+    return out;
+}
+
+void fill(TXDatabase &db, const QList<std::tuple<QString, int, QString>> &entries)
+{
+    for (const auto &[w, t, m] : entries)
+        db.AddEntry(w, QString::number(t), m);
+}
+
+} // namespace
+
+TEST(TXDatabase, RoundTripInBothFormats)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    TXDatabase db;
+    db.SetDirection(true);
+    fill(db, {{QStringLiteral("Apfel"), 1, QStringLiteral("(la) pomme (f)")},
+              {QStringLiteral("gehen"), 2, QStringLiteral("aller; marcher [à pied]")},
+              {QStringLiteral("schön"), 3, QStringLiteral("beau; belle")}});
+    db.AddEntry(QStringLiteral("  Straße "), QStringLiteral("9"), QStringLiteral(" rue (f) "));
+    EXPECT_EQ(db.Entries[1][3]->Vokabel, QStringLiteral("Straße"));
+    EXPECT_EQ(db.Entries[1][3]->Wortart, 1) << "a type outside 1..8 becomes 1";
+    ASSERT_TRUE(db.WriteCompressed(tmp.path(QStringLiteral("d_f.qor"))));
+
+    const QByteArray stored = files::read(tmp.path(QStringLiteral("d_f.qor")));
+    ASSERT_TRUE(zlib::hasZlibHeader(stored));
+    EXPECT_TRUE(zlib::inflate(stored).startsWith(toCp1252(u"Apfel\0" "1\0(la) pomme (f)\0gehen\0" "2\0")));
+
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+    } cases[] = {
+        {"compressed .qor", QStringLiteral("a.qor"), stored},
+        {"compressed .rqo", QStringLiteral("a.rqo"), stored},
+        {"compressed data under another name", QStringLiteral("a.txt"), stored},
+        {"text lines", QStringLiteral("a.txt"),
+         toCp1252(u"Apfel\r\n1\r\n(la) pomme (f)\r\ngehen\r\n2\r\naller; marcher [à pied]\r\nschön\r\n3\r\nbeau; "
+                  u"belle\r\nStraße\r\n0\r\nrue (f)\r\n")},
+        {"text with LF and a capital extension", QStringLiteral("a.QOR"),
+         toCp1252(u"Apfel\n1\n(la) pomme (f)\ngehen\n2\naller; marcher [à pied]\nschön\nx3\nbeau; belle\nStraße\n1\nrue (f)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(c.file, c.bytes);
+        TXDatabase back;
+        back.SetDirection(true);
+        back.LoadFromFile(tmp.path(c.file));
+        EXPECT_EQ(words(back, 1), (QStringList{"Apfel", "gehen", "schön", "Straße"}));
+        EXPECT_EQ(back.Entries[1][1]->Bedeutung, QStringLiteral("aller; marcher [à pied]"));
+        EXPECT_EQ(back.Entries[1][2]->Wortart, QLatin1String(c.name).startsWith(QLatin1String("text with")) ? 1 : 3);
+        EXPECT_EQ(back.FileName[1], tmp.path(c.file));
+        EXPECT_FALSE(back.Modified[1]);
+        EXPECT_TRUE(back.Entries[0].empty());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    TXDatabase empty;
+    ASSERT_TRUE(empty.WriteCompressed(tmp.path(QStringLiteral("leer.qor"))));
+    empty.LoadFromFile(tmp.path(QStringLiteral("leer.qor")));
+    ASSERT_EQ(empty.Count(), 1) << "an empty direction reads back as the entry \"_leer\"";
+    EXPECT_EQ(empty.GetVokabel(0), QStringLiteral("_leer"));
+    EXPECT_EQ(empty.GetBedeutung(0), QStringLiteral("leer"));
+    EXPECT_EQ(empty.GetWortart(0), 1);
+}
+
+TEST(TXDatabase, FailedLoadKeepsNoFileName)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    tmp.write(QStringLiteral("kaputt.qor"), "x^ not really zlib");
+    for (const QString &name : {QStringLiteral("kaputt.qor"), QStringLiteral("fehlt.qor")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.clear();
+        TXDatabase db;
+        db.LoadFromFile(tmp.path(name));
+        EXPECT_TRUE(db.FileName[0].isEmpty());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden des Wörterbuchs!"));
+        EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
+    }
+    TXDatabase db;
+    EXPECT_THROW(db.LoadFromFile(tmp.path(QStringLiteral("fehlt.txt"))), FileError);
+}
+
+TEST(TXDatabase, IndexOfAndBrowseTo)
+{
+    TXDatabase db;
+    QList<std::tuple<QString, int, QString>> entries;
+    for (int i = 0; i < 20; ++i)
+        entries.append({QStringLiteral("mot%1").arg(i, 2, 10, QLatin1Char('0')), 1, QStringLiteral("Wort")});
+    entries.append({QStringLiteral("zèbre"), 1, QStringLiteral("Zebra")});
+    entries.append({QStringLiteral("zèbre"), 3, QStringLiteral("gestreift")});
+    entries.append({QStringLiteral("zèbre"), 2, QStringLiteral("streifen")});
+    fill(db, entries);
+
+    EXPECT_EQ(db.IndexOf(QString(), 1), -1);
+    EXPECT_EQ(db.IndexOf(QStringLiteral("MOT05"), -1), 5) << "case is ignored";
+    EXPECT_EQ(db.IndexOf(QStringLiteral("mot055"), 1), 6) << "not found: the next entry";
+    EXPECT_EQ(db.IndexOf(QStringLiteral("zzz"), 1), 22) << "beyond the end: the last entry";
+    EXPECT_EQ(db.IndexOf(QStringLiteral("zèbre"), 3), 21);
+    EXPECT_EQ(db.IndexOf(QStringLiteral("zèbre"), 2), 22) << "the last entry of the list, by its type";
+    EXPECT_EQ(db.IndexOf(QStringLiteral("Zèbre"), 2), 20) << "the run holds the exact spelling only";
+    EXPECT_EQ(db.IndexOf(QStringLiteral("zèbre"), 7), 20) << "no such type: the first of the run";
+
+    struct Case
+    {
+        const char *name;
+        QString word;
+        int current;
+        int first;
+        int count;
+        int resultIndex;
+    } cases[] = {
+        {"first entry", QStringLiteral("mot00"), 0, 0, 9, 0},
+        {"middle", QStringLiteral("mot10"), 10, 9, 9, 1},
+        {"near the end", QStringLiteral("mot19"), 19, 14, 9, 5},
+        {"last entry", QStringLiteral("zzz"), 22, 14, 9, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.BrowseTo(c.word, -1);
+        EXPECT_EQ(db.Current[0], c.current);
+        ASSERT_EQ(db.Results.size(), c.count);
+        EXPECT_EQ(db.Results[0], db.Entries[0][size_t(c.first)].get());
+        EXPECT_EQ(db.ResultIndex, c.resultIndex);
+    }
+    db.BrowseTo(QStringLiteral("zèbre"), 2);
+    EXPECT_EQ(db.Current[0], 22);
+
+    TXDatabase small;
+    fill(small, {{"a", 1, "x"}, {"b", 1, "x"}, {"c", 1, "x"}, {"d", 1, "x"}, {"e", 1, "x"}});
+    small.BrowseTo(QStringLiteral("c"), -1);
+    EXPECT_EQ(resultWords(small), (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(small.ResultIndex, 2);
+    small.BrowseTo(QString(), -1);
+    EXPECT_EQ(small.Current[0], 0);
+}
+
+TEST(TXDatabase, FilesInAnotherOrderAreSortedBeforeTheFirstLookup)
+{
+    test::TempFolder tmp;
+    TXDatabase other;
+    fill(other, {{"Zug", 1, "train"}, {"Äpfel", 1, "pommes"}, {"apfel", 1, "pomme"}, {"Birne", 1, "poire"}});
+    other.WriteCompressed(tmp.path(QStringLiteral("fremd.qor")));
+
+    TXDatabase db;
+    db.LoadFromFile(tmp.path(QStringLiteral("fremd.qor")));
+    db.Current[0] = 0; // "Zug"
+    EXPECT_EQ(db.IndexOf(QStringLiteral("Birne"), -1), 2);
+    EXPECT_EQ(words(db, 0), (QStringList{"apfel", "Äpfel", "Birne", "Zug"}));
+    EXPECT_EQ(db.GetVokabel(-1), QStringLiteral("Zug")) << "the current entry stays current";
+    EXPECT_FALSE(db.Modified[0]) << "putting a file in order changes nothing in it";
+
+    // An entry the user renamed stays where it is; the step-by-step seek still finds its place.
+    db.SetVokabel(0, QStringLiteral("zzz"));
+    EXPECT_EQ(db.IndexOf(QStringLiteral("Äpfel"), -1), 0);
+    EXPECT_EQ(words(db, 0).first(), QStringLiteral("zzz"));
+}
+
+TEST(TXDatabase, SearchWholeWordsAndDirections)
+{
+    TXDatabase db;
+    fill(db, {{"aujourd'hui", 7, "heute"},
+              {"chat", 1, "Katze; Kater"},
+              {"chaton", 1, "Kätzchen"},
+              {"eau", 1, "Wasser [n]"},
+              {"le chat noir", 6, "die schwarze Katze"},
+              {"¿chat?", 6, "Frage"}});
+    db.SetDirection(true);
+    fill(db, {{"Katze", 1, "chat (m); chatte (f)"}, {"heute", 7, "aujourd'hui"}});
+    db.SetDirection(false);
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool whole;
+        bool german;
+        bool all;
+        QStringList found;
+    } cases[] = {
+        {"substring", QStringLiteral("chat"), false, false, false,
+         {"chat", "chaton", "le chat noir", "¿chat?"}},
+        {"whole word between separators", QStringLiteral("chat"), true, false, false,
+         {"chat", "le chat noir", "¿chat?"}},
+        {"not after an apostrophe", QStringLiteral("hui"), true, false, false, {}},
+        {"meanings side", QStringLiteral("Katze"), true, true, false, {"chat", "le chat noir"}},
+        {"exact case", QStringLiteral("katze"), false, true, false, {}},
+        {"second hit qualifies", QStringLiteral("Kat"), false, true, false, {"chat", "le chat noir"}},
+        {"in brackets", QStringLiteral("n"), true, true, false, {"eau"}},
+        {"both directions", QStringLiteral("chat"), true, false, true, {"chat", "le chat noir", "¿chat?", "Katze"}},
+        {"across word and meanings", QStringLiteral("noir die"), false, false, true, {"le chat noir"}},
+        {"word end next to the meanings", QStringLiteral("heute"), true, false, true, {"aujourd'hui", "heute"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Search(c.text, c.whole, c.german, c.all);
+        EXPECT_EQ(resultWords(db), c.found);
+    }
+}
+
+TEST(TXDatabase, AllDirectionsSearchStopsAt228)
+{
+    TXDatabase db;
+    for (int i = 0; i < 300; ++i)
+        db.AddEntry(QStringLiteral("mot %1").arg(i), QStringLiteral("1"), QStringLiteral("Wort"));
+    db.SetDirection(true);
+    db.AddEntry(QStringLiteral("Wort"), QStringLiteral("1"), QStringLiteral("mot"));
+    db.Search(QStringLiteral("mot"), true, false, true);
+    EXPECT_EQ(db.Results.size(), 228) << "stops in the middle of direction 0";
+    db.SetDirection(false);
+    db.Search(QStringLiteral("mot"), true, false, false);
+    EXPECT_EQ(db.Results.size(), 300) << "one direction has no limit";
+}
+
+TEST(TXDatabase, RandomEntryEndsWhenNothingQualifies)
+{
+    test::SeededRandom random(7);
+    TXDatabase db;
+    fill(db, {{"a", 5, "x"}, {"b", 6, "x"}, {"c", 8, "x"}});
+    db.Current[0] = 1;
+    EXPECT_FALSE(db.RandomEntry(false));
+    EXPECT_EQ(db.Current[0], 1);
+    EXPECT_TRUE(db.RandomEntry(true));
+    db.AddEntry(QStringLiteral("d"), QStringLiteral("2"), QStringLiteral("x"));
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(db.RandomEntry(false));
+        EXPECT_EQ(db.Current[0], 3);
+    }
+}
+
+TEST(TXDatabase, EditingAndDirection)
+{
+    test::ScriptedUi ui;
+    TXDatabase db;
+    int changes = 0;
+    db.OnChange = [&](TXDatabase *) { ++changes; };
+    db.SetDirection(false);
+    EXPECT_EQ(changes, 0) << "already French-German";
+    db.SetDirection(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(db.DirectionName(), QStringLiteral("Deutsch-Französisch"));
+    EXPECT_FALSE(db.EntryComplete());
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Der aktuelle Eintrag ist nicht vollständig!")});
+
+    fill(db, {{"a", 1, "x"}, {"b", 1, "y"}, {"b", 1, "z"}});
+    db.Current[1] = 2;
+    db.DeleteCurrent();
+    EXPECT_EQ(db.Current[1], 1);
+    db.GoToEntry(QStringLiteral("b"), QStringLiteral("y"));
+    EXPECT_EQ(db.Current[1], 1);
+    db.InsertNew();
+    EXPECT_EQ(db.GetVokabel(-1), QString());
+    EXPECT_EQ(db.GetWortart(-1), 1);
+    EXPECT_EQ(db.GetWortart(99), 1);
+    db.Sort();
+    EXPECT_EQ(words(db, 1), (QStringList{"", "a", "b"}));
+    db.DeleteAll();
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_TRUE(db.Modified[1]);
+    EXPECT_FALSE(db.Modified[0]);
+}
+
+TEST(TXDatabase, SaveWithDialogAnswers)
+{
+    test::TempFolder tmp;
+    const QString failed = QStringLiteral(
+        "Das Wörterbuch Französisch-Deutsch konnte nicht gespeichert werden. \nSoll es an einem anderen Ort "
+        "gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren.");
+    const QString saved = QStringLiteral("Das Wörterbuch Französisch-Deutsch wurde erfolgreich gespeichert.");
+    struct Case
+    {
+        const char *name;
+        QString fileName;
+        QList<int> answers;
+        QList<std::optional<QString>> dialogs;
+        QString written;
+        QStringList messages;
+    } cases[] = {
+        {"own file", tmp.path(QStringLiteral("f_d.qor")), {}, {}, tmp.path(QStringLiteral("f_d.qor")), {saved}},
+        {"any extension is written compressed", tmp.path(QStringLiteral("f_d.txt")), {}, {},
+         tmp.path(QStringLiteral("f_d.txt")), {saved}},
+        {"failure, No", tmp.path(QStringLiteral("x\\f_d.qor")), {IDNO}, {}, QString(), {failed}},
+        {"failure, elsewhere", tmp.path(QStringLiteral("x\\f_d.qor")), {IDYES}, {tmp.path(QStringLiteral("neu"))},
+         tmp.path(QStringLiteral("neu.qor")), {failed, saved}},
+        {"cancel asks again", tmp.path(QStringLiteral("x\\f_d.qor")), {IDYES, IDNO}, {std::nullopt}, QString(),
+         {failed, failed}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedUi ui;
+        for (int a : c.answers)
+            ui.answerMessage(a);
+        for (const auto &d : c.dialogs)
+            ui.answerSave(d);
+        TXDatabase db;
+        db.AddEntry(QStringLiteral("chat"), QStringLiteral("1"), QStringLiteral("Katze"));
+        db.FileName[0] = c.fileName;
+        db.SaveWithDialog();
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(db.SavedName[0], c.written);
+        EXPECT_EQ(db.Modified[0], c.written.isEmpty()) << "a successful save clears the flag";
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(db.FileName[0], c.written);
+            TXDatabase back;
+            back.LoadFromFile(c.written);
+            EXPECT_EQ(back.GetVokabel(0), QStringLiteral("chat"));
+        }
+        if (!c.dialogs.isEmpty()) {
+            EXPECT_EQ(ui.fileDialogs()[0].title, QStringLiteral("Wörterbuch Französisch-Deutsch speichern"));
+            EXPECT_EQ(ui.fileDialogs()[0].filter, QStringLiteral("QOR Wörterbücher (*.qor)|*.qor"));
+        }
+    }
+
+    test::ScriptedUi ui;
+    TXDatabase db;
+    db.FileName = {tmp.path(QStringLiteral("a.qor")), tmp.path(QStringLiteral("b.qor"))};
+    db.SetDirection(true);
+    db.AddEntry(QStringLiteral("Katze"), QStringLiteral("1"), QStringLiteral("chat"));
+    ui.answerMessage(IDNO);
+    db.SaveIfModified();
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
+    EXPECT_EQ(ui.messages()[0].flags, 36);
+    ui.clear();
+    db.SaveIfModified();
+    EXPECT_EQ(ui.messageTexts().size(), 2) << "the question, then the German-French save";
+    EXPECT_EQ(db.Direction, 1);
+    EXPECT_TRUE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
+    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("a.qor")))) << "the unmodified direction is not written";
+    ReadOnlyMode = true;
+    db.Modified[0] = true;
+    ui.clear();
+    db.SaveIfModified();
+    ReadOnlyMode = false;
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
