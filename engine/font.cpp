@@ -1,0 +1,100 @@
+#include "engine/font.h"
+
+#include "platform/clock.h"
+#include "platform/fonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cstdlib>
+
+QColor ColorFromBGR(int Color)
+{
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+int BGRFromColor(const QColor &Color)
+{
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
+
+int FontHeightOf(int Size)
+{
+    static constexpr int kHtmlHeights[7] = {-11, -13, -16, -19, -24, -32, -48};
+    if (Size <= 0)
+        Size = 1;
+    return Size <= 7 ? kHtmlHeights[Size - 1] : Size;
+}
+
+QFont FontOf(const FontPart &Font)
+{
+    return qor::gdiFont(Font.Name, FontHeightOf(Font.Size), Font.Style & fsBold, Font.Style & fsItalic,
+                        Font.Style & fsUnderline);
+}
+
+void ApplyFont(QPainter &Canvas, const FontPart &Font)
+{
+    Canvas.setFont(FontOf(Font));
+    Canvas.setPen(ColorFromBGR(Font.Color));
+}
+
+void ApplyBrush(QPainter &Canvas, const FontPart &Font)
+{
+    if (Font.Transparent) {
+        Canvas.setBackgroundMode(Qt::TransparentMode);
+        Canvas.setBrush(Qt::NoBrush);
+    } else {
+        Canvas.setBackgroundMode(Qt::OpaqueMode);
+        Canvas.setBackground(ColorFromBGR(Font.BkColor));
+        Canvas.setBrush(ColorFromBGR(Font.BkColor));
+    }
+}
+
+TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
+{
+    QFontMetrics m(FontOf(Font));
+    TextExtent e;
+    // Extra character spacing widens every character, the last one included.
+    e.Width = m.horizontalAdvance(Text) + Tracking * int(Text.size());
+    e.Ascent = m.ascent();
+    e.Descent = m.descent();
+    e.Height = e.Ascent + e.Descent;
+    return e;
+}
+
+TextExtent FixedTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
+{
+    int cell = std::abs(FontHeightOf(Font.Size));
+    int perChar = m_charWidth + ((Font.Style & fsBold) ? 1 : 0) + Tracking;
+    TextExtent e;
+    e.Width = perChar * int(Text.size());
+    e.Height = cell;
+    e.Ascent = cell - cell / 4;
+    e.Descent = cell / 4;
+    return e;
+}
+
+TextExtent MeasureText(const QString &Text, int Length, TextMetrics &Canvas, const FontPart &Font)
+{
+    return Canvas.Measure(Text.left(qMax(0, Length)), Font, 0);
+}
+
+int NormaliseFontSize(int Height)
+{
+    if (Height <= 0)
+        return MulDiv(-Height, 72, qor::kScreenDpi);
+    if (Height <= 15)
+        return MulDiv(Height, 72, qor::kScreenDpi) - 7;
+    if (Height <= 17)
+        return 9;
+    if (Height <= 19)
+        return 10;
+    if (Height <= 23)
+        return 13;
+    if (Height <= 29)
+        return 15;
+    if (Height <= 31)
+        return 17;
+    if (Height <= 36)
+        return 19;
+    return MulDiv(Height, 72, qor::kScreenDpi) - 7;
+}

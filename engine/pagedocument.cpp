@@ -1,0 +1,438 @@
+#include "engine/pagedocument.h"
+
+#include "engine/baseservices.h"
+#include "engine/pagehost.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "platform/zlibstream.h"
+
+#include <QMutex>
+
+namespace {
+
+QMutex programFolderMutex;
+QString programFolderOverride;
+
+// "X:" or "\\server": a path that does not count from the page folder.
+bool hasDrive(const QString &path)
+{
+    return (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) || path.startsWith(QLatin1String("\\\\"));
+}
+
+// The folder without its last component; a drive's root stays as it is.
+QString parentFolder(const QString &folder)
+{
+    QString chopped = folder.endsWith(u'\\') ? folder.chopped(1) : folder;
+    qsizetype slash = chopped.lastIndexOf(u'\\');
+    if (slash < 0)
+        return folder;
+    return chopped.left(slash + 1);
+}
+
+bool isCompressedPage(const QString &name)
+{
+    const QString ext = qor::path::extensionOf(name);
+    return ext == QLatin1String(".hqor") || ext == QLatin1String(".rqol") || ext == QLatin1String(".htx") ||
+           ext == QLatin1String(".rqo");
+}
+
+bool isDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+PageDocument::PageDocument(qor::PageHost *Host) : Host(Host), Tags(&DefaultTagTable())
+{
+    Title = QStringLiteral("ohne Titel");
+    SpecialRect = QRect(0, 0, 80, 20);
+}
+
+QString PageDocument::ProgramFolder()
+{
+    QMutexLocker lock(&programFolderMutex);
+    if (!programFolderOverride.isEmpty())
+        return programFolderOverride;
+    return qor::path::folderOf(qor::path::programFile());
+}
+
+void PageDocument::SetProgramFolder(const QString &Folder)
+{
+    QMutexLocker lock(&programFolderMutex);
+    programFolderOverride = qor::path::withTrailingBackslash(Folder);
+}
+
+void PageDocument::SetAlias(const QString &Name, const QString &Value)
+{
+    if (!Aliases)
+        Aliases = std::make_unique<TXAliasList>();
+    Aliases->SetValue(Name, Value);
+}
+
+bool PageDocument::IsCondition(const QString &Name) const
+{
+    return Bedingung.contains(Name, Qt::CaseInsensitive);
+}
+
+void PageDocument::SetCondition(const QString &Name, bool On)
+{
+    for (qsizetype k = 0; k < Bedingung.size(); ++k) {
+        if (Bedingung[k].compare(Name, Qt::CaseInsensitive) == 0) {
+            if (!On)
+                Bedingung.removeAt(k);
+            return;
+        }
+    }
+    if (On)
+        Bedingung.append(Name);
+}
+
+void PageDocument::PushHistory(const QString &Entry)
+{
+    QString entry = Entry.isEmpty() ? XPath + XFile : Entry;
+    if (History.isEmpty() || History.last() != entry)
+        History.append(entry);
+}
+
+QString PageDocument::FindBadLink() const
+{
+    for (const tNamedArea &area : Links.Areas) {
+        const QString link = Links.NameOf(area);
+        if (link.isEmpty())
+            return QStringLiteral("(leeres Ziel)");
+        const QString written = link.left(link.indexOf(u'@') < 0 ? link.size() : link.indexOf(u'@'));
+        QString target = written;
+        if (target == QLatin1String("%"))
+            target = QStringLiteral("§");
+        if (target.startsWith(u'#')) {
+            target = Aliases ? Aliases->Value(target) : QString();
+            if (target.isEmpty())
+                target = QStringLiteral("§");
+        }
+        if (target.startsWith(QStringLiteral("§[")) && !target.contains(u' ')) {
+            qsizetype close = target.indexOf(u']');
+            if (close >= 0)
+                target = target.mid(close + 1);
+        }
+        if (target.startsWith(QStringLiteral("§")) || target.left(5) == QLatin1String("http:") ||
+            target.startsWith(u'-'))
+            continue;
+        if (!qor::path::fileExists(ResolvePath(target)))
+            return written;
+    }
+    return {};
+}
+
+QString PageDocument::ResolvePath(const QString &Target) const
+{
+    if (Target.isEmpty())
+        return {};
+    QString t = Target;
+    bool star = t.startsWith(u'*');
+    if (star)
+        t.remove(0, 1);
+    qsizetype at = t.indexOf(u'@');
+    if (at >= 0)
+        t.truncate(at);
+    if (t.startsWith(QLatin1String("ex"))) {
+        qsizetype file = t.indexOf(QLatin1String("file="));
+        if (file < 0)
+            return {};
+        t = t.mid(file + 5);
+        qsizetype blank = t.indexOf(u' ');
+        if (blank >= 0)
+            t.truncate(blank);
+    }
+    t.replace(u'/', u'\\');
+    QString result;
+    if (hasDrive(t)) {
+        result = t;
+    } else if (t.startsWith(u'\\')) {
+        result = (XPath.endsWith(u'\\') ? XPath.chopped(1) : XPath) + t;
+    } else if (t.startsWith(QLatin1String("..\\"))) {
+        QString folder = XPath;
+        while (t.startsWith(QLatin1String("..\\"))) {
+            folder = parentFolder(folder);
+            t.remove(0, 3);
+        }
+        result = folder + t;
+    } else {
+        result = XPath + t; // a "..\" further on is left to the file system
+    }
+    return star ? u'*' + result : result;
+}
+
+void PageDocument::SetXPath(const QString &Value)
+{
+    XPath = Value.isEmpty() ? ProgramFolder() : Value;
+}
+
+QString PageDocument::ReadPageFile(const QString &Name) const
+{
+    const QString file = hasDrive(Name) ? Name : XPath + Name;
+    QByteArray bytes = qor::files::read(file);
+    if (isCompressedPage(Name)) {
+        try {
+            bytes = qor::zlib::inflate(bytes, kMaxPageSize);
+        } catch (const qor::FormatError &e) {
+            throw qor::FormatError(QStringLiteral("Die Seite \"%1\" kann nicht gelesen werden: %2")
+                                       .arg(qor::path::display(file), e.message()));
+        }
+    }
+    if (!bytes.endsWith('\r'))
+        bytes.append('\r');
+    QString text = qor::fromCp1252(bytes);
+    text.append(QChar(0));
+    return text;
+}
+
+bool PageDocument::LoadPageFile(const QString &Name, bool Show)
+{
+    QString text;
+    try {
+        text = ReadPageFile(Name);
+    } catch (const qor::Error &e) {
+        ShowMessageBox(e.message(), qor::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (Show) {
+        ShowPageText(Name, text);
+    } else {
+        ParseMarkup(text, false);
+    }
+    return true;
+}
+
+void PageDocument::ShowPageText(const QString &, const QString &Text)
+{
+    ClearPage();
+    BuildPage(Text);
+}
+
+void PageDocument::ClearPage()
+{
+    Title.clear();
+    ClickTarget.clear();
+    ReturnTarget.clear();
+    LastHint.clear();
+    OnShowAction.clear();
+    DestArea = QRect();
+    SpecialRect = QRect(0, 0, 80, 20);
+    NeedsOverlay = false;
+    NamedColors.clear();
+    Keys.reset();
+    Links.Clear(false);
+    Runs.Clear();
+    Pictures.DropPageItems();
+    InputName.clear();
+    AnswerCommand.clear();
+    AnswerFieldHasFocus = false;
+    Aliases.reset();
+    Background = QImage();
+    LayoutTop = 16;
+    PageHeight = 0;
+    Title = QStringLiteral("ohne Titel");
+    RestoreDefaultColours();
+    ++Generation;
+}
+
+void PageDocument::RestoreDefaultColours()
+{
+    ColorBGR = 0xFFFFFF;
+    ColorTXT = 0x000000;
+    LinkColor = 0x008000;
+    GapColor = 0xFFFFFF;
+    KlotzColor = 0xC0C0C0;
+    SlotColor = 0x00FF00;
+    McAn = 0x0000FF;
+    McAus = 0x808080;
+    DragAreaTop = 350;
+}
+
+void PageDocument::BuildPage(const QString *Text)
+{
+    if (Text)
+        ParseMarkup(*Text, true);
+    else
+        Links.Clear(true);
+}
+
+// --- value readers ----------------------------------------------------------------------------
+
+QString PageDocument::ColourByName(QString Value) const
+{
+    // A chain of names that leads back to itself ends as white.
+    for (int step = 0; step < 16; ++step) {
+        if (Value.isEmpty() || Value.startsWith(u'#') || Value.startsWith(u'i') || Value.startsWith(u'?'))
+            return Value;
+        QString next;
+        for (const QString &entry : NamedColors) {
+            qsizetype eq = entry.indexOf(u'=');
+            if (eq >= 0 && entry.left(eq).compare(Value, Qt::CaseInsensitive) == 0) {
+                next = entry.mid(eq + 1);
+                break;
+            }
+        }
+        Value = next;
+    }
+    return {};
+}
+
+int PageDocument::ColourReader(const QString &Value)
+{
+    constexpr int kWhite = 0xFFFFFF;
+    if (Value.isEmpty())
+        return kWhite;
+    QString v = Value.toLower();
+    if (v.startsWith(u'"'))
+        v.remove(0, 1);
+    if (v.endsWith(u'"'))
+        v.chop(1);
+    if (v == QLatin1String("random")) {
+        int r = qor::random(6) * 51;
+        int g = qor::random(6) * 51;
+        int b = qor::random(6) * 51;
+        return r | (g << 8) | (b << 16);
+    }
+    if (v.startsWith(u'$')) {
+        const PageDocument &owner = HTMLChild && ParentPage ? *ParentPage : *this;
+        v = owner.GetVariable(v.mid(1));
+    }
+    v = ColourByName(v);
+    if (v.startsWith(u'?')) {
+        int items = int(v.size() / 7);
+        int pick = qor::random(items);
+        v = u'#' + v.mid(1 + pick * 7, 6);
+    }
+    if (v.startsWith(u'#')) {
+        QString hex = v.mid(1, 6);
+        bool ok = !hex.isEmpty();
+        for (QChar c : std::as_const(hex))
+            ok = ok && ((c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f'));
+        if (!ok)
+            return 0xFF0000; // blue
+        int rgb = hex.toInt(nullptr, 16);
+        return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    }
+    if (v.startsWith(u'i')) {
+        int n = 0;
+        if (!ParseInteger(v.mid(1), n))
+            n = 128;
+        return kPaletteIndexColor + n;
+    }
+    return kWhite;
+}
+
+QString PageDocument::VariableReader(const QString &Value) const
+{
+    return Value.startsWith(u'$') ? GetVariable(Value.mid(1)) : Value;
+}
+
+std::array<int, 4> PageDocument::CoordsReader(const QString &Value) const
+{
+    QString v = Value;
+    if (v.startsWith(u'"'))
+        v.remove(0, 1);
+    if (v.endsWith(u'"'))
+        v.chop(1);
+    if (v.startsWith(u'#') && Aliases && Aliases->Contains(v))
+        v = Aliases->Value(v);
+    const QStringList items = v.split(u',');
+    std::array<int, 4> n;
+    std::array<bool, 4> fromCentre = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        QString item = i < items.size() ? TrimBlanks(items[i]) : QString();
+        if (i < 2 && item.startsWith(u'*')) {
+            fromCentre[i] = true;
+            item.remove(0, 1);
+            if (!ParseInteger(item, n[i]))
+                n[i] = 0;
+        } else if (!ParseInteger(item, n[i])) {
+            n[i] = kNoValue;
+        }
+    }
+    const int extent[2] = {Width, Height};
+    std::array<int, 4> out;
+    for (int i = 0; i < 2; ++i) {
+        if (fromCentre[i])
+            out[i] = extent[i] / 2 + n[i];
+        else if (n[i] < -10000)
+            out[i] = extent[i] + n[i] % 10000;
+        else
+            out[i] = n[i];
+    }
+    for (int i = 2; i < 4; ++i)
+        out[i] = n[i] < 1 && n[i] != kNoValue ? extent[i - 2] + n[i] - out[i - 2] : n[i];
+    return out;
+}
+
+quint8 PageDocument::CharsetFromName(const QString &Name)
+{
+    static const struct
+    {
+        const char *name;
+        quint8 code;
+    } kCharsets[] = {{"ANSI", 0},          {"ARABIC", 178}, {"BALTIC", 186},  {"DEFAULT", 1},
+                     {"EASTEUROPE", 238}, {"GREEK", 161},  {"RUSSIAN", 204}, {"THAI", 222},
+                     {"TURKISH", 162},    {"JAPANESE", 128}};
+    for (const auto &c : kCharsets)
+        if (Name == QLatin1String(c.name))
+            return c.code;
+    return 0;
+}
+
+QString PageDocument::PageNumberTarget(const QString &Target)
+{
+    const bool next = Target.startsWith(QLatin1String("!+"));
+    qsizetype at = Target.indexOf(u'@');
+    const QString hint = at >= 0 ? Target.mid(at) : QString();
+
+    qsizetype dot = XFile.indexOf(u'.');
+    if (dot < 0)
+        dot = XFile.size();
+    int number = 0;
+    int digits = 0;
+    if (dot >= 2 && isDigits(QStringView(XFile).mid(dot - 2, 2)))
+        digits = 2;
+    else if (dot >= 1 && isDigits(QStringView(XFile).mid(dot - 1, 1)))
+        digits = 1;
+    if (digits)
+        number = XFile.mid(dot - digits, digits).toInt();
+    number += next ? 1 : -1;
+    QString numberText = QString::number(number);
+    if (digits == 2 && numberText.size() == 1)
+        numberText.prepend(u'0');
+
+    const QString candidate = XPath + XFile.left(dot - digits) + numberText + XFile.mid(dot);
+    const QString condition = next ? QStringLiteral("next") : QStringLiteral("prev");
+    if (qor::path::fileExists(candidate)) {
+        SetCondition(condition, true);
+        return candidate + hint;
+    }
+    SetCondition(condition, false);
+    return {};
+}
+
+void SplitList(const QString &Text, QStringList &List, const QString &Separator)
+{
+    QString text = Text;
+    qsizetype at;
+    while (!Separator.isEmpty() && (at = text.indexOf(Separator)) >= 0) {
+        List.append(TrimBlanks(text.left(at)));
+        qsizetype next = at + Separator.size();
+        // Items are written "a; b": the blank goes with the separator, any other character stays.
+        if (next < text.size() && text[next] == u' ')
+            ++next;
+        text = TrimBlanks(text.mid(next));
+    }
+    List.append(text);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+// The scanner over one tag's attribute text. In strict mode a failed step raises EParseError, which
+// ends that tag; in non-strict mode it sets the error flag and the handler goes on.
+class EParseError : public qor::Error
+{
+public:
+    using Error::Error;
+};
+
+class TParser
+{
+public:
+    explicit TParser(const QString &Text);
+
+    void SkipBlanks();
+    // Skips blanks and the token (compared ignoring case).
+    void Expect(const QString &Token);
+    // The first token in table order that the text begins with (ignoring case), as its index + 1;
+    // 0 when none.
+    int ExpectOneOf(std::initializer_list<const char *> Tokens);
+    // The text up to the delimiter (ignoring case; for a single blank a CR counts too, the earlier
+    // wins) becomes the token and the position moves past the delimiter. False when not found; the
+    // position then stays.
+    bool ScanUntil(const QString &Delimiter);
+    // Skips blanks; the rest of the text, which is then consumed.
+    QString Rest();
+    void NonStrict() { m_strict = false; }
+    void Strict() { m_strict = true; }
+    // The error flag, cleared.
+    bool ErrorOccurred();
+    void error(const QString &Message);
+
+    const QString &Token() const { return m_token; }
+    qsizetype Position() const { return m_position; }
+    bool AtEnd() const { return m_position >= m_text.size(); }
+
+    // Value readers; each switches to non-strict first.
+    // "=" and the text up to the next blank or CR (the rest of the tag when none follows), without
+    // one leading and one trailing double quote.
+    QString ReadValue();
+    // ReadValue as a number clamped to Min..Max; Default when it is no number.
+    int ReadInt(int Min, int Max, int Default);
+    // "=", a double quote and the text up to the next one; empty when any step failed.
+    QString ReadQuoted();
+
+private:
+    QString m_text;
+    QString m_upper;
+    qsizetype m_position = 0;
+    bool m_strict = true;
+    bool m_error = false;
+    QString m_token;
+};
+
+// Runs a tag's attribute loop: for each keyword of the table found at the position (in any order,
+// repeated or not), Read gets its index + 1 and reads the value; the loop stops at the first text that
+// is no keyword of the table, and at the end of the tag.
+template<typename F>
+void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
+{
+    for (;;) {
+        Parser.NonStrict();
+        int index = Parser.ExpectOneOf(Table);
+        Parser.ErrorOccurred();
+        if (index == 0)
+            return;
+        Read(index);
+    }
+}
+
+// Whole numbers the way the system read them: an optional sign, decimal digits or "$" and
+// hexadecimal digits, blanks around allowed. False for anything else and for overflow.
+bool ParseInteger(const QString &Text, int &Value);
+// Characters up to the blank (controls included) removed from both ends.
+QString TrimBlanks(const QString &Text);
+// Upper case character by character, as the system's names compare (no "ß" to "SS").
+QString UpperCase(const QString &Text);

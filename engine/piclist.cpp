@@ -1,0 +1,107 @@
+#include "engine/piclist.h"
+
+#include "engine/baseservices.h"
+#include "platform/files.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qsizetype kMaxResourceName = 1024;
+
+// The reader for a picture file's extension; empty for a format the system does not read.
+const char *fileFormatOf(const QString &name)
+{
+    const QString ext = qor::path::extensionOf(name).toLower();
+    if (ext == QLatin1String(".bmp"))
+        return "BMP";
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+        return "JPEG";
+    if (ext == QLatin1String(".ico"))
+        return "ICO";
+    return nullptr;
+}
+
+// The image of a name, or a null image when it cannot be read.
+QImage readPicture(const QString &name)
+{
+    QImage image;
+    if (name.startsWith(u'$')) {
+        QString picture = name.mid(1, kMaxResourceName);
+        // Only ".jpeg" selects the JPEG reader; resources named ".jpg" are read as bitmaps.
+        const char *format = qor::path::extensionOf(picture) == QLatin1String(".jpeg") ? "JPEG" : "BMP";
+        QFile resource(QStringLiteral(":/rcdata/") + ResourceName(picture));
+        if (resource.open(QIODevice::ReadOnly))
+            image.loadFromData(resource.readAll(), format);
+        return image;
+    }
+    const char *format = fileFormatOf(name);
+    if (!format)
+        return image;
+    if (std::optional<QByteArray> bytes = qor::files::tryRead(name))
+        image.loadFromData(*bytes, format);
+    return image;
+}
+
+} // namespace
+
+int tPicture_list::Load(const QString &Name)
+{
+    QString name = Name;
+    bool permanent = name.startsWith(u'*');
+    if (permanent)
+        name.remove(0, 1);
+    int cached = IndexOf(name);
+    if (cached >= 0)
+        return cached;
+
+    auto picture = std::make_unique<TXPicture>();
+    if (!name.startsWith(u'%')) {
+        QImage image = readPicture(name);
+        if (image.isNull()) {
+            QString shown = name.startsWith(u'$') ? name : qor::path::display(name);
+            ShowMessageBox(QStringLiteral("Das Bild ") + shown + QStringLiteral(" konnte nicht geladen werden!"),
+                           qor::MB_ICONSTOP);
+            return -1;
+        }
+        picture->Bitmap = image.convertToFormat(QImage::Format_RGB888);
+    }
+    picture->Name = name;
+    picture->Permanent = permanent;
+    m_items.push_back(std::move(picture));
+    return Count() - 1;
+}
+
+int tPicture_list::IndexOf(const QString &Name) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int tPicture_list::AddBlank(int Width, int Height)
+{
+    // Sizes come from page markup: a huge or negative one must not exhaust memory.
+    auto picture = std::make_unique<TXPicture>();
+    picture->Bitmap = QImage(qBound(0, Width, kMaxBlankSide), qBound(0, Height, kMaxBlankSide),
+                             QImage::Format_RGB888);
+    picture->Bitmap.fill(Qt::black);
+    m_items.push_back(std::move(picture));
+    return Count() - 1;
+}
+
+void tPicture_list::DropPageItems()
+{
+    std::erase_if(m_items, [](const std::unique_ptr<TXPicture> &p) { return !p->Permanent; });
+}
+
+QString ResourceName(const QString &Name)
+{
+    QString r = Name;
+    r.replace(u'-', u'_');
+    r.replace(u'.', u'_');
+    return r;
+}
