@@ -8,6 +8,7 @@
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/main.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -79,12 +80,20 @@ TEST(StartProgram, AMissingDictionaryIsReportedAndStartUpGoesOn)
 TEST(BuiltInWordList, ResourceTwoReadsCompletely)
 {
     std::unique_ptr<TRes> res = readBuiltInWordList();
-    ASSERT_GT(res->Count, 0);
+    ASSERT_EQ(res->Count, 595);
+    EXPECT_TRUE(res->Items[595].Vokabel.isEmpty());
+    int german = 0;
+    QSet<int> classes;
     for (int i = 0; i < res->Count; ++i) {
         SCOPED_TRACE(i);
         const TVokabel &v = res->Items[size_t(i)];
         EXPECT_FALSE(v.Vokabel.isEmpty());
         EXPECT_FALSE(v.Bedeutung[0].isEmpty());
         EXPECT_LT(v.Wortart, 8);
+        EXPECT_EQ(v.Schwierigkeit, 0);
+        german += v.Deutsch ? 1 : 0;
+        classes.insert(v.Wortart);
     }
+    EXPECT_GT(german, 100) << "both sides";
+    EXPECT_EQ(classes.size(), 8) << "every word class";
 }
