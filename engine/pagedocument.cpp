@@ -179,19 +179,23 @@ void PageDocument::SetXPath(const QString &Value)
 QString PageDocument::ReadPageFile(const QString &Name) const
 {
     const QString file = hasDrive(Name) ? Name : XPath + Name;
-    QByteArray bytes = qor::files::read(file);
-    if (isCompressedPage(Name)) {
+    return PageText(qor::files::read(file), isCompressedPage(Name), file);
+}
+
+QString PageDocument::PageText(QByteArray Bytes, bool Compressed, const QString &File)
+{
+    if (Compressed) {
         try {
-            bytes = qor::zlib::inflate(bytes, kMaxPageSize);
+            Bytes = qor::zlib::inflate(Bytes, kMaxPageSize);
         } catch (const qor::FormatError &e) {
             throw qor::FormatError(QStringLiteral("Die Seite \"%1\" kann nicht gelesen werden: %2")
-                                       .arg(qor::path::display(file), e.message()));
+                                       .arg(qor::path::display(File), e.message()));
         }
     }
-    if (!bytes.endsWith('\r'))
-        bytes.append('\r');
-    QString text = qor::fromCp1252(bytes);
-    text.append(QChar(0));
+    if (!Bytes.endsWith('\r'))
+        Bytes.append('\r');
+    QString text = qor::fromCp1252(Bytes);
+    text.append(QChar(0)); // the tokenizer stops at the first NUL
     return text;
 }
 

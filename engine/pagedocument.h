@@ -53,6 +53,8 @@ public:
     // extensions .hqor, .rqol, .htx and .rqo (exact case), plain otherwise; a CR (unless the last
     // character is one) and a NUL appended. Throws qor::Error with a message for people.
     QString ReadPageFile(const QString &Name) const;
+    // The markup of a page file's bytes (File only names it in messages).
+    static QString PageText(QByteArray Bytes, bool Compressed, const QString &File);
     // Show mode: a new page from the file; otherwise its markup is parsed into the current page
     // (INCLUDE). A read error is shown in a warning box and answers false.
     bool LoadPageFile(const QString &Name, bool Show);

@@ -19,6 +19,7 @@ struct QortoolCommand
 QList<QortoolCommand> packCommands();
 QList<QortoolCommand> dumpCommands();
 QList<QortoolCommand> importCommands();
+QList<QortoolCommand> renderCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);

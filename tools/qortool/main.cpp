@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 
 QString internalPath(const QString &nativeArgument)
@@ -25,6 +25,7 @@ static QList<QortoolCommand> allCommands()
     commands += packCommands();
     commands += dumpCommands();
     commands += importCommands();
+    commands += renderCommands();
     return commands;
 }
 
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
     // Rendering needs fonts and a paint engine but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // render shows pages through the page control, a widget
     QStringList args = app.arguments().mid(1);
     const QList<QortoolCommand> commands = allCommands();
     if (args.isEmpty() || args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help")) {

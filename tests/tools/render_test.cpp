@@ -1,0 +1,68 @@
+// qortool render: a page of a course folder into a PNG, with variables and conditions from the
+// command line.
+#include "tests/support/temp_folder.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+int qortool(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(QORTOOL_PATH), args);
+    p.waitForFinished(60000);
+    if (out)
+        *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(QortoolRender, PageToPng)
+{
+    qor::test::TempFolder tmp;
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    tmp.makeFolder(QStringLiteral("hqor/bilder"));
+    ASSERT_TRUE(picture.save(tmp.nativePath(QStringLiteral("hqor/bilder/rot.bmp")), "BMP"));
+    tmp.write(QStringLiteral("hqor/seite.txt"),
+              "<TITLE>Probe</TITLE>Hallo $[name] <img src=\"bilder/rot.bmp\"> \xE9t\xE9");
+
+    QByteArray out;
+    QByteArray err;
+    ASSERT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("hqor/seite.txt")), QStringLiteral("-o"),
+                       tmp.nativePath(QStringLiteral("seite.png")), QStringLiteral("--var"),
+                       QStringLiteral("name=Anna"), QStringLiteral("--cond"), QStringLiteral("login"),
+                       QStringLiteral("--runs")},
+                      &out, &err),
+              0)
+        << err.toStdString();
+    QImage png(tmp.nativePath(QStringLiteral("seite.png")));
+    EXPECT_EQ(png.size(), QSize(800, 572));
+    const QString runs = QString::fromUtf8(out);
+    EXPECT_TRUE(runs.contains(QStringLiteral("title: Probe")));
+    EXPECT_TRUE(runs.contains(QStringLiteral("\"Anna\"")));
+    EXPECT_TRUE(runs.contains(QStringLiteral("\"été\"")));
+    EXPECT_TRUE(runs.contains(QStringLiteral("rot.bmp 6x4")));
+    EXPECT_FALSE(err.contains("qortool:")) << err.toStdString();
+}
+
+TEST(QortoolRender, MissingPagesAndBadArgumentsFail)
+{
+    qor::test::TempFolder tmp;
+    QByteArray err;
+    EXPECT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("fehlt.htx")), QStringLiteral("-o"),
+                       tmp.nativePath(QStringLiteral("x.png"))},
+                      nullptr, &err),
+              1);
+    EXPECT_TRUE(err.contains("wurde nicht gefunden")) << err.toStdString();
+    EXPECT_FALSE(tmp.exists(QStringLiteral("x.png")));
+    EXPECT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("fehlt.htx"))}), 1);
+    EXPECT_EQ(qortool({QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b"),
+                       QStringLiteral("--var"), QStringLiteral("ohneGleich")}),
+              1);
+}
