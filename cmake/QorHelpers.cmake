@@ -36,7 +36,9 @@ function(qor_add_test_suite name)
     target_link_libraries(${name} PRIVATE qor_test_support ${ARG_DEPS})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QOR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};QOR_COURSE_DIR=${QOR_COURSE_DIR}"
+        # One variable per property: gtest_discover_tests flattens lists, which would split ENVIRONMENT.
+        PROPERTIES ENVIRONMENT "QOR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                   ENVIRONMENT_MODIFICATION "QOR_COURSE_DIR=set:${QOR_COURSE_DIR}"
                    TIMEOUT 120)
 endfunction()
 
