@@ -5,6 +5,7 @@
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
+#include "engine/sampleplayer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
@@ -89,6 +90,8 @@ void freeCourseData()
 {
     delete Res;
     Res = nullptr;
+    delete SamplePlayer;
+    SamplePlayer = nullptr;
     delete WaveBase2;
     WaveBase2 = nullptr;
     delete WaveBase;
@@ -172,7 +175,7 @@ bool startProgram(const QString &programFile)
         else
             folder->clear();
     }
-    //  - SamplePlayer
+    SamplePlayer = new TSamplePlayer;
     return true;
 }
 
@@ -289,6 +292,10 @@ void EndProgram()
     steps.run(QStringLiteral(u"Wortliste"), [] {
         delete Res;
         Res = nullptr;
+    });
+    steps.run(QStringLiteral(u"Klangwiedergabe"), [] {
+        delete SamplePlayer;
+        SamplePlayer = nullptr;
     });
 
     steps.run(QStringLiteral(u"Verzeichnisse der Sprachaufnahmen in qor.ini"), [] {

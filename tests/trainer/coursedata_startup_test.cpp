@@ -2,6 +2,7 @@
 #include "coursedata/res.h"
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
+#include "engine/sampleplayer.h"
 #include "platform/screen.h"
 #include "platform/zlibstream.h"
 #include "tests/trainer/settings_fixture.h"
@@ -51,6 +52,7 @@ TEST(StartProgram, LoadsTheCourseDataAndEndProgramFreesIt)
     EXPECT_EQ(WaveBase2->Count(), 2) << "f_w.qor and F_sx.qor merged; the first recording of a text wins";
     EXPECT_EQ(WaveBase2->Items[0].Datei, QStringLiteral("XF:\\chat.mp3"));
     EXPECT_EQ(SxDir, f.programDir() + QStringLiteral("F_SX\\"));
+    EXPECT_TRUE(SamplePlayer) << "created last";
 
     {
         TMain form;
@@ -63,6 +65,7 @@ TEST(StartProgram, LoadsTheCourseDataAndEndProgramFreesIt)
     EXPECT_FALSE(WaveBase);
     EXPECT_FALSE(WaveBase2);
     EXPECT_FALSE(Res);
+    EXPECT_FALSE(SamplePlayer);
 }
 
 TEST(StartProgram, AMissingDictionaryIsReportedAndStartUpGoesOn)
