@@ -12,6 +12,8 @@
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/backdrop.h"
+#include "trainer/common/login.h"
+#include "trainer/common/userbase.h"
 #include "trainer/main.h"
 
 #include <QCoreApplication>
@@ -145,7 +147,8 @@ bool startProgram(const QString &programFile)
     Database->SetDirection(false);
     Database->LoadFromFile(DictionaryFile1);
     //  - SuperOptions (creates Music)
-    //  - UserBase, then the log-in (wizard, one user, or the password dialog)
+    UserBase = new TXUserBase;
+    LogInUser();
     //  - ThemenListe
     //  - with nobody logged in: the training settings from prefs.ini and SuperOptions from "Anonym"
     //  - WaveBase: WaveBaseFile, or a new ProgramDir + "F_wx.qor" saved at once (start-up goes on
@@ -246,6 +249,8 @@ bool shutdownStarted()
 void resetStartupState()
 {
     shutdownRunning = false;
+    delete UserBase;
+    UserBase = nullptr;
     WindowMode = false;
     RegisterShortcuts = false;
     BackdropColor = 0;
@@ -315,8 +320,18 @@ void EndProgram()
         WaveBase2 = nullptr;
     });
     //  - SuperOptions (saves itself when modified, into the current user's key), then Music
-    //  - UserBase: log the user off (WriteUserSettings, training settings, user file, session log),
-    //    then free it; from then on nobody counts as logged in
+
+    // The log-off writes the window values, the user file and the session log; from the user base's
+    // end on nobody counts as logged in.
+    steps.run(QStringLiteral("Benutzerdaten"), [] {
+        if (UserBase)
+            UserBase->LogOff();
+    });
+    steps.run(QStringLiteral("Benutzerverwaltung"), [] {
+        delete UserBase;
+        UserBase = nullptr;
+    });
+
     //  - Bibliothek (its training settings go to prefs.ini when still modified)
     steps.run(QStringLiteral(u"Bibliothek"), [] {
         delete Bibliothek;

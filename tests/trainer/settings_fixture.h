@@ -6,6 +6,7 @@
 #include "platform/zlibstream.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/trainer/scripted_user_dialogs.h"
 #include "trainer/startup.h"
 
 #include <QMap>
@@ -104,6 +105,7 @@ public:
     TempFolder tmp;
     ScopedRegistry store;
     ScriptedUi ui;
+    ScriptedUserDialogs userDialogs; // start-up's log-in never waits for a dialog
 };
 
 // "key = value" lines, for comparisons that print readably.

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
+#include "trainer/common/userbase.h"
 
 bool RegisterShortcuts = false;
 
@@ -125,8 +126,8 @@ using namespace qor;
 
 QString UserRegistryKey()
 {
-    // Nobody is logged in while there is no user base; the user base answers the name once it exists.
-    return userRegistryKeyOf(QString());
+    // Nobody is logged in while there is no user base.
+    return userRegistryKeyOf(UserBase ? UserBase->UserName : QString());
 }
 
 void ReadProgramIni()

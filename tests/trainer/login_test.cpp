@@ -1,0 +1,375 @@
+#include "tests/trainer/user_fixture.h"
+#include "trainer/common/login.h"
+#include "trainer/common/logindialogs.h"
+#include "trainer/startup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+const QString FailedLogIn = QStringLiteral(u"Persönliche Daten für %1 konnten nicht geöffnet werden!");
+
+QStringList labelsOf(const QDialog &dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+TEST(LogInUser, NoUserRunsTheWizard)
+{
+    UserFixture f;
+    f.makeUserBase();
+    f.userDialogs.answerWizard(LogInAnswer{QStringLiteral("Anna"), QStringLiteral("pw")});
+    LogInUser();
+    EXPECT_EQ(f.userDialogs.wizardCalls, 1);
+    EXPECT_EQ(UserBase->UserName, QStringLiteral("Anna"));
+    EXPECT_EQ(UserBase->Password, QStringLiteral("pw"));
+    EXPECT_TRUE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Anna"))));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+
+    // Going on without log-in.
+    UserFixture g;
+    g.makeUserBase();
+    LogInUser();
+    EXPECT_EQ(g.userDialogs.wizardCalls, 1);
+    EXPECT_FALSE(UserBase->IsLoggedIn());
+    EXPECT_TRUE(g.registry().keyExists(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anonym")));
+}
+
+TEST(LogInUser, OneUserIsLoggedInDirectly)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!00:00:00|"));
+    f.makeUserBase();
+    LogInUser();
+    EXPECT_EQ(UserBase->UserName, QStringLiteral("Bob"));
+    EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
+
+    // With a password the user is asked for it.
+    UserFixture g;
+    g.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:pw|!00:00:00|"));
+    g.userDialogs.answerPassword(QStringLiteral("pw"));
+    g.makeUserBase();
+    LogInUser();
+    EXPECT_EQ(UserBase->UserName, QStringLiteral("Bob"));
+    ASSERT_EQ(g.userDialogs.passwordCalls.size(), 1);
+    EXPECT_TRUE(g.userDialogs.passwordCalls[0].nameLocked);
+}
+
+TEST(LogInUser, SeveralUsersGetThePasswordDialog)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<LogInAnswer> answer;
+        QString loggedIn;
+    };
+    const Case cases[] = {
+        {"the first user", LogInAnswer{QStringLiteral("Anna"), QStringLiteral("a")}, QStringLiteral("Anna")},
+        {"the second user", LogInAnswer{QStringLiteral("Bob"), QString()}, QStringLiteral("Bob")},
+        {"no name", LogInAnswer{QString(), QStringLiteral("a")}, QString()},
+        {"cancelled", std::nullopt, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:a|!00:00:00|"));
+        f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!00:00:00|"));
+        f.userDialogs.answerPassword(c.answer);
+        f.makeUserBase();
+        LogInUser();
+        ASSERT_EQ(f.userDialogs.passwordCalls.size(), 1);
+        const auto &call = f.userDialogs.passwordCalls[0];
+        EXPECT_EQ(call.caption, QStringLiteral(u"*qor französisch"));
+        EXPECT_EQ(call.names, (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
+        EXPECT_EQ(call.selected, 0);
+        EXPECT_FALSE(call.nameLocked);
+        EXPECT_EQ(UserBase->UserName, c.loggedIn);
+        EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+    }
+}
+
+TEST(LogInUser, LogsOffWhoeverIsLoggedInFirst)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!00:00:00|"));
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Bob"), QString());
+    users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+    LogInUser();
+    EXPECT_EQ(f.readUser(QStringLiteral("Bob")), QStringLiteral("Bob:|!00:00:00|>1chat|D|e|"));
+    EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+    EXPECT_EQ(users.Records.size(), 1);
+}
+
+TEST(NewUser, ChecksTheNameBeforeCreatingAnything)
+{
+    struct Case
+    {
+        const char *name;
+        QString user;
+        QString message; // empty: created and logged in
+    };
+    const Case cases[] = {
+        {"no name", QString(), QStringLiteral("Ein Benutzername ist erforderlich!")},
+        {"a colon", QStringLiteral("a:b"),
+         QStringLiteral("Der Name darf keines der folgenden Zeichen enthalten: /\\*:<>|?\"")},
+        {"a backslash", QStringLiteral("a\\b"),
+         QStringLiteral("Der Name darf keines der folgenden Zeichen enthalten: /\\*:<>|?\"")},
+        {"dots only", QStringLiteral(".."),
+         QStringLiteral("Der Name darf nicht mit einem Punkt oder einem Leerzeichen enden!")},
+        {"the anonymous name", QStringLiteral("anonym"),
+         QStringLiteral(u"Der Name Anonym ist für die Einstellungen ohne Anmeldung reserviert!")},
+        {"an existing user", QStringLiteral("Anna"), QStringLiteral("Anna existiert bereits!")},
+        {"the same name in another case", QStringLiteral("ANNA"), QStringLiteral("ANNA existiert bereits!")},
+        {"a new user", QStringLiteral("Bob"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!00:00:00|"));
+        f.userDialogs.answerNewUser(LogInAnswer{c.user, QStringLiteral("pw")});
+        TXUserBase &users = f.makeUserBase();
+        users.NewUser();
+        EXPECT_EQ(f.userDialogs.newUserCalls, 1);
+        if (c.message.isEmpty()) {
+            // Others exist: the log-in asks before it creates the user.
+            EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Neuen Benutzer Bob anlegen?")});
+            EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+            EXPECT_EQ(users.Password, QStringLiteral("pw"));
+        } else {
+            EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
+            EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION);
+            EXPECT_FALSE(users.IsLoggedIn());
+            EXPECT_EQ(QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer")))
+                          .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                      QStringList{QStringLiteral("Anna")});
+        }
+    }
+
+    UserFixture cancelled;
+    TXUserBase &users = cancelled.makeUserBase();
+    users.NewUser();
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_TRUE(cancelled.ui.messageTexts().isEmpty());
+}
+
+TEST(ChooseUser, OffersTheOthersAndCreatesAfterAsking)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!00:00:00|"));
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:b|!00:00:00|"));
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QString());
+
+    f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Bob"), QStringLiteral("b")});
+    users.ChooseUser();
+    ASSERT_EQ(f.userDialogs.passwordCalls.size(), 1);
+    EXPECT_EQ(f.userDialogs.passwordCalls[0].caption, QStringLiteral(u"qor französisch"));
+    EXPECT_EQ(f.userDialogs.passwordCalls[0].selected, 1) << "the logged-in first user is not preselected";
+    EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+
+    // Bob is logged in and not first: the first is preselected.
+    f.userDialogs.answerPassword(std::nullopt);
+    users.ChooseUser();
+    EXPECT_EQ(f.userDialogs.passwordCalls[1].selected, 0);
+    EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+
+    // A name without a folder: asked twice (here and by the log-in), created after OK and Yes.
+    f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Carla"), QString()});
+    f.ui.answerMessage(IDCANCEL);
+    users.ChooseUser();
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Carla existiert noch nicht! Neu anlegen?")});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_OKCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer/Carla")));
+
+    f.ui.clear();
+    f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Carla"), QString()});
+    users.ChooseUser();
+    EXPECT_EQ(f.ui.messageTexts(), (QStringList{QStringLiteral("Carla existiert noch nicht! Neu anlegen?"),
+                                                QStringLiteral("Neuen Benutzer Carla anlegen?")}));
+    EXPECT_EQ(users.UserName, QStringLiteral("Carla"));
+
+    // A name that cannot be a user's is refused before anything is asked.
+    f.ui.clear();
+    f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Anonym"), QString()});
+    users.ChooseUser();
+    EXPECT_EQ(f.ui.messageTexts().size(), 1);
+    EXPECT_TRUE(f.ui.messageTexts()[0].contains(QStringLiteral("reserviert")));
+    EXPECT_EQ(users.UserName, QStringLiteral("Carla"));
+}
+
+TEST(ChooseUser, WithNobodyElseItCreatesAUser)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList users;
+        bool logInFirst;
+    };
+    const Case cases[] = {
+        {"no user at all", {}, false},
+        {"the one user is logged in", {"Anna"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        for (const QString &name : c.users)
+            f.writeUser(name, name + QStringLiteral(":|!00:00:00|"));
+        TXUserBase &users = f.makeUserBase();
+        if (c.logInFirst)
+            users.LogIn(c.users.first(), QString());
+        users.ChooseUser();
+        EXPECT_EQ(f.userDialogs.newUserCalls, 1);
+        EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
+    }
+}
+
+TEST(ChangePassword, Outcomes)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<PasswordChangeAnswer> answer;
+        QString message;
+        int flags;
+        QString password; // afterwards
+    };
+    const Case cases[] = {
+        {"wrong old password", PasswordChangeAnswer{"falsch", "neu", "neu"},
+         "Das alte Passwort stimmt nicht!", MB_ICONSTOP, "alt"},
+        {"confirmation differs", PasswordChangeAnswer{"alt", "neu", "neu2"},
+         QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"), MB_ICONSTOP, "alt"},
+        {"unchanged", PasswordChangeAnswer{"alt", "alt", "alt"},
+         QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION, "alt"},
+        {"changed", PasswordChangeAnswer{"alt", "neu", "neu"},
+         QStringLiteral(u"Das Passwort wurde geändert."), MB_ICONINFORMATION, "neu"},
+        {"switched off", PasswordChangeAnswer{"alt", "", ""}, "Das Passwort wurde deaktiviert.",
+         MB_ICONINFORMATION, ""},
+        {"cancelled", std::nullopt, QString(), 0, "alt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:alt|!00:00:00|"));
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(QStringLiteral("Anna"), QStringLiteral("alt"));
+        f.userDialogs.answerPasswordChange(c.answer);
+        users.ChangePassword();
+        EXPECT_EQ(f.userDialogs.changeCalls,
+                  QStringList{QStringLiteral(u"qor französisch - Passwort ändern | Anna")});
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(f.ui.messages().isEmpty());
+        } else {
+            ASSERT_EQ(f.ui.messages().size(), 1);
+            EXPECT_EQ(f.ui.messages()[0].text, c.message);
+            EXPECT_EQ(f.ui.messages()[0].flags, c.flags);
+        }
+        EXPECT_EQ(users.Password, c.password);
+        // It reaches the file at log-off.
+        ASSERT_TRUE(users.LogOff());
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:%1|!00:00:00|").arg(c.password));
+    }
+
+    UserFixture nobody;
+    TXUserBase &users = nobody.makeUserBase();
+    users.ChangePassword();
+    EXPECT_EQ(nobody.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Nur angemeldete Benutzer können Passwörter ändern!")});
+    EXPECT_TRUE(nobody.userDialogs.changeCalls.isEmpty());
+}
+
+TEST(LogInDialogs, CaptionsLabelsAndFields)
+{
+    TXPasswort password;
+    EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort"));
+    EXPECT_EQ(labelsOf(password), (QStringList{"Name:", "Passwort:"}));
+    EXPECT_EQ(password.Password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password.Name->isEditable());
+    EXPECT_TRUE(password.OKBtn->isDefault());
+    EXPECT_EQ(password.CancelBtn->text(), QStringLiteral("Abbrechen"));
+
+    TXChangePW change;
+    EXPECT_EQ(change.windowTitle(), QStringLiteral(u"Passwort ändern"));
+    EXPECT_EQ(labelsOf(change),
+              (QStringList{"Name:", "Altes Passwort:", "Neues Passwort:", QStringLiteral(u"Bestätigung:")}));
+    EXPECT_EQ(change.oPassword->toolTip(), QStringLiteral("Bisheriges Passwort eingeben"));
+    EXPECT_EQ(change.nPassword->toolTip(), QStringLiteral("Neues Passwort eingeben"));
+    EXPECT_EQ(change.nPassword2->toolTip(), QStringLiteral(u"Neues Passwort zur Bestätigung eingeben"));
+    for (QLineEdit *edit : {change.oPassword, change.nPassword, change.nPassword2})
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+
+    TXNewUser newUser;
+    EXPECT_EQ(newUser.windowTitle(), QStringLiteral("Neuen Benutzer anlegen"));
+    EXPECT_EQ(labelsOf(newUser), (QStringList{"Name:", "Passwort:", QStringLiteral(u"Bestätigung:")}));
+    EXPECT_EQ(newUser.Name->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(newUser.PW2->echoMode(), QLineEdit::Password);
+}
+
+TEST(LogInDialogs, NewUserStaysOpenWhileTheConfirmationDiffers)
+{
+    ScriptedUi ui;
+    TXNewUser dialog;
+    dialog.Name->setText(QStringLiteral("Anna"));
+    dialog.Password->setText(QStringLiteral("eins"));
+    dialog.PW2->setText(QStringLiteral("zwei"));
+    dialog.OKBtn->click();
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral(u"Passwort und Bestätigung stimmen nicht überein!")});
+    EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.Password->text().isEmpty());
+    EXPECT_TRUE(dialog.PW2->text().isEmpty());
+    EXPECT_EQ(dialog.Name->text(), QStringLiteral("Anna"));
+
+    dialog.Password->setText(QStringLiteral("drei"));
+    dialog.PW2->setText(QStringLiteral("drei"));
+    dialog.OKBtn->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.messages().size(), 1);
+}
+
+TEST(StartAndEnd, StartUpLogsInAndShutdownLogsOff)
+{
+    UserFixture f;
+    f.installCourse();
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!01:00:00|"));
+    ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    ASSERT_NE(UserBase, nullptr);
+    EXPECT_EQ(UserBase->UserName, QStringLiteral("Bob"));
+    EXPECT_EQ(BackdropColor, 0x808080u) << "the user's window values were read";
+    UserBase->RecordResult(QStringLiteral("chat"), false, 1, 25, u'e');
+    f.clock.advance(30 * 60 * 1000);
+
+    EndProgram();
+    EXPECT_EQ(UserBase, nullptr);
+    EXPECT_EQ(currentUser(), nullptr);
+    EXPECT_EQ(f.readUser(QStringLiteral("Bob")), QStringLiteral("Bob:|!01:30:00|>1chat|Z|e|"));
+    EXPECT_EQ(f.readLog(QStringLiteral("Bob")).count(QStringLiteral("\r\n")), 1);
+    EXPECT_TRUE(f.ui.messages().isEmpty());
+}
+
+TEST(StartAndEnd, AFirstStartRunsTheWizard)
+{
+    UserFixture f;
+    f.installCourse();
+    ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    EXPECT_EQ(f.userDialogs.wizardCalls, 1);
+    ASSERT_NE(UserBase, nullptr);
+    EXPECT_FALSE(UserBase->IsLoggedIn());
+    EXPECT_EQ(BackdropColor, 0u) << "black until somebody logs in";
+    EndProgram();
+    EXPECT_EQ(UserBase, nullptr);
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer")));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/cp1252.h"
+#include "platform/zlibstream.h"
+#include "tests/support/fake_clock.h"
+#include "tests/trainer/settings_fixture.h"
+#include "trainer/common/userbase.h"
+
+namespace qor::test {
+
+// A program folder with its user folder "prog\Benutzer\", a settings store, scripted message boxes
+// and user dialogs, and a clock standing at 15.01.2026 10:00:00. UserBase is freed at the end.
+class UserFixture : public SettingsFixture
+{
+public:
+    UserFixture() = default;
+    ~UserFixture()
+    {
+        delete UserBase;
+        UserBase = nullptr;
+    }
+
+    // A new user base in the global, as start-up makes it.
+    TXUserBase &makeUserBase(TXUserBase::Build build = TXUserBase::Build::Trainer)
+    {
+        delete UserBase;
+        UserBase = new TXUserBase(build);
+        return *UserBase;
+    }
+
+    static QString userFile(const QString &name)
+    {
+        return QStringLiteral("prog/Benutzer/%1/%1_F.qob").arg(name);
+    }
+    static QString logFile(const QString &name)
+    {
+        return QStringLiteral("prog/Benutzer/%1/%1_F_LOG.txt").arg(name);
+    }
+
+    // A user file from its text, "|" standing for NUL.
+    void writeUser(const QString &name, const QString &text) const
+    {
+        QByteArray bytes = toCp1252(text);
+        bytes.replace('|', '\0');
+        tmp.write(userFile(name), zlib::deflate(bytes));
+    }
+    // The inflated text of a user file, NUL shown as "|".
+    QString readUser(const QString &name) const
+    {
+        QByteArray bytes = zlib::inflate(tmp.read(userFile(name)));
+        bytes.replace('\0', '|');
+        return fromCp1252(bytes);
+    }
+    QString readLog(const QString &name) const { return fromCp1252(tmp.read(logFile(name))); }
+
+    FakeClock clock;
+};
+
+} // namespace qor::test

@@ -1,0 +1,480 @@
+#include "platform/errors.h"
+#include "platform/winpath.h"
+#include "tests/trainer/user_fixture.h"
+#include "trainer/common/login.h"
+#include "trainer/common/programsettings.h"
+
+#include <QDir>
+#include <QImage>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+const QString FailedLogIn = QStringLiteral(u"Persönliche Daten für %1 konnten nicht geöffnet werden!");
+
+} // namespace
+
+TEST(UserBase, ScanUsersListsOnlyThisCoursesUserFiles)
+{
+    UserFixture f;
+    for (const char *file :
+         {"Anna/Anna_F.qob", "Bob/Bob_F.qob", "Carl/Carl_E.qob", "Dora/Dora_f.qob", "Emil/readme.txt",
+          "Anonym/Anonym_F.qob", "Gruppe/Klasse/Eva_F.qob", "x/_F.qob", "Punkt./Punkt._F.qob"})
+        f.tmp.write(QStringLiteral("prog/Benutzer/") + QString::fromUtf8(file), "x");
+    TXUserBase &users = f.makeUserBase();
+    EXPECT_EQ(users.UserFolder, f.programDir() + QStringLiteral(u"Benutzer\\"));
+    EXPECT_EQ(users.UserNames,
+              (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob"), QStringLiteral("Eva")}));
+
+    // The folder from qor.ini is fixed when the user base is made.
+    f.tmp.write(QStringLiteral("other/Zoe/Zoe_F.qob"), "x");
+    UserDir = f.otherDir();
+    TXUserBase &other = f.makeUserBase();
+    EXPECT_EQ(other.UserFolder, f.otherDir());
+    EXPECT_EQ(other.UserNames, QStringList{QStringLiteral("Zoe")});
+    UserDir.clear();
+    other.ScanUsers();
+    EXPECT_EQ(other.UserNames, QStringList{QStringLiteral("Zoe")});
+}
+
+TEST(UserBase, PasswordPrompts)
+{
+    struct Case
+    {
+        const char *name;
+        QString logInAs;
+        QString given;
+        QStringList prompts; // "-" cancels
+        bool loggedIn;
+        int promptsShown;
+    };
+    const Case cases[] = {
+        {"right at once", "Anna", "geheim", {}, true, 0},
+        {"right at the first prompt", "Anna", "", {"geheim"}, true, 1},
+        {"right at the second prompt", "Anna", "falsch", {"nein", "geheim"}, true, 2},
+        {"right at the third prompt", "Anna", "", {"a", "b", "geheim"}, true, 3},
+        {"three wrong answers", "Anna", "", {"a", "b", "c", "geheim"}, false, 3},
+        {"cancel", "Anna", "", {"-", "geheim"}, false, 1},
+        {"cancel after a wrong answer", "Anna", "", {"a", "-"}, false, 2},
+        {"the name in another case", "anna", "geheim", {"geheim", "geheim", "geheim"}, false, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:geheim|!01:00:00|<0chat|K|e|"));
+        for (const QString &answer : c.prompts) {
+            if (answer == QLatin1String("-"))
+                f.userDialogs.answerPassword(std::nullopt);
+            else
+                f.userDialogs.answerPassword(answer);
+        }
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(c.logInAs, c.given);
+
+        EXPECT_EQ(users.IsLoggedIn(), c.loggedIn);
+        ASSERT_EQ(f.userDialogs.passwordCalls.size(), c.promptsShown);
+        for (const auto &call : f.userDialogs.passwordCalls) {
+            EXPECT_EQ(call.caption, QStringLiteral("Passwort"));
+            EXPECT_EQ(call.names, QStringList{c.logInAs});
+            EXPECT_TRUE(call.nameLocked);
+        }
+        if (c.loggedIn) {
+            EXPECT_EQ(users.UserName, QStringLiteral("Anna"));
+            EXPECT_EQ(users.Password, QStringLiteral("geheim"));
+            EXPECT_EQ(users.LearningTime, 3600);
+            EXPECT_EQ(users.Records.size(), 1);
+            EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+        } else {
+            EXPECT_TRUE(users.UserName.isEmpty());
+            EXPECT_TRUE(users.Password.isEmpty());
+            EXPECT_TRUE(users.Records.isEmpty());
+            EXPECT_EQ(f.ui.messageTexts(), QStringList{FailedLogIn.arg(c.logInAs)});
+        }
+    }
+}
+
+TEST(UserBase, LogInWithoutPasswordAndWithAnEmptyFile)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!00:10:00|"));
+    f.tmp.write(UserFixture::userFile(QStringLiteral("Neu")), QByteArray()); // created, never logged off
+    TXUserBase &users = f.makeUserBase();
+
+    users.LogIn(QStringLiteral("Bob"), QString());
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
+
+    users.LogIn(QStringLiteral("Neu"), QStringLiteral("pw"));
+    EXPECT_EQ(users.UserName, QStringLiteral("Neu"));
+    EXPECT_EQ(users.Password, QStringLiteral("pw"));
+    EXPECT_TRUE(users.Records.isEmpty());
+    EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
+    // Bob was logged off on the way: his learning time grew by nothing and his log has a line.
+    EXPECT_EQ(f.readUser(QStringLiteral("Bob")), QStringLiteral("Bob:|!00:10:00|"));
+    EXPECT_EQ(f.readLog(QStringLiteral("Bob")).count(QStringLiteral("\r\n")), 1);
+}
+
+TEST(UserBase, ADamagedUserFileIsRefusedAndLeftAlone)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray stored;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"not a zlib stream", QByteArray("Anna:\0!00:00:00\0", 16), "ist beschädigt"},
+        {"cut short", zlib::deflate(QByteArray(5000, 'x')).left(20), "ist beschädigt"},
+        {"unreadable learning time", zlib::deflate(QByteArray("Anna:\0!gestern\0", 15)), "gestern"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        f.tmp.write(UserFixture::userFile(QStringLiteral("Anna")), c.stored);
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(QStringLiteral("Anna"), QString());
+        EXPECT_FALSE(users.IsLoggedIn());
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString message = f.ui.messages()[0].text;
+        EXPECT_TRUE(message.startsWith(FailedLogIn.arg(QStringLiteral("Anna")))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+        EXPECT_FALSE(users.LogOff());
+        EXPECT_EQ(f.tmp.read(UserFixture::userFile(QStringLiteral("Anna"))), c.stored);
+        EXPECT_FALSE(f.tmp.exists(UserFixture::logFile(QStringLiteral("Anna"))));
+    }
+}
+
+TEST(UserBase, NewUsersAreCreatedAfterTheQuestionWhenOthersExist)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Erste"), QStringLiteral("eins"));
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+    EXPECT_TRUE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Erste"))));
+    EXPECT_TRUE(f.tmp.read(UserFixture::userFile(QStringLiteral("Erste"))).isEmpty());
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readUser(QStringLiteral("Erste")), QStringLiteral("Erste:eins|!00:00:00|"));
+
+    users.ScanUsers();
+    f.ui.answerMessage(IDNO);
+    users.LogIn(QStringLiteral("Zweite"), QString());
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer/Zweite")));
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Neuen Benutzer Zweite anlegen?")});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_YESNO | MB_ICONQUESTION);
+
+    f.ui.clear();
+    f.ui.answerMessage(IDYES);
+    users.LogIn(QStringLiteral("Zweite"), QString());
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Zweite"))));
+}
+
+TEST(UserBase, AUserFileThatCannotBeCreatedIsTold)
+{
+    UserFixture f;
+    f.tmp.write(QStringLiteral("prog/Benutzer/Anna"), "a file where the folder belongs");
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QString());
+    EXPECT_FALSE(users.IsLoggedIn());
+    const QString file = path::display(f.programDir() + QStringLiteral(u"Benutzer\\Anna\\Anna_F.qob"));
+    EXPECT_EQ(f.ui.messageTexts(),
+              (QStringList{QStringLiteral("Die Datei %1 konnte nicht erzeugt werden!").arg(file),
+                           FailedLogIn.arg(QStringLiteral("Anna"))}));
+}
+
+TEST(UserBase, NamesNobodyCouldUseAreRefusedOnLogIn)
+{
+    struct Case
+    {
+        QString name;
+        const char *message; // empty: accepted
+    };
+    const Case cases[] = {
+        {QStringLiteral("."), "Punkt"},
+        {QStringLiteral(".."), "Punkt"},
+        {QStringLiteral("Anna."), "Punkt"},
+        {QStringLiteral("Anna "), "Leerzeichen"},
+        {QStringLiteral("Anonym"), "reserviert"},
+        {QStringLiteral("ANONYM"), "reserviert"},
+        {QStringLiteral("a:b"), "folgenden Zeichen"},
+        {QStringLiteral("a\\b"), "folgenden Zeichen"},
+        {QStringLiteral("a\tb"), "unzulässige Zeichen"},
+        {QStringLiteral(u"Łukasz"), "unzulässige Zeichen"},
+        {QString(), "erforderlich"},
+        {QStringLiteral(u"Jürgen-Sébastien"), ""},
+        {QStringLiteral("Anna.Lena"), ""},
+        {QStringLiteral("Anonyma"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        UserFixture f;
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(c.name, QString());
+        const bool accepted = *c.message == 0;
+        EXPECT_EQ(users.IsLoggedIn(), accepted);
+        EXPECT_EQ(userNameError(c.name).isEmpty(), accepted);
+        if (!accepted) {
+            ASSERT_EQ(f.ui.messages().size(), 1);
+            EXPECT_TRUE(f.ui.messages()[0].text.contains(QString::fromUtf8(c.message)));
+            EXPECT_TRUE(QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer"))).isEmpty());
+        }
+    }
+}
+
+TEST(UserBase, HasForbiddenChars)
+{
+    EXPECT_EQ(ForbiddenNameChars, QStringLiteral("/\\*:<>|?\""));
+    for (QChar ch : ForbiddenNameChars)
+        EXPECT_TRUE(HasForbiddenChars(QStringLiteral("ab") + ch + QStringLiteral("c"))) << ch.toLatin1();
+    EXPECT_TRUE(HasForbiddenChars(QStringLiteral("a\x01")));
+    EXPECT_TRUE(HasForbiddenChars(QStringLiteral(u"日本")));
+    EXPECT_FALSE(HasForbiddenChars(QStringLiteral(u"Renée Œuvre-€")));
+    EXPECT_FALSE(HasForbiddenChars(QString()));
+}
+
+TEST(UserBase, LogOffWritesTheUserFileAndOneLogLine)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:geheim|!23:00:00|<0le|K|e|"));
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
+    ASSERT_TRUE(users.IsLoggedIn());
+    EXPECT_EQ(UserRegistryKey(), QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anna"));
+
+    users.RecordResult(QStringLiteral("chat"), false, 1, 25, u'e');
+    users.RecordResult(QStringLiteral("chat"), false, 1, 0, u'm');
+    users.RecordResult(QStringLiteral("le"), true, 0, -15, u'v');
+    users.RecordResult(QStringLiteral("pomme"), true, 1, 5, u'f');
+    users.RecordResult(QStringLiteral("pomme"), true, 1, 5, u'x');
+    f.clock.advance((2 * 3600 + 90) * 1000);
+    EXPECT_EQ(users.LearningTimeText(), QStringLiteral("25 Stunden 1 Minute"));
+
+    EXPECT_TRUE(users.LogOff());
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_TRUE(users.Records.isEmpty());
+    // Over a day in all, and nothing lost of it.
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna")),
+              QStringLiteral("Anna:geheim|!25:01:30|>1chat|AZ|me|<0le|2K|ve|<1pomme|FF|xf|"));
+    // Records: chat 25 (relative 78), le -5 (-18), pomme 10 (38).
+    EXPECT_EQ(f.readLog(QStringLiteral("Anna")),
+              QStringLiteral(
+                  "15.01.2026 10:00:00 02:01:30 Eintippen:\t1\tMult. Ch.:\t1\tLas Vegas:\t1\tFree Fall:\t1\t"
+                  "Performance Insgesamt: abs: 10% rel: 32% 3 verschiedene Vokabeln\r\n"));
+    EXPECT_TRUE(f.registry().keyExists(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anna")));
+
+    // A second log-off writes nothing.
+    EXPECT_FALSE(users.LogOff());
+    EXPECT_EQ(f.readLog(QStringLiteral("Anna")).count(QStringLiteral("\r\n")), 1);
+
+    // The next session appends its own line.
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
+    EXPECT_EQ(users.LearningTime, 25 * 3600 + 90);
+    f.clock.advance(60 * 1000);
+    EXPECT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readLog(QStringLiteral("Anna")).count(QStringLiteral("\r\n")), 2);
+}
+
+TEST(UserBase, ASessionAcrossMidnightCountsItsLength)
+{
+    UserFixture f;
+    f.clock.setNow(QDateTime(QDate(2026, 1, 15), QTime(23, 30)));
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Nachteule"), QString());
+    f.clock.setNow(QDateTime(QDate(2026, 1, 16), QTime(0, 45)));
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readUser(QStringLiteral("Nachteule")), QStringLiteral("Nachteule:|!01:15:00|"));
+    EXPECT_TRUE(
+        f.readLog(QStringLiteral("Nachteule")).startsWith(QStringLiteral("15.01.2026 23:30:00 01:15:00 ")));
+}
+
+TEST(UserBase, AnonymousLogOffWritesOnlyTheWindowValues)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    EXPECT_FALSE(users.LogOff());
+    EXPECT_TRUE(f.registry().keyExists(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anonym")));
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer")));
+
+    // The editor's build writes no window values at all.
+    UserFixture g;
+    TXUserBase &editor = g.makeUserBase(TXUserBase::Build::Editor);
+    EXPECT_FALSE(editor.LogOff());
+    EXPECT_FALSE(g.registry().keyExists(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anonym")));
+}
+
+TEST(UserBase, TheEditorBuildWritesTheUserFileWithoutLogLine)
+{
+    UserFixture f;
+    f.tmp.write(QStringLiteral("other/eigene/x.wav"), "x");
+    f.registry().writeString(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anna"),
+                             QStringLiteral("Eigene Waves"), f.otherDir() + QStringLiteral(u"eigene\\x.wav"));
+    TXUserBase &users = f.makeUserBase(TXUserBase::Build::Editor);
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    EXPECT_TRUE(OwnWaveDir.isEmpty());
+    users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+    f.clock.advance(61 * 1000);
+    EXPECT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:01:01|>1chat|D|e|"));
+    EXPECT_FALSE(f.tmp.exists(UserFixture::logFile(QStringLiteral("Anna"))));
+}
+
+TEST(UserBase, TheTrainerReadsTheUsersValuesAtLogIn)
+{
+    UserFixture f;
+    f.tmp.write(QStringLiteral("other/eigene/x.wav"), "x");
+    f.registry().writeString(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anna"),
+                             QStringLiteral("Eigene Waves"), f.otherDir() + QStringLiteral(u"eigene\\x.wav"));
+    TXUserBase &users = f.makeUserBase();
+    EXPECT_EQ(UserRegistryKey(), QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anonym"));
+    users.LogIn(QStringLiteral("Anna"), QString());
+    EXPECT_EQ(UserRegistryKey(), QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anna"));
+    EXPECT_EQ(OwnWaveDir, f.otherDir() + QStringLiteral(u"eigene\\"));
+}
+
+TEST(UserBase, AUserFileThatCannotBeWrittenKeepsTheUserLoggedIn)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+    f.clock.advance(3600 * 1000);
+
+    // The folder has gone and a file stands in its place.
+    QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna"))).removeRecursively();
+    f.tmp.write(QStringLiteral("prog/Benutzer/Anna"), "x");
+    EXPECT_THROW(users.LogOff(), FileError);
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_EQ(users.Records.size(), 1);
+    EXPECT_EQ(users.LearningTime, 0);
+
+    // Once it can be written again the session counts once.
+    QFile::remove(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna")));
+    f.tmp.makeFolder(QStringLiteral("prog/Benutzer/Anna"));
+    EXPECT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!01:00:00|>1chat|D|e|"));
+}
+
+TEST(UserBase, ALogThatCannotBeAppendedIsToldAfterTheLogOff)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    f.tmp.makeFolder(UserFixture::logFile(QStringLiteral("Anna"))); // a folder where the log belongs
+    EXPECT_THROW(users.LogOff(), FileError);
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:00:00|"));
+}
+
+TEST(UserBase, AFailedLogOffKeepsItsRecordsOutOfTheNextUsersFile)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QString());
+    users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+    QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna"))).removeRecursively();
+    f.tmp.write(QStringLiteral("prog/Benutzer/Anna"), "x");
+
+    f.ui.answerMessage(IDOK);
+    f.ui.answerMessage(IDYES);
+    users.LogIn(QStringLiteral("Bob"), QString());
+    ASSERT_GE(f.ui.messageTexts().size(), 1);
+    EXPECT_TRUE(f.ui.messageTexts()[0].startsWith(QStringLiteral("Anna konnte nicht gespeichert werden!")));
+    EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
+    EXPECT_TRUE(users.Records.isEmpty());
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(f.readUser(QStringLiteral("Bob")), QStringLiteral("Bob:|!00:00:00|"));
+}
+
+TEST(UserBase, RecordResult)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.RecordResult(QStringLiteral("chat"), false, 1, 5, u'e');
+    EXPECT_TRUE(users.Records.isEmpty()) << "nothing is recorded while nobody is logged in";
+
+    users.LogIn(QStringLiteral("Anna"), QString());
+    users.RecordResult(QStringLiteral("a"), true, 0, 1, u'e');
+    users.RecordResult(QStringLiteral("b"), false, 0, 1, u'm');
+    users.RecordResult(QStringLiteral("c"), true, 0, 1, u'e');
+    users.RecordResult(QStringLiteral("d"), false, 0, 1, u'm');
+    users.RecordResult(QString(), false, 0, 1, u'm');
+    QStringList keys;
+    for (const TXUserVoc &r : users.Records)
+        keys.append(r.Key);
+    // German entries at the back, foreign ones at the front.
+    EXPECT_EQ(keys, (QStringList{">0d", ">0b", "<0a", "<0c"}));
+
+    // Six results keep the five newest; the case of the word and blanks around it do not matter.
+    for (int points = 0; points < 6; ++points)
+        users.RecordResult(points % 2 ? QStringLiteral(" Chat ") : QStringLiteral("chat"), false, 1, points,
+                           QChar(u"emvfex"[points]));
+    const int index = users.FindRecord(QStringLiteral("CHAT"), false, 1);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(users.Records[index].Key, QStringLiteral(">1chat"));
+    EXPECT_EQ(users.Records[index].Scores, QStringLiteral("FEDCB"));
+    EXPECT_EQ(users.Records[index].Modes, QStringLiteral("xefvm"));
+    EXPECT_EQ(users.WordScore(QStringLiteral("chat"), false, 1), 5 + 4 + 3 + 2 + 1);
+    // The other side and another word class are other records.
+    EXPECT_EQ(users.FindRecord(QStringLiteral("chat"), true, 1), -1);
+    EXPECT_EQ(users.FindRecord(QStringLiteral("chat"), false, 2), -1);
+    EXPECT_EQ(users.WordScore(QStringLiteral("chien"), false, 1), 0);
+    // Accents still count.
+    users.RecordResult(QStringLiteral("été"), false, 0, 2, u'e');
+    EXPECT_EQ(users.FindRecord(QStringLiteral("ete"), false, 0), -1);
+    EXPECT_GE(users.FindRecord(QStringLiteral("ÉTÉ"), false, 0), 0);
+
+    EXPECT_EQ(users.AnswerCount(u'e'), 5);
+    EXPECT_EQ(users.AnswerCount(u'm'), 3);
+    EXPECT_EQ(users.AnswerCount(u'v'), 1);
+    EXPECT_EQ(users.AnswerCount(u'f'), 1);
+    EXPECT_EQ(users.AnswerCount(u'x'), 0);
+
+    // The course data ask through their interface.
+    EXPECT_EQ(currentUser(), &users);
+    EXPECT_TRUE(isLoggedIn());
+    EXPECT_EQ(currentUser()->WordScore(QStringLiteral("Chat"), false, 1), 15);
+}
+
+TEST(UserBase, StatisticsAndHistogramsOfTheLoggedInUser)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QString());
+    users.ComputeStatistics();
+    EXPECT_EQ(users.Statistics.pe, 0);
+    QImage picture(42, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    users.DrawHistogram(picture, 0);
+    EXPECT_EQ(picture.pixel(0, 0), QColor(Qt::blue).rgb()) << "no records: nothing drawn";
+
+    users.RecordResult(QStringLiteral("chat"), false, 1, 25, u'e');
+    users.RecordResult(QStringLiteral("chien"), true, 1, -30, u'm');
+    users.ComputeStatistics();
+    EXPECT_EQ(users.Statistics.perfa, (25 - 30) / 2);
+    EXPECT_EQ(users.Statistics.pe, 50);
+    users.DrawHistogram(picture, 3); // ">" records: chat in bin 13, half of all records
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(26, 19), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(27, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(26, 9), qRgb(0x33, 0x33, 0x33));
+    EXPECT_EQ(picture.pixel(28, 19), qRgb(0x33, 0x33, 0x33));
+    QImage untouched = picture.copy();
+    users.DrawHistogram(picture, 4);
+    EXPECT_EQ(picture, untouched);
+}
+
+TEST(UserBase, FreeingItUninstallsItFromTheCourseData)
+{
+    UserFixture f;
+    f.makeUserBase();
+    EXPECT_NE(currentUser(), nullptr);
+    delete UserBase;
+    EXPECT_EQ(UserBase, nullptr);
+    EXPECT_EQ(currentUser(), nullptr);
+    EXPECT_FALSE(isLoggedIn());
+}

@@ -1,0 +1,328 @@
+#include "trainer/common/userbase.h"
+
+#include "coursedata/collation.h"
+#include "engine/baseservices.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "platform/zlibstream.h"
+#include "trainer/common/login.h"
+#include "trainer/common/programsettings.h"
+#include "trainer/common/userfile.h"
+
+#include <QImage>
+
+TXUserBase *UserBase = nullptr;
+
+using namespace qor;
+
+namespace {
+
+const QString UserFileSuffix = QStringLiteral("_F.qob");
+
+QString userFolderOfInstallation()
+{
+    return UserDir.isEmpty() ? ProgramDir + QStringLiteral(u"Benutzer\\")
+                             : path::withTrailingBackslash(UserDir);
+}
+
+int modeSlot(QChar mode)
+{
+    switch (mode.unicode()) {
+    case u'e':
+        return 0;
+    case u'm':
+        return 1;
+    case u'v':
+        return 2;
+    case u'f':
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The file's text, inflated; an empty file (a user created but never logged off) is an empty text.
+QByteArray readUserFile(const QString &file)
+{
+    const QByteArray stored = files::read(file);
+    if (stored.isEmpty())
+        return {};
+    try {
+        return zlib::inflate(stored);
+    } catch (const FormatError &) {
+        throw FormatError(QStringLiteral(u"Die Datei %1 ist beschädigt.").arg(path::display(file)));
+    }
+}
+
+} // namespace
+
+TXUserBase::TXUserBase(Build build) : UserFolder(userFolderOfInstallation()), m_build(build)
+{
+    ScanUsers();
+    setCurrentUser(this);
+}
+
+TXUserBase::~TXUserBase()
+{
+    if (currentUser() == this)
+        setCurrentUser(nullptr);
+    if (UserBase == this)
+        UserBase = nullptr;
+}
+
+QString TXUserBase::UserFileOf(const QString &Name) const
+{
+    return UserFolder + Name + u'\\' + Name + UserFileSuffix;
+}
+
+QString TXUserBase::LogFileOf(const QString &Name) const
+{
+    return UserFolder + Name + u'\\' + Name + QStringLiteral("_F_LOG.txt");
+}
+
+void TXUserBase::ScanUsers()
+{
+    UserNames.clear();
+    QStringList found;
+    FindFiles(UserFolder, &found, QStringLiteral(".qob"));
+    for (const QString &file : found) {
+        const QString fileName = path::fileNameOf(file);
+        if (!fileName.endsWith(UserFileSuffix, Qt::CaseSensitive))
+            continue;
+        // A name nobody could log in with is not offered.
+        const QString name = fileName.chopped(UserFileSuffix.size());
+        if (userNameError(name).isEmpty())
+            UserNames.append(name);
+    }
+}
+
+void TXUserBase::EndSession()
+{
+    UserName.clear();
+    Password.clear();
+    ClearRecords();
+    LearningTime = 0;
+    m_answers.fill(0);
+}
+
+void TXUserBase::FailLogIn(const QString &Name, const QString &Reason)
+{
+    EndSession();
+    QString text = QStringLiteral(u"Persönliche Daten für %1 konnten nicht geöffnet werden!").arg(Name);
+    if (!Reason.isEmpty())
+        text += u'\r' + Reason;
+    ShowMessageBox(text, MB_ICONSTOP);
+}
+
+void TXUserBase::LogIn(const QString &Name, const QString &Password)
+{
+    // Every path that selects or creates a user ends here, so the name is checked here too.
+    if (const QString problem = userNameError(Name); !problem.isEmpty()) {
+        ShowMessageBox(problem, MB_ICONSTOP);
+        return;
+    }
+    if (IsLoggedIn()) {
+        const QString previous = UserName;
+        try {
+            LogOff();
+        } catch (const Error &e) {
+            ShowMessageBox(
+                QStringLiteral("%1 konnte nicht gespeichert werden!\r%2").arg(previous, e.message()));
+        }
+    }
+    // A log-off that failed leaves its user's records behind; they must not reach this user's file.
+    EndSession();
+
+    UserName = Name;
+    UserFile = UserFileOf(Name);
+
+    if (path::fileExists(UserFile)) {
+        QByteArray text;
+        UserFileContent content;
+        try {
+            text = readUserFile(UserFile);
+            content = parseUserFile(text);
+        } catch (const Error &e) {
+            // The file stays as it is: logging in without its records would overwrite them at
+            // log-off, password included.
+            FailLogIn(Name, e.message() + QStringLiteral(u" Sie bleibt unverändert."));
+            return;
+        }
+        QString given = Password;
+        // An empty text is a user created but never logged off: there is nothing to test against.
+        if (!text.isEmpty()) {
+            // The given password is tested once, then the learner has three tries.
+            for (int attempt = 1; content.identity != userIdentity(Name, given) && attempt <= 3; ++attempt) {
+                std::optional<LogInAnswer> answer =
+                    userDialogs().askPassword(QStringLiteral("Passwort"), {Name}, 0, true);
+                processPendingMessages();
+                if (!answer)
+                    break;
+                given = answer->password;
+            }
+            if (content.identity != userIdentity(Name, given)) {
+                FailLogIn(Name);
+                return;
+            }
+        }
+        this->Password = given;
+        LearningTime = content.learningSeconds;
+        Records = content.records;
+    } else {
+        if (!UserNames.isEmpty() && ShowMessageBox(QStringLiteral("Neuen Benutzer %1 anlegen?").arg(Name),
+                                                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            EndSession();
+            return;
+        }
+        try {
+            if (!path::createFolders(path::folderOf(UserFile)))
+                throw FileError(QString());
+            files::writeAtomic(UserFile, QByteArray());
+        } catch (const FileError &) {
+            ShowMessageBox(
+                QStringLiteral("Die Datei %1 konnte nicht erzeugt werden!").arg(path::display(UserFile)),
+                MB_ICONSTOP);
+            FailLogIn(Name);
+            return;
+        }
+        this->Password = Password;
+    }
+
+    LogInTime = currentClock().now();
+    if (m_build == Build::Trainer) {
+        ReadRegistrySettings(0);
+        // The training settings and the Superlearning settings of this user are loaded here once
+        // they exist.
+    }
+}
+
+bool TXUserBase::LogOff()
+{
+    if (m_build == Build::Trainer)
+        WriteUserSettings();
+    if (!IsLoggedIn())
+        return false;
+    // The training settings and the Superlearning settings (when they still exist) save
+    // themselves here when modified.
+
+    const QDateTime logOff = currentClock().now();
+    // A clock set back during the session adds nothing rather than taking time away.
+    const qint64 session = std::max<qint64>(0, LogInTime.secsTo(logOff));
+    const qint64 total = LearningTime + session;
+    UserFileContent content;
+    content.identity = userIdentity(UserName, Password);
+    content.learningSeconds = total;
+    content.records = Records;
+    files::writeAtomic(UserFile, zlib::deflate(buildUserFile(content), 1));
+    LearningTime = total;
+
+    QString logFailure;
+    if (m_build == Build::Trainer) {
+        ComputeStatistics();
+        SessionFigures figures;
+        figures.logIn = LogInTime;
+        figures.seconds = session;
+        figures.typed = m_answers[0];
+        figures.multipleChoice = m_answers[1];
+        figures.vegas = m_answers[2];
+        figures.freeFall = m_answers[3];
+        figures.perfa = Statistics.perfa;
+        figures.perfr = Statistics.perfr;
+        figures.records = int(Records.size());
+        try {
+            files::append(LogFileOf(UserName), toCp1252(sessionLogLine(figures)));
+        } catch (const FileError &e) {
+            logFailure = e.message();
+        }
+    }
+    EndSession();
+    // The user file is saved and the user logged off; only the log line is missing, and that is
+    // told rather than passed over.
+    if (!logFailure.isEmpty())
+        throw FileError(logFailure);
+    return true;
+}
+
+void TXUserBase::RecordResult(const QString &Word, bool German, int WordClass, int Points, QChar Mode)
+{
+    if (Word.isEmpty() || !IsLoggedIn())
+        return;
+    if (int slot = modeSlot(Mode); slot >= 0)
+        ++m_answers[slot];
+    const QChar score = scoreCharacter(Points);
+    const int index = FindRecord(Word, German, WordClass);
+    if (index >= 0) {
+        TXUserVoc &record = Records[index];
+        // Newest first; the fifth (oldest) result makes room.
+        record.Scores.remove(MaxRecordedResults - 1, 1);
+        record.Scores.prepend(score);
+        record.Modes.remove(MaxRecordedResults - 1, 1);
+        record.Modes.prepend(Mode);
+        return;
+    }
+    TXUserVoc record{recordKey(Word, German, WordClass), QString(score), QString(Mode)};
+    if (German)
+        Records.append(record);
+    else
+        Records.prepend(record);
+}
+
+int TXUserBase::FindRecord(const QString &Word, bool German, int WordClass) const
+{
+    const QString key = recordKey(Word, German, WordClass);
+    for (int i = 0; i < Records.size(); ++i) {
+        const QString &k = Records[i].Key;
+        if (k.left(2) == key.left(2) && sameText(k, key))
+            return i;
+    }
+    return -1;
+}
+
+int TXUserBase::WordScore(const QString &Word, bool German, int WordClass)
+{
+    const int index = FindRecord(Word, German, WordClass);
+    return index < 0 ? 0 : ScoreValue(Records[index].Scores);
+}
+
+void TXUserBase::RelativeScore(int Index, int &Score, int &Relative) const
+{
+    if (Index >= 0 && Index < Records.size())
+        relativeScore(Records[Index], Score, Relative);
+}
+
+void TXUserBase::ComputeStatistics()
+{
+    Statistics = computeStatistics(Records);
+}
+
+void TXUserBase::DrawHistogram(QImage &Bmp, int Which) const
+{
+    if (Which >= 0 && Which < int(Statistics.histograms.size()))
+        drawHistogram(Bmp, Statistics.histograms[Which], int(Records.size()));
+}
+
+int TXUserBase::AnswerCount(QChar Mode) const
+{
+    const int slot = modeSlot(Mode);
+    return slot < 0 ? 0 : m_answers[slot];
+}
+
+qint64 TXUserBase::LearningSeconds() const
+{
+    if (!IsLoggedIn())
+        return LearningTime;
+    return LearningTime + std::max<qint64>(0, LogInTime.secsTo(currentClock().now()));
+}
+
+QString TXUserBase::LearningTimeText() const
+{
+    const qint64 total = LearningSeconds();
+    const qint64 hours = total / 3600;
+    const qint64 minutes = total / 60 % 60;
+    return QString::number(hours) + (hours == 1 ? QStringLiteral(" Stunde ") : QStringLiteral(" Stunden ")) +
+           QString::number(minutes) + (minutes == 1 ? QStringLiteral(" Minute") : QStringLiteral(" Minuten"));
+}
