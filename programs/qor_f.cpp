@@ -15,9 +15,26 @@ int main(int argc, char **argv)
     // The program ends through EndProgram only, never because a window went away.
     app.setQuitOnLastWindowClosed(false);
 
+    // After the screenshot the program ends as if the learner had closed it. A first start shows
+    // the log-in wizard before the main form exists; a screenshot of it ends the run once start-up
+    // is through.
+    bool shotDuringStartUp = false;
+    scheduleScreenshot([&shotDuringStartUp] {
+        if (Main) {
+            Main->close();
+        } else {
+            shotDuringStartUp = true;
+            QCoreApplication::exit(0);
+        }
+    });
+
     ParseCommandLine();
     if (!StartProgram())
         return 1;
+    if (shotDuringStartUp) {
+        EndProgram();
+        return 0;
+    }
     PendingCommand.clear();
 
     Main = new TMain;
@@ -28,13 +45,6 @@ int main(int argc, char **argv)
     Backdrop->ShowColor();
     SetWindowMode(WindowMode);
 
-    // After the screenshot the program ends as if the learner had closed it.
-    scheduleScreenshot([] {
-        if (Main)
-            Main->close();
-        else
-            QCoreApplication::exit(0);
-    });
     int result = app.exec();
     delete backdrop.data(); // the main form too while it sits inside
     delete mainForm.data();

@@ -1,6 +1,9 @@
+#include "engine/xpage.h"
+#include "platform/winpath.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/common/login.h"
 #include "trainer/common/logindialogs.h"
+#include "trainer/common/loginwizard.h"
 #include "trainer/startup.h"
 
 #include <QComboBox>
@@ -372,4 +375,105 @@ TEST(StartAndEnd, AFirstStartRunsTheWizard)
     EndProgram();
     EXPECT_EQ(UserBase, nullptr);
     EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer")));
+}
+
+namespace {
+
+// The wizard on the course's own pages.
+struct WizardFixture : UserFixture
+{
+    WizardFixture()
+    {
+        PageBaseDir = path::withTrailingBackslash(path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR")));
+        QObject::connect(&wizard, &QDialog::finished, [this](int result) { finished = result; });
+        wizard.Start();
+    }
+    void command(const QString &name, const QString &value)
+    {
+        wizard.XP1->SetVariable(name, value);
+        wizard.com(wizard.XP1, name);
+    }
+
+    TXLogInWizard wizard;
+    int finished = -1;
+};
+
+} // namespace
+
+TEST(LogInWizard, StartsOnTheNamePage)
+{
+    WizardFixture f;
+    EXPECT_EQ(f.wizard.windowTitle(), QStringLiteral(u"*qor französisch"));
+    EXPECT_EQ(f.wizard.XP1->size(), QSize(480, 300));
+    EXPECT_TRUE(f.wizard.XP1->IsCondition(QStringLiteral("F")));
+    EXPECT_EQ(f.wizard.XP1->XPath(), PageBaseDir + QStringLiteral(u"hqor\\"));
+    EXPECT_EQ(f.wizard.XP1->XFile(), QStringLiteral("login1.htx"));
+    EXPECT_EQ(f.wizard.XP1->Page().Title, QStringLiteral("Anmeldung"));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+}
+
+TEST(LogInWizard, TheNameIsCheckedBeforeThePasswordPage)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString message; // empty: on to the password page
+    };
+    const Case cases[] = {
+        {"a colon", QStringLiteral("a:b"), QStringLiteral(u"Der Benutzername enthält unzulässige Zeichen!")},
+        {"a backslash", QStringLiteral("a\\b"),
+         QStringLiteral(u"Der Benutzername enthält unzulässige Zeichen!")},
+        {"a control character", QStringLiteral("a\x01"),
+         QStringLiteral(u"Der Benutzername enthält unzulässige Zeichen!")},
+        {"two dots", QStringLiteral(".."),
+         QStringLiteral("Der Name darf nicht mit einem Punkt oder einem Leerzeichen enden!")},
+        {"a final blank", QStringLiteral("Anna "),
+         QStringLiteral("Der Name darf nicht mit einem Punkt oder einem Leerzeichen enden!")},
+        {"the anonymous name", QStringLiteral("Anonym"),
+         QStringLiteral(u"Der Name Anonym ist für die Einstellungen ohne Anmeldung reserviert!")},
+        {"a good name", QStringLiteral(u"Anna-Lena Müller"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WizardFixture f;
+        f.command(QStringLiteral("name"), c.typed);
+        EXPECT_EQ(f.finished, -1);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+            EXPECT_EQ(f.wizard.XP1->XFile(), QStringLiteral("login3.htx"));
+            EXPECT_EQ(f.wizard.XP1->Page().Title, QStringLiteral("Passwort"));
+        } else {
+            EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
+            EXPECT_EQ(f.wizard.XP1->XFile(), QStringLiteral("login1.htx"));
+        }
+    }
+}
+
+TEST(LogInWizard, AnEmptyNameAsksWhetherToGoOnWithoutLogIn)
+{
+    WizardFixture f;
+    f.ui.answerMessage(IDNO);
+    f.command(QStringLiteral("name"), QString());
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Wirklich ohne Anmeldung fortsetzen?")});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(f.finished, -1);
+    EXPECT_EQ(f.wizard.XP1->XFile(), QStringLiteral("login1.htx"));
+
+    f.ui.answerMessage(IDYES);
+    f.command(QStringLiteral("name"), QString());
+    EXPECT_EQ(f.finished, QDialog::Rejected);
+}
+
+TEST(LogInWizard, ThePasswordCommandClosesWithTheAnswer)
+{
+    WizardFixture f;
+    f.command(QStringLiteral("name"), QStringLiteral("Anna"));
+    f.wizard.com(f.wizard.XP1, QStringLiteral("weiter")); // any other command does nothing
+    EXPECT_EQ(f.finished, -1);
+    f.command(QStringLiteral("password"), QStringLiteral("geheim"));
+    EXPECT_EQ(f.finished, QDialog::Accepted);
+    EXPECT_EQ(f.wizard.Answer().name, QStringLiteral("Anna"));
+    EXPECT_EQ(f.wizard.Answer().password, QStringLiteral("geheim"));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
 }

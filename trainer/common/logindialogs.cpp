@@ -2,6 +2,7 @@
 
 #include "engine/baseservices.h"
 #include "platform/uiservices.h"
+#include "trainer/common/loginwizard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -170,14 +171,13 @@ std::optional<PasswordChangeAnswer> QtUserDialogs::askPasswordChange(const QStri
                                 dialog.nPassword2->text()};
 }
 
-} // namespace qor
-
-namespace qor {
-
 std::optional<LogInAnswer> QtUserDialogs::runLogInWizard()
 {
-    // The wizard shows pages; until the page control is there, a first start goes on without log-in.
-    return std::nullopt;
+    TXLogInWizard wizard;
+    wizard.Start();
+    if (!runCentred(wizard))
+        return std::nullopt;
+    return wizard.Answer();
 }
 
 } // namespace qor
