@@ -187,11 +187,13 @@ bool Registry::save()
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray bytes = out.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The change did not reach the file: the next access reads the file again, so that memory
+        // never shows a value that is not stored.
+        m_loaded = false;
         return false;
-    file.write(out.toUtf8());
-    if (!file.commit())
-        return false;
+    }
     QFileInfo info(m_filePath);
     m_stamp = info.lastModified();
     m_stampSize = info.size();

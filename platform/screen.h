@@ -13,7 +13,7 @@ struct ScreenMetrics
     int bitsPerPixel = 0;
 };
 
-// The primary screen (Qt's offscreen platform reports 800 x 600 at 32 bits), or the metrics installed.
+// The primary screen (Qt's offscreen platform reports 800 x 800 at 32 bits), or the metrics installed.
 ScreenMetrics screenMetrics();
 void setScreenMetrics(std::optional<ScreenMetrics> metrics); // nullopt: the real screen again
 

@@ -113,4 +113,38 @@ TEST(Registry, UnwritableStoreReportsFailure)
 {
     Registry reg(QStringLiteral("/proc/qor-cannot-write/registry.reg"));
     EXPECT_FALSE(reg.writeString(kDirs, QStringLiteral("HQOR"), QStringLiteral("x")));
+    EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt) << "what was not stored is not read";
+    EXPECT_FALSE(reg.keyExists(kDirs));
+}
+
+TEST(Registry, StoreFileFollowsTheEnvironment)
+{
+    // Tests and a second installation move the store with QOR_CONFIG_HOME; an empty variable counts
+    // as unset, so nobody's real settings are written by accident into "/registry.reg".
+    struct Case
+    {
+        const char *name;
+        const char *qorConfigHome, *xdgConfigHome, *home; // nullptr: unset
+        QString file;
+    } cases[] = {
+        {"QOR_CONFIG_HOME first", "/q", "/x", "/h", QStringLiteral("/q/registry.reg")},
+        {"XDG_CONFIG_HOME next", nullptr, "/x", "/h", QStringLiteral("/x/qor/registry.reg")},
+        {"empty QOR_CONFIG_HOME", "", "/x", "/h", QStringLiteral("/x/qor/registry.reg")},
+        {"the home folder last", nullptr, nullptr, "/h", QStringLiteral("/h/.config/qor/registry.reg")},
+        {"empty XDG_CONFIG_HOME", nullptr, "", "/h", QStringLiteral("/h/.config/qor/registry.reg")},
+    };
+    const char *names[] = {"QOR_CONFIG_HOME", "XDG_CONFIG_HOME", "HOME"};
+    std::optional<QByteArray> saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (qEnvironmentVariableIsSet(names[i]))
+            saved[i] = qgetenv(names[i]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const char *values[] = {c.qorConfigHome, c.xdgConfigHome, c.home};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? qputenv(names[i], values[i]) : qunsetenv(names[i]);
+        EXPECT_EQ(Registry::defaultFilePath(), c.file);
+    }
+    for (int i = 0; i < 3; ++i)
+        saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
 }

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "tests/trainer/settings_fixture.h"
+#include "coursedata/xwavebase.h"
+#include "engine/sampleplayer.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
 
@@ -130,6 +132,50 @@ TEST(StartProgram, KeepsScriptFoldersOnlyWithTheirRecordingsLists)
     ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     EXPECT_EQ(SkDir, f.programDir() + QStringLiteral("F_SK\\"));
     EXPECT_EQ(SxDir, QString());
+}
+
+TEST(StartProgram, LoadsTheCourseRecordingsListOnlyWithARecordingsFolder)
+{
+    struct Case
+    {
+        const char *name;
+        QString ini;
+        int records;    // in WaveBase2 from f_w.qor
+        int messages;
+    };
+    const Case cases[] = {
+        {"no recordings folder", "", 0, 0},
+        {"the course recordings folder", "[qor französisch]\nWave-Verzeichnis=<O>cd\\\n", 1, 0},
+        // A configured add-on folder that was not found stays "-", which counts as set.
+        {"a missing RECHT folder", "[qor französisch]\nAufnahmen Recht=<O>weg\\\n", 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        ScopedScreen screen(1024, 768, 32);
+        f.installCourse();
+        f.make(QStringLiteral("other/cd/QOR_F"));
+        f.tmp.write(QStringLiteral("prog/f_w.qor"), zlib::deflate(QByteArray("chat\0XF:\\chat.mp3\0", 18)));
+        if (!c.ini.isEmpty())
+            f.writeIni(f.expand(c.ini));
+        ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+        ASSERT_NE(WaveBase2, nullptr);
+        EXPECT_EQ(WaveBase2->Count(), c.records);
+        EXPECT_EQ(f.ui.messages().size(), c.messages);
+    }
+}
+
+TEST(StartProgram, ARecordingsDatabaseThatCannotBeMadeIsToldAndStartUpGoesOn)
+{
+    SettingsFixture f;
+    ScopedScreen screen(1024, 768, 32);
+    f.installCourse();
+    f.make(QStringLiteral("prog/F_wx.qor/")); // a folder where the new file would go
+    EXPECT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    ASSERT_EQ(f.ui.messages().size(), 1);
+    EXPECT_EQ(f.ui.messages()[0].text, QStringLiteral("Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"));
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+    EXPECT_NE(SamplePlayer, nullptr) << "start-up went on to its end";
 }
 
 TEST(ParseCommandLine, WordsCountInAnyCase)

@@ -1,0 +1,137 @@
+// The trainer run as people run it, from a copy of the program in a course folder of its own: a start
+// that passes its checks shows the main form and saves the user's data when the window closes; a
+// start from an incomplete installation says so and ends without a window.
+#include "platform/zlibstream.h"
+#include "tests/support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString errors; // stderr: the message boxes shown, as QOR_MESSAGES=stderr writes them
+};
+
+// A copy, because the program's own folder is its course folder (a link would lead back to the build).
+void installProgram(const qor::test::TempFolder &tmp)
+{
+    const QString target = tmp.nativePath(QStringLiteral("prog/qor_f"));
+    tmp.makeFolder(QStringLiteral("prog"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_F_PATH), target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void installCourse(const qor::test::TempFolder &tmp)
+{
+    tmp.write(QStringLiteral("prog/hqor/main.htx"), "Bonjour");
+    tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
+    const QByteArray entry("mot\0" "1\0Wort\0", 11);
+    tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(entry));
+    tmp.write(QStringLiteral("prog/d_f.qor"), qor::zlib::deflate(entry));
+    // One user without a password is logged in at once, so no dialog waits for an answer.
+    tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"), qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
+}
+
+// Runs the program; the screenshot aid ends it like a person closing its window (or, during
+// start-up, the message box on the screen).
+ProgramRun runTrainer(const qor::test::TempFolder &tmp, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QOR_CONFIG_HOME"), tmp.nativePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QOR_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("QOR_SCREENSHOT"), tmp.nativePath(QStringLiteral("shot.png")));
+    env.insert(QStringLiteral("QOR_SCREENSHOT_DELAY"), QStringLiteral("200"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(tmp.nativePath(QStringLiteral("prog/qor_f")), arguments);
+    ProgramRun run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        run.errors = QStringLiteral("no end within 60 s\n") + QString::fromUtf8(p.readAllStandardError());
+        return run;
+    }
+    run.errors = QString::fromUtf8(p.readAllStandardError());
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+} // namespace
+
+TEST(TrainerProgram, StartsShowsTheMainFormAndSavesAtTheEnd)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        QSize window; // what the screenshot shows
+        const char *windowMode;
+    } cases[] = {
+        {"window mode: the main form alone", {QStringLiteral("WINDOW")}, QSize(800, 572), "dword:00000001"},
+        // The backdrop covers the offscreen platform's screen of 800 x 800.
+        {"full screen: the main form over the backdrop", {}, QSize(800, 800), "dword:00000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::test::TempFolder tmp;
+        installProgram(tmp);
+        installCourse(tmp);
+        const ProgramRun run = runTrainer(tmp, c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]"))) << "no message box: " << run.errors.toStdString();
+        EXPECT_EQ(QImage(tmp.nativePath(QStringLiteral("shot.png"))).size(), c.window);
+
+        // What start-up and EndProgram wrote: the read-only switch, the new recordings database, the
+        // user's file and session line, the user's window values.
+        EXPECT_TRUE(tmp.read(QStringLiteral("prog/qor.ini")).contains("Schreibschutz=0\r\n"));
+        EXPECT_TRUE(tmp.exists(QStringLiteral("prog/F_wx.qor")));
+        EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")).count("\r\n"), 1);
+        EXPECT_TRUE(qor::zlib::inflate(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"))).startsWith("Bob:"));
+        const QString settings = QString::fromUtf8(tmp.read(QStringLiteral("config/registry.reg")));
+        const QString userKey = QStringLiteral(u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Bob]\n"
+                                               u"\"Fenster-Modus\"=%1\n"
+                                               u"\"Hintergrund\"=dword:00808080\n")
+                                    .arg(QLatin1String(c.windowMode));
+        EXPECT_TRUE(settings.contains(userKey)) << settings.toStdString();
+    }
+}
+
+TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)
+{
+    struct Case
+    {
+        const char *name;
+        const char *removed;
+    } cases[] = {
+        {"without hqor\\main.htx", "prog/hqor/main.htx"},
+        {"without Vokabeln (F)\\Grundwortschatz\\", "prog/Vokabeln (F)/Grundwortschatz"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::test::TempFolder tmp;
+        installProgram(tmp);
+        installCourse(tmp);
+        const QString removed = tmp.nativePath(QString::fromUtf8(c.removed));
+        ASSERT_TRUE(QFile::remove(removed) || QDir(removed).removeRecursively());
+        const ProgramRun run = runTrainer(tmp, {QStringLiteral("window")});
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        const QRegularExpression message(QRegularExpression::escape(QStringLiteral("[*qor] (flags 16, answer ")) +
+                                         QStringLiteral("\\d+") +
+                                         QRegularExpression::escape(QStringLiteral(
+                                             u") *qor französisch kann nicht gestartet werden!\n"
+                                             u"Die Installation ist unvollständig.\n")));
+        EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count(QStringLiteral("[*qor]")), 1) << "one message, then the end";
+        EXPECT_FALSE(tmp.exists(QStringLiteral("config/registry.reg"))) << "no settings written";
+        EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")), QByteArray()) << "nobody logged in";
+    }
+}
