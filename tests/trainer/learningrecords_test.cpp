@@ -67,6 +67,10 @@ TEST(LearningRecords, RecordKeys)
     EXPECT_EQ(recordKey(QStringLiteral("  chat "), true, 3), QStringLiteral("<3chat"));
     EXPECT_EQ(recordKey(QStringLiteral("maison"), false, 0), QStringLiteral(">0maison"));
     EXPECT_EQ(recordKey(QString::fromLatin1("a\0b\tc", 5), false, 1), QStringLiteral(">1a b c"));
+    EXPECT_EQ(recordKey(QStringLiteral("\tchat\r\n"), false, 1), QStringLiteral(">1chat"));
+    // Trimmed like the strings read from the user file: other spaces stay.
+    EXPECT_EQ(recordKey(QStringLiteral(u"\u00A0chat\u00A0 "), false, 1),
+              QStringLiteral(u">1\u00A0chat\u00A0"));
 }
 
 TEST(LearningRecords, HistogramBins)

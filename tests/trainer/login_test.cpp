@@ -254,6 +254,10 @@ TEST(ChangePassword, Outcomes)
          "Das alte Passwort stimmt nicht!", MB_ICONSTOP, "alt"},
         {"confirmation differs", PasswordChangeAnswer{"alt", "neu", "neu2"},
          QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"), MB_ICONSTOP, "alt"},
+        {"a character the user file cannot keep",
+         PasswordChangeAnswer{"alt", QStringLiteral(u"Łódź"), QStringLiteral(u"Łódź")},
+         QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!"), MB_ICONSTOP,
+         "alt"},
         {"unchanged", PasswordChangeAnswer{"alt", "alt", "alt"},
          QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION, "alt"},
         {"changed", PasswordChangeAnswer{"alt", "neu", "neu"},
@@ -318,6 +322,13 @@ TEST(LogInDialogs, CaptionsLabelsAndFields)
     EXPECT_EQ(labelsOf(newUser), (QStringList{"Name:", "Passwort:", QStringLiteral(u"Bestätigung:")}));
     EXPECT_EQ(newUser.Name->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(newUser.PW2->echoMode(), QLineEdit::Password);
+
+    // Password fields show "*" for every letter.
+    for (QLineEdit *edit : {password.Password, change.oPassword, change.nPassword, change.nPassword2,
+                            newUser.Password, newUser.PW2}) {
+        edit->setText(QStringLiteral(u"gé1"));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("***"));
+    }
 }
 
 TEST(LogInDialogs, NewUserStaysOpenWhileTheConfirmationDiffers)
@@ -471,9 +482,20 @@ TEST(LogInWizard, ThePasswordCommandClosesWithTheAnswer)
     f.command(QStringLiteral("name"), QStringLiteral("Anna"));
     f.wizard.com(f.wizard.XP1, QStringLiteral("weiter")); // any other command does nothing
     EXPECT_EQ(f.finished, -1);
-    f.command(QStringLiteral("password"), QStringLiteral("geheim"));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+
+    // A password the user file could not give back keeps the wizard on its page.
+    f.command(QStringLiteral("password"), QStringLiteral(u"Łódź"));
+    EXPECT_EQ(f.finished, -1);
+    EXPECT_EQ(
+        f.ui.messageTexts(),
+        QStringList{QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!")});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+
+    f.ui.clear();
+    f.command(QStringLiteral("password"), QStringLiteral(u"geheim€"));
     EXPECT_EQ(f.finished, QDialog::Accepted);
     EXPECT_EQ(f.wizard.Answer().name, QStringLiteral("Anna"));
-    EXPECT_EQ(f.wizard.Answer().password, QStringLiteral("geheim"));
+    EXPECT_EQ(f.wizard.Answer().password, QStringLiteral(u"geheim€"));
     EXPECT_TRUE(f.ui.messageTexts().isEmpty());
 }

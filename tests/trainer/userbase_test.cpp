@@ -116,6 +116,68 @@ TEST(UserBase, LogInWithoutPasswordAndWithAnEmptyFile)
     EXPECT_EQ(f.readLog(QStringLiteral("Bob")).count(QStringLiteral("\r\n")), 1);
 }
 
+TEST(UserBase, AFileLoggedInAndOffKeepsItsBytes)
+{
+    struct Case
+    {
+        const char *name;
+        QString stored; // "|" stands for NUL; nothing: a file of no bytes
+        QString written;
+    };
+    const Case cases[] = {
+        {"records, code page 1252 and over a day",
+         QStringLiteral(u"Anna:pw|!26:00:05|>1maison|K2|vm|<3chat|ZZA|eem|<0für|€|e|"),
+         QStringLiteral(u"Anna:pw|!26:00:05|>1maison|K2|vm|<3chat|ZZA|eem|<0für|€|e|")},
+        {"an old file without learning time", QStringLiteral("Anna:pw|<0a|B|e|"),
+         QStringLiteral("Anna:pw|!00:00:00|<0a|B|e|")},
+        {"an old file from a 12-hour clock", QStringLiteral("Anna:pw|!2:30:00 PM|"),
+         QStringLiteral("Anna:pw|!14:30:00|")},
+        {"a file of no bytes", QString(), QStringLiteral("Anna:pw|!00:00:00|")},
+        {"an empty stream", QStringLiteral(""), QStringLiteral("Anna:pw|!00:00:00|")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        if (c.stored.isNull())
+            f.tmp.write(UserFixture::userFile(QStringLiteral("Anna")), QByteArray());
+        else
+            f.writeUser(QStringLiteral("Anna"), c.stored);
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+        ASSERT_TRUE(users.IsLoggedIn());
+        ASSERT_TRUE(users.LogOff());
+
+        QByteArray text = toCp1252(c.written);
+        text.replace('|', '\0');
+        const QByteArray stored = f.tmp.read(UserFixture::userFile(QStringLiteral("Anna")));
+        EXPECT_EQ(stored.left(2), QByteArray("\x78\x01")) << "a zlib stream at level 1";
+        EXPECT_EQ(stored, zlib::deflate(text, 1));
+        EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+    }
+}
+
+TEST(UserBase, ANewUsersPasswordMustSurviveTheUserFile)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral(u"Łódź"));
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_EQ(
+        f.ui.messageTexts(),
+        QStringList{QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!")});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Benutzer")));
+
+    f.ui.clear();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral(u"Lódz€"));
+    EXPECT_TRUE(users.IsLoggedIn()) << "every character of this password has its byte";
+    ASSERT_TRUE(users.LogOff());
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral(u"Lódz€"));
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+    EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
+}
+
 TEST(UserBase, ADamagedUserFileIsRefusedAndLeftAlone)
 {
     struct Case

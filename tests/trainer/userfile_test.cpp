@@ -142,7 +142,19 @@ TEST(UserFile, LearningTimeIsADuration)
         EXPECT_EQ(parseDuration(QString::fromLatin1(c.text)), c.seconds);
     }
     EXPECT_EQ(formatDuration(-5), QStringLiteral("00:00:00"));
-    for (const char *bad : {"", "12", "1:2:3:4", "-1:00:00", "1:00:60", "zwei"}) {
+
+    // Older files hold a time of day in the system's long time format, also from a 12-hour clock.
+    const Case timesOfDay[] = {{14 * 3600, "2:00:00 PM"},
+                               {30 * 60, "12:30:00 AM"},
+                               {12 * 3600 + 5, "12:00:05 pm"},
+                               {11 * 3600 + 60, "11:01 a.m."},
+                               {9 * 3600, "09:00:00AM"}};
+    for (const Case &c : timesOfDay) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDuration(QString::fromLatin1(c.text)), c.seconds);
+    }
+    for (const char *bad : {"", "12", "1:2:3:4", "-1:00:00", "1:00:60", "zwei", "0:10:00 AM", "13:00:00 PM",
+                            "26:00:00 PM", "2:00:00 XM"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseDuration(QString::fromLatin1(bad)).has_value());
     }

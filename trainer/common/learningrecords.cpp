@@ -15,7 +15,15 @@ QString recordKey(const QString &word, bool german, int wordClass)
     for (QChar &ch : text)
         if (ch.unicode() < 32)
             ch = u' ';
-    return (german ? QStringLiteral("<") : QStringLiteral(">")) + QString::number(wordClass) + text.trimmed();
+    // Only blanks go at the ends, as the file reader trims: a word ending in a no-break space keeps
+    // it and still finds the record stored for it.
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return (german ? QStringLiteral("<") : QStringLiteral(">")) + QString::number(wordClass) +
+           text.sliced(first, last - first);
 }
 
 QChar scoreCharacter(int points)

@@ -64,6 +64,13 @@ QString userNameError(const QString &name)
     return {};
 }
 
+QString passwordError(const QString &password)
+{
+    if (fitsCp1252(password) && !password.contains(QChar(0)))
+        return {};
+    return QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!");
+}
+
 UserDialogs &userDialogs()
 {
     static QtUserDialogs qtDialogs;
@@ -159,6 +166,8 @@ void TXUserBase::ChangePassword()
     } else if (answer->newPassword != answer->confirmation) {
         ShowMessageBox(QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"),
                        MB_ICONSTOP);
+    } else if (const QString problem = passwordError(answer->newPassword); !problem.isEmpty()) {
+        ShowMessageBox(problem, MB_ICONSTOP);
     } else if (answer->oldPassword == answer->newPassword) {
         ShowMessageBox(QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION);
     } else {

@@ -25,6 +25,10 @@ namespace qor {
 // characters: an empty name, "." and "..", a name ending in a dot or a blank (the folder would
 // lose them) and "Anonym" (the settings key of sessions without log-in).
 QString userNameError(const QString &name);
+// Why a password cannot be kept, as a message; empty when it can. The user file stores it in code
+// page 1252: a character without a byte there (or a NUL) would come back changed and lock the user
+// out of the file.
+QString passwordError(const QString &password);
 
 struct LogInAnswer
 {

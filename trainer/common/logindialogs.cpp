@@ -42,6 +42,8 @@ public:
     {
         auto *edit = add(label, new QLineEdit(m_dialog));
         edit->setEchoMode(QLineEdit::Password);
+        // Every letter typed shows as "*", whatever mask the style would choose.
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
         edit->setToolTip(hint);
         return edit;
     }

@@ -48,6 +48,11 @@ void TXLogInWizard::com(TXPage *, const QString &Command)
         }
         XP1->SetXFile(QStringLiteral("login3.htx"));
     } else if (Command == QLatin1String("password")) {
+        if (const QString problem = qor::passwordError(XP1->GetVariable(QStringLiteral("password")));
+            !problem.isEmpty()) {
+            ShowMessageBox(problem, qor::MB_ICONSTOP);
+            return;
+        }
         accept();
     }
 }

@@ -20,7 +20,8 @@ public:
     // PageBaseDir + "hqor\".
     void Start();
     // The page commands: "name" checks the name and goes on to the password page (or, for no name,
-    // asks whether to go on without log-in); "password" closes the wizard with OK.
+    // asks whether to go on without log-in); "password" closes the wizard with OK once the password
+    // can be kept in the user file.
     void com(TXPage *Sender, const QString &Command);
     // Name and password as the pages left them.
     qor::LogInAnswer Answer() const;

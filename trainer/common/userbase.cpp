@@ -173,6 +173,11 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
         LearningTime = content.learningSeconds;
         Records = content.records;
     } else {
+        if (const QString problem = passwordError(Password); !problem.isEmpty()) {
+            ShowMessageBox(problem, MB_ICONSTOP);
+            EndSession();
+            return;
+        }
         if (!UserNames.isEmpty() && ShowMessageBox(QStringLiteral("Neuen Benutzer %1 anlegen?").arg(Name),
                                                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
             EndSession();

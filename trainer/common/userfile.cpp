@@ -100,15 +100,22 @@ QString formatDuration(qint64 seconds)
 
 std::optional<qint64> parseDuration(QStringView text)
 {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,9}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,9}):(\d{1,2})(?::(\d{1,2}))?(?:\s*([AaPp])\.?[Mm]\.?)?\s*$)"));
     const QRegularExpressionMatch match = form.match(text.toString());
     if (!match.hasMatch())
         return std::nullopt;
-    const qint64 hours = match.capturedView(1).toLongLong();
+    qint64 hours = match.capturedView(1).toLongLong();
     const int minutes = match.capturedView(2).toInt();
     const int seconds = match.hasCaptured(3) ? match.capturedView(3).toInt() : 0;
     if (minutes > 59 || seconds > 59)
         return std::nullopt;
+    // Files written on a system with a 12-hour clock hold the time of day with AM or PM.
+    if (match.hasCaptured(4)) {
+        if (hours < 1 || hours > 12)
+            return std::nullopt;
+        hours = hours % 12 + (match.capturedView(4).compare(u"p", Qt::CaseInsensitive) == 0 ? 12 : 0);
+    }
     return hours * 3600 + minutes * 60 + seconds;
 }
 

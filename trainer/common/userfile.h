@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The user file N_F.qob and the session log N_F_LOG.txt. The user file is one zlib stream (level 1)
 // of NUL-terminated Windows-1252 strings:
@@ -39,7 +40,8 @@ QByteArray buildUserFile(const UserFileContent &content);
 // The learning time is a duration: "HH:mm:ss" with as many hour digits as needed ("26:00:00").
 // Files written before it could pass a day hold a time of day of the same form, so both read alike.
 QString formatDuration(qint64 seconds);
-// Hours (any number of digits), minutes and optional seconds; nothing for any other text.
+// Hours (any number of digits), minutes and optional seconds, or a time of day with AM or PM;
+// nothing for any other text.
 std::optional<qint64> parseDuration(QStringView text);
 
 // One line of the session log, CR LF at the end.
