@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace qor;
 
 namespace {
@@ -352,6 +355,42 @@ TEST_F(MciTest, PlaySoundBlocksUntilTheEnd)
     EXPECT_TRUE(device.outputOpen());
     EXPECT_FALSE(PlaySoundA(folder.path("fehlt.wav"), SND_FILENAME | SND_ASYNC));
     EXPECT_FALSE(device.outputOpen()) << "a new call ends the sound before";
+}
+
+// Commands come from more than one thread (the user interface, and any caller that waits for its
+// sound), while the device renders on a thread of its own: each sender gets its own answers, and a
+// "wait" holds up only its caller.
+TEST(MciThreads, SendersOnSeveralThreadsDoNotDisturbEachOther)
+{
+    test::FakeAudio device; // on the real clock: the waiting senders bring it up to time
+    test::TempFolder folder;
+    const QString file = folder.path("kurz.wav");
+    audio::writeWaveFile(file, pattern(60, {22050, 1}));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 3; ++t)
+        senders.emplace_back([&, t] {
+            const QString alias = QStringLiteral("klang%1").arg(t);
+            for (int i = 0; i < 4; ++i) {
+                QString mode;
+                if (mci::sendString("open \"" + file + "\" alias " + alias) != 0 ||
+                    mci::sendString("play " + alias + " from 0 wait") != 0 ||
+                    mci::sendString("status " + alias + " mode", &mode) != 0 || mode != "stopped" ||
+                    mci::sendString("close " + alias) != 0)
+                    ++failures;
+            }
+        });
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(PlaySoundA(file, SND_FILENAME | SND_ASYNC));
+        QString mode;
+        EXPECT_EQ(mci::sendString("status nirgends mode", &mode), mci::InvalidDeviceName);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (std::thread &t : senders)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(PlaySoundA(file, SND_FILENAME | SND_SYNC));
+    EXPECT_FALSE(device.outputOpen()) << "every sound ended and closed";
 }
 
 } // namespace

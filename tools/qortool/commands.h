@@ -20,6 +20,7 @@ QList<QortoolCommand> packCommands();
 QList<QortoolCommand> dumpCommands();
 QList<QortoolCommand> importCommands();
 QList<QortoolCommand> renderCommands();
+QList<QortoolCommand> recordingCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);

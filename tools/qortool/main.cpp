@@ -26,6 +26,7 @@ static QList<QortoolCommand> allCommands()
     commands += dumpCommands();
     commands += importCommands();
     commands += renderCommands();
+    commands += recordingCommands();
     return commands;
 }
 

@@ -1,0 +1,201 @@
+// course-recordings: what the course's synthesised recordings say and where they lie. From the
+// built-in word list and the demo libraries (UTF-8 sources) it writes the list of files to speak
+// (for content/recordings/make-recordings.sh), the recordings list f_w.qor that maps every French
+// text to its file below the course recordings folder ("XF:"), and that folder into qor.ini.
+#include "tools/qortool/commands.h"
+
+#include "coursedata/meanings.h"
+#include "coursedata/res.h"
+#include "coursedata/voclib.h"
+#include "coursedata/xwavebase.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/winpath.h"
+
+#include <QCryptographicHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+// The recordings' own subfolder of the course recordings folder; other recordings (the language
+// lab's) lie beside it, so the speaking script may remove what is no longer listed here.
+const QString kSubfolder = QStringLiteral("vokabeln");
+
+// What the voice says for a word or meaning: bracketed comments are not spoken, nor are gender and
+// number marks such as "(f)" or "(mpl)"; a leading article or pronoun in parentheses, as in
+// "(la) maison" or "(s') appeler", is.
+QString spokenWord(const QString &text)
+{
+    QString s = StripComments(text);
+    static const QRegularExpression leading(QStringLiteral("^\\(([^()]*)\\)\\s*"));
+    QString article;
+    if (QRegularExpressionMatch m = leading.match(s); m.hasMatch()) {
+        article = m.captured(1).trimmed();
+        s = s.mid(m.capturedLength());
+        if (!article.isEmpty() && !article.endsWith(u'\''))
+            article += u' ';
+    }
+    static const QRegularExpression marks(QStringLiteral("\\([^()]*\\)"));
+    s.remove(marks);
+    return (article + s).simplified();
+}
+
+// A context sentence is spoken whole: its gap marks go, the word in the gap stays.
+QString plainSentence(const QString &text)
+{
+    QString s = text;
+    s.remove(u'[');
+    s.remove(u']');
+    return s.simplified();
+}
+
+// A readable, stable file name: the text in plain letters and a hash of it, so that a changed text
+// gets a new file and an unchanged one keeps its recording.
+QString fileNameFor(const QString &spoken)
+{
+    QString slug;
+    // Accents come apart from their letters ("é" gives "e"); the ligatures have no such parts.
+    QString letters = spoken.toLower().normalized(QString::NormalizationForm_D);
+    letters.replace(u'œ', QStringLiteral("oe")).replace(u'æ', QStringLiteral("ae"));
+    for (QChar c : std::as_const(letters)) {
+        if (c.isMark())
+            continue;
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            slug += c;
+        else if (!slug.isEmpty() && !slug.endsWith(u'-'))
+            slug += u'-';
+    }
+    slug = slug.left(32);
+    while (slug.endsWith(u'-'))
+        slug.chop(1);
+    const QByteArray hash =
+        QCryptographicHash::hash(spoken.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return (slug.isEmpty() ? QStringLiteral("text") : slug) + u'-' + QString::fromLatin1(hash) +
+           QStringLiteral(".wav");
+}
+
+class RecordingsList
+{
+public:
+    // A word or a meaning list: the whole text and its items without comments find the recording
+    // of their item, as the trainer's lookups for words and meanings ask.
+    void addWord(const QString &text)
+    {
+        const QStringList items = text.split(u';', Qt::SkipEmptyParts);
+        if (items.size() == 1)
+            add(text, spokenWord(text));
+        for (const QString &item : items) {
+            add(item, spokenWord(item));
+            add(StripComments(item), spokenWord(item));
+        }
+    }
+    void addSentence(const QString &text) { add(plainSentence(text), plainSentence(text)); }
+
+    void addEntry(const TVokabel &v)
+    {
+        if (v.Deutsch) {
+            // The French side is the meanings; the context sentences are German.
+            for (const QString &meaning : v.Bedeutung)
+                addWord(meaning);
+            return;
+        }
+        addWord(v.Vokabel);
+        for (const QString &sentence : v.Kontext)
+            addSentence(sentence);
+    }
+
+    // Text -> "XF:\vokabeln\..." (f_w.qor), and what each file says (files relative to the folder).
+    TXWaveBase base;
+    QMap<QString, QString> spokenByFile;
+
+private:
+    void add(const QString &key, const QString &spoken)
+    {
+        if (key.trimmed().isEmpty() || spoken.isEmpty())
+            return;
+        const QString file = kSubfolder + u'\\' + fileNameFor(spoken);
+        spokenByFile.insert(file, spoken);
+        base.Add(key, QStringLiteral("XF:\\") + file); // a text listed twice keeps its first recording
+    }
+};
+
+QStringList sourceLines(const QString &file)
+{
+    QString text = QString::fromUtf8(qor::files::read(file));
+    text.remove(u'\r');
+    return text.split(u'\n');
+}
+
+int courseRecordings(const QStringList &args)
+{
+    if (args.size() != 5)
+        return fail(
+            QStringLiteral("usage: course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST"));
+    const QString wordList = internalPath(args[0]);
+    const QString libraries = qor::path::withTrailingBackslash(internalPath(args[1]));
+    const QString course = qor::path::withTrailingBackslash(internalPath(args[2]));
+    const QString waveDir = qor::path::withTrailingBackslash(internalPath(args[3]));
+    const QString listFile = internalPath(args[4]);
+
+    RecordingsList list;
+    list.base.Duplicates = 0;
+
+    const QStringList lines = sourceLines(wordList);
+    qsizetype next = 0;
+    const TRes words([&](QString &line) {
+        if (next >= lines.size())
+            return false;
+        line = lines[next++];
+        return true;
+    });
+    for (int i = 0; i < words.Count; ++i)
+        list.addEntry(words.Items[i]);
+
+    int libraryCount = 0;
+    for (const qor::path::Entry &e : qor::path::list(libraries)) {
+        if (e.folder || qor::path::extensionOf(e.name).toLower() != QLatin1String(".asc"))
+            continue;
+        TVocLib lib;
+        const QString file = libraries + e.name;
+        if (lib.ReadFromBytes(qor::toCp1252(QString::fromUtf8(qor::files::read(file))), true, file) < 0)
+            throw qor::FormatError(file + QStringLiteral(": ") + lib.ReadError);
+        for (int i = 0; i < lib.VocCount(false); ++i)
+            list.addEntry(lib.Items[i]);
+        ++libraryCount;
+    }
+
+    qor::path::createFolders(course);
+    list.base.WriteCompressed(course + QStringLiteral("f_w.qor"));
+
+    QByteArray manifest;
+    for (auto it = list.spokenByFile.cbegin(); it != list.spokenByFile.cend(); ++it)
+        manifest += QString(it.key()).replace(u'\\', u'/').toUtf8() + '\t' + it.value().toUtf8() + '\n';
+    qor::files::writeAtomic(listFile, manifest);
+
+    // The trainer finds the course recordings through qor.ini in its own folder.
+    qor::IniFile ini(course + QStringLiteral("qor.ini"));
+    if (ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")) != waveDir &&
+        !ini.writeString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"), waveDir))
+        throw qor::FileError(QStringLiteral("cannot write ") + ini.path());
+
+    std::printf("qortool: %d recordings of %d texts (word list and %d libraries)\n",
+                int(list.spokenByFile.size()), list.base.Count(), libraryCount);
+    return 0;
+}
+
+} // namespace
+
+QList<QortoolCommand> recordingCommands()
+{
+    return {
+        {QStringLiteral("course-recordings"),
+         QStringLiteral(
+             "course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST   f_w.qor, qor.ini and "
+             "the texts to speak"),
+         guardedCommand(courseRecordings)},
+    };
+}
