@@ -74,6 +74,12 @@ private:
     int m_line = 0;
 };
 
+bool holdsText(const TVokabel &v)
+{
+    return !v.Vokabel.isEmpty() || !v.Bedeutung[0].isEmpty() || !v.Bedeutung[1].isEmpty() ||
+           !v.Kontext[0].isEmpty() || !v.Kontext[1].isEmpty();
+}
+
 // A field may hold no line break of its own: it would shift every later entry of the file.
 QString oneLine(const QString &text)
 {
@@ -211,8 +217,8 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
     if (Replace && !failed)
         FileName = name;
     // The trailing empty entry comes back whenever the list could lose it: after a read without
-    // entries, and after a last entry that holds text, which a later save would otherwise drop.
-    if (Items.isEmpty() || !Items.last().Vokabel.isEmpty() || !Items.last().Bedeutung[0].isEmpty())
+    // entries, and after a last entry that holds any text, which a later save would otherwise drop.
+    if (Items.isEmpty() || holdsText(Items.last()))
         AppendEmpty();
     Modified = !Replace;
     return failed ? -2 : count;

@@ -48,7 +48,7 @@ bool hasHit(QStringView field, QStringView text, bool wholeWords)
     const qsizetype n = text.size();
     const qsizetype last = field.size() - n;
     if (n == 0)
-        return true;
+        return false;
     const char16_t *f = field.utf16();
     const char16_t *t = text.utf16();
     const char16_t first = t[0];
@@ -62,18 +62,6 @@ bool hasHit(QStringView field, QStringView text, bool wholeWords)
             return true;
     }
     return false;
-}
-
-QByteArray nulSafeEntryData(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
-{
-    QByteArray data;
-    for (const auto &e : list) {
-        qor::appendNulField(data, e->Vokabel);
-        data += char('0' + (e->Wortart >= 1 && e->Wortart <= 8 ? e->Wortart : 1));
-        data += '\0';
-        qor::appendNulField(data, e->Bedeutung);
-    }
-    return data;
 }
 
 QString splitLine(const QString &text, qsizetype &pos)
@@ -133,6 +121,12 @@ TXDBEintrag *TXDatabase::entry(int n) const
 
 QString TXDatabase::GetVokabel(int n) const
 {
+    // -2 and -3: the entries before and after the current one, kept inside the list, as a
+    // library answers them (the editor lines the two up).
+    if (n == -2)
+        n = qMax(Current[Direction] - 1, 0);
+    else if (n == -3)
+        n = qMin(Current[Direction] + 1, Count() - 1);
     const TXDBEintrag *e = entry(n);
     return e ? e->Vokabel : QString();
 }
@@ -419,6 +413,9 @@ void TXDatabase::GoToEntry(const QString &word, const QString &meanings)
 void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool AllDirections)
 {
     Results.clear();
+    // An empty text occurs nowhere; it would otherwise list the whole dictionary.
+    if (text.isEmpty())
+        return;
     if (!AllDirections) {
         const bool searchWord = IsGermanFrench() == German;
         for (const auto &e : Entries[Direction])
@@ -474,7 +471,13 @@ void TXDatabase::LoadFromFile(const QString &name)
         if (!bytes)
             failed();
     } else {
-        bytes = qor::files::read(name); // a text file that cannot be read is the caller's error
+        // A text file that cannot be read is the caller's error; its name is not kept either.
+        try {
+            bytes = qor::files::read(name);
+        } catch (const qor::Error &) {
+            FileName[d].clear();
+            throw;
+        }
     }
     if (bytes) {
         // Saves always write the compressed form, whatever the name, so compressed data are
@@ -516,7 +519,10 @@ void TXDatabase::ReadEntries(QByteArrayView data)
     while (!fields.atEnd()) {
         const QByteArrayView word = fields.next();
         const QByteArrayView type = fields.next();
-        const QByteArrayView meanings = fields.next();
+        bool ended = false;
+        const QByteArrayView meanings = fields.next(&ended);
+        if (!ended && word.isEmpty())
+            break; // the data end inside an entry that has no word
         auto e = std::make_unique<TXDBEintrag>();
         e->Vokabel = qor::fromCp1252(word).trimmed();
         e->Bedeutung = qor::fromCp1252(meanings).trimmed();
@@ -542,26 +548,19 @@ void TXDatabase::ReadTextEntries(QByteArrayView data)
 
 QByteArray TXDatabase::EntryData(int direction) const
 {
-    // Built as one text and converted at once: a save writes tens of thousands of entries.
-    QString text;
     const auto &list = Entries[size_t(direction & 1)];
     qsizetype size = 0;
     for (const auto &e : list)
         size += e->Vokabel.size() + e->Bedeutung.size() + 4;
-    text.reserve(size);
+    QByteArray data;
+    data.reserve(size);
     for (const auto &e : list) {
-        text += e->Vokabel;
-        text += QChar(0);
+        qor::appendNulField(data, e->Vokabel);
         // One character: readers step over exactly one type character and its NUL.
-        text += QChar(u'0' + (e->Wortart >= 1 && e->Wortart <= 8 ? e->Wortart : 1));
-        text += QChar(0);
-        text += e->Bedeutung;
-        text += QChar(0);
+        data += char('0' + (e->Wortart >= 1 && e->Wortart <= 8 ? e->Wortart : 1));
+        data += '\0';
+        qor::appendNulField(data, e->Bedeutung);
     }
-    QByteArray data = qor::toCp1252(text);
-    // A NUL inside a field would break the framing: it becomes a blank.
-    if (data.count('\0') != qsizetype(list.size()) * 3)
-        return nulSafeEntryData(list);
     return data;
 }
 

@@ -49,6 +49,7 @@ public:
     QString DirectionShortName() const;
     int Count() const { return int(Entries[Direction].size()); }
 
+    // Also -2 and -3: the word before and after the current entry (not beyond either end).
     QString GetVokabel(int n) const;
     QString GetBedeutung(int n) const;
     quint8 GetWortart(int n) const;
@@ -75,10 +76,12 @@ public:
     int IndexOf(const QString &word, int type);
     void BrowseTo(const QString &word, int type);
     void GoToEntry(const QString &word, const QString &meanings);
+    // An empty text finds nothing.
     void Search(const QString &text, bool WholeWords, bool German, bool AllDirections);
 
-    // Adds the file's entries to the current direction and takes its name; a file that cannot be
-    // read or inflated shows "Fehler beim Laden des Wörterbuchs!" and keeps no file name.
+    // Adds the file's entries to the current direction and takes its name; a ".qor"/".rqo" file
+    // that cannot be read or inflated shows "Fehler beim Laden des Wörterbuchs!", a text file that
+    // cannot be read throws FileError, and neither keeps the file name.
     void LoadFromFile(const QString &name);
     // Throws FileError or FormatError.
     void ReadCompressed(const QString &name);

@@ -115,6 +115,8 @@ TEST(TVocLib, ReaderQuirks)
         {"comments only", "// nur Kommentar\r\n", 0, 1, "", 0, false, false, {"nur Kommentar"}},
         {"zero bytes", "", 0, 1, "", 0, false, false, {}},
         {"entry cut short", "a\r\nb\r\n\r\n", 1, 2, "a", 0, false, false, {}},
+        {"last entry with a context only", entryLines("a", "b") + "\r\n\r\n\r\nVoila.\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n", 2,
+         3, "a", 0, false, false, {}},
         {"word class no number", entryLines("a", "b") + entryLines("c", "d", "x"), -2, 2, "a", 0, false, false, {}},
         {"difficulty no number", entryLines("a", "b", "0", "0", "", "0", "leicht"), -2, 1, "", 0, false, false, {}},
     };

@@ -97,6 +97,34 @@ TEST(TXDatabase, RoundTripInBothFormats)
     EXPECT_EQ(empty.GetWortart(0), 1);
 }
 
+TEST(TXDatabase, WrittenFieldsAreWindows1252OneByteACharacter)
+{
+    // The framing relies on one NUL after each field and one byte for each character.
+    struct Case
+    {
+        const char *name;
+        QString word;
+        QByteArray bytes;
+    } cases[] = {
+        {"code page letters", QStringLiteral("œuf à 5 €"), QByteArray("\x9C" "uf \xE0 5 \x80")},
+        {"outside the code page", QStringLiteral("漢字 x"), QByteArray("?? x")},
+        {"a pair of surrogates is one character", QStringLiteral("a\U0001F600b"), QByteArray("a?b")},
+        {"a lone surrogate", QString(QChar(0xD800)) + QStringLiteral("b"), QByteArray("?b")},
+        {"a NUL inside a field", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QByteArray("a b")},
+        {"empty", QString(), QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXDatabase db;
+        auto e = std::make_unique<TXDBEintrag>();
+        e->Vokabel = c.word;
+        e->Bedeutung = c.word;
+        e->Wortart = 9; // stored as 1: readers step over exactly one type character
+        db.Entries[0].push_back(std::move(e));
+        EXPECT_EQ(db.EntryData(0), c.bytes + '\0' + "1" + '\0' + c.bytes + '\0');
+    }
+}
+
 TEST(TXDatabase, FailedLoadKeepsNoFileName)
 {
     test::TempFolder tmp;
@@ -114,6 +142,33 @@ TEST(TXDatabase, FailedLoadKeepsNoFileName)
     }
     TXDatabase db;
     EXPECT_THROW(db.LoadFromFile(tmp.path(QStringLiteral("fehlt.txt"))), FileError);
+    EXPECT_TRUE(db.FileName[0].isEmpty()) << "not even a text file that could not be read";
+}
+
+TEST(TXDatabase, InflatedDataCutShort)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        QStringList words;
+        QString lastMeanings;
+    } cases[] = {
+        {"meanings without their NUL", QByteArray("chat\0" "1\0Katze\0chien\0" "1\0Hu", 23), {"chat", "chien"},
+         QStringLiteral("Hu")},
+        {"word and type only", QByteArray("chat\0" "1\0", 7), {"chat"}, QString()},
+        {"word without its NUL", QByteArray("chat\0" "1\0Katze\0ch", 15), {"chat", "ch"}, QString()},
+        {"a lone NUL", QByteArray("\0", 1), {}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXDatabase db;
+        db.ReadEntries(c.data);
+        EXPECT_EQ(words(db, 0), c.words);
+        if (!c.words.isEmpty()) {
+            EXPECT_EQ(db.Entries[0].back()->Bedeutung, c.lastMeanings);
+        }
+    }
 }
 
 TEST(TXDatabase, IndexOfAndBrowseTo)
@@ -225,12 +280,32 @@ TEST(TXDatabase, SearchWholeWordsAndDirections)
         {"both directions", QStringLiteral("chat"), true, false, true, {"chat", "le chat noir", "¿chat?", "Katze"}},
         {"across word and meanings", QStringLiteral("noir die"), false, false, true, {"le chat noir"}},
         {"word end next to the meanings", QStringLiteral("heute"), true, false, true, {"aujourd'hui", "heute"}},
+        {"empty text, one direction", QString(), false, false, false, {}},
+        {"empty text, both directions", QString(), false, false, true, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db.Search(c.text, c.whole, c.german, c.all);
         EXPECT_EQ(resultWords(db), c.found);
     }
+}
+
+TEST(TXDatabase, WholeWordSeparators)
+{
+    // Each separator on both sides of the word; the apostrophe and other marks are none.
+    TXDatabase db;
+    const QString separators = QStringLiteral(" !(),-./;?[]\u00BF");
+    for (QChar c : separators)
+        db.AddEntry(QStringLiteral("x") + c + QStringLiteral("chat") + c + QStringLiteral("y"), QStringLiteral("1"),
+                    QStringLiteral("m"));
+    for (const QString &other : {QStringLiteral("'"), QStringLiteral(":"), QStringLiteral("\""), QStringLiteral("_")})
+        db.AddEntry(QStringLiteral("x") + other + QStringLiteral("chat") + other + QStringLiteral("y"),
+                    QStringLiteral("1"), QStringLiteral("m"));
+    db.Search(QStringLiteral("chat"), true, false, false);
+    QStringList expected;
+    for (QChar c : separators)
+        expected << QStringLiteral("x") + c + QStringLiteral("chat") + c + QStringLiteral("y");
+    EXPECT_EQ(resultWords(db), expected);
 }
 
 TEST(TXDatabase, AllDirectionsSearchStopsAt228)
@@ -278,9 +353,18 @@ TEST(TXDatabase, EditingAndDirection)
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Der aktuelle Eintrag ist nicht vollständig!")});
 
     fill(db, {{"a", 1, "x"}, {"b", 1, "y"}, {"b", 1, "z"}});
+    db.Search(QStringLiteral("z"), false, false, false);
+    ASSERT_EQ(db.Results.size(), 1);
     db.Current[1] = 2;
     db.DeleteCurrent();
     EXPECT_EQ(db.Current[1], 1);
+    EXPECT_TRUE(db.Results.isEmpty()) << "no pointer to the deleted entry stays behind";
+    EXPECT_EQ(db.GetVokabel(-2), QStringLiteral("a"));
+    EXPECT_EQ(db.GetVokabel(-3), QStringLiteral("b")) << "the last entry has none after it";
+    db.First();
+    EXPECT_EQ(db.GetVokabel(-2), QStringLiteral("a")) << "the first has none before it";
+    EXPECT_EQ(db.GetVokabel(-3), QStringLiteral("b"));
+    db.Next();
     db.GoToEntry(QStringLiteral("b"), QStringLiteral("y"));
     EXPECT_EQ(db.Current[1], 1);
     db.InsertNew();

@@ -36,6 +36,7 @@ TEST(Qortool, DumpsEveryDataFormat)
     tmp.write(QStringLiteral("f_d.qor"), compressed(QByteArray("chat\0" "1\0Katze\0" "aller\0" "2\0gehen\0", 27)));
     tmp.write(QStringLiteral("dict.txt"), "chat\r\n1\r\nKatze\r\n");
     tmp.write(QStringLiteral("F_wx.qor"), compressed(QByteArray("m\xE8re\0XF:\\mere.mp3\0", 18)));
+    tmp.write(QStringLiteral("leer.qor"), compressed(QByteArray()));
     struct Case
     {
         const char *name;
@@ -49,6 +50,7 @@ TEST(Qortool, DumpsEveryDataFormat)
          "chat\tNomen\tKatze\naller\tVerb\tgehen\n-- 2 Eintr\xC3\xA4ge\n"},
         {"text dictionary", {tmp.nativePath(QStringLiteral("dict.txt"))}, "chat\tNomen\tKatze\n-- 1 Eintr\xC3\xA4ge\n"},
         {"recordings", {tmp.nativePath(QStringLiteral("F_wx.qor"))}, "m\xC3\xA8re\tXF:\\mere.mp3\n-- 1 Eintr\xC3\xA4ge\n"},
+        {"empty recordings database", {tmp.nativePath(QStringLiteral("leer.qor"))}, "-- 0 Eintr\xC3\xA4ge\n"},
         {"recordings named", {QStringLiteral("--recordings"), tmp.nativePath(QStringLiteral("F_wx.qor"))},
          "m\xC3\xA8re\tXF:\\mere.mp3\n-- 1 Eintr\xC3\xA4ge\n"},
     };
@@ -59,4 +61,114 @@ TEST(Qortool, DumpsEveryDataFormat)
         EXPECT_EQ(out, c.expected);
     }
     EXPECT_NE(run({QStringLiteral("dump"), tmp.nativePath(QStringLiteral("fehlt.qor"))}), 0);
+}
+
+namespace {
+
+QByteArray gzipped(const QByteArray &data)
+{
+    z_stream s{};
+    deflateInit2(&s, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&s, uLong(data.size()))), '\0');
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+// A dictd dictionary as Debian installs it: NAME.index (headword, offset and length in dictd's
+// base 64) and NAME.dict.dz (the articles, gzip).
+void writeDictd(const qor::test::TempFolder &tmp, const QString &name,
+                const QList<QPair<QString, QString>> &articles)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto number = [](qsizetype v) {
+        QByteArray s;
+        do {
+            s.prepend(digits[v % 64]);
+            v /= 64;
+        } while (v > 0);
+        return s;
+    };
+    QByteArray dict, index;
+    for (const auto &[head, body] : articles) {
+        const QByteArray bytes = body.toUtf8();
+        index += head.toUtf8() + '\t' + number(dict.size()) + '\t' + number(bytes.size()) + '\n';
+        dict += bytes;
+    }
+    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".index"), index);
+    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".dict.dz"), gzipped(dict));
+}
+
+} // namespace
+
+TEST(Qortool, ImportsTheFreeDictDictionaries)
+{
+    qor::test::TempFolder tmp;
+    writeDictd(tmp, QStringLiteral("freedict-fra-deu"),
+               {
+                   {"00databaseinfo", "Testdaten Französisch-Deutsch, CC BY-SA 3.0\n"},
+                   {"00databaseshort", "Französisch-Deutsch\n"},
+                   {"chat", "chat /ʃa/ <n, masc>\nKatze, Kater\nMammifère domestique\n"},
+                   {"aller", "aller /a.le/ <v>\n1. gehen, fahren\nSe déplacer\n2. passen\nConvenir\n"},
+                   {"il y a", "il y a /il j‿a/\nes gibt\n"},
+                   {"avoir faim", "avoir faim /a.vwaʁ fɛ̃/ <v>\nHunger haben\n"},
+                   {"chat", "chat /ʃa/ <n, masc>\nMieze, Katze\n"},
+                   {"beau", "Beau /bo/ <adj>\nschön\n"},
+                   {"ment", "-ment <suffix>\n-lich\n"},
+                   {"dans", "dans /dɑ̃/ <preposition>\nin\n"},
+                   {"vite", "vite /vit/ <adv>\nschnell\n"},
+                   {"et", "et /e/ <conjunction>\nund\n"},
+                   {"sans traduction", "sans traduction <adv>\n"},
+                   {"kanji", "漢字 <n>\nKanji\n"},
+               });
+    writeDictd(tmp, QStringLiteral("freedict-deu-fra"),
+               {
+                   {"00databaseinfo", "Testdaten Deutsch-Französisch\n"},
+                   {"haus", "Haus /haʊs/ <n, neut>\nmaison, foyer; logis\nGebäude\n"},
+               });
+    ASSERT_EQ(run({QStringLiteral("import-freedict"), tmp.nativePath(QStringLiteral("dictd")),
+                   tmp.nativePath(QStringLiteral("kurs"))}),
+              0);
+
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QByteArray expected;
+    } cases[] = {
+        {"French-German: word classes, numbered senses, one entry per word and class, in order",
+         QStringLiteral("kurs/f_d.qor"),
+         "aller\tVerb\tgehen; fahren; passen\n"
+         "avoir faim\tRw. mit Verb\tHunger haben\n"
+         "Beau\tAdjektiv\tschön\n"
+         "chat\tNomen\tKatze; Kater; Mieze\n"
+         "dans\tPräposition\tin\n"
+         "et\tKleines Wort\tund\n"
+         "il y a\tRw. ohne Verb\tes gibt\n"
+         "vite\tAdverb\tschnell\n"
+         "-- 8 Einträge\n"},
+        {"German-French: a semicolon inside a meaning would split it", QStringLiteral("kurs/d_f.qor"),
+         "Haus\tNomen\tmaison; foyer, logis\n-- 1 Einträge\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        EXPECT_EQ(run({QStringLiteral("dump"), QStringLiteral("--dictionary"), tmp.nativePath(c.file)}, &out),
+                  0);
+        EXPECT_EQ(out, c.expected);
+    }
+    const QByteArray licence = tmp.read(QStringLiteral("kurs/Wörterbuch-Lizenz.txt"));
+    EXPECT_TRUE(licence.contains("CC BY-SA")) << "the sources' licence goes with the files";
+    EXPECT_TRUE(licence.contains("Testdaten Franz\xF6sisch-Deutsch, CC BY-SA 3.0\r\n"))
+        << "in Windows-1252, CR LF";
+
+    EXPECT_NE(run({QStringLiteral("import-freedict"), tmp.nativePath(QStringLiteral("fehlt")),
+                   tmp.nativePath(QStringLiteral("kurs2"))}),
+              0);
+    EXPECT_FALSE(tmp.exists(QStringLiteral("kurs2/f_d.qor")));
 }

@@ -98,9 +98,13 @@ int dump(const QStringList &args)
             kind = QStringLiteral("library");
         else if (!qor::zlib::hasZlibHeader(bytes))
             kind = QStringLiteral("dictionary"); // the text form of a dictionary
-        else
-            kind = looksLikeDictionary(qor::zlib::inflate(bytes)) ? QStringLiteral("dictionary")
-                                                                  : QStringLiteral("recordings");
+        else {
+            // Empty data are either kind; as a recordings database they show as what they hold,
+            // nothing (a dictionary would show its stand-in entry "_leer").
+            const QByteArray data = qor::zlib::inflate(bytes);
+            kind = !data.isEmpty() && looksLikeDictionary(data) ? QStringLiteral("dictionary")
+                                                                : QStringLiteral("recordings");
+        }
     }
     if (kind == QLatin1String("library"))
         dumpLibrary(file);

@@ -7,7 +7,8 @@
 namespace qor {
 
 // The built-in word list read from the program's resource 2. Throws ResourceError when the
-// program lacks it; a damaged resource gives an empty list.
+// program lacks it and FormatError for a word-class or difficulty line that is no number; data
+// that do not inflate give an empty list.
 std::unique_ptr<TRes> readBuiltInWordList();
 
 } // namespace qor
