@@ -1,0 +1,660 @@
+#include "engine/blendbitmap.h"
+
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <bit>
+#include <functional>
+
+// Channel arithmetic: products are divided by shifting, which rounds toward minus infinity as the
+// stored pictures were computed; results go into the byte modulo 256.
+
+namespace {
+
+constexpr QImage::Format kFormat = QImage::Format_RGB888; // bytes red, green, blue
+
+QImage to24Bits(const QImage &Picture)
+{
+    return Picture.format() == kFormat ? Picture : Picture.convertToFormat(kFormat);
+}
+
+// Red, green and blue of a colour of the platform order 0x00BBGGRR.
+void channelsOf(int Color, quint8 *Rgb)
+{
+    Rgb[0] = quint8(Color & 0xFF);
+    Rgb[1] = quint8((Color >> 8) & 0xFF);
+    Rgb[2] = quint8((Color >> 16) & 0xFF);
+}
+
+QColor colorOf(int Color)
+{
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+int brightness(const quint8 *Rgb)
+{
+    return (Rgb[0] + Rgb[1] + Rgb[2]) / 3;
+}
+
+// Half a radius rounded up; a radius is first limited to the side it rounds.
+int ceilHalf(int Value, qint64 Side)
+{
+    const int value = int(std::clamp<qint64>(Value, 0, std::max<qint64>(Side, 0)));
+    return value / 2 + (value & 1);
+}
+
+// Markup decides coordinates and pen widths; beyond this the 4x mask coordinates would not fit.
+bool inRange(std::initializer_list<qint64> Values)
+{
+    for (qint64 v : Values)
+        if (v < -TXBitmap::kMaxCoordinate || v > TXBitmap::kMaxCoordinate)
+            return false;
+    return true;
+}
+
+// The platform's shapes on a QPainter: right and bottom exclusive; a pen's centre line runs along
+// the outermost pixels, and without a pen the fill ends one pixel earlier to the right and bottom.
+enum class Shape { Rectangle, Ellipse, RoundRect };
+
+void drawShape(QPainter &P, Shape Kind, qreal Left, qreal Top, qreal Right, qreal Bottom, const QPen &Pen,
+               const QBrush &Brush, qreal CornerWidth = 0, qreal CornerHeight = 0)
+{
+    const QRectF rect(Left, Top, Right - Left - 1, Bottom - Top - 1);
+    if (rect.width() < 0 || rect.height() < 0)
+        return;
+    P.setRenderHint(QPainter::Antialiasing, false);
+    P.setPen(Pen);
+    P.setBrush(Brush);
+    switch (Kind) {
+    case Shape::Rectangle:
+        P.drawRect(rect);
+        break;
+    case Shape::Ellipse:
+        P.drawEllipse(rect);
+        break;
+    case Shape::RoundRect:
+        P.drawRoundedRect(rect, CornerWidth / 2, CornerHeight / 2);
+        break;
+    }
+}
+
+// A 1-bit mask at four times the resolution over a window of a shape's pixels: each pixel owns a
+// 4x4 block of bits, in a byte the high nibble is the left pixel of a pair and the low nibble the
+// right one. Only the window is allocated, so a shape far larger than the bitmap costs no more than
+// the part that shows; the window starts on an even pixel so that pairs share bytes as in a mask of
+// the whole shape.
+class CoverageMask
+{
+public:
+    // The window: shape pixels [X0, X0 + Width) x [Y0, Y0 + Height).
+    CoverageMask(int X0, int Y0, int Width, int Height) : m_x0(X0 & ~1), m_y0(Y0)
+    {
+        const int width = Width + (X0 - m_x0);
+        m_bits = QImage(4 * width, 4 * Height, QImage::Format_Mono);
+        m_bits.setColorTable(MakeMaskPalette());
+        m_bits.fill(0);
+    }
+
+    bool IsNull() const { return m_bits.isNull(); }
+
+    // Draw in bit coordinates of the whole shape's mask.
+    void Paint(const std::function<void(QPainter &)> &Draw)
+    {
+        QPainter p(&m_bits);
+        p.translate(-4 * m_x0, -4 * m_y0);
+        Draw(p);
+    }
+
+    // The four bytes of a pixel's block, first row in the highest byte, and its nibble mask.
+    quint32 Block(int X, int Y, quint32 *NibbleMask) const
+    {
+        const int x = X - m_x0;
+        const int row = 4 * (Y - m_y0);
+        const int byte = x >> 1;
+        *NibbleMask = (x & 1) ? 0x0F0F0F0Fu : 0xF0F0F0F0u;
+        return quint32(m_bits.constScanLine(row)[byte]) << 24 |
+               quint32(m_bits.constScanLine(row + 1)[byte]) << 16 |
+               quint32(m_bits.constScanLine(row + 2)[byte]) << 8 |
+               quint32(m_bits.constScanLine(row + 3)[byte]);
+    }
+
+    // 0..16; a pair whose first and last rows are fully set counts as full without counting.
+    static int Coverage(quint32 Block, quint32 NibbleMask)
+    {
+        if ((Block & 0xFF0000FFu) == 0xFF0000FFu)
+            return 16;
+        return CountBits(Block & NibbleMask);
+    }
+
+    // A pair whose first and last rows are both clear.
+    static bool Blank(quint32 Block) { return (Block & 0xFF0000FFu) == 0; }
+
+private:
+    int m_x0;
+    int m_y0;
+    QImage m_bits;
+};
+
+// Lays a region of a shape's mask onto the image: shape pixel (0, 0) falls on (OriginX, OriginY),
+// and only shape pixels of [RegionLeft, RegionRight) x [RegionTop, RegionBottom) are used. Full
+// coverage writes the colour, a blank pair leaves the pixel, anything else blends by coverage.
+void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int RegionTop, int RegionRight,
+              int RegionBottom, const std::function<void(QPainter &)> &Draw, const quint8 *Colour)
+{
+    const qint64 left = std::max<qint64>(qint64(OriginX) + RegionLeft, 0);
+    const qint64 top = std::max<qint64>(qint64(OriginY) + RegionTop, 0);
+    const qint64 right = std::min<qint64>(qint64(OriginX) + RegionRight, Image.width());
+    const qint64 bottom = std::min<qint64>(qint64(OriginY) + RegionBottom, Image.height());
+    if (left >= right || top >= bottom)
+        return;
+    CoverageMask mask(int(left - OriginX), int(top - OriginY), int(right - left), int(bottom - top));
+    if (mask.IsNull())
+        return;
+    mask.Paint(Draw);
+    for (int y = int(top); y < bottom; ++y) {
+        quint8 *line = Image.scanLine(y);
+        for (int x = int(left); x < right; ++x) {
+            quint32 nibbles;
+            const quint32 block = mask.Block(x - OriginX, y - OriginY, &nibbles);
+            quint8 *d = line + 3 * x;
+            const int v = CoverageMask::Coverage(block, nibbles);
+            if (v == 16) {
+                d[0] = Colour[0];
+                d[1] = Colour[1];
+                d[2] = Colour[2];
+            } else if (!CoverageMask::Blank(block)) {
+                for (int c = 0; c < 3; ++c)
+                    d[c] = quint8(d[c] + ((v * (Colour[c] - d[c])) >> 4));
+            }
+        }
+    }
+}
+
+// Draws the ellipse of an anti-aliased shape into its mask (MaskWidth x MaskHeight bits): filled,
+// or outlined with a pen four times the pen width so that the outline fills the mask's edge.
+std::function<void(QPainter &)> maskEllipse(int MaskWidth, int MaskHeight, int PenWidth)
+{
+    return [=](QPainter &p) {
+        if (PenWidth <= 0) {
+            drawShape(p, Shape::Ellipse, 0, 0, MaskWidth + 1, MaskHeight + 1, Qt::NoPen, Qt::white);
+        } else {
+            const int w = PenWidth;
+            drawShape(p, Shape::Ellipse, 2 * w, 2 * w, MaskWidth - 2 * w + 1, MaskHeight - 2 * w + 1,
+                      QPen(Qt::white, 4 * w), Qt::NoBrush);
+        }
+    };
+}
+
+// The row of a transition table: how the weight comes from the source's brightness, and which way
+// the destination moves.
+enum class Weight { Alpha, Bright, Dark };
+enum class Toward { Source, White, Black, Tint };
+
+Weight blendWeight(int Mode)
+{
+    switch (Mode) {
+    case tmWhite:
+    case tmWhite2:
+    case tmBlack3:
+    case tmColor2:
+        return Weight::Bright;
+    case tmBlack:
+    case tmBlack2:
+    case tmWhite3:
+    case tmColor:
+        return Weight::Dark;
+    default:
+        return Weight::Alpha;
+    }
+}
+
+Toward blendToward(int Mode)
+{
+    switch (Mode) {
+    case tmWhite2:
+    case tmWhite3:
+        return Toward::White;
+    case tmBlack2:
+    case tmBlack3:
+        return Toward::Black;
+    case tmColor:
+    case tmColor2:
+        return Toward::Tint;
+    default:
+        return Toward::Source;
+    }
+}
+
+quint8 moveChannel(Toward Direction, int D, int S, int C, int A)
+{
+    switch (Direction) {
+    case Toward::White:
+        return quint8(D + (((255 - D) * A) >> 8));
+    case Toward::Black:
+        return quint8(D - ((D * A) >> 8));
+    case Toward::Tint:
+        return quint8(D + (((C - D) * A) >> 8));
+    case Toward::Source:
+        break;
+    }
+    return quint8(D + (((S - D) * A) >> 8));
+}
+
+} // namespace
+
+int CountBits(quint32 Value)
+{
+    return std::popcount(Value);
+}
+
+QList<QRgb> MakeMaskPalette()
+{
+    return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+}
+
+// --- TXBitmap ------------------------------------------------------------------------------------
+
+TXBitmap::TXBitmap(int Width, int Height)
+{
+    SetSize(Width, Height);
+}
+
+TXBitmap::TXBitmap(const QImage &Picture) : m_image(to24Bits(Picture)) {}
+
+void TXBitmap::SetSize(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0) {
+        m_image = QImage();
+        return;
+    }
+    if (Width == this->Width() && Height == this->Height())
+        return;
+    QImage sized(Width, Height, kFormat);
+    sized.fill(Qt::black);
+    if (!m_image.isNull() && !sized.isNull()) {
+        QPainter p(&sized);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = sized;
+}
+
+void TXBitmap::SetXAlpha(int Value)
+{
+    m_alpha = std::clamp(Value, 0, 255);
+}
+
+void TXBitmap::SetXColor(int Value)
+{
+    channelsOf(Value, m_color);
+}
+
+void TXBitmap::FillColor(int Color, bool IsRGB)
+{
+    if (m_image.isNull())
+        return;
+    const int bgr = IsRGB ? ((Color & 0xFF) << 16 | (Color & 0xFF00) | ((Color >> 16) & 0xFF)) : Color;
+    m_image.fill(colorOf(bgr));
+}
+
+void TXBitmap::BlendDraw(int X, int Y, TTransitionMode Mode, const QImage &Source)
+{
+    if (m_image.isNull() || Source.isNull())
+        return;
+    const QImage source = to24Bits(Source);
+    const int A = m_alpha;
+    if (Mode == tmNormal && A == 255) {
+        Draw(X, Y, source);
+        return;
+    }
+    if (Mode == tmNormal && A == 0)
+        return;
+    // Every source column whose destination lies inside is blended; limiting the columns to the
+    // narrower of the two widths would leave the right part of a wide source at a negative X undrawn.
+    const int firstColumn = int(std::clamp<qint64>(-qint64(X), 0, source.width()));
+    const int endColumn = int(std::clamp<qint64>(qint64(m_image.width()) - X, 0, source.width()));
+    const int firstRow = int(std::clamp<qint64>(-qint64(Y), 0, source.height()));
+    const int endRow = int(std::clamp<qint64>(qint64(m_image.height()) - Y, 0, source.height()));
+    const Weight weight = blendWeight(Mode);
+    const Toward toward = blendToward(Mode);
+    for (int j = firstRow; j < endRow; ++j) {
+        const quint8 *s = source.constScanLine(j);
+        quint8 *d = m_image.scanLine(Y + j);
+        for (int i = firstColumn; i < endColumn; ++i) {
+            const quint8 *sp = s + 3 * i;
+            quint8 *dp = d + 3 * (X + i);
+            if (Mode == tmNegativ) {
+                for (int c = 0; c < 3; ++c) {
+                    const int a = ((255 - sp[c]) * A) >> 8;
+                    dp[c] = quint8(dp[c] + (((255 - 2 * dp[c]) * a) >> 8));
+                }
+                continue;
+            }
+            const int L = brightness(sp);
+            const int a = weight == Weight::Bright ? (L * A) >> 8
+                          : weight == Weight::Dark ? ((255 - L) * A) >> 8
+                                                   : A;
+            for (int c = 0; c < 3; ++c)
+                dp[c] = moveChannel(toward, dp[c], sp[c], m_color[c], a);
+        }
+    }
+}
+
+void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX, int RadiusY,
+                                TTransitionMode Mode, const QImage &Source)
+{
+    if (RadiusX <= 0 || RadiusY <= 0) {
+        BlendDraw(X, Y, Mode, Source);
+        return;
+    }
+    if (m_image.isNull() || Source.isNull())
+        return;
+    const qint64 width = qint64(Right) - X;
+    const qint64 height = qint64(Bottom) - Y;
+    if (width <= 0 || height <= 0 || !inRange({X, Y, Right, Bottom}))
+        return;
+    const QImage source = to24Bits(Source);
+    // The mask's rectangle may be larger than the source: only pixels the source has are read.
+    const int columns = int(std::min<qint64>(width, source.width()));
+    const int rows = int(std::min<qint64>(height, source.height()));
+    const int firstColumn = int(std::clamp<qint64>(-qint64(X), 0, columns));
+    const int endColumn = int(std::clamp<qint64>(qint64(m_image.width()) - X, 0, columns));
+    const int firstRow = int(std::clamp<qint64>(-qint64(Y), 0, rows));
+    const int endRow = int(std::clamp<qint64>(qint64(m_image.height()) - Y, 0, rows));
+    if (firstColumn >= endColumn || firstRow >= endRow)
+        return;
+    CoverageMask mask(firstColumn, firstRow, endColumn - firstColumn, endRow - firstRow);
+    if (mask.IsNull())
+        return;
+    const int e = ceilHalf(RadiusX, width);
+    const int f = ceilHalf(RadiusY, height);
+    mask.Paint([&](QPainter &p) {
+        drawShape(p, Shape::RoundRect, 0, 0, 4 * width + 1, 4 * height + 1, Qt::NoPen, Qt::white, 4 * e,
+                  4 * f);
+    });
+    const Weight weight = blendWeight(Mode);
+    // Here every mode outside the table, tmNegativ too, blends as tmNormal.
+    const Toward toward = Mode <= tmColor2 ? blendToward(Mode) : Toward::Source;
+    const int A = m_alpha;
+    for (int j = firstRow; j < endRow; ++j) {
+        const quint8 *s = source.constScanLine(j);
+        quint8 *d = m_image.scanLine(Y + j);
+        for (int i = firstColumn; i < endColumn; ++i) {
+            quint32 nibbles;
+            const int v = CoverageMask::Coverage(mask.Block(i, j, &nibbles), nibbles);
+            const quint8 *sp = s + 3 * i;
+            quint8 *dp = d + 3 * (X + i);
+            const int L = brightness(sp);
+            int a = weight == Weight::Bright ? (L * v) >> 4
+                    : weight == Weight::Dark ? ((255 - L) * v) >> 4
+                                             : 16 * v;
+            if (a > 0)
+                a = (a * A) >> 8;
+            for (int c = 0; c < 3; ++c)
+                dp[c] = moveChannel(toward, dp[c], sp[c], m_color[c], a);
+        }
+    }
+}
+
+void TXBitmap::FillRectAlpha(int Left, int Top, int Right, int Bottom)
+{
+    if (m_alpha == 255) {
+        FillRect(Left, Top, Right, Bottom);
+        return;
+    }
+    if (m_alpha == 0)
+        return;
+    SetXColor(Brush.Color);
+    const int left = std::max(Left, 0);
+    const int right = std::min(Right, Width());
+    const int top = std::max(Top, 0);
+    const int bottom = std::min(Bottom, Height());
+    for (int y = top; y < bottom; ++y) {
+        quint8 *d = m_image.scanLine(y);
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c)
+                d[3 * x + c] = quint8(d[3 * x + c] + (((m_color[c] - d[3 * x + c]) * m_alpha) >> 8));
+    }
+}
+
+void TXBitmap::TintRoundRect(int Left, int Top, int Right, int Bottom, int RadiusX, int RadiusY,
+                             TTransitionMode Mode)
+{
+    SetXColor(Brush.Color);
+    const qint64 width = qint64(Right) - Left;
+    const qint64 height = qint64(Bottom) - Top;
+    if (m_image.isNull() || width <= 0 || height <= 0 || !inRange({Left, Top, Right, Bottom}))
+        return;
+    const int left = int(std::max<qint64>(Left, 0));
+    const int top = int(std::max<qint64>(Top, 0));
+    const int right = int(std::min<qint64>(Right, Width()));
+    const int bottom = int(std::min<qint64>(Bottom, Height()));
+    if (left >= right || top >= bottom)
+        return;
+    CoverageMask mask(left - Left, top - Top, right - left, bottom - top);
+    if (mask.IsNull())
+        return;
+    const int e = ceilHalf(RadiusX, width);
+    const int f = ceilHalf(RadiusY, height);
+    // The mask's default pen leaves one black bit around the white shape.
+    mask.Paint([&](QPainter &p) {
+        drawShape(p, Shape::RoundRect, 0, 0, 4 * width, 4 * height, QPen(Qt::black, 1), Qt::white, 8 * e,
+                  8 * f);
+    });
+    const int Lc = brightness(m_color);
+    int weightOfFull; // the weight at coverage 16, scaled by 16
+    switch (Mode) {
+    case tmBlack:
+    case tmBlack2:
+    case tmWhite3:
+        weightOfFull = 255 - Lc;
+        break;
+    case tmWhite:
+    case tmWhite2:
+    case tmBlack3:
+    case tmColor2:
+        weightOfFull = Lc;
+        break;
+    default: // tmNormal, tmColor and anything above tmColor2
+        weightOfFull = 256;
+        break;
+    }
+    for (int y = top; y < bottom; ++y) {
+        quint8 *line = m_image.scanLine(y);
+        for (int x = left; x < right; ++x) {
+            quint32 nibbles;
+            const int v = CoverageMask::Coverage(mask.Block(x - Left, y - Top, &nibbles), nibbles);
+            int a = weightOfFull == 256 ? 16 * v : (weightOfFull * v) >> 4;
+            if (a > 0)
+                a = (a * m_alpha) >> 8;
+            quint8 *d = line + 3 * x;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int dv = d[ch];
+                const int cv = m_color[ch];
+                switch (Mode) {
+                case tmWhite2:
+                case tmWhite3:
+                    d[ch] = quint8(dv + (((255 - dv) * a) >> 8));
+                    break;
+                case tmBlack2:
+                case tmBlack3:
+                    d[ch] = quint8(dv - ((a * dv) >> 8));
+                    break;
+                case tmColor:
+                case tmColor2:
+                    // Additive and saturating: each pixel against its own value.
+                    d[ch] = quint8(dv + std::min((a * cv) >> 8, 255 - dv));
+                    break;
+                default:
+                    d[ch] = quint8(dv + (((cv - dv) * a) >> 8));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void TXBitmap::EllipseAA(int Left, int Top, int Right, int Bottom)
+{
+    const bool pen = HasPen();
+    const bool brush = !Brush.Clear;
+    if (m_image.isNull() || (!pen && !brush))
+        return;
+    const int w = pen ? Pen.Width : 0;
+    if (!inRange({Left, Top, Right, Bottom, w}))
+        return;
+    const int h = w / 2;
+    const qint64 width = qint64(Right) - Left + 2 * h;
+    const qint64 height = qint64(Bottom) - Top + 2 * h;
+    if (width <= 0 || height <= 0)
+        return;
+    if (pen && brush) {
+        const CanvasPen kept = Pen;
+        Pen.Clear = true;
+        Ellipse(Left, Top, Right + 1, Bottom + 1);
+        Pen = kept;
+    }
+    quint8 colour[3];
+    channelsOf(pen ? Pen.Color : Brush.Color, colour);
+    layShape(m_image, Left - h, Top - h, 0, 0, int(width), int(height),
+             maskEllipse(int(4 * width), int(4 * height), w), colour);
+}
+
+void TXBitmap::RoundRectAA(int Left, int Top, int Right, int Bottom, int RadiusX, int RadiusY)
+{
+    const bool pen = HasPen();
+    const bool brush = !Brush.Clear;
+    if (m_image.isNull() || (!pen && !brush))
+        return;
+    const int w = pen ? Pen.Width : 0;
+    if (!inRange({Left, Top, Right, Bottom, w}))
+        return;
+    const qint64 width = qint64(Right) - Left;
+    const qint64 height = qint64(Bottom) - Top;
+    const int h = w / 2;
+    const int e = ceilHalf(RadiusX, width);
+    const int f = ceilHalf(RadiusY, height);
+    if (pen && brush) {
+        const CanvasPen kept = Pen;
+        Pen.Clear = true;
+        RoundRect(Left, Top, Right + 1, Bottom + 1, 2 * e, 2 * f);
+        Pen = kept;
+    }
+    quint8 colour[3];
+    channelsOf(pen ? Pen.Color : Brush.Color, colour);
+
+    // The corners: the quadrants of one ellipse of 2(h + e) by 2(h + f) pixels.
+    const int qw = h + e;
+    const int qh = h + f;
+    if (qw > 0 && qh > 0) {
+        const auto draw = maskEllipse(8 * qw, 8 * qh, w);
+        const int lefts[2] = {Left - h, Right - e - qw};
+        const int tops[2] = {Top - h, Bottom - f - qh};
+        for (int qy = 0; qy < 2; ++qy)
+            for (int qx = 0; qx < 2; ++qx)
+                layShape(m_image, lefts[qx], tops[qy], qx * qw, qy * qh, (qx + 1) * qw, (qy + 1) * qh, draw,
+                         colour);
+    }
+
+    // The straight parts.
+    auto fill = [&](int l, int t, int r, int b) {
+        const int left = std::max(l, 0);
+        const int right = std::min(r, Width());
+        const int top = std::max(t, 0);
+        const int bottom = std::min(b, Height());
+        for (int y = top; y < bottom; ++y) {
+            quint8 *d = m_image.scanLine(y);
+            for (int x = left; x < right; ++x) {
+                d[3 * x] = colour[0];
+                d[3 * x + 1] = colour[1];
+                d[3 * x + 2] = colour[2];
+            }
+        }
+    };
+    if (pen) {
+        const int k = w - h;
+        fill(Left + e, Top - h, Right - e, Top + k);
+        fill(Left + e, Bottom - k, Right - e, Bottom + h);
+        fill(Left - h, Top + f, Left + k, Bottom - f);
+        fill(Right - k, Top + f, Right + h, Bottom - f);
+    } else {
+        if (2 * e < width)
+            fill(Left + e, Top, Right - e, Bottom);
+        if (2 * f < height) {
+            fill(Left, Top + f, Left + e, Bottom - f);
+            fill(Right - e, Top + f, Right, Bottom - f);
+        }
+    }
+}
+
+// --- the ordinary canvas -------------------------------------------------------------------------
+
+void TXBitmap::FillRect(int Left, int Top, int Right, int Bottom)
+{
+    if (m_image.isNull() || Brush.Clear)
+        return;
+    const int left = std::max(Left, 0);
+    const int right = std::min(Right, Width());
+    const int top = std::max(Top, 0);
+    const int bottom = std::min(Bottom, Height());
+    if (left >= right || top >= bottom)
+        return;
+    QPainter p(&m_image);
+    p.fillRect(QRect(left, top, right - left, bottom - top), colorOf(Brush.Color));
+}
+
+namespace {
+
+QPen penOf(const CanvasPen &Pen)
+{
+    if (Pen.Clear || Pen.Width <= 0)
+        return Qt::NoPen;
+    return QPen(colorOf(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+QBrush brushOf(const CanvasBrush &Brush)
+{
+    return Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(colorOf(Brush.Color));
+}
+
+} // namespace
+
+void TXBitmap::Rectangle(int Left, int Top, int Right, int Bottom)
+{
+    if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
+        return;
+    QPainter p(&m_image);
+    drawShape(p, Shape::Rectangle, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
+}
+
+void TXBitmap::Ellipse(int Left, int Top, int Right, int Bottom)
+{
+    if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
+        return;
+    QPainter p(&m_image);
+    drawShape(p, Shape::Ellipse, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
+}
+
+void TXBitmap::RoundRect(int Left, int Top, int Right, int Bottom, int EllipseWidth, int EllipseHeight)
+{
+    if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width, EllipseWidth, EllipseHeight}))
+        return;
+    QPainter p(&m_image);
+    drawShape(p, Shape::RoundRect, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush), EllipseWidth,
+              EllipseHeight);
+}
+
+void TXBitmap::Draw(int X, int Y, const QImage &Picture)
+{
+    if (m_image.isNull() || Picture.isNull())
+        return;
+    QPainter p(&m_image);
+    p.drawImage(X, Y, Picture);
+}
+
+// --- TXBitmapList --------------------------------------------------------------------------------
+
+int TXBitmapList::Add(std::unique_ptr<TXBitmap> Bitmap)
+{
+    m_items.push_back(std::move(Bitmap));
+    return Count() - 1;
+}
