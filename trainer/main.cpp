@@ -31,6 +31,8 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
             Res = nullptr; // a program without its word list offers fewer alternatives
         }
     }
+    // Verbs (trainer/verben.h) is created here, when nil, together with the page control it is
+    // handed; EndProgram frees it first.
 }
 
 TMain::~TMain()

@@ -5,21 +5,28 @@
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
+#include "engine/music.h"
 #include "engine/sampleplayer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
+#include "superlearning/superoptions.h"
 #include "trainer/backdrop.h"
 #include "trainer/common/login.h"
 #include "trainer/common/userbase.h"
 #include "trainer/main.h"
+#include "trainer/shortcut.h"
+#include "trainer/trainerbibliothek.h"
+#include "trainer/verben.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 bool WindowMode = false;
 quint32 BackdropColor = 0;
@@ -74,6 +81,26 @@ public:
 
 TrainerWindowSettings trainerWindowSettings;
 
+// The log-in loads the user's Superlearning settings and the log-off saves them, while they exist:
+// the shutdown frees them (saving) before it logs the user off.
+class TrainerSuperlearningSettings final : public SuperlearningSettingsHandler
+{
+public:
+    void loadUserSettings() override
+    {
+        if (SuperOptions)
+            SuperOptions->Load();
+    }
+    // Settings the store did not take stay modified, so that a later save tries again.
+    void saveUserSettings() override
+    {
+        if (SuperOptions)
+            SuperOptions->SaveIfModified();
+    }
+};
+
+TrainerSuperlearningSettings trainerSuperlearningSettings;
+
 // A folder below the program folder, or empty when it is not there.
 QString programSubfolder(const QString &name)
 {
@@ -90,6 +117,12 @@ QRect primaryScreenGeometry()
 // Back to no course data, as before start-up.
 void freeCourseData()
 {
+    delete Verbs;
+    Verbs = nullptr;
+    delete SuperOptions;
+    SuperOptions = nullptr;
+    delete Music;
+    Music = nullptr;
     delete Res;
     Res = nullptr;
     delete SamplePlayer;
@@ -110,6 +143,7 @@ bool startProgram(const QString &programFile)
     // and an application display name would be appended to every caption, "*qor" of the messages too.
     randomize();
     installTrainerWindowSettings();
+    setSuperlearningSettingsHandler(&trainerSuperlearningSettings);
 
     ProgramDir = path::folderOf(programFile);
 
@@ -133,24 +167,28 @@ bool startProgram(const QString &programFile)
     SkDir = programSubfolder(QStringLiteral(u"F_SK\\"));
     SxDir = programSubfolder(QStringLiteral(u"F_SX\\"));
 
-    // Shortcuts on the desktop and in the start menu, when RegisterShortcuts asks for them, join here
-    // with the shortcut routine: the question "Soll eine Verknüpfung mit qor französisch auf dem
-    // Desktop erzeugt werden?", then the start menu's shortcut whatever the answer.
+    if (RegisterShortcuts)
+        offerShortcuts(programFile);
 
     // The long-lived objects, in this order (each in its global until EndProgram frees it):
     //  - Bibliothek (trainer build, with its training settings)
-    Bibliothek = new TBibliothek;
+    Bibliothek = new TTrainerBibliothek;
     //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
     Database = new TXDatabase;
     Database->SetDirection(true);
     Database->LoadFromFile(DictionaryFile2);
     Database->SetDirection(false);
     Database->LoadFromFile(DictionaryFile1);
-    //  - SuperOptions (creates Music)
+    //  - SuperOptions (creates Music); a log-in loads the user's settings into it
+    SuperOptions = new TSuperOptions;
     UserBase = new TXUserBase;
     LogInUser();
     //  - ThemenListe
     //  - with nobody logged in: the training settings from prefs.ini and SuperOptions from "Anonym"
+    if (TVocEinstellungen *settings = trainingSettings(); settings && settings->NotLoaded)
+        settings->Load();
+    if (!UserBase->IsLoggedIn())
+        SuperOptions->Load();
     //  - WaveBase: WaveBaseFile, or a new ProgramDir + "F_wx.qor" saved at once (start-up goes on
     //    when that fails)
     WaveBase = new TXWaveBase;
@@ -294,6 +332,10 @@ void EndProgram()
     // Each object below is freed in its own step and its global set to nil, in this order; the
     // settings objects save themselves here, so this is also the order in which they reach the disk:
     //  - Verbs, ThemenListe (saves the language-lab options), Res, SamplePlayer
+    steps.run(QStringLiteral(u"Verbtrainer"), [] {
+        delete Verbs;
+        Verbs = nullptr;
+    });
     steps.run(QStringLiteral(u"Wortliste"), [] {
         delete Res;
         Res = nullptr;
@@ -319,7 +361,18 @@ void EndProgram()
         delete WaveBase2;
         WaveBase2 = nullptr;
     });
-    //  - SuperOptions (saves itself when modified, into the current user's key), then Music
+    // The Superlearning settings go to the current user's key before the log-off; from here on the
+    // log-off leaves them alone.
+    steps.run(QStringLiteral(u"Superlearning-Einstellungen"), [] {
+        std::unique_ptr<TSuperOptions> options(std::exchange(SuperOptions, nullptr));
+        if (options && !options->SaveIfModified())
+            throw FileError(QStringLiteral(u"Die Einstellungen konnten nicht in %1 gespeichert werden.")
+                                .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
+    });
+    steps.run(QStringLiteral(u"Musik"), [] {
+        delete Music;
+        Music = nullptr;
+    });
 
     // The log-off writes the window values, the user file and the session log; from the user base's
     // end on nobody counts as logged in.

@@ -32,6 +32,8 @@ void installCourse(const qor::test::TempFolder &tmp)
 {
     tmp.write(QStringLiteral("prog/hqor/main.htx"), "Bonjour");
     tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
+    // The music folder: without it the music player tells at every start that it is missing.
+    tmp.makeFolder(QStringLiteral("prog/MP3"));
     const QByteArray entry("mot\0" "1\0Wort\0", 11);
     tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(entry));
     tmp.write(QStringLiteral("prog/d_f.qor"), qor::zlib::deflate(entry));

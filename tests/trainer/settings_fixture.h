@@ -55,6 +55,8 @@ public:
     {
         make(QStringLiteral("prog/hqor/main.htx"));
         make(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz/"));
+        // The music folder: without it the music player tells at every start that it is missing.
+        make(QStringLiteral("prog/MP3/"));
         // Start-up loads both dictionary directions.
         const QByteArray entry("mot\0" "1\0Wort\0", 11);
         tmp.write(QStringLiteral("prog/f_d.qor"), zlib::deflate(entry));

@@ -23,6 +23,9 @@ namespace {
 
 const QString UserFileSuffix = QStringLiteral("_F.qob");
 
+SuperlearningSettingsHandler *superlearningSettings = nullptr;
+TrainingSettingsHandler *trainingSettingsHandler = nullptr;
+
 QString userFolderOfInstallation()
 {
     return UserDir.isEmpty() ? ProgramDir + QStringLiteral(u"Benutzer\\")
@@ -200,8 +203,10 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
     LogInTime = currentClock().now();
     if (m_build == Build::Trainer) {
         ReadRegistrySettings(0);
-        // The training settings and the Superlearning settings of this user are loaded here once
-        // they exist.
+        if (trainingSettingsHandler)
+            trainingSettingsHandler->loadUserSettings();
+        if (superlearningSettings)
+            superlearningSettings->loadUserSettings();
     }
 }
 
@@ -211,8 +216,10 @@ bool TXUserBase::LogOff()
         WriteUserSettings();
     if (!IsLoggedIn())
         return false;
-    // The training settings and the Superlearning settings (when they still exist) save
-    // themselves here when modified.
+    if (trainingSettingsHandler)
+        trainingSettingsHandler->saveUserSettings();
+    if (superlearningSettings)
+        superlearningSettings->saveUserSettings();
 
     const QDateTime logOff = currentClock().now();
     // A clock set back during the session adds nothing rather than taking time away.
@@ -330,4 +337,14 @@ QString TXUserBase::LearningTimeText() const
     const qint64 minutes = total / 60 % 60;
     return QString::number(hours) + (hours == 1 ? QStringLiteral(" Stunde ") : QStringLiteral(" Stunden ")) +
            QString::number(minutes) + (minutes == 1 ? QStringLiteral(" Minute") : QStringLiteral(" Minuten"));
+}
+
+void qor::setSuperlearningSettingsHandler(SuperlearningSettingsHandler *handler)
+{
+    superlearningSettings = handler;
+}
+
+void qor::setTrainingSettingsHandler(TrainingSettingsHandler *handler)
+{
+    trainingSettingsHandler = handler;
 }

@@ -102,3 +102,36 @@ private:
 // Created by start-up (both programs), freed at shutdown; nullptr before and after, which counts as
 // nobody logged in.
 extern TXUserBase *UserBase;
+
+namespace qor {
+
+// The trainer's training settings follow the logged-in user: each log-in loads the new user's
+// (after the per-user values, before the Superlearning settings), the log-off saves them when
+// modified while the user is still logged in, so that they reach that user's qor_F.ini. The
+// trainer's library installs the handler; the editor has none.
+class TrainingSettingsHandler
+{
+public:
+    virtual ~TrainingSettingsHandler() = default;
+    virtual void loadUserSettings() = 0;
+    virtual void saveUserSettings() = 0;
+};
+void setTrainingSettingsHandler(TrainingSettingsHandler *handler); // nullptr: none
+
+} // namespace qor
+
+namespace qor {
+
+// The trainer's Superlearning settings follow the logged-in user: each log-in loads the new
+// user's, the log-off saves them when modified (before the user file). The trainer installs the
+// handler; the editor has none, and then neither happens.
+class SuperlearningSettingsHandler
+{
+public:
+    virtual ~SuperlearningSettingsHandler() = default;
+    virtual void loadUserSettings() = 0;
+    virtual void saveUserSettings() = 0;
+};
+void setSuperlearningSettingsHandler(SuperlearningSettingsHandler *handler); // nullptr: none
+
+} // namespace qor

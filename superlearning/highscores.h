@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+class PageDocument;
+class TXPage;
+
+// The ten best results of a game (Free Fall: FFF.x, Las Vegas: LVF.x in the game's page folder).
+// A line is the score right-aligned in seven characters, the player's name and, unless the name is
+// "*qor" (the default results), "$" + the date + "]". The list is held in ascending order, so the
+// best result is the last line. The file holds the ten lines with every byte complemented, each
+// followed by CR LF as it is, so that it cannot be read or edited at a glance.
+class THighscores
+{
+public:
+    static constexpr int Places = 10;
+    // Scores are kept to what seven characters hold, so the score field never runs into the name.
+    static constexpr int MinScore = -999999;
+    static constexpr int MaxScore = 9999999;
+
+    // Reads the file. A missing or unreadable file, or one with fewer results, is filled up with the
+    // default results from the lowest on; from a longer one the best ten stay.
+    explicit THighscores(const QString &FileName);
+    // Saves; a file that cannot be written is told and the game goes on.
+    ~THighscores();
+
+    THighscores(const THighscores &) = delete;
+    THighscores &operator=(const THighscores &) = delete;
+
+    // Adds a result of today ("???" for an empty name) and answers the index of its line in the
+    // sorted list, or -1 when it dropped out at once.
+    int AddScore(int Score, const QString &Name);
+    // Writes the file atomically; false when it could not be written.
+    bool Save() const;
+
+    int Count() const { return int(m_lines.size()); }
+    const QString &operator[](int Index) const { return m_lines[Index]; }
+    const QStringList &Lines() const { return m_lines; }
+
+    QString FileName;
+
+private:
+    QStringList m_lines;
+};
+
+// Complements every character as a Windows-1252 byte (255 - b): encoding and decoding are the
+// same operation. Characters outside the code page become "?" first.
+void ComplementText(QString &Text);
+
+// The page variables of "highscore.htx" for places 1 (the best) to 10: "highsN" the score field,
+// "highnN" the name, "highdN" the date ("&nbsp;" for the default results).
+void FillHighscorePage(const THighscores &List, PageDocument &Page);
+void FillHighscorePage(const THighscores &List, TXPage &Page);
+
+namespace qor {
+
+// The lines a highscore file holds: split at CR LF, each line complemented. A last line without
+// CR LF counts too.
+QStringList highscoreFileLines(QByteArrayView Bytes);
+// The file's bytes for the lines.
+QByteArray highscoreFileBytes(const QStringList &Lines);
+// The score of a line whose first seven characters are a right-aligned whole number; false for any
+// other line.
+bool highscoreLineScore(const QString &Line, int &Score);
+// The list a file's lines give: the results among them (lines with a score field) sorted, filled up
+// with the default results from the lowest on while fewer than ten, and the best ten of more.
+QStringList highscoreResults(const QStringList &FileLines);
+// The page variables of the ten places of a sorted list.
+void fillHighscoreVariables(const QStringList &Lines, PageDocument &Page);
+
+} // namespace qor
