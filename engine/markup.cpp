@@ -236,9 +236,15 @@ private:
 
 void PageDocument::ParseMarkup(const QString &Text, bool Reset)
 {
-    // An included page that includes itself would recurse without end.
+    // An included page that includes itself would recurse without end, and pages that include
+    // each other several times would be parsed a number of times that grows with every level:
+    // either ends the page build, with one message.
     if (m_parseDepth >= kMaxParseDepth)
-        throw qor::FormatError(QStringLiteral("Die Seiten sind zu tief ineinander eingebunden."));
+        throw IncludeLimitError(QStringLiteral("Die Seiten sind zu tief ineinander eingebunden."));
+    if (m_parseDepth == 0)
+        m_includes = 0;
+    else if (++m_includes > kMaxIncludes)
+        throw IncludeLimitError(QStringLiteral("Die Seite bindet zu viele Dateien ein."));
     ++m_parseDepth;
     try {
         Tokenizer(*this, Text).run(Reset);

@@ -1,6 +1,7 @@
 #include "engine/pagedocument.h"
 
 #include "engine/baseservices.h"
+#include "engine/mcicommand.h"
 #include "engine/pagehost.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -10,6 +11,7 @@
 #include "platform/zlibstream.h"
 
 #include <QMutex>
+#include <climits>
 
 namespace {
 
@@ -110,6 +112,10 @@ QString PageDocument::FindBadLink() const
         if (link.isEmpty())
             return QStringLiteral("(leeres Ziel)");
         const QString written = link.left(link.indexOf(u'@') < 0 ? link.size() : link.indexOf(u'@'));
+        // A hot spot ("@" and a hint) has no target to check; taken as a missing file it would
+        // end the walk with an empty answer and hide the bad links after it.
+        if (written.isEmpty())
+            continue;
         QString target = written;
         if (target == QLatin1String("%"))
             target = QStringLiteral("§");
@@ -225,18 +231,29 @@ void PageDocument::ShowPageText(const QString &, const QString &Text)
 void PageDocument::ClearPage()
 {
     Title.clear();
+    CheckBoxes.reset();
     ClickTarget.clear();
     ReturnTarget.clear();
     LastHint.clear();
     OnShowAction.clear();
+    WaitInterval = 0; // leaving the page cancels its jump
+    WaitTarget.clear();
+    Lomo.reset();
     DestArea = QRect();
     SpecialRect = QRect(0, 0, 80, 20);
     NeedsOverlay = false;
     NamedColors.clear();
     Keys.reset();
     Links.Clear(false);
+    m_firstRunArea = -1;
+    Maps.Clear();
+    Words.Clear();
+    IfCondition.clear();
     Runs.Clear();
+    LaidOut.Clear(); // an empty page draws nothing of the page before
+    LineStarts.clear();
     Pictures.DropPageItems();
+    Boxes.Clear();
     InputName.clear();
     AnswerCommand.clear();
     AnswerFieldHasFocus = false;
@@ -246,6 +263,7 @@ void PageDocument::ClearPage()
     PageHeight = 0;
     Title = QStringLiteral("ohne Titel");
     RestoreDefaultColours();
+    SilentMci(QStringLiteral("close welle")); // a sound a link started ends with its page
     ++Generation;
 }
 
@@ -267,7 +285,10 @@ void PageDocument::BuildPage(const QString *Text)
     if (Text)
         ParseMarkup(*Text, true);
     else
-        Links.Clear(true);
+        DropRunAreas();
+    LayoutPage();
+    FixShapeHeights();
+    AlignPictureLinks();
 }
 
 // --- value readers ----------------------------------------------------------------------------
@@ -331,7 +352,7 @@ int PageDocument::ColourReader(const QString &Value)
         int n = 0;
         if (!ParseInteger(v.mid(1), n))
             n = 128;
-        return kPaletteIndexColor + n;
+        return int(quint32(kPaletteIndexColor) + quint32(n)); // wraps like the stored 32-bit value
     }
     return kWhite;
 }
@@ -364,18 +385,20 @@ std::array<int, 4> PageDocument::CoordsReader(const QString &Value) const
             n[i] = kNoValue;
         }
     }
-    const int extent[2] = {Width, Height};
+    // Numbers come from page markup: the sums are taken wide and clamped, never overflowed.
+    auto clamped = [](qint64 v) { return int(qBound(qint64(INT_MIN), v, qint64(INT_MAX))); };
+    const qint64 extent[2] = {Width, Height};
     std::array<int, 4> out;
     for (int i = 0; i < 2; ++i) {
         if (fromCentre[i])
-            out[i] = extent[i] / 2 + n[i];
+            out[i] = clamped(extent[i] / 2 + n[i]);
         else if (n[i] < -10000)
-            out[i] = extent[i] + n[i] % 10000;
+            out[i] = clamped(extent[i] + n[i] % 10000);
         else
             out[i] = n[i];
     }
     for (int i = 2; i < 4; ++i)
-        out[i] = n[i] < 1 && n[i] != kNoValue ? extent[i - 2] + n[i] - out[i - 2] : n[i];
+        out[i] = n[i] < 1 && n[i] != kNoValue ? clamped(extent[i - 2] + n[i] - out[i - 2]) : n[i];
     return out;
 }
 

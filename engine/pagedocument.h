@@ -1,10 +1,16 @@
 #pragma once
 
 #include "engine/aliaslist.h"
+#include "engine/boxlist.h"
+#include "engine/checkboxlist.h"
 #include "engine/fmttext.h"
+#include "engine/lomobox.h"
 #include "engine/namedrectlist.h"
 #include "engine/piclist.h"
 #include "engine/tags.h"
+#include "engine/wordlist.h"
+#include "engine/xmap.h"
+#include "engine/xstylelist.h"
 
 #include <QImage>
 #include <QRect>
@@ -15,6 +21,8 @@
 namespace qor {
 class PageHost;
 }
+class PageExercises;
+class TextMetrics;
 
 // The page behind a page control, without any widget: where the page comes from (XPath, XFile),
 // its variables, aliases and conditions, the history, and what a page build produces (title,
@@ -63,9 +71,18 @@ public:
     // Everything a page created goes; variables, conditions, history, styles and permanent
     // pictures stay.
     void ClearPage();
-    // Parses the text with a fresh format (without text: clears the link areas, keeping the names).
+    // Parses the text with a fresh format (without text: lays the runs out again), then lays out.
     void BuildPage(const QString *Text);
     void BuildPage(const QString &Text) { BuildPage(&Text); }
+
+    // --- layout (layout.cpp) ---------------------------------------------------------------------
+    // The parsed runs copied into LaidOut, measured, broken into lines and placed; link areas of
+    // the runs registered, answer fields and drag holes placed, PageHeight set.
+    void LayoutPage();
+    // The width lines fill: the control's width without the scroll bar and a margin of 16.
+    int AvailableWidth() const;
+    // The link area layout registered for a laid-out run; -1 when it has none.
+    int RunArea(int Run) const;
 
     // --- markup ----------------------------------------------------------------------------------
     // Parses markup (up to its NUL or end) into runs. Reset: a new page's format; otherwise the
@@ -94,7 +111,9 @@ public:
     static constexpr int kMaxSubstitutionDepth = 16;
     static constexpr int kMaxSubstitutions = 4096;
     static constexpr int kMaxParseDepth = 8;
+    static constexpr int kMaxIncludes = 64; // INCLUDE tags per page build
     static constexpr qsizetype kMaxPageSize = 16 * 1024 * 1024;
+    static constexpr int kScrollBarWidth = 16;
 
     // --- state -----------------------------------------------------------------------------------
     qor::PageHost *Host;
@@ -122,18 +141,36 @@ public:
     QStringList NamedColors;               // "name=value", names lower-cased
     QStringList Bedingung;                 // conditions, compared ignoring case
     QStringList History;                   // full page paths
+    QStringList ExerciseItems;             // the loaded exercise set's items; kept across pages
 
     tFormatted_text_list Runs; // as parsed
+    tFormatted_text_list LaidOut; // copies of the runs with their sizes and places
+    std::vector<int> LineStarts;  // the first laid-out run of each line
+    TextMetrics *Metrics = nullptr; // layout measures text through it; none: the screen fonts
+    PageExercises *Exercises = nullptr; // none: a page of text only (tests, tools)
+    std::unique_ptr<TCheckBoxList> CheckBoxes; // created by the first CHECKBOX
+    std::unique_ptr<TLomoBox> Lomo;            // the mosaic of a BOX with LOMO
     tPicture_list Pictures;
+    TBoxList Boxes; // shapes of BOX and ELLIPSE
     tNamed_rectangle_list Links;
+    TWordList Words; // the drawn words, for the right mouse button
+    tMapList Maps;   // image maps of MAP and AREA
+    TXStyleList Styles; // FONT ID; kept across pages
+    FontSlots Slots;    // font parts saved by opening tags for their closing tags
     tHTML_format CurrentFormat;
     bool SkipMode = false;
     bool TitleCapture = false;
+    QString IfCondition; // the condition of the last IF, for ELSE
+    int LinkKind = 0;    // of the last A: 0 link, 2 exercise link
+    // While an exercise set's item is built: the condition "#ex" holds.
+    bool ExerciseItemShown = false;
 
     QString ClickTarget;  // ONCLICK
     QString ReturnTarget; // the Enter key's link
     QString LastHint;
     QString OnShowAction;
+    int WaitInterval = 0; // BODY WAIT: the page follows WaitTarget after so many milliseconds
+    QString WaitTarget;
     QRect DestArea;
     QRect SpecialRect;
     bool NeedsOverlay = false;
@@ -150,8 +187,22 @@ public:
 
 private:
     void RestoreDefaultColours();
+    // Before a new layout of the same runs: the areas the last layout registered go, those of the
+    // tags (linked boxes, the recorder's buttons) stay, as the tags do not run again.
+    void DropRunAreas();
+    void FixShapeHeights();
+    void AlignPictureLinks();
+    int m_firstRunArea = -1; // areas before it were registered by tags; -1: no layout yet
     QString ColourByName(QString Value) const;
     int m_parseDepth = 0;
+    int m_includes = 0;
+};
+
+// Pages that include each other too often: the page cannot be built.
+class IncludeLimitError : public qor::FormatError
+{
+public:
+    using FormatError::FormatError;
 };
 
 // Splits the text at the separator into trimmed items appended to the list; a blank right after a

@@ -46,6 +46,8 @@ public:
     virtual bool hasPictureRequest() const = 0;
     virtual void pictureRequest(const QString &code, QImage &picture) = 0;
     virtual PageWidgetFactory &widgets() = 0;
+    // BODY FORM: the control's parent takes the page's background colour (0x00BBGGRR).
+    virtual void setParentColor(int color) { Q_UNUSED(color) }
 };
 
 // A widget that only remembers what was asked of it.
@@ -83,6 +85,7 @@ class HeadlessPageHost : public PageHost
 public:
     std::function<void(QString &code)> onSpecialCode;
     std::function<void(const QString &code, QImage &picture)> onPictureRequest;
+    std::function<void(int color)> onParentColor;
     StandInWidgetFactory factory;
 
     bool hasSpecialCode() const override { return bool(onSpecialCode); }
@@ -90,6 +93,11 @@ public:
     bool hasPictureRequest() const override { return bool(onPictureRequest); }
     void pictureRequest(const QString &code, QImage &picture) override { onPictureRequest(code, picture); }
     PageWidgetFactory &widgets() override { return factory; }
+    void setParentColor(int color) override
+    {
+        if (onParentColor)
+            onParentColor(color);
+    }
 };
 
 } // namespace qor

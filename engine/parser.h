@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <type_traits>
 
 // The scanner over one tag's attribute text. In strict mode a failed step raises EParseError, which
 // ends that tag; in non-strict mode it sets the error flag and the handler goes on.
@@ -61,7 +62,8 @@ private:
 
 // Runs a tag's attribute loop: for each keyword of the table found at the position (in any order,
 // repeated or not), Read gets its index + 1 and reads the value; the loop stops at the first text that
-// is no keyword of the table, and at the end of the tag.
+// is no keyword of the table, and at the end of the tag. A Read that answers a bool ends the loop
+// with false.
 template<typename F>
 void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
 {
@@ -71,7 +73,12 @@ void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, 
         Parser.ErrorOccurred();
         if (index == 0)
             return;
-        Read(index);
+        if constexpr (std::is_same_v<std::invoke_result_t<F, int>, bool>) {
+            if (!Read(index))
+                return;
+        } else {
+            Read(index);
+        }
     }
 }
 

@@ -24,8 +24,9 @@ const char *fileFormatOf(const QString &name)
     return nullptr;
 }
 
-// The image of a name, or a null image when it cannot be read.
-QImage readPicture(const QString &name)
+} // namespace
+
+QImage ReadPicture(const QString &name)
 {
     QImage image;
     if (name.startsWith(u'$')) {
@@ -45,8 +46,6 @@ QImage readPicture(const QString &name)
     return image;
 }
 
-} // namespace
-
 int tPicture_list::Load(const QString &Name)
 {
     QString name = Name;
@@ -59,7 +58,7 @@ int tPicture_list::Load(const QString &Name)
 
     auto picture = std::make_unique<TXPicture>();
     if (!name.startsWith(u'%')) {
-        QImage image = readPicture(name);
+        QImage image = ReadPicture(name);
         if (image.isNull()) {
             QString shown = name.startsWith(u'$') ? name : qor::path::display(name);
             ShowMessageBox(QStringLiteral("Das Bild ") + shown + QStringLiteral(" konnte nicht geladen werden!"),

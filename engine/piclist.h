@@ -42,5 +42,9 @@ private:
     std::vector<std::unique_ptr<TXPicture>> m_items;
 };
 
+// The image of a picture name (a file, or "$" and a resource), or a null image when it cannot be
+// read; no message.
+QImage ReadPicture(const QString &Name);
+
 // The resource name of a picture name: every "-" and "." becomes "_".
 QString ResourceName(const QString &Name);

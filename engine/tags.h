@@ -25,6 +25,18 @@ struct TagCall
 
 using TagHandler = std::function<void(TagCall &)>;
 
+// Font parts that opening tags save and their closing tags restore in part. One slot per purpose,
+// not a stack: a nested opening overwrites its slot.
+struct FontSlots
+{
+    FontPart Emphasis;   // EM, SATZ (nothing restores it; sentence parts are drawn in it)
+    FontPart Heading;    // H1..H6 for /H1../H6: Size, Style
+    FontPart Link;       // A, EDIT, INPUT for /A: Color, Style
+    FontPart Typewriter; // TT for /TT: Name
+    FontPart Font;       // FONT and BOX with hover colours for /FONT: Size, Color, Name
+    FontPart Pre;        // PRE for /PRE: Name, Size
+};
+
 struct TagEntry
 {
     QString Name;
@@ -37,8 +49,55 @@ struct TagEntry
 const std::vector<TagEntry> &DefaultTagTable();
 
 // Handlers of the tags built so far.
+// Page properties, variables, aliases, colours, includes and conditions (tags_page.cpp).
 void TagTitle(TagCall &Call);
 void TagEndTitle(TagCall &Call);
 void TagParagraph(TagCall &Call);
 void TagLineBreak(TagCall &Call);
+void TagBody(TagCall &Call);
+void TagColors(TagCall &Call);
+void TagDefine(TagCall &Call);
+void TagAlias(TagCall &Call);
+void TagInclude(TagCall &Call);
+void TagIf(TagCall &Call);
+void TagElse(TagCall &Call);
+void TagEndIf(TagCall &Call);
+// Text formats (tags_text.cpp).
+void TagBold(TagCall &Call);
+void TagEndBold(TagCall &Call);
+void TagItalic(TagCall &Call);
+void TagEndItalic(TagCall &Call);
+void TagUnderline(TagCall &Call);
+void TagEndUnderline(TagCall &Call);
+void TagEmphasis(TagCall &Call);
+void TagEndEmphasis(TagCall &Call);
+void TagInverse(TagCall &Call);
+void TagEndInverse(TagCall &Call);
+void TagClear(TagCall &Call);
+void TagCenter(TagCall &Call);
+void TagEndCenter(TagCall &Call);
+void TagRight(TagCall &Call);
+void TagBlock(TagCall &Call);
+void TagTypewriter(TagCall &Call);
+void TagEndTypewriter(TagCall &Call);
+void TagPre(TagCall &Call);
+void TagEndPre(TagCall &Call);
+void TagWordGroup(TagCall &Call);
+void TagEndWordGroup(TagCall &Call);
+void TagHeading(TagCall &Call);    // prefix H: H1..H6
+void TagEndHeading(TagCall &Call); // prefix /H: /H1../H6
+void TagXPosition(TagCall &Call);  // prefix X: X5, X!50, X-120
+void TagFont(TagCall &Call);
+void TagEndFont(TagCall &Call);
+void TagApplyStyle(TagCall &Call); // prefix +: +NAME
+// Links and image maps (tags_link.cpp).
+void TagA(TagCall &Call);
+void TagEndA(TagCall &Call);
+void TagOnClick(TagCall &Call);
+void TagMap(TagCall &Call);
+void TagArea(TagCall &Call);
+// Shapes (tags_shape.cpp).
+void TagBox(TagCall &Call);
+void TagEllipse(TagCall &Call);
+// Pictures (tags_picture.cpp).
 void TagImg(TagCall &Call);

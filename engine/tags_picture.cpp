@@ -71,7 +71,8 @@ void TagImg(TagCall &Call)
                                f.Mode = 7;
                            break;
                        case 13:
-                           f.HoverPicture = page.ReadColour(p) + kHoverColorMarker;
+                           // A palette colour plus the marker passes 31 bits: it wraps as stored.
+                           f.HoverPicture = int(quint32(page.ReadColour(p)) + quint32(kHoverColorMarker));
                            f.Mode = 7;
                            break;
                        }

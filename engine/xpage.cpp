@@ -2,6 +2,10 @@
 
 #include "engine/baseservices.h"
 #include "engine/font.h"
+#include "engine/mcicommand.h"
+#include "engine/pageexercises.h"
+#include "engine/render.h"
+#include "engine/xlabel.h"
 #include "platform/messages.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
@@ -39,14 +43,21 @@ TXPage::TXPage(QWidget *Parent) : QWidget(Parent), m_page(this)
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_scrollBar->isVisible())
             return;
+        const int old = m_scrollPosition;
         m_scrollPosition = value;
         update();
+        // Buttons are widgets over the page and move with it; the other widgets stay.
+        if (m_page.Exercises)
+            m_page.Exercises->MoveButtons(old - value);
     });
     SyncSize();
     FindParentPage();
 }
 
-TXPage::~TXPage() = default;
+TXPage::~TXPage()
+{
+    SilentMci(QStringLiteral("close welle"));
+}
 
 void TXPage::SetHTMLChild(bool Value)
 {
@@ -119,9 +130,13 @@ void TXPage::ShowPageFile(const QString &File, bool KeepPlace)
         m_page.XPath = qor::path::folderOf(File);
         m_page.XFile = qor::path::fileNameOf(File);
     }
-    if (!BuildShownPage(File, text)) {
+    const QString failure = BuildShownPage(File, text);
+    if (!failure.isEmpty()) {
+        // The page shown before is built again from its own folder: its links and pictures
+        // resolve against it.
         m_page.XPath = oldPath;
         m_page.XFile = oldFile;
+        ReportAndRestore(File, failure);
         AfterLoad();
         return;
     }
@@ -130,21 +145,24 @@ void TXPage::ShowPageFile(const QString &File, bool KeepPlace)
     AfterLoad();
 }
 
-bool TXPage::BuildShownPage(const QString &Name, const QString &Text)
+QString TXPage::BuildShownPage(const QString &Name, const QString &Text)
 {
-    QString failure;
     try {
         m_page.ShowPageText(Name, Text);
         m_shownName = Name;
         m_shownText = Text;
-        return true;
+        return {};
     } catch (const qor::Error &e) {
-        failure = e.message();
+        return e.message();
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        return QString::fromLocal8Bit(e.what());
     }
+}
+
+void TXPage::ReportAndRestore(const QString &Name, const QString &Failure)
+{
     ShowMessageBox(QStringLiteral("Die Seite \"%1\" kann nicht angezeigt werden: %2")
-                       .arg(qor::path::display(Name), failure),
+                       .arg(qor::path::display(Name), Failure),
                    qor::MB_ICONEXCLAMATION);
     // The page shown before comes back; it was built once, so it builds again.
     try {
@@ -155,7 +173,6 @@ bool TXPage::BuildShownPage(const QString &Name, const QString &Text)
     } catch (const std::exception &) {
         ClearPage();
     }
-    return false;
 }
 
 void TXPage::ShowText(const QString &Text)
@@ -163,7 +180,10 @@ void TXPage::ShowText(const QString &Text)
     SyncSize();
     QString text = Text;
     text.append(QChar(0));
-    BuildShownPage(QStringLiteral("(Text)"), text);
+    const QString name = QStringLiteral("(Text)");
+    const QString failure = BuildShownPage(name, text);
+    if (!failure.isEmpty())
+        ReportAndRestore(name, failure);
     AfterLoad();
 }
 
@@ -190,16 +210,47 @@ void TXPage::AfterLoad()
 
 void TXPage::RenderPage()
 {
+    QPointer<TXPage> self(this);
     if (OnTitleChange)
         OnTitleChange(this, m_page.Title);
-    const int bufferHeight = m_page.PageHeight > height() ? m_page.PageHeight + 16 : height();
-    if (m_buffer.width() != width() || m_buffer.height() != bufferHeight)
-        m_buffer = QImage(qMax(1, width()), qMax(1, bufferHeight), QImage::Format_RGB32);
-    m_buffer.fill(ColorFromBGR(m_page.ColorBGR));
+    if (!self)
+        return;
+    if (m_popup)
+        m_popup->HidePopup();
+    RenderRequest request;
+    request.Width = width();
+    request.ClientHeight = height();
+    request.TileChanged = [this](const QRect &tile) { update(tile.translated(0, -m_scrollPosition)); };
+    DrawPage(m_page, m_buffer, request);
+    m_page.AnswerFieldHasFocus = false;
+    // An ".mp3" action is followed as a link, which plays it; anything else is a command.
     const QString onShow = m_page.OnShowAction;
     if (!onShow.isEmpty() && qor::path::extensionOf(onShow) != QLatin1String(".mp3"))
         RaiseCommand(onShow);
+    if (!self)
+        return;
     update();
+    const bool parentVisible = !parentWidget() || parentWidget()->isVisible();
+    if (m_page.Keys && isVisible() && parentVisible && focusPolicy() != Qt::NoFocus)
+        setFocus();
+    if (m_page.Exercises)
+        m_page.Exercises->ShowWidgets(parentVisible);
+}
+
+void TXPage::PictureChanged(int Index)
+{
+    if (Index < 0 || Index >= m_page.Pictures.Count())
+        return;
+    const TXPicture &picture = m_page.Pictures[Index];
+    QPainter(&m_buffer).drawImage(picture.X, picture.Y, picture.Bitmap);
+    update(QRect(QPoint(picture.X, picture.Y - m_scrollPosition), picture.Bitmap.size()));
+}
+
+TXLabel *TXPage::PopupLabel()
+{
+    if (!m_popup)
+        m_popup = new TXLabel(this, &m_buffer);
+    return m_popup;
 }
 
 void TXPage::SetScrollParams(int Position)
@@ -260,6 +311,17 @@ void TXPage::RaiseCommand(const QString &Command)
     }
 }
 
+void TXPage::setParentColor(int color)
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    QPalette palette = parent->palette();
+    palette.setColor(QPalette::Window, ColorFromBGR(color));
+    parent->setPalette(palette);
+    parent->setAutoFillBackground(true);
+}
+
 std::unique_ptr<qor::PageWidget> TXPage::create(qor::PageWidgetKind)
 {
     return nullptr;
@@ -273,7 +335,6 @@ bool TXPage::event(QEvent *Event)
     }
     if (qor::windowMessageOf(Event) == qor::WM_PAGE_RESULT) {
         auto *message = static_cast<qor::WindowMessageEvent *>(Event);
-        QPointer<TXPage> self(this);
         HandlePageResult(message->wParam(), message->lParam());
         return true;
     }
@@ -312,7 +373,8 @@ void TXPage::EnsureBuffer(int Width, int Height)
 void TXPage::paintEvent(QPaintEvent *)
 {
     EnsureBuffer(width(), height());
-    const int shownWidth = m_scrollBar->isVisible() ? width() - kScrollBarWidth - 1 : m_buffer.width();
+    // The bar covers the right edge; the column left of it comes from the buffer too.
+    const int shownWidth = m_scrollBar->isVisible() ? width() - kScrollBarWidth : m_buffer.width();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), m_buffer, QRect(0, m_scrollPosition, shownWidth, height()));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QScrollBar;
+class TXLabel;
 
 // The page control of both programs: it shows a page file (XFile, relative to XPath), paints it from
 // a back buffer, and tells its host what happens on the page through its events. The page itself
@@ -38,6 +39,8 @@ public:
     // Loads and shows the page; a page that cannot be shown is reported and the shown one stays.
     void SetXFile(const QString &Value);
     const QImage &Buffer() const { return m_buffer; }
+    // The number of items of the loaded exercise set; 0 without one.
+    int Aufgaben() const { return int(m_page.ExerciseItems.size()); }
     TXAliasList &Variables() { return m_page.Variables; }
     PageDocument &Page() { return m_page; }
     const PageDocument &Page() const { return m_page; }
@@ -74,7 +77,12 @@ public:
     void ClearPage() { m_page.ClearPage(); }
     // After a page is built: events, scroll to the top, render, hover again, input on.
     void AfterLoad();
+    // Draws the page into the back buffer, runs its ONSHOW action, shows its widgets and repaints.
     void RenderPage();
+    // A picture of the cache changed: it is drawn again where it was drawn last.
+    void PictureChanged(int Index);
+    // The label of "@" popup links, created on first use.
+    TXLabel *PopupLabel();
     void SetScrollParams(int Position);
     int ScrollPosition() const { return m_scrollPosition; }
     QScrollBar *ScrollBar() const { return m_scrollBar; }
@@ -97,14 +105,16 @@ private:
     bool hasPictureRequest() const override { return bool(OnPictureRequest); }
     void pictureRequest(const QString &code, QImage &picture) override { OnPictureRequest(this, code, picture); }
     qor::PageWidgetFactory &widgets() override { return *this; }
+    void setParentColor(int color) override;
     // PageWidgetFactory
     std::unique_ptr<qor::PageWidget> create(qor::PageWidgetKind kind) override;
 
     // Reads and shows a page file; KeepPlace leaves XPath, XFile and the history alone.
     void ShowPageFile(const QString &File, bool KeepPlace);
-    // Builds the page from markup; on an error it is reported and the page shown before is built
-    // again (false).
-    bool BuildShownPage(const QString &Name, const QString &Text);
+    // Builds the page from markup; answers the error's message, empty when the page was built.
+    QString BuildShownPage(const QString &Name, const QString &Text);
+    // After a failed build: the message, and the page shown before is built again.
+    void ReportAndRestore(const QString &Name, const QString &Failure);
     void HandlePageResult(qintptr Source, qintptr Generation);
     void RaiseCommand(const QString &Command);
     void FindParentPage();
@@ -120,4 +130,5 @@ private:
     QPoint m_lastMouse{-1, -1};
     QString m_shownName; // the page shown last and its markup, to come back to after a failed build
     QString m_shownText;
+    TXLabel *m_popup = nullptr; // a child widget
 };

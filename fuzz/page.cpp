@@ -1,9 +1,10 @@
-// Page bytes in, loaded and parsed the way a page file is (zlib when they begin with a zlib
-// header, plain otherwise), with variables that refer to themselves and hold markup, a host that
-// answers special codes and draws pictures, then the value readers over the same bytes: no crash,
-// no hang, no leak.
+// Page bytes in, loaded, parsed, laid out and drawn the way a page file is (zlib when they begin
+// with a zlib header, plain otherwise), with variables that refer to themselves and hold markup, a
+// host that answers special codes and draws pictures, then the value readers over the same bytes:
+// no crash, no hang, no leak.
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
+#include "engine/render.h"
 #include "platform/errors.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,7 +21,7 @@
 
 namespace {
 
-// Message boxes are answered at once and counted.
+// Message boxes are answered at once.
 class SilentUi : public qor::UiServices
 {
 public:
@@ -52,6 +54,14 @@ void setUp()
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     picture.save(dir.path() + QStringLiteral("/a.bmp"), "BMP");
+    // Files for INCLUDE: a part, and one that includes itself twice.
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    };
+    write(dir.path() + QStringLiteral("/teil.inc"), "<b>Teil <a href=\"x.htx\">Link</a> <if next>ja<else>nein");
+    write(dir.path() + QStringLiteral("/selbst.inc"), "a <include href=\"selbst.inc\"><include href=\"selbst.inc\">");
     pageFolder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
 }
 
@@ -90,8 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         QString text = PageDocument::PageText(bytes, compressed, QStringLiteral("fuzz.htx"));
         page.ShowPageText(QStringLiteral("fuzz.htx"), text);
+        QImage buffer;
+        DrawPage(page, buffer, RenderRequest{});
         page.ParseMarkup(text, false);
         page.FindBadLink();
+        // The link areas and words as the mouse asks them.
+        QImage canvas(64, 64, QImage::Format_RGB32);
+        QString hint;
+        QString target;
+        QRect rect;
+        for (int y = -8; y < 600; y += 37) {
+            for (int x = -8; x < 820; x += 41) {
+                const int area = page.Links.Find(x, y, hint, target, rect);
+                page.Links.Highlight(area, &canvas, y, &canvas);
+                page.Words.FindWord(x, y);
+            }
+        }
     } catch (const qor::Error &) {
     }
     const QString value = QString::fromLatin1(bytes.left(64));

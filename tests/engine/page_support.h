@@ -4,6 +4,7 @@
 #include "engine/pagehost.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,53 @@ public:
     PageDocument page;
     std::vector<TagEntry> tags;
     int nextLink = 0;
+};
+
+// A headless page with the real tag table, parsed without layout: what the tags leave in the runs,
+// the format and the page.
+class TagPage
+{
+public:
+    TagPage() : page(&host) {}
+
+    void parse(const QString &markup)
+    {
+        page.ClearPage();
+        QString text = markup;
+        text.append(QChar(0));
+        page.ParseMarkup(text, true);
+    }
+    // The text runs, in order.
+    QStringList words() const
+    {
+        QStringList out;
+        for (const TXText &r : page.Runs)
+            if (r.Kind == rkText)
+                out.append(r.Text);
+        return out;
+    }
+    // The first text run with that text.
+    const TXText &word(const QString &text) const
+    {
+        for (const TXText &r : page.Runs)
+            if (r.Kind == rkText && r.Text == text)
+                return r;
+        static const TXText none;
+        ADD_FAILURE() << "no run " << text.toStdString();
+        return none;
+    }
+    // The runs of a kind, in order.
+    std::vector<const TXText *> runsOf(quint8 kind) const
+    {
+        std::vector<const TXText *> out;
+        for (const TXText &r : page.Runs)
+            if (r.Kind == kind)
+                out.push_back(&r);
+        return out;
+    }
+
+    qor::HeadlessPageHost host;
+    PageDocument page;
 };
 
 #include <ostream>

@@ -36,6 +36,7 @@ TEST(ColourReader, Values)
         {"a chain that leads back to itself ends as white", "kreis", 0xFFFFFF},
         {"palette index", "i12", kPaletteIndexColor + 12},
         {"palette index without a number", "ix", kPaletteIndexColor + 128},
+        {"a palette index past 31 bits wraps as the stored value", "i2147483647", int(0x80FFFFFFu)},
         {"a random pick of one item", "?00ff00,", 0x00FF00},
         {"anything else is white", "weiss!", 0xFFFFFF},
     };
@@ -88,6 +89,10 @@ TEST(CoordsReader, ItemsOnAn800x572Page)
         {"not a number", "a,b,c,d", {800, 572, none, none}},
         {"a # alias", "#oben", {5, 6, 7, 8}},
         {"an unknown # alias", "#unten", {800, 572, none, none}},
+        {"huge offsets from the centre are clamped", "*2147483647,*-2147483647,5,5",
+         {INT_MAX, -2147483361, 5, 5}},
+        {"huge edge distances are clamped", "2147483647,-2147483647,-2147483647,-2147483647",
+         {INT_MAX, 572 - 3647, INT_MIN, 3647 - 2147483647}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,10 @@
 #include "engine/xpage.h"
+#include "platform/mci.h"
 #include "platform/messages.h"
 #include "platform/zlibstream.h"
 #include "tests/engine/page_support.h"
+#include "tests/support/fake_audio.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -166,6 +169,10 @@ TEST_F(PageFixture, PageTextGetsACrAndANul)
     EXPECT_EQ(doc.ReadPageFile(QStringLiteral("ohne.txt")), QStringLiteral("x\r") + QChar(0));
     EXPECT_EQ(doc.ReadPageFile(QStringLiteral("mit.txt")), QStringLiteral("x\r") + QChar(0));
     EXPECT_EQ(doc.ReadPageFile(QStringLiteral("leer.txt")), QStringLiteral("\r") + QChar(0));
+
+    // A small compressed file must not inflate into any amount of memory.
+    const QByteArray bomb = zlib::deflate(QByteArray(PageDocument::kMaxPageSize + 1, ' '), 9);
+    EXPECT_THROW(PageDocument::PageText(bomb, true, QStringLiteral("gross.htx")), FormatError);
 }
 
 TEST_F(PageFixture, HistoryGetsOneEntryForTheSamePageTwice)
@@ -209,9 +216,13 @@ TEST_F(PageFixture, EmptyXFileLeavesAnEmptyPageWithInputDisabled)
 
 TEST_F(PageFixture, FailedLoadsKeepTheShownPageAndReenableInput)
 {
-    writePage(QStringLiteral("gut.htx"), "Gute Seite", true);
+    // The shown page has a picture next to it: built again after a failure, it must find it there,
+    // also when the failed page lay in another folder.
+    tmp.write(QStringLiteral("bild.bmp"), picture("BMP", 3, 2, Qt::red));
+    writePage(QStringLiteral("gut.htx"), "Gute Seite <img src=\"bild.bmp\">", true);
     tmp.write(QStringLiteral("kaputt.htx"), "x\x9c kein zlib");
     writePage(QStringLiteral("fehler.htx"), "vorher <boom> nachher", true);
+    writePage(QStringLiteral("unter/fehler.htx"), "vorher <boom> nachher", true);
     std::vector<TagEntry> tags = DefaultTagTable();
     tags.insert(tags.begin() + 5, TagEntry{QStringLiteral("BOOM"), false, false, [](TagCall &) {
                                                 throw FormatError(QStringLiteral("Zahl erwartet"));
@@ -232,6 +243,8 @@ TEST_F(PageFixture, FailedLoadsKeepTheShownPageAndReenableInput)
          MB_ICONSTOP},
         {"corrupt zlib data", "kaputt.htx", QStringLiteral("Die Seite \""), MB_ICONEXCLAMATION},
         {"an error while parsing", "fehler.htx", QStringLiteral("Zahl erwartet"), MB_ICONEXCLAMATION},
+        {"an error while parsing a page of another folder", "unter\\fehler.htx", QStringLiteral("Zahl erwartet"),
+         MB_ICONEXCLAMATION},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +258,7 @@ TEST_F(PageFixture, FailedLoadsKeepTheShownPageAndReenableInput)
         EXPECT_EQ(page.XFile(), QStringLiteral("gut.htx"));
         EXPECT_EQ(page.XPath(), tmp.path());
         EXPECT_EQ(textsOf(page.Page()), (QStringList{"Gute", "Seite"}));
+        EXPECT_EQ(page.Page().Pictures.Count(), 1) << "the shown page's picture is there again";
         EXPECT_EQ(page.Page().History, QStringList{tmp.path(QStringLiteral("gut.htx"))});
     }
 
@@ -353,6 +367,8 @@ TEST_F(PageFixture, FindBadLink)
         {"an empty link string", {"", "fehlt.htx"}, "(leeres Ziel)"},
         {"an alias is followed", {"#weiter"}, "#weiter"},
         {"the page after a bracketed command", {"§[cmd]fehlt3.htx"}, "§[cmd]fehlt3.htx"},
+        {"a hot spot has no target and hides no missing page after it", {"@Nur ein Hinweis", "fehlt.htx"},
+         "fehlt.htx"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,4 +377,39 @@ TEST_F(PageFixture, FindBadLink)
             doc.Links.AddArea(doc.Links.AddName(l), 0, QRect(0, 0, 10, 10));
         EXPECT_EQ(doc.FindBadLink(), c.bad);
     }
+}
+
+TEST_F(PageFixture, IncludedFilesAddToThePageAndReadErrorsAreWarnings)
+{
+    page.ShowText(QStringLiteral("vorher"));
+    writePage(QStringLiteral("teil.htx"), "eingebunden", true);
+    PageDocument &doc = page.Page();
+    doc.XPath = tmp.path();
+    EXPECT_TRUE(doc.LoadPageFile(QStringLiteral("teil.htx"), false));
+    EXPECT_EQ(textsOf(doc), (QStringList{"vorher", "eingebunden"})) << "parsed into the shown page";
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    EXPECT_FALSE(doc.LoadPageFile(QStringLiteral("fehlt.htx"), false));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].flags, MB_ICONEXCLAMATION);
+    EXPECT_EQ(textsOf(doc), (QStringList{"vorher", "eingebunden"}));
+}
+
+TEST_F(PageFixture, LinkSoundEndsWithItsPageAndWithTheControl)
+{
+    test::FakeClock clock;
+    test::FakeAudio audio;
+    auto soundIsOpen = [] { return mci::sendString(QStringLiteral("status welle mode")) == 0; };
+    page.ShowText(QStringLiteral("eins"));
+    ASSERT_EQ(mci::sendString(QStringLiteral("open new type waveaudio alias welle")), 0);
+    ASSERT_TRUE(soundIsOpen());
+    page.ShowText(QStringLiteral("zwei"));
+    EXPECT_FALSE(soundIsOpen()) << "the next page closes it";
+
+    ASSERT_EQ(mci::sendString(QStringLiteral("open new type waveaudio alias welle")), 0);
+    {
+        TXPage other;
+    }
+    EXPECT_FALSE(soundIsOpen()) << "a page control closes it when it goes";
+    EXPECT_TRUE(ui.messages().isEmpty()) << "closing when nothing plays is silent";
 }

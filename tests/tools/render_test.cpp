@@ -30,7 +30,7 @@ TEST(QortoolRender, PageToPng)
     tmp.makeFolder(QStringLiteral("hqor/bilder"));
     ASSERT_TRUE(picture.save(tmp.nativePath(QStringLiteral("hqor/bilder/rot.bmp")), "BMP"));
     tmp.write(QStringLiteral("hqor/seite.txt"),
-              "<TITLE>Probe</TITLE>Hallo $[name] <img src=\"bilder/rot.bmp\"> \xE9t\xE9");
+              "<TITLE>Probe</TITLE><BODY BGCOLOR=#ffff00 TEXT=#0000ff>Hallo $[name] <img src=\"bilder/rot.bmp\"> \xE9t\xE9");
 
     QByteArray out;
     QByteArray err;
@@ -43,6 +43,19 @@ TEST(QortoolRender, PageToPng)
         << err.toStdString();
     QImage png(tmp.nativePath(QStringLiteral("seite.png")));
     EXPECT_EQ(png.size(), QSize(800, 572));
+    // Laid out and drawn: the page's colour, its text in the text colour and the picture on the
+    // first line.
+    auto count = [&png](QColor colour, const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += png.pixelColor(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(png.pixelColor(400, 400), QColor(Qt::yellow));
+    EXPECT_GT(count(Qt::blue, QRect(0, 0, 800, 40)), 20);
+    EXPECT_EQ(count(Qt::red, QRect(0, 0, 800, 40)), 6 * 4);
+    EXPECT_EQ(count(Qt::blue, QRect(0, 40, 800, 532)), 0);
     const QString runs = QString::fromUtf8(out);
     EXPECT_TRUE(runs.contains(QStringLiteral("title: Probe")));
     EXPECT_TRUE(runs.contains(QStringLiteral("\"Anna\"")));

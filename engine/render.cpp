@@ -1,0 +1,460 @@
+// The rendering stage (render.h).
+#include "engine/render.h"
+
+#include "engine/blendbitmap.h"
+#include "engine/font.h"
+#include "engine/layout.h"
+#include "engine/pagedocument.h"
+#include "engine/pageexercises.h"
+#include "platform/clock.h"
+
+#include <QPainter>
+
+namespace {
+
+// The platform's default palette: what a palette-index colour shows on a screen without a palette
+// of its own. Indexes past it show its first entry.
+constexpr QRgb kDefaultPalette[20] = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),     qRgb(128, 128, 0),   qRgb(0, 0, 128),
+    qRgb(128, 0, 128),   qRgb(0, 128, 128),   qRgb(192, 192, 192), qRgb(192, 220, 192), qRgb(166, 202, 240),
+    qRgb(255, 251, 240), qRgb(160, 160, 164), qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),
+    qRgb(255, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
+};
+
+const QChar kInvisibleChar(0xFF); // a run of this one character keeps its room and is not drawn
+
+// The part of an area its images cover: a box's area comes from markup and may be of any size.
+QRect areaRect(const tNamedArea &a)
+{
+    const int side = tNamed_rectangle_list::kMaxImageSide;
+    const qint64 w = qBound(qint64(0), qint64(a.Right) - a.Left, qint64(side));
+    const qint64 h = qBound(qint64(0), qint64(a.Bottom) - a.Top, qint64(side));
+    return PageRect(a.Left, a.Top, w, h);
+}
+
+bool isAnswerRun(const TXText &r)
+{
+    return r.Format.ExerciseIndex >= 0 && r.Format.ExerciseIndex <= 254;
+}
+
+bool isHoleRun(const TXText &r)
+{
+    return r.Format.ExerciseIndex > 254;
+}
+
+// A blank shows when it carries an underline or a background: between underlined words the line
+// runs on.
+bool isDrawn(const TXText &r)
+{
+    const FontPart &f = r.Format.Font;
+    if (r.Kind == rkText)
+        return !r.Text.isEmpty();
+    return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
+}
+
+class Renderer
+{
+public:
+    Renderer(PageDocument &page, QImage &buffer, const RenderRequest &request)
+        : m_page(page), m_runs(page.LaidOut), m_buffer(buffer), m_request(request)
+    {
+    }
+
+    void run()
+    {
+        sizeBuffer();
+        m_page.Words.Clear(); // drawn again: the words would be there twice
+        // Background, shapes, mosaic and pictures go to a 24-bit surface that can blend, which is
+        // then laid on the buffer; without anything to blend that gives the same pixels.
+        TXBitmap surface(m_buffer.width(), m_buffer.height());
+        fillBackground(surface);
+        drawShapes(surface, false);
+        if (m_page.Lomo) {
+            m_page.Lomo->DrawAll(surface.Image());
+            m_page.Lomo->Start(&m_buffer, m_request.TileChanged);
+        }
+        drawPictures(surface);
+        drawShapes(surface, true);
+        QPainter(&m_buffer).drawImage(0, 0, surface.Image());
+        drawRuns();
+        drawBoxHoverImages();
+        if (m_page.Exercises) {
+            m_page.Exercises->DrawDragBlocks(m_buffer);
+            m_page.Exercises->DrawSentenceParts(m_buffer);
+        }
+    }
+
+private:
+    void sizeBuffer()
+    {
+        int height =
+            m_page.PageHeight > m_request.ClientHeight ? m_page.PageHeight + 16 : m_request.ClientHeight;
+        height = qBound(1, height, kMaxBufferHeight);
+        const int width = qMax(1, m_request.Width);
+        if (m_buffer.width() != width || m_buffer.height() != height ||
+            m_buffer.format() != QImage::Format_RGB32)
+            m_buffer = QImage(width, height, QImage::Format_RGB32);
+    }
+
+    // A colour of the platform order with the page's markers resolved.
+    int bgr(int color) const { return BGRFromColor(PageColor(m_page, color)); }
+
+    void fillBackground(TXBitmap &surface)
+    {
+        surface.FillColor(bgr(m_page.ColorBGR), false);
+        const QImage &tile = m_page.Background;
+        if (tile.width() <= 0 || tile.height() <= 0)
+            return;
+        QPainter p(&surface.Image());
+        if (surface.Width() < tile.width() && surface.Height() < tile.height()) {
+            p.drawImage(0, 0, tile);
+            return;
+        }
+        for (int x = 0; x < surface.Width(); x += tile.width())
+            for (int y = 0; y < surface.Height(); y += tile.height())
+                p.drawImage(x, y, tile);
+    }
+
+    // --- shapes ----------------------------------------------------------------------------------
+
+    void drawShapes(TXBitmap &surface, bool onTop)
+    {
+        for (const TBox &box : m_page.Boxes) {
+            if (box.OnTop != onTop || (!box.Filled && box.BorderWidth <= 0))
+                continue;
+            surface.Pen = CanvasPen{bgr(box.BorderColor), box.BorderWidth, box.BorderWidth <= 0};
+            surface.Brush = CanvasBrush{bgr(box.FillColor), !box.Filled};
+            drawShape(surface, box);
+        }
+    }
+
+    void drawShape(TXBitmap &surface, const TBox &b)
+    {
+        const int o = b.Offset;
+        const int left = clampToCanvas(qint64(b.Left) - o);
+        const int top = clampToCanvas(qint64(b.Top) - o);
+        const int right = clampToCanvas(qint64(b.Left) + b.Width + o);
+        const int bottom = clampToCanvas(qint64(b.Top) + b.Height + o);
+        const TTransitionMode mode = TTransitionMode(quint8(qBound(0, b.Mode, 255)));
+        switch (b.Shape) {
+        case 0:
+            if (b.Alpha >= 255) {
+                surface.Rectangle(left, top, right + 1, bottom + 1);
+            } else if (b.Filled) {
+                // Only a fill blends; an unfilled box would take a colour it was never given.
+                surface.SetXAlpha(b.Alpha);
+                surface.FillRectAlpha(left, top, right, bottom);
+            }
+            break;
+        case 1:
+            surface.SetXAlpha(b.Alpha);
+            if (b.Alpha < 255 || b.Mode != 0)
+                surface.TintRoundRect(left, top, right, bottom, b.Radius, b.Radius, mode);
+            else
+                surface.RoundRectAA(left, top, right, bottom, b.Radius, b.Radius);
+            break;
+        case 2:
+            surface.EllipseAA(left, top, right, bottom);
+            break;
+        case 3:
+            drawRandomColumn(surface, b, left, top, right, bottom);
+            break;
+        case 4:
+            drawRaised(surface, b);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Markup sets the numbers: edges stay within what the painter and the masks can take.
+    static int clampToCanvas(qint64 v) { return int(qBound(qint64(-1000000), v, qint64(1000000))); }
+
+    static void drawRandomColumn(TXBitmap &surface, const TBox &b, int left, int top, int right, int bottom)
+    {
+        // Only the part on the surface is drawn: the pattern is random, so it may start anywhere.
+        const int end = qMin(bottom + 1, surface.Height());
+        for (int y = qMax(top, -qMax(1, b.Radius)); y < end;) {
+            const int h = qor::random(b.Radius);
+            surface.Rectangle(left, y, right + 1, qMin(y + h, bottom + 1));
+            // A radius of 0 gives nothing but empty steps: one pixel at least, or this never ends.
+            y += qMax(1, h + qor::random(b.Radius));
+        }
+    }
+
+    static void drawRaised(TXBitmap &surface, const TBox &b)
+    {
+        const int l = clampToCanvas(b.Left), t = clampToCanvas(b.Top);
+        const int w = clampToCanvas(b.Width), h = clampToCanvas(b.Height);
+        const int o = b.Offset, bw = b.BorderWidth;
+        const QPoint shadow[] = {{l, t + h},         {l + o, t + h + o}, {l + w + o, t + h + o},
+                                 {l + w + o, t + o}, {l + w, t},         {l, t}};
+        {
+            QPainter p(&surface.Image());
+            const QColor frame = ColorFromBGR(surface.Pen.Color);
+            p.setPen(surface.Pen.Clear ? QPen(Qt::NoPen) : QPen(frame, surface.Pen.Width));
+            p.setBrush(frame);
+            p.drawPolygon(shadow, 6);
+        }
+        const CanvasBrush brush = surface.Brush;
+        surface.Brush.Clear = false; // the face is filled in any case
+        surface.FillRect(l + bw, t + bw, l + w - bw, t + h - bw);
+        surface.Brush = brush;
+    }
+
+    // --- pictures --------------------------------------------------------------------------------
+
+    void drawPictures(TXBitmap &surface)
+    {
+        for (int k = 0; k < m_runs.Count(); ++k) {
+            const TXText &r = m_runs[k];
+            const tHTML_format &f = r.Format;
+            if (r.Kind != rkPicture || f.PictureIndex < 0 || f.PictureIndex >= m_page.Pictures.Count())
+                continue;
+            TXPicture &picture = m_page.Pictures[f.PictureIndex];
+            qint64 x = r.X;
+            if (f.ImgAlign == 0)
+                x = f.BoxLeft;
+            else if (f.ImgAlign == 1)
+                x = f.BoxLeft + (qint64(f.BoxWidth) - r.Width) / 2;
+            else if (f.ImgAlign == 2)
+                x = qint64(f.BoxLeft) + f.BoxWidth - r.Width;
+            const QRect target = PageRect(x, qint64(r.Y) - r.Ascent, r.Width, r.Height);
+            picture.X = target.x();
+            picture.Y = target.y();
+            if (f.Scale != 100) {
+                // Stretched: radius, alpha and mode do not apply.
+                QPainter(&surface.Image()).drawImage(target, picture.Bitmap);
+            } else if (f.Radius > 0 || f.Alpha < 255 || f.Mode != 0) {
+                drawBlendedPicture(surface, k, picture.Bitmap, target);
+            } else {
+                surface.Draw(target.x(), target.y(), picture.Bitmap);
+            }
+            if (!f.Alt.isEmpty())
+                enterWord(f.Alt, target, true);
+        }
+    }
+
+    void drawBlendedPicture(TXBitmap &surface, int k, const QImage &bitmap, const QRect &target)
+    {
+        const tHTML_format &f = m_runs[k].Format;
+        const int right = target.left() + target.width();
+        const int bottom = target.top() + target.height();
+        surface.SetXAlpha(f.Alpha);
+        surface.SetXColor(bgr(f.ModeColor));
+        const bool hoverColor = f.HoverPicture >= kHoverColorMarker;
+        const int area = hoverColor ? m_page.RunArea(k) : -1;
+        if (area >= 0) {
+            // The hover image: the picture tinted in the FCOLOR colour over what lies under it.
+            tNamedArea &a = m_page.Links.Areas[size_t(area)];
+            const QRect rect = areaRect(a);
+            a.Normal = surface.Image().copy(rect);
+            surface.SetXColor(bgr(int(quint32(f.HoverPicture) - quint32(kHoverColorMarker))));
+            surface.BlendDrawRounded(target.left(), target.top(), right, bottom, f.Radius, f.Radius, tmColor,
+                                     bitmap);
+            a.Hover = surface.Image().copy(rect);
+            surface.Draw(a.Left, a.Top, a.Normal);
+            surface.SetXColor(bgr(f.ModeColor));
+        }
+        surface.BlendDrawRounded(target.left(), target.top(), right, bottom, f.Radius, f.Radius,
+                                 TTransitionMode(f.Mode), bitmap);
+        if (area >= 0) {
+            tNamedArea &a = m_page.Links.Areas[size_t(area)];
+            a.Normal = surface.Image().copy(areaRect(a));
+        }
+    }
+
+    // --- runs ------------------------------------------------------------------------------------
+
+    QPainter &painter()
+    {
+        if (!m_painter.isActive())
+            m_painter.begin(&m_buffer);
+        return m_painter;
+    }
+
+    void endPainting()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    bool isFlashing(int k) const
+    {
+        const TXText &r = m_runs[k];
+        return r.Format.LinkIndex >= 0 && r.Format.Font.FlashColor != -1 && m_page.RunArea(k) >= 0;
+    }
+
+    void drawRuns()
+    {
+        const int count = m_runs.Count();
+        for (int i = 0; i < count; ++i) {
+            TXText &r = m_runs[i];
+            if (r.Kind == rkCheckBox) {
+                drawCheckBox(r);
+                continue;
+            }
+            if (isFlashing(i)) {
+                int last = i;
+                while (last + 1 < count && isFlashing(last + 1))
+                    ++last;
+                drawFlashingLink(i, last);
+                i = last;
+                continue;
+            }
+            if (!isDrawn(r))
+                continue;
+            if (isHoleRun(r) && !r.Text.isEmpty()) {
+                painter().fillRect(RunRect(r), PageColor(m_page, m_page.KlotzColor));
+                if (m_page.Exercises)
+                    m_page.Exercises->SetDragBlockFont(r.Height, r.Format.Font);
+            } else if (isAnswerRun(r) && !r.Text.isEmpty()) {
+                drawAnswerBackground(r);
+            } else {
+                drawText(r, textColor(r.Format.Font.Color), true);
+            }
+        }
+        endPainting();
+    }
+
+    QColor textColor(int color) const { return PageColor(m_page, color); }
+
+    // Font, brush, tracking and colour of the run; a popup's text is underlined.
+    void drawText(const TXText &r, const QColor &color, bool enter)
+    {
+        if (r.Text == QString(kInvisibleChar))
+            return;
+        QPainter &p = painter();
+        QFont font = FontOf(r.Format.Font);
+        if (r.Format.Font.Popup)
+            font.setUnderline(true);
+        if (r.Format.Tracking != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
+        p.setFont(font);
+        p.setPen(color);
+        ApplyBrush(p, r.Format.Font);
+        p.drawText(QPoint(r.X, r.Y), r.Text);
+        if (!enter)
+            return;
+        // Pieces of one W group stay one word.
+        const bool newWord = r.Format.WordGroup == -1 || r.Format.WordGroup != m_lastWordGroup;
+        m_lastWordGroup = r.Format.WordGroup;
+        enterWord(r.Text, RunRect(r), newWord);
+    }
+
+    void drawCheckBox(const TXText &r)
+    {
+        if (!m_page.CheckBoxes)
+            return;
+        TCheckBoxList &boxes = *m_page.CheckBoxes;
+        const int i = r.Format.CheckBoxIndex;
+        if (i < 0 || i >= boxes.Count())
+            return;
+        boxes[i].X = r.X;
+        boxes[i].Y = r.Y - r.Ascent;
+        endPainting();
+        boxes.Canvas = &m_buffer;
+        boxes.DrawBox(i);
+    }
+
+    // The gap's text shows only as the field's background: drawn, taken and drawn over again.
+    void drawAnswerBackground(const TXText &r)
+    {
+        if (!m_page.Exercises)
+            return;
+        const QRect rect = RunRect(r);
+        const QRect field = rect.adjusted(0, -1, 0, 0);
+        endPainting();
+        const QImage saved = m_buffer.copy(field);
+        drawText(r, textColor(r.Format.Font.Color), false);
+        endPainting();
+        m_page.Exercises->SetAnswerFieldBackground(r.Format.ExerciseIndex, m_buffer.copy(field));
+        QPainter(&m_buffer).drawImage(field.topLeft(), saved);
+    }
+
+    // A link that lights up in its flash colour: its areas get the hover image drawn in that colour
+    // and the normal image as drawn, so hovering swaps images instead of drawing text.
+    void drawFlashingLink(int first, int last)
+    {
+        std::vector<tNamedArea *> areas;
+        for (int k = first; k <= last; ++k)
+            areas.push_back(&m_page.Links.Areas[size_t(m_page.RunArea(k))]);
+        endPainting();
+        for (tNamedArea *a : areas)
+            a->Normal = m_buffer.copy(areaRect(*a));
+        for (int k = first; k <= last; ++k)
+            if (isDrawn(m_runs[k]))
+                drawText(m_runs[k], textColor(m_runs[k].Format.Font.FlashColor), true);
+        endPainting();
+        {
+            QPainter p(&m_buffer);
+            for (tNamedArea *a : areas) {
+                a->Hover = m_buffer.copy(areaRect(*a));
+                p.drawImage(a->Left, a->Top, a->Normal);
+            }
+        }
+        for (int k = first; k <= last; ++k)
+            if (isDrawn(m_runs[k]))
+                drawText(m_runs[k], textColor(m_runs[k].Format.Font.Color), false);
+        endPainting();
+        for (tNamedArea *a : areas)
+            a->Normal = m_buffer.copy(areaRect(*a));
+    }
+
+    // Linked boxes with hover colours: the box was drawn black with white text, so the dark parts
+    // take the first colour and the light ones the second.
+    void drawBoxHoverImages()
+    {
+        for (const TBox &box : m_page.Boxes) {
+            if (box.OnColor == -1 || box.LinkIndex < 0 || box.LinkIndex >= int(m_page.Links.Areas.size()))
+                continue;
+            tNamedArea &a = m_page.Links.Areas[size_t(box.LinkIndex)];
+            const QRect rect = areaRect(a);
+            const QImage saved = m_buffer.copy(rect);
+            a.Hover = tinted(saved, box.OnColor2, box.OnColor);
+            a.Normal = tinted(saved, box.OffColor2, box.OffColor);
+            QPainter(&m_buffer).drawImage(rect.topLeft(), a.Normal);
+        }
+    }
+
+    QImage tinted(const QImage &saved, int background, int tint) const
+    {
+        TXBitmap work(saved.width(), saved.height());
+        work.FillColor(bgr(background), false);
+        work.SetXColor(bgr(tint));
+        work.BlendDraw(0, 0, tmColor, saved);
+        return work.Image();
+    }
+
+    void enterWord(const QString &text, const QRect &rect, bool newWord)
+    {
+        m_page.Words.AddWord(text, rect, newWord);
+    }
+
+    PageDocument &m_page;
+    tFormatted_text_list &m_runs;
+    QImage &m_buffer;
+    const RenderRequest &m_request;
+    QPainter m_painter;
+    int m_lastWordGroup = -1;
+};
+
+} // namespace
+
+QColor PageColor(const PageDocument &Page, int Color)
+{
+    if (Color == kPageTextColor)
+        Color = Page.ColorTXT;
+    else if (Color == kPageLinkColor)
+        Color = Page.LinkColor;
+    if ((quint32(Color) >> 24) == (quint32(kPaletteIndexColor) >> 24)) {
+        const int n = Color & 0xFFFF;
+        return QColor(kDefaultPalette[n < 20 ? n : 0]);
+    }
+    return ColorFromBGR(Color);
+}
+
+void DrawPage(PageDocument &Page, QImage &Buffer, const RenderRequest &Request)
+{
+    Renderer(Page, Buffer, Request).run();
+}

@@ -1,0 +1,542 @@
+#include "engine/render.h"
+#include "engine/xpage.h"
+#include "tests/engine/layout_support.h"
+#include "tests/engine/page_support.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_folder.h"
+
+#include <QScrollBar>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+QImage filled(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+
+// The page drawn as the 800 x 572 control draws it.
+QImage draw(LaidOutPage &p, RenderRequest request = {})
+{
+    QImage buffer;
+    DrawPage(p.page, buffer, request);
+    return buffer;
+}
+
+// Whether the colour occurs inside the rectangle.
+bool has(const QImage &image, const QRect &rect, QColor colour)
+{
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// Whether anything but the colour occurs inside the rectangle.
+bool inked(const QImage &image, const QRect &rect, QColor background = Qt::white)
+{
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) != background)
+                return true;
+    return false;
+}
+
+QRect rectOf(const TXText &r)
+{
+    return QRect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
+}
+
+} // namespace
+
+TEST(Rendering, TheBufferIsAsHighAsThePage)
+{
+    struct Case
+    {
+        const char *name;
+        int pageHeight;
+        QSize buffer;
+    } cases[] = {
+        {"a page shorter than the control: the control's height", 300, {800, 572}},
+        {"a page as high as the control", 572, {800, 572}},
+        {"a higher page: its height and 16", 1000, {800, 1016}},
+        {"a page beyond any screen is cut off", 5000000, {800, kMaxBufferHeight}},
+    };
+    for (const Case &c : cases) {
+        LaidOutPage p;
+        p.page.PageHeight = c.pageHeight;
+        EXPECT_EQ(draw(p).size(), c.buffer) << c.name;
+    }
+}
+
+TEST(Rendering, ShapesPicturesAndTextStackInTheirOrder)
+{
+    LaidOutPage p;
+    p.page.ColorBGR = 0xFFFFFF;
+    p.Picture(40, 40); // at (8, 16) .. (47, 55)
+    p.page.Pictures[0].Bitmap.fill(Qt::blue);
+    p.Text(" Haus");
+    TBox under;
+    under.Left = 30;
+    under.Top = 30;
+    under.Width = 60;
+    under.Height = 40;
+    under.Filled = true;
+    under.FillColor = 0x0000FF; // red
+    p.page.Boxes.Add(under);
+    TBox over = under;
+    over.Left = 10;
+    over.Top = 18;
+    over.Width = 10;
+    over.Height = 10;
+    over.FillColor = 0x00FF00; // green
+    over.OnTop = true;
+    p.page.Boxes.Add(over);
+    p.Layout();
+    const QImage image = draw(p);
+    EXPECT_EQ(image.pixelColor(40, 40), QColor(Qt::blue)) << "the picture covers the box drawn before it";
+    EXPECT_EQ(image.pixelColor(60, 66), QColor(Qt::red)) << "the box beside the picture";
+    EXPECT_EQ(image.pixelColor(15, 22), QColor(Qt::green)) << "a box with TOP covers the picture";
+    EXPECT_TRUE(has(image, rectOf(p.Run(2)).intersected(QRect(56, 30, 34, 40)), Qt::black))
+        << "text lies over the box";
+}
+
+TEST(Rendering, ShapesByKind)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TBox &)> shape;
+        QPoint inside;
+        QColor colour;
+        QPoint outside;
+    } cases[] = {
+        {"a filled rectangle", [](TBox &) {}, {50, 50}, Qt::red, {20, 20}},
+        {"a framed rectangle",
+         [](TBox &b) {
+             b.Filled = false;
+             b.BorderWidth = 1;
+             b.BorderColor = 0xFF0000;
+         },
+         {30, 50},
+         Qt::blue,
+         {50, 50}},
+        {"a translucent rectangle blends",
+         [](TBox &b) { b.Alpha = 128; },
+         {50, 50},
+         QColor(255, 127, 127),
+         {20, 20}},
+        {"an unfilled translucent box draws nothing, not a fill in some colour",
+         [](TBox &b) {
+             b.Filled = false;
+             b.BorderWidth = 2;
+             b.Alpha = 128;
+         },
+         {50, 50}, Qt::white, {30, 30}},
+        {"an ellipse leaves its corners", [](TBox &b) { b.Shape = 2; }, {60, 50}, Qt::red, {31, 31}},
+        {"a rounded rectangle too",
+         [](TBox &b) {
+             b.Shape = 1;
+             b.Radius = 30;
+         },
+         {60, 50},
+         Qt::red,
+         {30, 30}},
+        {"a 3D box: its face, and its shadow in the frame colour",
+         [](TBox &b) {
+             b.Shape = 4;
+             b.Offset = 6;
+             b.BorderColor = 0xFF0000;
+             b.BorderWidth = 2;
+         },
+         {88, 74},
+         Qt::blue,
+         {20, 20}},
+        {"a random column with a radius of 0 ends",
+         [](TBox &b) {
+             b.Shape = 3;
+             b.Radius = 0;
+         },
+         {50, 50},
+         Qt::white,
+         {20, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SeededRandom random(1);
+        LaidOutPage p;
+        TBox b;
+        b.Left = 30;
+        b.Top = 30;
+        b.Width = 60;
+        b.Height = 40;
+        b.Filled = true;
+        b.FillColor = 0x0000FF;
+        c.shape(b);
+        p.page.Boxes.Add(b);
+        p.Layout();
+        const QImage image = draw(p);
+        EXPECT_EQ(image.pixelColor(c.inside), c.colour);
+        EXPECT_EQ(image.pixelColor(c.outside), QColor(Qt::white));
+    }
+}
+
+TEST(Rendering, PicturesByTheirFormat)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(LaidOutPage &)> format;
+        QPoint probe;
+        QColor colour;
+    } cases[] = {
+        {"plain, where layout put it", [](LaidOutPage &) {}, {8, 16}, Qt::red},
+        {"SCALE 50 and ALPHA 50: stretched and opaque",
+         [](LaidOutPage &p) {
+             p.F.Scale = 50;
+             p.F.Alpha = 50 * 255 / 100;
+         },
+         {27, 35},
+         Qt::red},
+        {"SCALE 50: nothing beyond half the size",
+         [](LaidOutPage &p) { p.F.Scale = 50; },
+         {28, 30},
+         Qt::white},
+        {"ALPHA blends with the page",
+         [](LaidOutPage &p) { p.F.Alpha = 128; },
+         {8, 16},
+         QColor(255, 127, 127)},
+        {"aligned right: at the right edge of the line",
+         [](LaidOutPage &p) { p.F.ImgAlign = 2; },
+         {776 - 40, 16},
+         Qt::red},
+        {"centred", [](LaidOutPage &p) { p.F.ImgAlign = 1; }, {8 + 364, 16}, Qt::red},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        c.format(p);
+        p.Picture(40, 40);
+        p.page.Pictures[0].Bitmap.fill(Qt::red);
+        p.Layout();
+        const QImage image = draw(p);
+        EXPECT_EQ(image.pixelColor(c.probe), c.colour);
+    }
+}
+
+TEST(Rendering, BlanksShowOnlyWithAnUnderlineOrABackground)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(FontPart &)> font;
+        bool shows;
+    } cases[] = {
+        {"between plain words", [](FontPart &) {}, false},
+        {"between underlined words", [](FontPart &f) { f.Style = fsUnderline; }, true},
+        {"in a popup link", [](FontPart &f) { f.Popup = true; }, true},
+        {"on an opaque background",
+         [](FontPart &f) {
+             f.Transparent = false;
+             f.BkColor = 0x00FFFF;
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr; // the fonts the page draws with
+        c.font(p.F.Font);
+        p.Text("ein Haus");
+        p.Layout();
+        const QImage image = draw(p);
+        EXPECT_EQ(inked(image, rectOf(p.Run(1))), c.shows);
+        EXPECT_TRUE(inked(image, rectOf(p.Run(2))));
+    }
+}
+
+TEST(Rendering, TextColoursComeFromThePage)
+{
+    struct Case
+    {
+        const char *name;
+        int colour;
+        QColor ink;
+    } cases[] = {
+        {"the page's text colour", kPageTextColor, Qt::red},
+        {"the page's link colour", kPageLinkColor, Qt::blue},
+        {"a colour of its own", 0x00FF00, Qt::green},
+        {"a palette index", kPaletteIndexColor + 4, QColor(0, 0, 128)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        p.page.ColorTXT = 0x0000FF;
+        p.page.LinkColor = 0xFF0000;
+        p.F.Font.Size = 6;
+        p.F.Font.Color = c.colour;
+        p.Text("HIER");
+        p.Layout();
+        EXPECT_TRUE(has(draw(p), rectOf(p.Run(0)), c.ink));
+    }
+
+    LaidOutPage p;
+    p.Text(QString(QChar(0xFF)) + QStringLiteral(" x"));
+    p.Layout();
+    const QImage image = draw(p);
+    EXPECT_FALSE(inked(image, rectOf(p.Run(0)))) << "a lone character 255 keeps its room and shows nothing";
+    EXPECT_EQ(p.page.Words.Words, QStringList{"x"});
+}
+
+TEST(Rendering, WordsGoToTheWordList)
+{
+    LaidOutPage p;
+    p.page.Metrics = nullptr;
+    p.Text("Ein Haus,");
+    p.F.Font.Style = fsBold;
+    p.Text("tür"); // touches "Haus,": drawn in two pieces, one word
+    p.F.Font.Style = 0;
+    p.F.WordGroup = 7;
+    p.Text(" la maison");
+    p.F.WordGroup = -1;
+    p.F.Alt = QStringLiteral("Bild");
+    p.Picture(10, 10);
+    p.Layout();
+    draw(p);
+    EXPECT_EQ(p.page.Words.Words, (QStringList{"Bild", "Ein", "Haustür", "la maison"}))
+        << "pictures come first; a word loses its punctuation";
+    draw(p);
+    EXPECT_EQ(p.page.Words.Words.size(), 4) << "drawn again, each word once";
+}
+
+TEST(Rendering, AFlashingLinkGetsItsHoverImage)
+{
+    LaidOutPage p;
+    p.page.Metrics = nullptr;
+    p.page.LinkColor = 0x008000;
+    p.F.LinkIndex = p.page.Links.AddName(QStringLiteral("ziel.htx"));
+    p.F.Flash = true;
+    p.F.Font.FlashColor = 0x0000FF; // red
+    p.F.Font.Color = kPageLinkColor;
+    p.F.Font.Size = 6;
+    p.Text("HIER hin");
+    p.Layout();
+    const QImage image = draw(p);
+    ASSERT_EQ(p.page.Links.Areas.size(), 3u);
+    for (int i : {0, 2}) {
+        const tNamedArea &a = p.page.Links.Areas[size_t(i)];
+        EXPECT_TRUE(has(a.Hover, a.Hover.rect(), Qt::red)) << i;
+        EXPECT_FALSE(has(a.Normal, a.Normal.rect(), Qt::red)) << i;
+        EXPECT_TRUE(has(a.Normal, a.Normal.rect(), QColor(0, 128, 0))) << i;
+    }
+    EXPECT_FALSE(has(image, image.rect(), Qt::red)) << "the page shows the link as it is";
+    EXPECT_EQ(p.page.Words.Words, (QStringList{"HIER", "hin"}));
+}
+
+TEST(Rendering, LinkedBoxesGetTheirHoverColours)
+{
+    LaidOutPage p;
+    TBox box;
+    box.Left = 100;
+    box.Top = 100;
+    box.Width = 50;
+    box.Height = 20;
+    box.Filled = true;
+    box.FillColor = 0; // a box with hover colours is drawn black with white text
+    box.OnColor = 0x0000FF;
+    box.OffColor = 0xFF0000;
+    const int name = p.page.Links.AddName(QStringLiteral("x.htx"));
+    box.LinkIndex = p.page.Links.AddAreaWithImages(name, -1, QRect(100, 100, 50, 20));
+    p.page.Boxes.Add(box);
+    p.Layout();
+    const QImage image = draw(p);
+    const tNamedArea &a = p.page.Links.Areas[size_t(box.LinkIndex)];
+    EXPECT_EQ(a.Hover.pixelColor(10, 10), QColor(255, 1, 1)) << "the dark parts take the hover colour";
+    EXPECT_EQ(a.Normal.pixelColor(10, 10), QColor(1, 1, 255));
+    EXPECT_EQ(image.pixelColor(110, 110), QColor(1, 1, 255)) << "the page shows the normal image";
+}
+
+TEST(Rendering, CheckBoxesStandWhereLayoutPutThem)
+{
+    LaidOutPage p;
+    p.page.CheckBoxes = std::make_unique<TCheckBoxList>();
+    p.page.CheckBoxes->Add({0, 0, 12, 12, true, QStringLiteral("ja"), -1, -1});
+    p.Text("a ");
+    p.F.CheckSize = 12;
+    p.F.CheckBoxIndex = 0;
+    p.Add(rkCheckBox);
+    p.Layout();
+    const QImage image = draw(p);
+    const TCheckBox &box = (*p.page.CheckBoxes)[0];
+    EXPECT_EQ(QPoint(box.X, box.Y), QPoint(24, 16));
+    EXPECT_EQ(image.pixelColor(30, 22), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(36, 22), QColor(Qt::white));
+}
+
+TEST(Rendering, ExerciseRunsAreDrawnForTheirExercises)
+{
+    LaidOutPage p;
+    p.page.Metrics = nullptr;
+    p.page.KlotzColor = 0x00FF00;
+    RecordingExercises exercises;
+    p.page.Exercises = &exercises;
+    p.F.ExerciseIndex = 256;
+    p.Add(rkText, QStringLiteral("Baum"));
+    p.F.ExerciseIndex = 3;
+    p.Text(" ");
+    p.Add(rkText, QStringLiteral("Haus"));
+    p.Layout();
+    const QImage image = draw(p);
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::green)) << "a drag hole shows as a block's place";
+    EXPECT_EQ(exercises.BlockHeight, p.Run(0).Height);
+    const QRect gap = rectOf(p.Run(2));
+    EXPECT_FALSE(inked(image, gap)) << "a gap's text is the field's background only";
+    ASSERT_EQ(exercises.Backgrounds.size(), 1u);
+    EXPECT_EQ(exercises.Backgrounds[0].first, 3);
+    EXPECT_EQ(exercises.Backgrounds[0].second.size(), gap.size() + QSize(0, 1));
+    EXPECT_TRUE(inked(exercises.Backgrounds[0].second, exercises.Backgrounds[0].second.rect()));
+    EXPECT_EQ(exercises.BlockDrawings, 1);
+    EXPECT_EQ(exercises.SentenceDrawings, 1);
+}
+
+TEST(Rendering, TheBackgroundPictureIsTiled)
+{
+    for (QSize control : {QSize(800, 572), QSize(50, 50)}) {
+        LaidOutPage p;
+        p.page.ColorBGR = 0x00FF00;
+        p.page.Background = filled(100, 100, Qt::blue);
+        p.page.Background.setPixelColor(0, 0, Qt::red);
+        p.Layout();
+        RenderRequest request;
+        request.Width = control.width();
+        request.ClientHeight = control.height();
+        const QImage image = draw(p, request);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(49, 49), QColor(Qt::blue));
+        if (control.width() > 100) {
+            EXPECT_EQ(image.pixelColor(700, 500), QColor(Qt::red)) << "a tile in every column and row";
+            EXPECT_EQ(image.pixelColor(799, 571), QColor(Qt::blue)) << "the last ones cut at the edge";
+        }
+    }
+}
+
+TEST(Rendering, TheMosaicIsDrawnAndKeepsChanging)
+{
+    test::SeededRandom random(5);
+    LaidOutPage p;
+    p.page.Lomo = std::make_unique<TLomoBox>();
+    p.page.Lomo->AddPicture(filled(60, 40, Qt::red));
+    p.page.Lomo->ComputeTileSize();
+    p.page.Lomo->AddZone(100, 100, 120, 40);
+    p.page.Lomo->Interval = 100;
+    p.Layout();
+    std::vector<QRect> changed;
+    RenderRequest request;
+    request.TileChanged = [&](const QRect &r) { changed.push_back(r); };
+    QImage buffer;
+    DrawPage(p.page, buffer, request);
+    EXPECT_EQ(buffer.pixelColor(110, 110), QColor(Qt::red));
+    EXPECT_EQ(buffer.pixelColor(170, 130), QColor(Qt::red));
+    EXPECT_TRUE(p.page.Lomo->Running());
+    buffer.fill(Qt::white);
+    p.page.Lomo->Tick();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(buffer.pixelColor(changed[0].center()), QColor(Qt::red)) << "the timer draws into the buffer";
+}
+
+// --- the control -----------------------------------------------------------------------------------
+
+// A folder with a red picture "rot.bmp".
+class TempFolderForPictures
+{
+public:
+    TempFolderForPictures()
+    {
+        filled(8, 8, Qt::red).save(m_tmp.nativePath(QStringLiteral("rot.bmp")), "BMP");
+    }
+    QString folder() const { return m_tmp.path(); }
+
+private:
+    test::TempFolder m_tmp;
+};
+
+class RenderedPage : public ::testing::Test
+{
+protected:
+    RenderedPage() { page.resize(800, 572); }
+
+    test::ScriptedUi ui;
+    TXPage page;
+};
+
+TEST_F(RenderedPage, AnEmptyPageShowsOnlyItsBackground)
+{
+    page.ShowText(QStringLiteral("<body bgcolor=#ff0000>Text <img src=\"fehlt.bmp\">"));
+    page.SetXFile(QString());
+    const QImage &buffer = page.Buffer();
+    EXPECT_FALSE(inked(buffer, buffer.rect(), Qt::white));
+}
+
+TEST_F(RenderedPage, ALongPageScrolls)
+{
+    RecordingExercises exercises;
+    page.Page().Exercises = &exercises;
+    page.show();
+    page.ShowText(QStringLiteral("kurz"));
+    EXPECT_FALSE(page.ScrollBar()->isVisibleTo(&page)) << "a page shorter than the control";
+    EXPECT_EQ(page.Buffer().height(), 572);
+
+    QString markup;
+    for (int i = 0; i < 60; ++i)
+        markup += QStringLiteral("Zeile %1<br>").arg(i);
+    page.ShowText(markup);
+    const int pageHeight = page.Page().PageHeight;
+    ASSERT_GT(pageHeight, 572);
+    EXPECT_EQ(page.Buffer().height(), pageHeight + 16);
+    EXPECT_TRUE(page.ScrollBar()->isVisibleTo(&page));
+    EXPECT_EQ(page.ScrollBar()->maximum(), pageHeight - 572 + 16);
+
+    page.ScrollBar()->setValue(100);
+    EXPECT_EQ(page.ScrollPosition(), 100);
+    EXPECT_EQ(exercises.Moves, std::vector<int>{-100}) << "buttons move up with the page";
+    const QImage shown = page.grab(QRect(0, 0, 784, 572)).toImage();
+    EXPECT_EQ(shown.copy(0, 0, 784, 300),
+              page.Buffer().copy(0, 100, 784, 300).convertToFormat(shown.format()));
+    EXPECT_EQ(exercises.Shown.size(), 2u) << "the widgets are shown after each rendering";
+}
+
+TEST_F(RenderedPage, PicturesKeepTheirPlaceWhenThePageIsDrawnScrolled)
+{
+    TempFolderForPictures pictures;
+    page.show();
+    page.SetXPath(pictures.folder());
+    QString markup;
+    for (int i = 0; i < 50; ++i)
+        markup += QStringLiteral("Zeile<br>");
+    page.ShowText(markup + QStringLiteral("<img src=\"rot.bmp\">"));
+    const TXText &picture = page.Page().LaidOut.Last();
+    const QPoint at(picture.X, picture.Y - picture.Ascent);
+    page.ScrollBar()->setValue(100);
+    page.RenderPage(); // the exercise code draws the page again where it stands
+    EXPECT_EQ(page.Buffer().pixelColor(at), QColor(Qt::red));
+    EXPECT_EQ(QPoint(page.Page().Pictures[0].X, page.Page().Pictures[0].Y), at);
+}
+
+TEST_F(RenderedPage, ShowsTheLaidOutPage)
+{
+    page.ShowText(QStringLiteral("<body text=#0000ff><font size=6>Bonjour</font>"));
+    const TXText &run = page.Page().LaidOut[0];
+    EXPECT_TRUE(has(page.Buffer(), rectOf(run), Qt::blue));
+    const QImage shown = page.grab().toImage();
+    EXPECT_TRUE(has(shown, rectOf(run), Qt::blue));
+}
