@@ -1,5 +1,13 @@
 #include "coursedata/meanings.h"
 
+#include "coursedata/collation.h"
+#include "coursedata/texthelpers.h"
+
+QString JoinMeanings(const QStringList &items)
+{
+    return items.join(QLatin1String("; "));
+}
+
 QString StripComments(const QString &text)
 {
     QString s = text;
@@ -15,4 +23,71 @@ QString StripComments(const QString &text)
             s.remove(before, 1);
     }
     return s.trimmed();
+}
+
+void SplitMeaningList(const QString &text, QStringList &list)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = text.indexOf(u';', from);
+        if (p < 0) {
+            list.append(text.mid(from));
+            return;
+        }
+        list.append(text.mid(from, p - from));
+        from = p + 2;
+    }
+}
+
+void StripMeaningComments(QStringList &list)
+{
+    for (QString &item : list)
+        item = StripComments(item);
+}
+
+bool SameMeaningSets(QString &a, QString &b, bool WriteBack)
+{
+    QStringList first, second;
+    SplitMeaningList(a, first);
+    SplitMeaningList(b, second);
+    StripMeaningComments(first);
+    StripMeaningComments(second);
+    qsizetype i = 0;
+    while (i < first.size()) {
+        qsizetype j = 0;
+        while (j < second.size() && !qor::sameText(first[i], second[j]))
+            ++j;
+        if (j < second.size()) {
+            first.removeAt(i);
+            second.removeAt(j);
+        } else {
+            ++i;
+        }
+    }
+    if (WriteBack) {
+        a = JoinMeanings(first);
+        b = JoinMeanings(second);
+    }
+    return first.isEmpty() && second.isEmpty();
+}
+
+void ReplaceSeparator(QString &text, const QString &separator, const QString &replacement)
+{
+    if (separator.isEmpty())
+        return;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = text.indexOf(separator, from);
+        if (p < 0)
+            return;
+        const QString before = qor::trimBlanks(QStringView(text).first(p));
+        text = before + replacement + qor::trimBlanks(QStringView(text).sliced(p + separator.size()));
+        from = before.size() + replacement.size();
+    }
+}
+
+void NormalizeMeaningSeparators(QString &text)
+{
+    ReplaceSeparator(text, QStringLiteral(","), QStringLiteral("; "));
+    ReplaceSeparator(text, QStringLiteral("/"), QStringLiteral("; "));
 }

@@ -3,6 +3,7 @@
 #include "coursedata/collation.h"
 #include "coursedata/coursemessage.h"
 #include "coursedata/folders.h"
+#include "coursedata/meanings.h"
 #include "coursedata/nulfields.h"
 #include "coursedata/voclib.h"
 #include "platform/clock.h"
@@ -625,5 +626,172 @@ void TXDatabase::SaveWithDialog()
             if (qor::path::extensionOf(name).isEmpty())
                 name += QStringLiteral(".qor");
         }
+    }
+}
+
+namespace {
+
+// The lines of an import file: CR LF, CR and LF each end one; a final line end adds no empty line.
+QStringList importLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size())
+        lines.append(splitLine(text, pos));
+    return lines;
+}
+
+// The formal fault of a meaning list as its message, or empty.
+QString meaningFault(const QString &m)
+{
+    QString s = m;
+    for (;;) {
+        const qsizetype open = s.indexOf(u'['), close = s.indexOf(u']');
+        if (open < 0 && close < 0)
+            break;
+        const qsizetype nested = s.indexOf(u'[', open + 1);
+        if (open < 0 || close < open || (nested >= 0 && nested < close))
+            return QStringLiteral("Defekte eckige Klammer in der Bedeutung entdeckt!");
+        s.remove(open, close - open + 1);
+    }
+    bool inBrackets = false;
+    for (QChar c : m) {
+        if (c == u'[')
+            inBrackets = true;
+        else if (c == u']')
+            inBrackets = false;
+        else if (c == u',' && !inBrackets)
+            return QStringLiteral("Verdächtiges Komma in der Bedeutung entdeckt!");
+    }
+    for (qsizetype i = 0; i < m.size(); ++i) {
+        if (m[i] != u';')
+            continue;
+        // A semicolon at the very end lacks its blank as well.
+        if (i + 1 >= m.size() || m[i + 1] != u' ' || (i > 0 && m[i - 1] == u' '))
+            return QStringLiteral("Ein Leerzeichen fehlt nach einem Semikolon!");
+    }
+    return QString();
+}
+
+} // namespace
+
+void TXDatabase::removeEntry(int i)
+{
+    auto &list = Entries[Direction];
+    Results.removeAll(list[size_t(i)].get());
+    list.erase(list.begin() + i);
+    Modified[Direction] = true;
+}
+
+void TXDatabase::ImportText()
+{
+    qor::FileDialogOptions options;
+    options.fileName = QStringLiteral("*.txt");
+    options.mustExist = true;
+    const QStringList chosen = qor::ui().openFiles(options);
+    if (chosen.isEmpty())
+        return;
+    const QString path = chosen.first();
+    // The prefix ends two characters before the first "." of the file name ("wb1a.txt": "wb"). A
+    // "." in a folder name does not count: it would cut the folder.
+    const QString folder = qor::path::folderOf(path);
+    const QString name = qor::path::fileNameOf(path);
+    const qsizetype dot = name.indexOf(u'.');
+    const QString prefix = dot >= 2 ? folder + name.left(dot - 2) : path;
+    const std::array<QString, 4> names = {
+        prefix + QStringLiteral("1a.txt"), prefix + QStringLiteral("1b.txt"),
+        prefix + QStringLiteral("2a.txt"), prefix + QStringLiteral("2b.txt")};
+    for (const QString &file : names) {
+        if (!qor::path::fileExists(file)) {
+            qor::courseMessage(QStringLiteral("Zu importierende Dateien wurden nicht gefunden!"));
+            return;
+        }
+    }
+    if (qor::courseMessage(QStringLiteral("Importieren des Wörterbuchs löscht das aktuelle!"),
+                           qor::MB_OKCANCEL) != qor::IDOK)
+        return;
+    // Read before anything is emptied: a file that cannot be read leaves both directions whole.
+    std::array<QString, 4> texts;
+    try {
+        for (size_t k = 0; k < names.size(); ++k)
+            texts[k] = qor::fromCp1252(qor::files::read(names[k]));
+    } catch (const qor::Error &e) {
+        qor::courseMessage(e.message(), qor::MB_ICONSTOP);
+        return;
+    }
+    for (int d : {0, 1}) {
+        Direction = d;
+        Changed();
+        DeleteAll();
+        if (!ImportPair(texts[size_t(2 * d)], texts[size_t(2 * d + 1)]))
+            qor::courseMessage(QStringLiteral("Fehler beim Import"), d == 0 ? 0 : qor::MB_OKCANCEL);
+    }
+    qor::courseMessage(QStringLiteral("Dateien wurden importiert."));
+}
+
+bool TXDatabase::ImportPair(const QString &aText, const QString &bText)
+{
+    const QStringList a = importLines(aText), b = importLines(bText);
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString &line = a[i];
+        if (line.size() < 2 || line[1] != u'\t')
+            return false;
+        AddEntry(line.mid(2), line.left(1), b[i]);
+    }
+    return true;
+}
+
+bool TXDatabase::CheckMeanings()
+{
+    for (int i = qMax(Current[Direction], 0); i < Count(); ++i) {
+        const QString fault = meaningFault(Entries[Direction][size_t(i)]->Bedeutung);
+        if (fault.isEmpty())
+            continue;
+        Current[Direction] = i;
+        Changed();
+        qor::courseMessage(fault);
+        return true;
+    }
+    return false;
+}
+
+void TXDatabase::FindDoubles()
+{
+    if (Count() < 2)
+        return;
+    auto &list = Entries[Direction];
+    int removed = 0;
+    int stoppedAt = -1;
+    for (int i = 1; i < Count(); ++i) {
+        const TXDBEintrag &before = *list[size_t(i - 1)], &here = *list[size_t(i)];
+        if (before.Vokabel != here.Vokabel)
+            continue;
+        QString a = before.Bedeutung, b = here.Bedeutung;
+        const bool same = SameMeaningSets(a, b, true);
+        if (before.Wortart != here.Wortart) {
+            if (!same)
+                continue;
+            qor::courseMessage(QStringLiteral("Möglicher Fehler bei den Wortarten entdeckt."),
+                               qor::MB_ICONINFORMATION);
+            stoppedAt = i;
+            break;
+        }
+        if (b.isEmpty()) {
+            removeEntry(i);
+        } else if (a.isEmpty()) {
+            removeEntry(i - 1);
+        } else {
+            stoppedAt = i;
+            break;
+        }
+        ++removed;
+    }
+    qor::courseMessage(QStringLiteral("%1 Einträge wurden automatisch entfernt.").arg(removed));
+    if (stoppedAt >= 0) {
+        Current[Direction] = stoppedAt;
+        Changed();
+    } else if (Current[Direction] >= Count()) {
+        Current[Direction] = qMax(Count() - 1, 0);
     }
 }

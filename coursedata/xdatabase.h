@@ -96,6 +96,23 @@ public:
     void SaveIfModified();
     void SaveWithDialog();
 
+    // Both directions from four tab-separated files that share a prefix: prefix + "1a.txt" and
+    // "1b.txt" (French-German), "2a.txt" and "2b.txt" (German-French); line n of an a-file holds
+    // type, TAB and word of entry n, line n of its b-file the meanings. Asks for one of the files
+    // and for leave to replace both directions; all four are read before anything is replaced.
+    void ImportText();
+    // Adds the entries of one pair of import texts to the current direction; false at a faulty
+    // a-line (the entries before it stay). Lines beyond the shorter text are ignored.
+    bool ImportPair(const QString &aText, const QString &bText);
+    // From the current entry on: the first entry whose meanings hold a broken or nested square
+    // bracket, a comma outside brackets, or a semicolon not followed by one blank (or with a
+    // blank before it) becomes current and its fault is shown. False when there is none.
+    bool CheckMeanings();
+    // Of two neighbours with the same word and type, the one whose meanings the other holds too
+    // goes; stops at a pair whose meanings differ both ways, or whose types alone differ.
+    // Reports the number removed.
+    void FindDoubles();
+
 private:
     enum class Order { Sorted, AfterLoad, AfterEdit };
     // The first entry whose word is not less than the given one, or the last entry; found: that
@@ -106,6 +123,7 @@ private:
     int indexOf(int n) const;
     TXDBEintrag *entry(int n) const;
     int findInRun(int i, const QString &word, int type) const;
+    void removeEntry(int i);
 
     std::array<Order, 2> m_order = {Order::Sorted, Order::Sorted};
 };
