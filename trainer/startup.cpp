@@ -18,6 +18,7 @@
 #include "trainer/common/userbase.h"
 #include "trainer/main.h"
 #include "trainer/shortcut.h"
+#include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
 #include "trainer/verben.h"
 
@@ -119,6 +120,8 @@ void freeCourseData()
 {
     delete Verbs;
     Verbs = nullptr;
+    delete ThemenListe;
+    ThemenListe = nullptr;
     delete SuperOptions;
     SuperOptions = nullptr;
     delete Music;
@@ -183,7 +186,8 @@ bool startProgram(const QString &programFile)
     SuperOptions = new TSuperOptions;
     UserBase = new TXUserBase;
     LogInUser();
-    //  - ThemenListe
+    //  - ThemenListe, with the lab settings of whoever is logged in now
+    ThemenListe = new TThemenListe;
     //  - with nobody logged in: the training settings from prefs.ini and SuperOptions from "Anonym"
     if (TVocEinstellungen *settings = trainingSettings(); settings && settings->NotLoaded)
         settings->Load();
@@ -335,6 +339,10 @@ void EndProgram()
     steps.run(QStringLiteral(u"Verbtrainer"), [] {
         delete Verbs;
         Verbs = nullptr;
+    });
+    steps.run(QStringLiteral(u"Sprachlabor"), [] {
+        delete ThemenListe;
+        ThemenListe = nullptr;
     });
     steps.run(QStringLiteral(u"Wortliste"), [] {
         delete Res;

@@ -1,5 +1,6 @@
 #include "trainer/xverben.h"
 
+#include "engine/xpage.h"
 #include "platform/cp1252.h"
 #include "platform/registry.h"
 #include "trainer/common/programsettings.h"
@@ -22,6 +23,8 @@ const std::array<QString, VerbTenses> VerbTenseNames = {
 namespace {
 
 const QString VerbKey = QStringLiteral(u"\\Verbtrainer");
+constexpr int SelectionPageSize = 32;
+constexpr int SelectionColumn = 16;
 
 // The lines of a verb file and the stem shorthand, whose stem lasts across fields, lines and records.
 class VerbFileReader
@@ -249,4 +252,50 @@ bool TXVerben::SaveVerbSelection()
     const QString key = UserRegistryKey() + VerbKey;
     return registry.writeString(key, QStringLiteral("Verben"), VerbMaskText()) &&
            registry.writeString(key, QStringLiteral("Zeiten"), TenseMaskText());
+}
+
+void TXVerben::ShowVerbSelection(int Start)
+{
+    if (!Page)
+        return;
+    if (Start == -1)
+        Start = SelectionStart < 0 ? 0 : SelectionStart;
+    Start = qMax(0, Start);
+    const int last = qMin(Start + SelectionPageSize - 1, int(VerbList.size()) - 1);
+    SelectionStart = Start;
+
+    QString columns[2];
+    for (int n = Start; n <= last; ++n) {
+        const QString name = QStringLiteral("vv%1").arg(n);
+        columns[n - Start < SelectionColumn ? 0 : 1] +=
+            QStringLiteral("<checkbox coords=15,5 name=\"%1\">").arg(name) +
+            QStringLiteral("<a href=\"+%1\">").arg(name) + VerbList[n].Infinitiv + QStringLiteral("</a><br>");
+        Page->SetCondition(name, VerbList[n].Aktiv);
+    }
+    Page->SetVariable(QStringLiteral("vv1"), columns[0]);
+    Page->SetVariable(QStringLiteral("vv2"), columns[1]);
+
+    // A page that starts less than a page from the first verb leads back to the first verb, not to
+    // a negative start, which the command would read as "the last start".
+    auto arrow = [](int start, const char *picture) {
+        return QStringLiteral(u"<a href=\"§vman%1\"><img src=\"gfx\\%2\" color=h0 fcolor=h1></a>")
+            .arg(start)
+            .arg(QLatin1String(picture));
+    };
+    Page->SetVariable(QStringLiteral("prev"),
+                      Start == 0 ? QString() : arrow(qMax(0, Start - SelectionPageSize), "pfeil_L.bmp"));
+    Page->SetVariable(QStringLiteral("next"), Start + SelectionPageSize <= int(VerbList.size()) - 1
+                                                  ? arrow(Start + SelectionPageSize, "pfeil_R.bmp")
+                                                  : QString());
+    Page->SetVariable(QStringLiteral("vnr"),
+                      QStringLiteral("%1 von %2 Verben aktiv").arg(ActiveVerbCount()).arg(VerbList.size()));
+    QString tenses;
+    for (int t = 0; t < VerbTenses; ++t) {
+        const QString name = QStringLiteral("vz%1").arg(t);
+        tenses += QStringLiteral("<checkbox coords=15,5 name=\"%1\">").arg(name) +
+                  QStringLiteral("<a href=\"+%1\">").arg(name) + TenseNames[t] + QStringLiteral("</a><br>");
+        Page->SetCondition(name, IsTenseActive(t));
+    }
+    Page->SetVariable(QStringLiteral("vzeiten"), tenses);
+    Page->SetXFile(QStringLiteral("verbmanuell.htx"));
 }

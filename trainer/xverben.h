@@ -63,6 +63,12 @@ public:
     void LoadVerbSelection();
     // Writes both masks there; false when the settings store cannot be written.
     bool SaveVerbSelection();
+
+    // The selection page "verbmanuell.htx" on Page: check boxes for 32 verbs from Start (named and
+    // conditioned "vv" and the verb's number, "vv1" and "vv2" 16 each), arrows to the pages before
+    // and after, and check boxes for every tense ("vz" and the tense's number, "vzeiten"); -1 is the
+    // start of the last selection page (0 when there was none). Nothing without a page control.
+    void ShowVerbSelection(int Start);
 };
 
 namespace qor {

@@ -1,5 +1,6 @@
-// qortool course-recordings on a small word list and library: what each recording says, which
-// texts find it in f_w.qor, and the recordings folder in qor.ini.
+// qortool course-recordings on a small word list, library and language-lab text: what each recording
+// says, which texts find it in f_w.qor, and the recordings folder in qor.ini; and the script that
+// speaks them.
 #include "platform/cp1252.h"
 #include "platform/inifile.h"
 #include "platform/winpath.h"
@@ -88,4 +89,120 @@ TEST(Qortool, CourseRecordingsSayTheFrenchTextsAndListWhereTheyLie)
     qor::IniFile ini(qor::path::fromNative(tmp.nativePath(QStringLiteral("course/qor.ini"))));
     EXPECT_EQ(ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")),
               qor::path::fromNative(tmp.nativePath(QStringLiteral("course/wave"))) + u'\\');
+}
+
+TEST(Qortool, CourseRecordingsSpeakTheLabSentencesAtBothSpeeds)
+{
+    struct Case
+    {
+        const char *name;
+        QString reference;
+        QMap<QString, QString> listed; // file -> "text" or "text<TAB>speed"
+    } cases[] = {
+        {"a slow take named with a: the normal one with b",
+         "XF:\\lab\\cafe-01a.wav",
+         {{"lab/cafe-01a.wav", "Un café, s'il vous plaît.\t110"},
+          {"lab/cafe-01b.wav", "Un café, s'il vous plaît."}}},
+        {"a name without the a: one take at the voice's speed",
+         "XF:\\lab\\cafe-01.wav",
+         {{"lab/cafe-01.wav", "Un café, s'il vous plaît."}}},
+        {"another folder's recording is not ours to speak", "XX:\\lab\\cafe-01a.wav", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::test::TempFolder tmp;
+        tmp.write(QStringLiteral("wordlist.txt"), QByteArray());
+        tmp.makeFolder(QStringLiteral("lib"));
+        tmp.write(QStringLiteral("lab.txt"),
+                  (QStringLiteral(u"****Im Café\nUn café, s'il vous plaît.\n\n \nEinen Kaffee, bitte.\n") +
+                   c.reference + u'\n')
+                      .toUtf8());
+        ASSERT_EQ(
+            qortool({QStringLiteral("course-recordings"), tmp.nativePath(QStringLiteral("wordlist.txt")),
+                     tmp.nativePath(QStringLiteral("lib")), tmp.nativePath(QStringLiteral("course")),
+                     tmp.nativePath(QStringLiteral("course/wave")),
+                     tmp.nativePath(QStringLiteral("list.txt")), tmp.nativePath(QStringLiteral("lab.txt"))}),
+            0);
+        QMap<QString, QString> listed;
+        for (const QString &line :
+             QString::fromUtf8(tmp.read(QStringLiteral("list.txt"))).split(u'\n', Qt::SkipEmptyParts))
+            listed.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(qor::zlib::inflate(tmp.read(QStringLiteral("course/f_w.qor"))), QByteArray())
+            << "the lab finds its recordings by name";
+    }
+}
+
+TEST(Qortool, CourseRecordingsRefuseALabRecordingOutsideTheFolder)
+{
+    for (const QString &reference :
+         {QStringLiteral("XF:\\..\\x-01a.wav"), QStringLiteral("XF:\\lab\\\\x-01a.wav")}) {
+        SCOPED_TRACE(reference.toStdString());
+        qor::test::TempFolder tmp;
+        tmp.write(QStringLiteral("wordlist.txt"), QByteArray());
+        tmp.makeFolder(QStringLiteral("lib"));
+        tmp.write(QStringLiteral("lab.txt"), ("****A\nOui.\n\n\nJa.\n" + reference + u'\n').toUtf8());
+        EXPECT_NE(
+            qortool({QStringLiteral("course-recordings"), tmp.nativePath(QStringLiteral("wordlist.txt")),
+                     tmp.nativePath(QStringLiteral("lib")), tmp.nativePath(QStringLiteral("course")),
+                     tmp.nativePath(QStringLiteral("course/wave")),
+                     tmp.nativePath(QStringLiteral("list.txt")), tmp.nativePath(QStringLiteral("lab.txt"))}),
+            0);
+        EXPECT_FALSE(tmp.exists(QStringLiteral("list.txt")));
+    }
+}
+
+// The speaking script with a stand-in for espeak-ng that writes its options and text into the file.
+TEST(MakeRecordings, SpeaksOnlyWhatIsMissingOrChanged)
+{
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("bin/espeak-ng"), "#!/usr/bin/env bash\n"
+                                               "out=; opts=()\n"
+                                               "while (($#)); do case $1 in -w) out=$2; shift 2;; --stdin) "
+                                               "shift;; *) opts+=(\"$1\"); shift;; esac; done\n"
+                                               "printf '%s|%s' \"${opts[*]}\" \"$(cat)\" >\"$out\"\n"
+                                               "echo \"${out%.part}\" >>\"$(dirname \"$0\")/calls\"\n");
+    QFile::setPermissions(tmp.nativePath(QStringLiteral("bin/espeak-ng")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                           QStringLiteral("/content/recordings/make-recordings.sh");
+    auto run = [&](const QString &list) {
+        tmp.write(QStringLiteral("list.txt"), list.toUtf8());
+        tmp.write(QStringLiteral("bin/calls"), QByteArray());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"),
+                   tmp.nativePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"),
+                {script, tmp.nativePath(QStringLiteral("list.txt")), tmp.nativePath(QStringLiteral("wave"))});
+        p.waitForFinished(60000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList calls =
+            QString::fromUtf8(tmp.read(QStringLiteral("bin/calls"))).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &call : calls)
+            call = call.mid(tmp.nativePath(QStringLiteral("wave")).size() + 1);
+        calls.sort();
+        return calls;
+    };
+    auto said = [&](const QString &file) {
+        return QString::fromUtf8(tmp.read(QStringLiteral("wave/") + file));
+    };
+
+    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"),
+              QStringList({"lab/a-01a.wav", "lab/a-01b.wav", "vokabeln/oui-1.wav"}));
+    EXPECT_EQ(said("lab/a-01a.wav"), QStringLiteral("-v fr -s 110 -b 1|Oui."));
+    EXPECT_EQ(said("lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Oui."));
+    EXPECT_TRUE(tmp.exists(QStringLiteral("wave/QOR_F")));
+
+    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"), QStringList())
+        << "nothing changed";
+    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t110\nlab/a-01b.wav\tNon.\n"),
+              QStringList({"lab/a-01a.wav", "lab/a-01b.wav"}))
+        << "a lab sentence changed under its fixed names";
+    EXPECT_EQ(said("lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Non."));
+    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t100\n"), QStringList({"lab/a-01a.wav"}))
+        << "a new speed";
+    EXPECT_FALSE(tmp.exists(QStringLiteral("wave/lab/a-01b.wav"))) << "no longer listed";
+    EXPECT_TRUE(tmp.exists(QStringLiteral("wave/vokabeln/oui-1.wav")));
 }

@@ -1,9 +1,12 @@
 // course-recordings: what the course's synthesised recordings say and where they lie. From the
 // built-in word list and the demo libraries (UTF-8 sources) it writes the list of files to speak
 // (for content/recordings/make-recordings.sh), the recordings list f_w.qor that maps every French
-// text to its file below the course recordings folder ("XF:"), and that folder into qor.ini.
+// text to its file below the course recordings folder ("XF:"), and that folder into qor.ini. The
+// language lab's sentences (the source of resource 1) add their recordings at two speeds under the
+// names their references give; the lab finds them by name, so they stay out of f_w.qor.
 #include "tools/qortool/commands.h"
 
+#include "coursedata/labtopics.h"
 #include "coursedata/meanings.h"
 #include "coursedata/res.h"
 #include "coursedata/voclib.h"
@@ -21,9 +24,13 @@
 
 namespace {
 
-// The recordings' own subfolder of the course recordings folder; other recordings (the language
-// lab's) lie beside it, so the speaking script may remove what is no longer listed here.
+// The words' and sentences' own subfolder of the course recordings folder; the lab's lie in the
+// subfolders their references name. The speaking script removes from each listed folder what is no
+// longer listed.
 const QString kSubfolder = QStringLiteral("vokabeln");
+
+// The lab's slow take, in words per minute (espeak-ng speaks 175 by default).
+constexpr int kSlowWordsPerMinute = 110;
 
 // What the voice says for a word or meaning: bracketed comments are not spoken, nor are gender and
 // number marks such as "(f)" or "(mpl)"; a leading article or pronoun in parentheses, as in
@@ -95,6 +102,29 @@ public:
     }
     void addSentence(const QString &text) { add(plainSentence(text), plainSentence(text)); }
 
+    // A lab sentence: its reference names the slow take, and the normal-speed take has "b" where
+    // the slow one's name has "a" before the extension. Only course recordings ("XF:\") are ours
+    // to speak, and only inside their folder.
+    void addLabSentence(const TSatz &satz)
+    {
+        if (!satz.Aufnahme.startsWith(QLatin1String("XF:\\")))
+            return;
+        const QString slow = satz.Aufnahme.mid(4);
+        for (const QString &part : slow.split(u'\\'))
+            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+                throw qor::FormatError(QStringLiteral("a lab recording outside the recordings folder: ") +
+                                       satz.Aufnahme);
+        const QString spoken = satz.Franzoesisch.simplified();
+        if (slow.size() > 4 && slow[slow.size() - 5] == u'a') {
+            QString normal = slow;
+            normal[normal.size() - 5] = u'b';
+            spokenByFile.insert(normal, {spoken, 0});
+            spokenByFile.insert(slow, {spoken, kSlowWordsPerMinute});
+        } else {
+            spokenByFile.insert(slow, {spoken, 0});
+        }
+    }
+
     void addEntry(const TVokabel &v)
     {
         if (v.Deutsch) {
@@ -108,9 +138,14 @@ public:
             addSentence(sentence);
     }
 
+    struct Spoken
+    {
+        QString text;
+        int wordsPerMinute = 0; // 0: the voice's own speed
+    };
     // Text -> "XF:\vokabeln\..." (f_w.qor), and what each file says (files relative to the folder).
     TXWaveBase base;
-    QMap<QString, QString> spokenByFile;
+    QMap<QString, Spoken> spokenByFile;
 
 private:
     void add(const QString &key, const QString &spoken)
@@ -118,7 +153,7 @@ private:
         if (key.trimmed().isEmpty() || spoken.isEmpty())
             return;
         const QString file = kSubfolder + u'\\' + fileNameFor(spoken);
-        spokenByFile.insert(file, spoken);
+        spokenByFile.insert(file, {spoken, 0});
         base.Add(key, QStringLiteral("XF:\\") + file); // a text listed twice keeps its first recording
     }
 };
@@ -132,9 +167,9 @@ QStringList sourceLines(const QString &file)
 
 int courseRecordings(const QStringList &args)
 {
-    if (args.size() != 5)
-        return fail(
-            QStringLiteral("usage: course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST"));
+    if (args.size() != 5 && args.size() != 6)
+        return fail(QStringLiteral(
+            "usage: course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST [LAB_TEXT]"));
     const QString wordList = internalPath(args[0]);
     const QString libraries = qor::path::withTrailingBackslash(internalPath(args[1]));
     const QString course = qor::path::withTrailingBackslash(internalPath(args[2]));
@@ -168,12 +203,35 @@ int courseRecordings(const QStringList &args)
         ++libraryCount;
     }
 
+    // The lab's source holds the resource's strings one a line.
+    int labSentences = 0;
+    if (args.size() == 6) {
+        const QStringList labLines = sourceLines(internalPath(args[5]));
+        qsizetype nextLab = 0;
+        const QList<TThema> topics = qor::readLabTopics([&](QString &line) {
+            // The source's last line break ends the last string; it starts no empty one.
+            if (nextLab >= labLines.size() || (nextLab == labLines.size() - 1 && labLines.last().isEmpty()))
+                return false;
+            line = labLines[nextLab++];
+            return true;
+        });
+        for (const TThema &topic : topics) {
+            for (const TSatz &satz : topic.Saetze)
+                list.addLabSentence(satz);
+            labSentences += int(topic.Saetze.size());
+        }
+    }
+
     qor::path::createFolders(course);
     list.base.WriteCompressed(course + QStringLiteral("f_w.qor"));
 
     QByteArray manifest;
-    for (auto it = list.spokenByFile.cbegin(); it != list.spokenByFile.cend(); ++it)
-        manifest += QString(it.key()).replace(u'\\', u'/').toUtf8() + '\t' + it.value().toUtf8() + '\n';
+    for (auto it = list.spokenByFile.cbegin(); it != list.spokenByFile.cend(); ++it) {
+        manifest += QString(it.key()).replace(u'\\', u'/').toUtf8() + '\t' + it->text.toUtf8();
+        if (it->wordsPerMinute > 0)
+            manifest += '\t' + QByteArray::number(it->wordsPerMinute);
+        manifest += '\n';
+    }
     qor::files::writeAtomic(listFile, manifest);
 
     // The trainer finds the course recordings through qor.ini in its own folder.
@@ -182,8 +240,8 @@ int courseRecordings(const QStringList &args)
         !ini.writeString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"), waveDir))
         throw qor::FileError(QStringLiteral("cannot write ") + ini.path());
 
-    std::printf("qortool: %d recordings of %d texts (word list and %d libraries)\n",
-                int(list.spokenByFile.size()), list.base.Count(), libraryCount);
+    std::printf("qortool: %d recordings of %d texts (word list and %d libraries) and %d lab sentences\n",
+                int(list.spokenByFile.size()), list.base.Count(), libraryCount, labSentences);
     return 0;
 }
 
@@ -194,8 +252,8 @@ QList<QortoolCommand> recordingCommands()
     return {
         {QStringLiteral("course-recordings"),
          QStringLiteral(
-             "course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST   f_w.qor, qor.ini and "
-             "the texts to speak"),
+             "course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST [LAB_TEXT]   f_w.qor, "
+             "qor.ini and the texts to speak (with the lab's at two speeds)"),
          guardedCommand(courseRecordings)},
     };
 }
