@@ -70,23 +70,6 @@ bool sameEntry(const TVokabel &a, const TVokabel &b)
     return SameMeaningSets(first, second, false);
 }
 
-// The lines of an import file: CR LF, CR and LF each end one; a final line end adds no empty line.
-QStringList textLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines.append(text.mid(pos, end - pos));
-        pos = end;
-        if (pos < text.size())
-            pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
-    }
-    return lines;
-}
-
 // "C:" or "\\server\share" (without the backslash after it), else empty.
 QString driveOf(const QString &path)
 {
@@ -289,7 +272,8 @@ void TBibliothek::ChooseAlternatives(int t)
         T.Auswahl[k] = TVokabel();
     size_t k = 1;
     auto offer = [&](const TVokabel &v) {
-        if (!VokabelSameKind(v, T.Vokabel))
+        // An entry still being typed (no word or no meaning) would be an empty choice.
+        if (VocIncomplete(v) || !VokabelSameKind(v, T.Vokabel))
             return;
         for (size_t j = 0; j < k; ++j)
             if (VokabelClash(v, T.Auswahl[j]))
@@ -429,7 +413,7 @@ void TBibliothek::ImportLines(const QString &text, const QString &structure, con
 {
     QStringList columns, fields;
     SplitFields(structure, QStringLiteral(","), columns);
-    for (const QString &line : textLines(text)) {
+    for (const QString &line : qor::textLines(text)) {
         SplitFields(line, separator, fields);
         TVokabel v;
         v.Schwierigkeit = 2;
@@ -502,3 +486,23 @@ QString TBibliothek::DisplayTitle() const
     ShortenText(name, int(76 - drive.size() - dir.size()));
     return drive + QStringLiteral("...\\") + dir + name;
 }
+
+namespace qor {
+
+QStringList textLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines.append(text.mid(pos, end - pos));
+        pos = end;
+        if (pos < text.size())
+            pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
+    }
+    return lines;
+}
+
+} // namespace qor

@@ -53,14 +53,16 @@ public:
     TXPage *Page = nullptr; // not owned: where task pages and page variables go
     int AverageScore = 0;
     TLastFiles LastFiles;
+    // The editor's library to reopen at the next start; "-" after an automatic reopening failed.
+    QString LetzteBibliothek;
     std::array<TVocAufgabe, TaskSlots> Aufgaben;
 
     // The text before an entry's word on task pages, answers and cards.
     static QString WordPrefix(const TVokabel &v);
     // Every entry gets the logged-in user's score (qor::currentUser()) and AverageScore their
     // average, rounded half away from zero; while nobody is logged in the scores stay and the
-    // average is 0.
-    void UpdateScores();
+    // average is 0. The trainer's build adds its score histogram.
+    virtual void UpdateScores();
 
     // Removes the current entry (the trailing one too); Current stays, the caller restores the
     // trailing entry when the list became empty.
@@ -80,8 +82,9 @@ public:
     // wrapping round the library once. An empty text finds nothing.
     void SearchNext(TSearchResult &R) const;
     int CountByLanguage(bool German) const;
-    // Multiple-choice alternatives 1..5 of task slot t for the preview: entries of the asked
-    // entry's kind that clash with no choice so far, from the library and then the built-in list.
+    // Multiple-choice alternatives 1..5 of task slot t (the preview's and a training round's):
+    // entries of the asked entry's kind that clash with no choice so far, from the library and then
+    // the built-in list; entries without word or first meaning are left out.
     void ChooseAlternatives(int t);
     // Appends every entry from the first (FromStart) or the current one on, turned round: word
     // and meaning 0 exchanged, the other side's language.
@@ -110,6 +113,11 @@ public:
 bool VokabelClash(const TVokabel &a, const TVokabel &b);
 // Same word class and same first side.
 bool VokabelSameKind(const TVokabel &a, const TVokabel &b);
+
+namespace qor {
+// The lines of a text file: CR LF, CR and LF each end one; a final line end adds no empty line.
+QStringList textLines(const QString &text);
+} // namespace qor
 
 // The program's library (nullptr before start-up and after shutdown).
 extern TBibliothek *Bibliothek;

@@ -1,5 +1,6 @@
 #include "coursedata/voclib.h"
 
+#include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -222,6 +223,37 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
         AppendEmpty();
     Modified = !Replace;
     return failed ? -2 : count;
+}
+
+QStringList TVocLib::LoadRandomOrder(const QStringList &Files, int Limit)
+{
+    QStringList problems;
+    auto read = [&](const QString &name, bool replace) {
+        try {
+            if (LoadFromFile(name, replace) == -2)
+                problems.append(ReadError);
+        } catch (const qor::FileError &e) {
+            problems.append(e.message());
+        }
+    };
+    Clear(true);
+    if (Files.size() == 1) {
+        read(Files.first(), true);
+    } else {
+        QStringList rest = Files;
+        while (!rest.isEmpty()) {
+            const int i = qor::random(int(rest.size()));
+            read(rest[i], false);
+            rest.removeAt(i);
+            if (Limit > 0 && VocCount(false) > Limit)
+                break;
+        }
+    }
+    // A single file that could not be read leaves no trailing entry behind it.
+    if (Items.isEmpty() || !VocIncomplete(Items.last()))
+        AppendEmpty();
+    Modified = false;
+    return problems;
 }
 
 QByteArray TVocLib::FileBytes() const

@@ -63,6 +63,12 @@ public:
     // Writes atomically; throws FileError (write failed) or FormatError (an entry cannot be
     // stored); the file name and modified flag change only after a successful write.
     bool SaveToFile(const QString &name);
+    // Replaces the library by the entries of the files, read one after the other in random order
+    // (qor::random), each file keeping its own order; with Limit above 0 the reading stops once
+    // more than Limit entries are in. A single file gives the library its name; several leave it
+    // without one. Afterwards the library counts as not modified. A file that cannot be read, or
+    // is damaged part-way, does not stop the others: the answer holds one message per such file.
+    QStringList LoadRandomOrder(const QStringList &Files, int Limit);
     // Appends the file's bytes; Modified := false.
     void WriteToStream(QByteArray &stream);
     // The file's bytes without touching any flag.

@@ -245,6 +245,18 @@ void TXDatabase::AddEntry(const QString &word, const QString &type, const QStrin
         m_order[Direction] = Order::AfterLoad;
 }
 
+void TXDatabase::InsertEntry(int at, std::unique_ptr<TXDBEintrag> e)
+{
+    auto &list = Entries[Direction];
+    at = qBound(0, at, Count());
+    const auto less = [](const TXDBEintrag &a, const TXDBEintrag &b) { return qor::textLess(a.Vokabel, b.Vokabel); };
+    const bool inOrder = (at == 0 || !less(*e, *list[size_t(at - 1)])) && (at == Count() || !less(*list[size_t(at)], *e));
+    list.insert(list.begin() + at, std::move(e));
+    if (m_order[Direction] == Order::Sorted && !inOrder)
+        m_order[Direction] = Order::AfterLoad;
+    Modified[Direction] = true;
+}
+
 void TXDatabase::InsertNew()
 {
     auto &list = Entries[Direction];

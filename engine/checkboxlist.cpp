@@ -1,6 +1,7 @@
 #include "engine/checkboxlist.h"
 
 #include <QPainter>
+#include <algorithm>
 
 int TCheckBoxList::Add(const TCheckBox &Box)
 {
@@ -32,11 +33,16 @@ void TCheckBoxList::DrawBox(int Index)
         p.fillRect(left, top, 1, bottom - top, Qt::black);
         p.fillRect(right - 1, top, 1, bottom - top, Qt::black);
     };
-    frame(b.X, b.Y, b.X + b.Width, b.Y + b.Height);
-    frame(b.X + 1, b.Y + 1, b.X + b.Width - 1, b.Y + b.Height - 1);
-    const QRect inside(b.X + 2, b.Y + 2, b.Width - 4, b.Height - 4);
-    if (inside.isValid())
-        p.fillRect(inside, b.Checked ? Qt::black : Qt::white);
+    // Page coordinates may be anything: the edges are worked out wide and kept near the canvas.
+    const auto edge = [](qint64 v) { return int(std::clamp<qint64>(v, -16, 1 << 20)); };
+    const qint64 left = b.X, top = b.Y, right = left + b.Width, bottom = top + b.Height;
+    frame(edge(left), edge(top), edge(right), edge(bottom));
+    frame(edge(left + 1), edge(top + 1), edge(right - 1), edge(bottom - 1));
+    const int insideLeft = edge(left + 2), insideTop = edge(top + 2);
+    const int insideRight = edge(right - 2), insideBottom = edge(bottom - 2);
+    if (insideRight > insideLeft && insideBottom > insideTop)
+        p.fillRect(insideLeft, insideTop, insideRight - insideLeft, insideBottom - insideTop,
+                   b.Checked ? Qt::black : Qt::white);
 }
 
 bool TCheckBoxList::Toggle(const QString &Name)

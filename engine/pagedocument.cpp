@@ -57,6 +57,8 @@ PageDocument::PageDocument(qor::PageHost *Host) : Host(Host), Tags(&DefaultTagTa
 {
     Title = QStringLiteral("ohne Titel");
     SpecialRect = QRect(0, 0, 80, 20);
+    OwnExercises = std::make_unique<ExerciseLists>(*this);
+    Exercises = OwnExercises.get();
 }
 
 QString PageDocument::ProgramFolder()
@@ -214,6 +216,10 @@ bool PageDocument::LoadPageFile(const QString &Name, bool Show)
         ShowMessageBox(e.message(), qor::MB_ICONEXCLAMATION);
         return false;
     }
+    // Only a page to show can be an exercise set: an included set would clear the page that
+    // includes it while that page is parsed, and a set including itself would never end.
+    if (Show && qor::path::extensionOf(Name) == QLatin1String(".qor"))
+        return ShowExerciseSet(text);
     if (Show) {
         ShowPageText(Name, text);
     } else {
@@ -254,7 +260,11 @@ void PageDocument::ClearPage()
     LineStarts.clear();
     Pictures.DropPageItems();
     Boxes.Clear();
+    OwnExercises->Clear(); // buttons, INPUT, the recorder, answer fields, sentences, drag blocks
     InputName.clear();
+    // An exercise item built again (after its multiple-choice answer) shows the same choices.
+    if (!ExerciseItemShown)
+        MultipleChoices.clear();
     AnswerCommand.clear();
     AnswerFieldHasFocus = false;
     Aliases.reset();

@@ -3,6 +3,8 @@
 #include "engine/aliaslist.h"
 #include "engine/boxlist.h"
 #include "engine/checkboxlist.h"
+#include "engine/exerciselists.h"
+#include "engine/exerciseset.h"
 #include "engine/fmttext.h"
 #include "engine/lomobox.h"
 #include "engine/namedrectlist.h"
@@ -23,6 +25,7 @@ class PageHost;
 }
 class PageExercises;
 class TextMetrics;
+class TXRecorder;
 
 // The page behind a page control, without any widget: where the page comes from (XPath, XFile),
 // its variables, aliases and conditions, the history, and what a page build produces (title,
@@ -64,16 +67,28 @@ public:
     // The markup of a page file's bytes (File only names it in messages).
     static QString PageText(QByteArray Bytes, bool Compressed, const QString &File);
     // Show mode: a new page from the file; otherwise its markup is parsed into the current page
-    // (INCLUDE). A read error is shown in a warning box and answers false.
+    // (INCLUDE). A ".qor" file (exact case) to show is an exercise set: an item of it is shown. A
+    // read error is shown in a warning box and answers false.
     bool LoadPageFile(const QString &Name, bool Show);
     // A new page from the markup read from the named file: ClearPage, then BuildPage.
     void ShowPageText(const QString &Name, const QString &Text);
-    // Everything a page created goes; variables, conditions, history, styles and permanent
-    // pictures stay.
+    // Everything a page created goes; variables, conditions, history, styles, permanent pictures
+    // and the exercise set stay.
     void ClearPage();
     // Parses the text with a fresh format (without text: lays the runs out again), then lays out.
     void BuildPage(const QString *Text);
     void BuildPage(const QString &Text) { BuildPage(&Text); }
+
+    // --- exercise sets (exerciseset.cpp) ---------------------------------------------------------
+    // The markup of an exercise-set file made into a set, and an item of it shown. A text without
+    // "QOR!" is reported ("Falsches Format (ID)") and answers false; digits that are no number throw.
+    bool ShowExerciseSet(const QString &Text);
+    // Chooses an item (Index when valid, else at random) and builds its page; an empty set is
+    // reported ("Keine Aufgaben vorhanden!") and answers false.
+    bool PickExercise(int Index);
+    // Builds the page of the current item: header, item and trailer, "#next" set to "ex" while picks
+    // are left.
+    void ShowExercise();
 
     // --- layout (layout.cpp) ---------------------------------------------------------------------
     // The parsed runs copied into LaidOut, measured, broken into lines and placed; link areas of
@@ -141,13 +156,16 @@ public:
     QStringList NamedColors;               // "name=value", names lower-cased
     QStringList Bedingung;                 // conditions, compared ignoring case
     QStringList History;                   // full page paths
-    QStringList ExerciseItems;             // the loaded exercise set's items; kept across pages
+    ExerciseSet CurrentSet;                // the loaded exercise set; kept across pages
 
     tFormatted_text_list Runs; // as parsed
     tFormatted_text_list LaidOut; // copies of the runs with their sizes and places
     std::vector<int> LineStarts;  // the first laid-out run of each line
     TextMetrics *Metrics = nullptr; // layout measures text through it; none: the screen fonts
-    PageExercises *Exercises = nullptr; // none: a page of text only (tests, tools)
+    // The page's exercises (made by the exercise tags); Exercises, which layout, rendering and the
+    // mouse ask, points to them unless a test hands the page others (none: a page of text only).
+    std::unique_ptr<ExerciseLists> OwnExercises;
+    PageExercises *Exercises = nullptr;
     std::unique_ptr<TCheckBoxList> CheckBoxes; // created by the first CHECKBOX
     std::unique_ptr<TLomoBox> Lomo;            // the mosaic of a BOX with LOMO
     tPicture_list Pictures;
@@ -164,6 +182,16 @@ public:
     int LinkKind = 0;    // of the last A: 0 link, 2 exercise link
     // While an exercise set's item is built: the condition "#ex" holds.
     bool ExerciseItemShown = false;
+    // The multiple-choice question (MULTIPLE): its choices, kept while an exercise item is built
+    // again; the right one; the command its answers go to (kept across pages, so it stays in force
+    // for later questions that set none); and whether it shows its solution.
+    QStringList MultipleChoices;
+    QString MultipleRight;
+    QString MultipleReaction;
+    bool MultipleAnswerShown = false;
+    // The control's recorder, once a RECORDER made it (not owned; none in the editor): the links
+    // "§rec" and "§play" drive it.
+    TXRecorder *Recorder = nullptr;
 
     QString ClickTarget;  // ONCLICK
     QString ReturnTarget; // the Enter key's link

@@ -3,13 +3,15 @@
 #include "engine/fmttext.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
 // What layout and rendering ask of the page's exercises: the typed-answer fields, the drag holes and
-// blocks and the sentence-building parts, and the widgets shown after a page is drawn. The exercise
-// code implements it and hands it to the page; a page without it (tests, tools, the fuzzer) lays out
-// and draws its text, and nothing of exercises.
+// blocks and the sentence-building parts, and the widgets shown after a page is drawn; and what the
+// page's mouse handling and links hand to them (dragging, the praise after a multiple-choice answer).
+// ExerciseLists implements it; a page asks its own unless a test hands it another, and a page
+// without any lays out and draws its text, and nothing of exercises.
 class PageExercises
 {
 public:
@@ -39,4 +41,35 @@ public:
     // After the page is drawn: the recorder, the unsolved answer fields (the first one takes the
     // focus when ParentVisible), the INPUT field and the buttons are shown.
     virtual void ShowWidgets(bool ParentVisible) = 0;
+
+    // --- the page's mouse handling ---------------------------------------------------------------
+    // The page's mouse handlers hand dragging over here; points are in page coordinates (the
+    // client point moved down by the scroll position). Without drag exercises nothing is dragged.
+    // A block or a sentence part is being dragged.
+    virtual bool Dragging() const { return false; }
+    // Hover, while nothing is dragged: a drag block or a sentence part lies under the point (the
+    // sentence exercises remember the part under the pointer for a pick-up).
+    virtual bool OverDragItem(const QPoint &Point)
+    {
+        Q_UNUSED(Point)
+        return false;
+    }
+    // The left button went down on no link area: a drag block, else a sentence part, is picked up.
+    virtual void PickUp(const QPoint &Point) { Q_UNUSED(Point) }
+    // The left button is held during a drag: the item snaps and moves.
+    virtual void DragMotion(const QPoint &Point) { Q_UNUSED(Point) }
+    // The button went up during a drag: the item fills its hole or glides back.
+    virtual void Drop(const QPoint &Point) { Q_UNUSED(Point) }
+
+    // While the praise animation runs the page's mouse handlers do nothing.
+    virtual bool Animating() const { return false; }
+
+    // --- multiple choice -------------------------------------------------------------------------
+    // The praise (Positive) or pity animation over the whole page for Duration milliseconds; the
+    // page's mouse handlers do nothing meanwhile.
+    virtual void ShowReaction(bool Positive, int Duration)
+    {
+        Q_UNUSED(Positive)
+        Q_UNUSED(Duration)
+    }
 };

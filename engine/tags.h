@@ -101,3 +101,17 @@ void TagBox(TagCall &Call);
 void TagEllipse(TagCall &Call);
 // Pictures (tags_picture.cpp).
 void TagImg(TagCall &Call);
+// Exercises (tags_exercise.cpp).
+void TagKlotz(TagCall &Call);
+void TagSatz(TagCall &Call);
+void TagMultiple(TagCall &Call);
+void TagCheckBox(TagCall &Call);
+void TagInput(TagCall &Call);
+void TagEdit(TagCall &Call);
+void TagButton(TagCall &Call);
+void TagRecorder(TagCall &Call);
+// The exercise attributes of A: GAP makes a typed-answer field (Field: its index) and answers whether
+// the tag's attributes go on; DRAG makes a drag hole; NOBORDER takes the gap's field its border.
+bool ReadGap(TagCall &Call, int &Field);
+void ReadDragHole(TagCall &Call);
+void RemoveGapBorder(TagCall &Call, int Field);

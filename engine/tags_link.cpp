@@ -98,6 +98,7 @@ void TagA(TagCall &Call)
     PageDocument &page = Call.Page;
     TParser &p = Call.Parser;
     QString target; // the link this tag made; RETURN and KEY follow it
+    int gapField = -1; // the typed-answer field this tag's GAP made
     ReadAttributes(p, {"HREF", "RETURN", "GAP", "HOT", "DRAG", "FOCUS", "KEY", "NOBORDER"},
                    [&](int attribute) {
                        switch (attribute) {
@@ -108,10 +109,10 @@ void TagA(TagCall &Call)
                                page.ReturnTarget = target;
                            return true;
                        case kGap:
+                           return ReadGap(Call, gapField);
                        case kDrag:
-                           // Exercise links: a typed-answer field or a drag hole. The page has no exercises
-                           // to make them with, so the tag's attributes end here and the text stays plain.
-                           return false;
+                           ReadDragHole(Call);
+                           return true;
                        case kHot: {
                            page.Slots.Link = f.Font;
                            const QString text = p.ReadQuoted();
@@ -136,7 +137,8 @@ void TagA(TagCall &Call)
                            return true;
                        }
                        case kNoBorder:
-                           return true; // the border of the field a GAP makes
+                           RemoveGapBorder(Call, gapField);
+                           return true;
                        }
                        return false;
                    });

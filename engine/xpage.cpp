@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <climits>
 
 namespace {
 
@@ -38,6 +39,9 @@ TXPage::TXPage(QWidget *Parent) : QWidget(Parent), m_page(this)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // everything comes from the back buffer
+    setMouseTracking(true);                // links highlight under the pointer
+    m_hintTimer.OnTimer = [this] { ShowHintNow(); };
+    m_autoJumpTimer.OnTimer = [this] { AutoJumpFired(); };
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->hide();
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -52,10 +56,12 @@ TXPage::TXPage(QWidget *Parent) : QWidget(Parent), m_page(this)
     });
     SyncSize();
     FindParentPage();
+    m_page.OwnExercises->Screen = this;
 }
 
 TXPage::~TXPage()
 {
+    m_page.OwnExercises->Screen = nullptr;
     SilentMci(QStringLiteral("close welle"));
 }
 
@@ -130,12 +136,27 @@ void TXPage::ShowPageFile(const QString &File, bool KeepPlace)
         m_page.XPath = qor::path::folderOf(File);
         m_page.XFile = qor::path::fileNameOf(File);
     }
-    const QString failure = BuildShownPage(File, text);
-    if (!failure.isEmpty()) {
+    QString failure;
+    bool shown = true;
+    if (qor::path::extensionOf(File) == QLatin1String(".qor")) {
+        // An exercise set opened as a page counts its picks from its file's number.
+        m_page.CurrentSet.PicksLeft = -1;
+        failure = GuardBuild([&] { shown = m_page.ShowExerciseSet(text); });
+        if (failure.isEmpty() && shown)
+            NoteExerciseShown(File);
+    } else {
+        failure = BuildShownPage(File, text);
+    }
+    if (!failure.isEmpty() || !shown) {
         // The page shown before is built again from its own folder: its links and pictures
         // resolve against it.
         m_page.XPath = oldPath;
         m_page.XFile = oldFile;
+        if (failure.isEmpty()) {
+            // A set that could not show an item said so and left the page alone.
+            m_inputEnabled = true;
+            return;
+        }
         ReportAndRestore(File, failure);
         AfterLoad();
         return;
@@ -147,10 +168,18 @@ void TXPage::ShowPageFile(const QString &File, bool KeepPlace)
 
 QString TXPage::BuildShownPage(const QString &Name, const QString &Text)
 {
-    try {
-        m_page.ShowPageText(Name, Text);
+    const QString failure = GuardBuild([&] { m_page.ShowPageText(Name, Text); });
+    if (failure.isEmpty()) {
         m_shownName = Name;
         m_shownText = Text;
+    }
+    return failure;
+}
+
+QString TXPage::GuardBuild(const std::function<void()> &Build)
+{
+    try {
+        Build();
         return {};
     } catch (const qor::Error &e) {
         return e.message();
@@ -198,11 +227,9 @@ void TXPage::AfterLoad()
         QGuiApplication::restoreOverrideCursor();
     if (OnBadLink)
         OnBadLink(this, m_page.FindBadLink());
-    if (m_lastMouse.x() >= 0 && m_lastMouse.y() >= 0) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(m_lastMouse), mapToGlobal(QPointF(m_lastMouse)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &move);
-    }
+    // Input is still off here, so the move is not a message (it would be dropped) but the handler.
+    if (m_lastMouse.x() >= 0 && m_lastMouse.y() >= 0)
+        MouseMove(Qt::NoButton, m_lastMouse);
     qor::processPendingMessages();
     if (self)
         m_inputEnabled = true;
@@ -217,16 +244,22 @@ void TXPage::RenderPage()
         return;
     if (m_popup)
         m_popup->HidePopup();
+    ResetHover(); // the buffer is drawn anew: nothing is highlighted in it
     RenderRequest request;
     request.Width = width();
     request.ClientHeight = height();
     request.TileChanged = [this](const QRect &tile) { update(tile.translated(0, -m_scrollPosition)); };
     DrawPage(m_page, m_buffer, request);
     m_page.AnswerFieldHasFocus = false;
+    StartAutoJump();
     // An ".mp3" action is followed as a link, which plays it; anything else is a command.
     const QString onShow = m_page.OnShowAction;
-    if (!onShow.isEmpty() && qor::path::extensionOf(onShow) != QLatin1String(".mp3"))
-        RaiseCommand(onShow);
+    if (!onShow.isEmpty()) {
+        if (qor::path::extensionOf(onShow) != QLatin1String(".mp3"))
+            RaiseCommand(onShow);
+        else
+            FollowInput(onShow, rect());
+    }
     if (!self)
         return;
     update();
@@ -259,7 +292,8 @@ void TXPage::SetScrollParams(int Position)
     const int barHeight = height();
     if (m_page.PageHeight > barHeight || Position != 0) {
         QSignalBlocker block(m_scrollBar);
-        m_scrollBar->setRange(0, qMax(0, m_page.PageHeight - barHeight + 16));
+        const qint64 range = qint64(m_page.PageHeight) - barHeight + 16;
+        m_scrollBar->setRange(0, int(qBound(qint64(0), range, qint64(INT_MAX))));
         m_scrollBar->setValue(Position);
         m_scrollBar->setSingleStep(5);
         m_scrollBar->setPageStep(qMax(1, barHeight - 16));
@@ -322,11 +356,6 @@ void TXPage::setParentColor(int color)
     parent->setAutoFillBackground(true);
 }
 
-std::unique_ptr<qor::PageWidget> TXPage::create(qor::PageWidgetKind)
-{
-    return nullptr;
-}
-
 bool TXPage::event(QEvent *Event)
 {
     if (!m_inputEnabled && isMouseEvent(Event->type())) {
@@ -377,6 +406,7 @@ void TXPage::paintEvent(QPaintEvent *)
     const int shownWidth = m_scrollBar->isVisible() ? width() - kScrollBarWidth : m_buffer.width();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), m_buffer, QRect(0, m_scrollPosition, shownWidth, height()));
+    PaintExercises(p);
 }
 
 void TXPage::resizeEvent(QResizeEvent *Event)

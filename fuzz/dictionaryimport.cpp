@@ -3,26 +3,14 @@
 // hang, no leak.
 #include "coursedata/xdatabase.h"
 #include "platform/cp1252.h"
+#include "fuzz/silent_ui.h"
 #include "platform/uiservices.h"
 
 #include <cstdint>
 
 namespace {
 
-// Message boxes are answered at once.
-class SilentUi : public qor::UiServices
-{
-public:
-    int messageBox(const QString &, const QString &, int) override { return qor::IDOK; }
-    QStringList openFiles(const qor::FileDialogOptions &) override { return {}; }
-    std::optional<QString> saveFile(const qor::FileDialogOptions &) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &, bool) override
-    {
-        return std::nullopt;
-    }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
-};
+using qor::fuzz::SilentUi;
 
 } // namespace
 

@@ -1,11 +1,13 @@
 // Page bytes in, loaded, parsed, laid out and drawn the way a page file is (zlib when they begin
 // with a zlib header, plain otherwise), with variables that refer to themselves and hold markup, a
-// host that answers special codes and draws pictures, then the value readers over the same bytes:
-// no crash, no hang, no leak.
+// host that answers special codes and draws pictures; its exercises are dragged and answered; then
+// the value readers over the same bytes: no crash, no hang, no leak.
+#include "engine/exerciselists.h"
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
 #include "engine/render.h"
 #include "platform/errors.h"
+#include "fuzz/silent_ui.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -21,20 +23,71 @@
 
 namespace {
 
-// Message boxes are answered at once.
-class SilentUi : public qor::UiServices
+using qor::fuzz::SilentUi;
+
+// The control as the exercises see it: a buffer, no screen, a host that never asks for the praise.
+class FuzzScreen : public ExerciseScreen
 {
 public:
-    int messageBox(const QString &, const QString &, int) override { return qor::IDOK; }
-    QStringList openFiles(const qor::FileDialogOptions &) override { return {}; }
-    std::optional<QString> saveFile(const qor::FileDialogOptions &) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &, bool) override
+    explicit FuzzScreen(PageDocument &Page) : m_page(Page) {}
+    QImage &BackBuffer() override { return buffer; }
+    void ShowRect(const QRect &) override {}
+    bool ProcessMessages() override { return true; }
+    void TakeFocus() override {}
+    bool IsShown() const override { return true; }
+    QSize ClientSize() const override { return QSize(800, 572); }
+    void ShowFrame(const QImage *) override {}
+    void RunAfterLoad() override
     {
-        return std::nullopt;
+        // A page whose exercises keep rebuilding it would not end: a few builds are enough.
+        if (++m_builds < 16)
+            DrawPage(m_page, buffer, RenderRequest{});
     }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+    void PostFieldResult(bool) override {}
+    bool Drag(const QString &) override { return true; }
+    bool Solved(bool &DoReact) override
+    {
+        DoReact = false;
+        return true;
+    }
+    QImage buffer;
+
+private:
+    PageDocument &m_page;
+    int m_builds = 0;
 };
+
+// Drags from a grid of points to the holes and along the sentences, and answers every field with its
+// own answer, a near miss and nothing.
+void workExercises(PageDocument &Page)
+{
+    ExerciseLists &lists = *Page.OwnExercises;
+    for (int y = 0; y < 600; y += 53) {
+        for (int x = 0; x < 820; x += 61) {
+            const QPoint from(x, y);
+            lists.OverDragItem(from);
+            lists.PickUp(from);
+            if (!lists.Dragging())
+                continue;
+            const QPoint to = lists.Drag.Holes.empty() ? QPoint(x + 117, y) : lists.Drag.Holes[0].Rect.TopLeft();
+            lists.DragMotion(QPoint(x + 40, y + 3));
+            lists.DragMotion(to + QPoint(2, 2));
+            lists.Drop(to);
+        }
+    }
+    for (int i = 0; i < lists.Tipp.Count() && i < 8; ++i) {
+        const std::shared_ptr<TXRichEdit> field = lists.Tipp.Fields[size_t(i)].Edit;
+        const QString answer = field->Lsg().value(0).left(200);
+        field->KeyDown(TXRichEdit::kKeyF12);
+        field->SetText(answer + u'x');
+        field->KeyDown(TXRichEdit::kKeyReturn);
+        field->KeyDown(TXRichEdit::kKeyF1);
+        field->SetText(answer);
+        field->KeyDown(TXRichEdit::kKeyReturn);
+        field->SetText(QString());
+        field->KeyDown(TXRichEdit::kKeyReturn);
+    }
+}
 
 QString &pageFolder()
 {
@@ -97,11 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     page.SetVariable(QStringLiteral("h"), QStringLiteral("#code"));
     page.SetAlias(QStringLiteral("#c"), QStringLiteral("1,2,-3,*4"));
     page.NamedColors = {QStringLiteral("r=s"), QStringLiteral("s=r"), QStringLiteral("b=#0000ff")};
+    FuzzScreen screen(page);
     try {
         QString text = PageDocument::PageText(bytes, compressed, QStringLiteral("fuzz.htx"));
         page.ShowPageText(QStringLiteral("fuzz.htx"), text);
-        QImage buffer;
+        page.OwnExercises->Screen = &screen;
+        QImage &buffer = screen.buffer;
         DrawPage(page, buffer, RenderRequest{});
+        page.OwnExercises->ShowWidgets(true);
+        workExercises(page);
         page.ParseMarkup(text, false);
         page.FindBadLink();
         // The link areas and words as the mouse asks them.
@@ -118,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     } catch (const qor::Error &) {
     }
+    page.OwnExercises->Screen = nullptr;
     const QString value = QString::fromLatin1(bytes.left(64));
     page.ColourReader(value);
     page.CoordsReader(value);

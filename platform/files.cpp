@@ -131,4 +131,12 @@ std::optional<QDateTime> modified(const QString &path)
     return info.lastModified();
 }
 
+bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path::toNative(path));
+    if (!time.isValid() || !file.exists() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    return file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 } // namespace qor::files

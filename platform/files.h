@@ -31,5 +31,7 @@ bool setReadOnly(const QString &path, bool readOnly);
 bool copy(const QString &from, const QString &to, bool overwrite);
 std::optional<qint64> size(const QString &path);
 std::optional<QDateTime> modified(const QString &path);
+// Sets the time of the last change; false when the file is missing or refuses it.
+bool setModified(const QString &path, const QDateTime &time);
 
 } // namespace qor::files

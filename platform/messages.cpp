@@ -29,4 +29,27 @@ void processPendingMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+
+std::function<void()> &terminateHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+void terminateApplication()
+{
+    if (terminateHandler())
+        terminateHandler()();
+    else
+        QCoreApplication::exit(0);
+}
+
+void setTerminateHandler(std::function<void()> handler)
+{
+    terminateHandler() = std::move(handler);
+}
+
 } // namespace qor

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <functional>
 
 // The system's own window messages as posted Qt events. A posted event never reaches a receiver that
 // was deleted meanwhile: Qt drops the events of a destroyed object.
@@ -33,5 +34,10 @@ void postWindowMessage(QObject *receiver, int message, qintptr wParam = 0, qintp
 int windowMessageOf(const QEvent *event);
 // Runs what is pending in the event queue and returns ("process pending messages").
 void processPendingMessages();
+
+// Ends the program's main event loop: the program then shuts down as when its main window closes.
+// Tests install a handler of their own (an empty one puts Qt's exit back).
+void terminateApplication();
+void setTerminateHandler(std::function<void()> handler);
 
 } // namespace qor

@@ -21,7 +21,10 @@ int main(int argc, char **argv)
     bool shotDuringStartUp = false;
     scheduleScreenshot([&shotDuringStartUp] {
         if (Main) {
+            // The learner's way out: a close request shows the farewell page, the second one ends.
             Main->close();
+            if (Main && !qor::shutdownStarted())
+                Main->close();
         } else {
             shotDuringStartUp = true;
             QCoreApplication::exit(0);

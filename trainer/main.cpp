@@ -1,16 +1,58 @@
 #include "trainer/main.h"
 
+#include "coursedata/bibliothek.h"
+#include "coursedata/folders.h"
 #include "coursedata/res.h"
+#include "coursedata/xwavebase.h"
+#include "engine/baseservices.h"
+#include "engine/music.h"
+#include "engine/xpage.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
+#include "platform/shellopen.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "superlearning/superoptions.h"
 #include "trainer/common/builtinwordlist.h"
+#include "trainer/common/login.h"
+#include "trainer/common/programsettings.h"
+#include "trainer/common/userbase.h"
+#include "trainer/common/wavedb.h"
+#include "trainer/common/xpaths.h"
+#include "trainer/shortcut.h"
+#include "trainer/specialcodes.h"
 #include "trainer/startup.h"
+#include "trainer/themenliste.h"
+#include "trainer/trainerbibliothek.h"
+#include "trainer/verben.h"
+#include "trainer/vocabularystart.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 
 TMain *Main = nullptr;
+bool PresentationRunning = false;
+qor::RunningLoop *ActiveAir = nullptr;
+qor::RunningLoop *ActiveFreeFall = nullptr;
+qor::RunningLoop *ActiveTechno = nullptr;
+qor::RunningLoop *ActiveSuperDD = nullptr;
+qor::RunningLoop *ActiveVegas = nullptr;
+qor::RunningLoop *ActiveHighway3D = nullptr;
+qor::RunningLoop *ActiveSuper3D = nullptr;
+
+namespace {
+
+const QString FarewellPage = QStringLiteral("bye.htx");
+
+bool isPage(const QString &file, const char *name)
+{
+    return file.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 TMain::TMain(QWidget *parent) : QWidget(parent)
 {
@@ -23,6 +65,7 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // A right click on the form is the page's own, never the backdrop's menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
+
     // The built-in word list, the second source of multiple-choice alternatives.
     if (!Res) {
         try {
@@ -31,14 +74,121 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
             Res = nullptr; // a program without its word list offers fewer alternatives
         }
     }
-    // Verbs (trainer/verben.h) is created here, when nil, together with the page control it is
-    // handed; EndProgram frees it first.
+    // A verb file that cannot be read is told; the verb trainer then has no verbs.
+    if (!Verbs)
+        Verbs = new TVerben;
+
+    XPage = new TXPage(this);
+    XPage->setGeometry(0, 0, qor::MainClientWidth, qor::MainClientHeight);
+    XPage->SetColorTXT(0);
+    XPage->OnKeyDown = [this](TXPage *, int &Key, Qt::KeyboardModifiers) { XPageKeyDown(Key); };
+    XPage->OnSpecialCode = [this](TXPage *, QString &Code) { XPageSpecialCode(Code); };
+    XPage->OnPictureRequest = [this](TXPage *, const QString &Code, QImage &Bmp) { XPagePictureRequest(Code, Bmp); };
+    setFocusProxy(XPage);
+
+    XPage->Sonderzeichen = QStringLiteral(u"â;ê;î;ï;ô;û;ç;œ;-;Â;Ê;Î;Ô;Œ;Û;Ç");
+    qor::SetStartConditions(*XPage, qor::installedExtensions());
+
+    m_dispatcher.ShowVerbIndex = 0;
+    Verbs->Page = XPage;
+    if (Bibliothek)
+        Bibliothek->Page = XPage;
+    if (ThemenListe)
+        ThemenListe->Page = XPage;
+    ActiveTechno = nullptr;
+    ActiveAir = nullptr;
+    ActiveSuperDD = nullptr;
+    ActiveVegas = nullptr;
+    PresentationRunning = false;
+
+    if (Music)
+        Music->SetNotifyWindow(this);
+
+    XPage->OnCommand = [this](TXPage *, const QString &Command) { PageCommand(Command); };
+    ShowPage(QStringLiteral(u"main.htx"));
 }
 
 TMain::~TMain()
 {
+    // The page control goes with the form: nothing that outlives it may keep it.
+    if (ThemenListe && ThemenListe->Page == XPage)
+        ThemenListe->Page = nullptr;
+    if (Verbs && Verbs->Page == XPage)
+        Verbs->Page = nullptr;
+    if (Bibliothek && Bibliothek->Page == XPage)
+        Bibliothek->Page = nullptr;
+    if (Music)
+        Music->SetNotifyWindow(nullptr);
+    delete XPage;
+    XPage = nullptr;
     if (Main == this)
         Main = nullptr;
+}
+
+void TMain::ShowPage(const QString &File)
+{
+    XPage->SetXFile(PageBaseDir + QStringLiteral(u"hqor\\") + File);
+}
+
+// --- commands, codes and pictures ----------------------------------------------------------------
+
+void TMain::PageCommand(const QString &Command)
+{
+    m_dispatcher.Run(Command);
+}
+
+void TMain::XPageSpecialCode(QString &Code)
+{
+    qor::AnswerSpecialCode(Code, qor::installedExtensions());
+}
+
+void TMain::XPagePictureRequest(const QString &Code, QImage &Bmp)
+{
+    qor::DrawUserPicture(Code, Bmp);
+}
+
+void TMain::ShowVocabularyStart()
+{
+    if (Music)
+        Music->Stop();
+    qor::FillVocabularyStart(*XPage);
+    ShowPage(QStringLiteral(u"vokabeln.htx"));
+}
+
+void TMain::StopPresentation()
+{
+    // The first one found, and no other.
+    for (qor::RunningLoop *loop :
+         {ActiveAir, ActiveFreeFall, ActiveTechno, ActiveSuperDD, ActiveVegas, ActiveHighway3D, ActiveSuper3D}) {
+        if (loop) {
+            loop->Stop();
+            return;
+        }
+    }
+}
+
+// --- closing ---------------------------------------------------------------------------------------
+
+bool TMain::FormClose()
+{
+    if (qor::shutdownStarted())
+        return true;
+    if (isPage(XPage->XFile(), "bye.htx")) {
+        Beenden();
+        return true;
+    }
+    StopPresentation();
+    // A game asked to stop ends on its own page; the farewell page would come under its feet.
+    const bool gameOnItsPage = ActiveVegas || (ActiveFreeFall && isPage(XPage->XFile(), "hm.htx"));
+    if (gameOnItsPage)
+        return false;
+    ShowPage(FarewellPage);
+    // Without its farewell page the program could never be closed: end at once.
+    if (!isPage(XPage->XFile(), "bye.htx")) {
+        Beenden();
+        return true;
+    }
+    return false;
 }
 
 void TMain::Beenden()
@@ -50,18 +200,51 @@ void TMain::Beenden()
     EndProgram();
 }
 
+void TMain::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// --- keys, clicks and messages ---------------------------------------------------------------------
+
 void TMain::HandleHotKeys(int &Key)
 {
-    if (Key == Qt::Key_F5) {
+    const bool musicKey = Key == Qt::Key_Up || Key == Qt::Key_Right || Key == Qt::Key_Down;
+    if (Music && Music->IsPlaying() && musicKey) {
+        if (Key == Qt::Key_Right) {
+            Music->PlayNextDirect();
+            setWindowTitle(Music->CurrentTitle());
+        } else {
+            Music->ChangeVolume(Key == Qt::Key_Up ? 2 : -2);
+            setWindowTitle(QStringLiteral("Volume: ") + QString::number(Music->GetVolume()));
+            // The volume is one of the Superlearning settings.
+            if (SuperOptions)
+                SuperOptions->Modified = true;
+        }
+        Key = 0;
+        return;
+    }
+    // A 3D scene owns the screen while it runs.
+    if (Key == Qt::Key_F5 && !ActiveSuper3D) {
         SetWindowMode(!WindowMode);
         Key = 0;
     }
 }
 
-void TMain::closeEvent(QCloseEvent *event)
+void TMain::XPageKeyDown(int &Key)
 {
-    Beenden();
-    event->accept();
+    HandleHotKeys(Key);
+    // Free Fall takes every key as a guessed letter, and nothing else happens with it.
+    if (ActiveFreeFall)
+        return;
+    if (ActiveSuper3D) {
+        ActiveSuper3D->Stop();
+    } else if (ActiveVegas && Key == Qt::Key_Escape) {
+        ActiveVegas->Stop();
+    }
 }
 
 void TMain::keyPressEvent(QKeyEvent *event)
@@ -72,4 +255,237 @@ void TMain::keyPressEvent(QKeyEvent *event)
         event->accept();
     else
         QWidget::keyPressEvent(event);
+}
+
+void TMain::mousePressEvent(QMouseEvent *event)
+{
+    // Only a click beside the page reaches the form: the page is hidden while a 3D scene runs.
+    StopPresentation();
+    QWidget::mousePressEvent(event);
+}
+
+bool TMain::WMSysCommand(int Command)
+{
+    // Qt delivers no screen-saver request here; the rule stays with the form for a platform that does.
+    return Command == SC_SCREENSAVE && PresentationRunning;
+}
+
+void TMain::RunPendingCommand()
+{
+    if (PendingCommand.isEmpty())
+        return;
+    XPage->SetXPath(PageBaseDir + QStringLiteral(u"hqor\\"));
+    // A command that fails is shown once and does not come back with the next message.
+    try {
+        PageCommand(PendingCommand);
+    } catch (const qor::Error &e) {
+        ShowMessageBox(e.message(), qor::MB_ICONEXCLAMATION);
+    } catch (const std::exception &e) {
+        ShowMessageBox(QString::fromLocal8Bit(e.what()), qor::MB_ICONEXCLAMATION);
+    }
+    PendingCommand.clear();
+}
+
+void TMain::MusicNotification()
+{
+    if (!Music)
+        return;
+    Music->HandleNotify();
+    setWindowTitle(Music->CurrentTitle());
+}
+
+bool TMain::event(QEvent *event)
+{
+    switch (qor::windowMessageOf(event)) {
+    case qor::WM_PAGE_RESULT:
+        RunPendingCommand();
+        return true;
+    case qor::WM_MUSIC_EVENT:
+        MusicNotification();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+// --- what the page commands do ---------------------------------------------------------------------
+
+bool TMain::VerbsExist()
+{
+    return Verbs != nullptr;
+}
+
+bool TMain::LoggedIn()
+{
+    return UserBase && UserBase->IsLoggedIn();
+}
+
+void TMain::ProcessMessages()
+{
+    qor::processPendingMessages();
+}
+
+void TMain::LabCommand(const QString &Piece)
+{
+    if (ThemenListe)
+        ThemenListe->PageCommand(Piece);
+}
+
+void TMain::SetVerbActive(int Index, bool Active)
+{
+    if (Verbs)
+        Verbs->SetVerbActive(Index, Active);
+}
+
+void TMain::SetTenseActive(int Index, bool Active)
+{
+    if (Verbs)
+        Verbs->SetTenseActive(Index, Active);
+}
+
+void TMain::SetVerbMask(const QString &Mask)
+{
+    if (Verbs)
+        Verbs->SetVerbMask(Mask);
+}
+
+void TMain::SetTenseMask(const QString &Mask)
+{
+    if (Verbs)
+        Verbs->SetTenseMask(Mask);
+}
+
+void TMain::ShowVerbSelection(int Start)
+{
+    if (Verbs)
+        Verbs->ShowVerbSelection(Start);
+}
+
+void TMain::SaveVerbSelection()
+{
+    if (Verbs && !Verbs->SaveVerbSelection())
+        ShowMessageBox(QStringLiteral(u"Die Auswahl der Verben konnte nicht gespeichert werden."), qor::MB_ICONSTOP);
+}
+
+void TMain::LoadVerbSelection()
+{
+    if (Verbs)
+        Verbs->LoadVerbSelection();
+}
+
+void TMain::PrintVerbTablesDialog()
+{
+    if (Verbs)
+        Verbs->PrintVerbTablesDialog();
+}
+
+void TMain::ShowVerbList()
+{
+    if (Verbs)
+        Verbs->ShowVerbList();
+}
+
+void TMain::ShowVerbTable(int Verb)
+{
+    if (Verbs)
+        Verbs->ShowVerbTable(Verb);
+}
+
+bool TMain::PrepareVerbSelection()
+{
+    return Verbs && Verbs->PrepareVerbSelection();
+}
+
+void TMain::NextVerbQuestion(bool NewRound)
+{
+    if (Verbs)
+        Verbs->NextVerbQuestion(NewRound);
+}
+
+void TMain::CheckVerbAnswer(const QString &Answer)
+{
+    if (Verbs)
+        Verbs->CheckVerbAnswer(Answer);
+}
+
+void TMain::ShowRecordingsDialog()
+{
+    if (!WaveBase)
+        return;
+    TWaveDB dialog(this);
+    dialog.exec();
+}
+
+void TMain::SetSelection(const QString &Name)
+{
+    if (TVocEinstellungen *settings = qor::trainingSettings())
+        settings->SetSelection(Name);
+}
+
+void TMain::SetModus(int Modus)
+{
+    if (TVocEinstellungen *settings = qor::trainingSettings())
+        settings->SetModus(quint8(Modus));
+}
+
+void TMain::OpenWebAddress(const QString &Address)
+{
+    if (!qor::shell().open(Address))
+        ShowMessageBox(QStringLiteral(u"Internet-Verbindung konnte nicht geöffnet werden!"), qor::MB_ICONINFORMATION);
+}
+
+void TMain::ShowPathsDialog()
+{
+    TXPaths dialog(this);
+    dialog.exec();
+}
+
+void TMain::ChangePassword()
+{
+    if (UserBase)
+        UserBase->ChangePassword();
+}
+
+void TMain::ComputeStatistics()
+{
+    if (UserBase)
+        UserBase->ComputeStatistics();
+}
+
+void TMain::LogIn()
+{
+    LogInUser();
+}
+
+void TMain::NewUser()
+{
+    if (UserBase)
+        UserBase->NewUser();
+}
+
+void TMain::ChooseUser()
+{
+    if (UserBase)
+        UserBase->ChooseUser();
+}
+
+void TMain::RefreshLogin()
+{
+    XPage->SetCondition(QStringLiteral("login"), LoggedIn());
+    XPage->SetXFile(XPage->XFile());
+}
+
+void TMain::RemoveShortcuts()
+{
+    qor::removeShortcutsAfterAsking(qor::path::programFile());
+}
+
+void TMain::DeleteProgramKey()
+{
+    ::DeleteProgramKey();
+}
+
+void TMain::Close()
+{
+    close();
 }

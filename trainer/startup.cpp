@@ -14,12 +14,15 @@
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "trainer/backdrop.h"
+#include "trainer/common/coursedataload.h"
 #include "trainer/common/login.h"
 #include "trainer/common/userbase.h"
+#include "trainer/extensions.h"
 #include "trainer/main.h"
 #include "trainer/shortcut.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
+#include "trainer/trainerdatabase.h"
 #include "trainer/verben.h"
 
 #include <QCoreApplication>
@@ -132,6 +135,8 @@ void freeCourseData()
     SamplePlayer = nullptr;
     delete WaveBase2;
     WaveBase2 = nullptr;
+    delete InstalledExtensions;
+    InstalledExtensions = nullptr;
     delete WaveBase;
     WaveBase = nullptr;
     delete Database;
@@ -177,11 +182,8 @@ bool startProgram(const QString &programFile)
     //  - Bibliothek (trainer build, with its training settings)
     Bibliothek = new TTrainerBibliothek;
     //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
-    Database = new TXDatabase;
-    Database->SetDirection(true);
-    Database->LoadFromFile(DictionaryFile2);
-    Database->SetDirection(false);
-    Database->LoadFromFile(DictionaryFile1);
+    Database = new TTrainerDatabase;
+    LoadDictionaryDirections(*Database);
     //  - SuperOptions (creates Music); a log-in loads the user's settings into it
     SuperOptions = new TSuperOptions;
     UserBase = new TXUserBase;
@@ -197,29 +199,14 @@ bool startProgram(const QString &programFile)
     //    when that fails)
     WaveBase = new TXWaveBase;
     WaveBase->Duplicates = 0; // a text entered twice keeps its first recording
-    if (path::fileExists(WaveBaseFile)) {
-        WaveBase->LoadFromFile(WaveBaseFile);
-    } else {
-        WaveBase->FileName = ProgramDir + QStringLiteral("F_wx.qor");
-        if (!WaveBase->Save())
-            ShowMessageBox(QStringLiteral(u"Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"),
-                           MB_ICONSTOP);
-    }
+    LoadOwnRecordings(*WaveBase);
     //  - the add-on installation, which creates InstalledExtensions
+    InstallExtensions();
     //  - WaveBase2 from f_w.qor (when a course recordings folder is set), SkDir + "F_sk.qor" and
     //    SxDir + "F_sx.qor" (each folder cleared when its list is missing); each load adds to it
     WaveBase2 = new TXWaveBase;
     WaveBase2->Duplicates = 0;
-    const QString courseList = ProgramDir + QStringLiteral("f_w.qor");
-    if ((!WaveDir.isEmpty() || !WirtschaftWaveDir.isEmpty() || !RechtWaveDir.isEmpty()) &&
-        path::fileExists(courseList))
-        WaveBase2->LoadFromFile(courseList);
-    for (auto [folder, list] : {std::pair{&SkDir, QStringLiteral("F_sk.qor")}, std::pair{&SxDir, QStringLiteral("F_sx.qor")}}) {
-        if (!folder->isEmpty() && path::fileExists(*folder + list))
-            WaveBase2->LoadFromFile(*folder + list);
-        else
-            folder->clear();
-    }
+    LoadCourseRecordings(*WaveBase2);
     SamplePlayer = new TSamplePlayer;
     return true;
 }
@@ -255,32 +242,6 @@ bool startProgramFrom(const QString &programFile)
 void installTrainerWindowSettings()
 {
     setWindowSettingsHandler(&trainerWindowSettings);
-}
-
-void ShutdownSteps::run(const QString &what, const std::function<void()> &step)
-{
-    QString failure;
-    try {
-        step();
-        return;
-    } catch (const Error &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        failure = QStringLiteral("unbekannter Fehler");
-    }
-    m_failures.append(what + QStringLiteral(": ") + failure);
-    std::fprintf(stderr, "shutdown: %s\n", qUtf8Printable(m_failures.last()));
-}
-
-void ShutdownSteps::report() const
-{
-    if (m_failures.isEmpty())
-        return;
-    ShowMessageBox(QStringLiteral(u"Beim Beenden ist nicht alles gespeichert worden:\r\r") +
-                       m_failures.join(u'\r'),
-                   MB_ICONSTOP);
 }
 
 bool shutdownStarted()
@@ -361,6 +322,10 @@ void EndProgram()
     });
 
     //  - InstalledExtensions
+    steps.run(QStringLiteral(u"Erweiterungen"), [] {
+        delete InstalledExtensions;
+        InstalledExtensions = nullptr;
+    });
     steps.run(QStringLiteral(u"Sprachaufnahmen"), [] {
         delete WaveBase;
         WaveBase = nullptr;

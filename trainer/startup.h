@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trainer/common/programsettings.h"
+#include "trainer/common/shutdownsteps.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,23 +45,6 @@ bool startProgramFrom(const QString &programFile);
 
 // Installs the reader and writer of the per-user window values ("Hintergrund", "Fenster-Modus").
 void installTrainerWindowSettings();
-
-// Runs the steps of a shutdown one after another. A step that throws is noted and the next one runs,
-// so one failure never keeps the later steps from saving the user's data. Objects that save
-// themselves when freed are saved by their step before they are deleted, so that a failure reaches
-// the guard instead of leaving a destructor.
-class ShutdownSteps
-{
-public:
-    // What is a short German description of the step, for the report.
-    void run(const QString &what, const std::function<void()> &step);
-    const QStringList &failures() const { return m_failures; }
-    // Shows one message listing every failed step; nothing when all went well.
-    void report() const;
-
-private:
-    QStringList m_failures;
-};
 
 // True from the start of EndProgram on.
 bool shutdownStarted();

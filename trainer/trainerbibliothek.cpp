@@ -1,12 +1,23 @@
 #include "trainer/trainerbibliothek.h"
 
+#include "coursedata/folders.h"
+#include "engine/baseservices.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+
 TTrainerBibliothek::TTrainerBibliothek() : Einstellungen(std::make_unique<TVocEinstellungen>())
 {
+    Einstellungen->LoadSelection = [this](const QString &Name) { return LoadSelection(Name); };
     qor::setTrainingSettingsHandler(this);
+    qor::setSuperlearningSupply(this);
 }
 
 TTrainerBibliothek::~TTrainerBibliothek()
 {
+    qor::setSuperlearningSupply(nullptr);
     qor::setTrainingSettingsHandler(nullptr);
     Clear(false);
     Einstellungen.reset();
@@ -21,6 +32,62 @@ void TTrainerBibliothek::saveUserSettings()
 {
     if (Einstellungen->Modified)
         Einstellungen->Save();
+}
+
+// --- selection -------------------------------------------------------------------------------------
+
+QString SelectionFileName()
+{
+    const QString name = QStringLiteral("F_Bibliotheken.txt");
+    if (UserBase && UserBase->IsLoggedIn())
+        return UserBase->UserFolder + UserBase->UserName + u'\\' + name;
+    return ProgramDir + name;
+}
+
+namespace qor {
+
+QStringList selectionFileLines(QByteArrayView data)
+{
+    return textLines(fromCp1252(data));
+}
+
+} // namespace qor
+
+QStringList TTrainerBibliothek::SelectionFiles(const QString &Name)
+{
+    QStringList files;
+    if (!Name.isEmpty()) {
+        if (qor::path::folderExists(LibraryDir + Name))
+            FindFiles(LibraryDir + Name, &files, QStringLiteral(".asc"));
+        return files;
+    }
+    // A selection file that cannot be read selects nothing, like a missing one.
+    if (const std::optional<QByteArray> data = qor::files::tryRead(SelectionFileName()))
+        for (const QString &line : qor::selectionFileLines(*data))
+            files.append(LibraryDir + line);
+    return files;
+}
+
+int TTrainerBibliothek::LoadSelection(const QString &Name)
+{
+    const QStringList files = SelectionFiles(Name);
+    const QStringList problems = LoadRandomOrder(files, 0);
+    if (!problems.isEmpty())
+        ShowMessageBox(problems.join(u'\n'), qor::MB_ICONEXCLAMATION);
+    return int(files.size());
+}
+
+// --- scores ----------------------------------------------------------------------------------------
+
+void TTrainerBibliothek::UpdateScores()
+{
+    TBibliothek::UpdateScores();
+    if (!qor::isLoggedIn())
+        return;
+    Histogram.fill(0);
+    const int count = VocCount(false);
+    for (int i = 0; i < count; ++i)
+        ++Histogram[size_t(qBound(-100, Items[i].Score, 100) + 100)];
 }
 
 namespace qor {

@@ -30,7 +30,12 @@ void installProgram(const qor::test::TempFolder &tmp)
 
 void installCourse(const qor::test::TempFolder &tmp)
 {
-    tmp.write(QStringLiteral("prog/hqor/main.htx"), "Bonjour");
+    tmp.write(QStringLiteral("prog/hqor/main.htx"), qor::zlib::deflate("Bonjour"));
+    tmp.write(QStringLiteral("prog/hqor/bye.htx"), qor::zlib::deflate("Au revoir"));
+    // The main form reads the verb file when it is created; the course's own is at hand.
+    tmp.makeFolder(QStringLiteral("prog/Verben"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QOR_COURSE_DIR") + QStringLiteral("/Verben/FVerben.txt"),
+                            tmp.nativePath(QStringLiteral("prog/Verben/FVerben.txt"))));
     tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
     // The music folder: without it the music player tells at every start that it is missing.
     tmp.makeFolder(QStringLiteral("prog/MP3"));

@@ -1,6 +1,7 @@
 // The main of every test suite: an application object on the offscreen platform (unless a test run
 // asks for another), the font substitutes, and GoogleTest.
 #include "platform/fonts.h"
+#include "tests/support/recording_shell.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,5 +16,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    // No test may start the desktop's browser or document viewer.
+    qor::test::RecordingShell noShell;
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "engine/colorbutton.h"
+#include "engine/pagewidgets.h"
 #include "engine/xpage.h"
 #include "platform/winpath.h"
 #include "tests/trainer/user_fixture.h"
@@ -7,8 +9,11 @@
 #include "trainer/startup.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace qor;
@@ -498,4 +503,94 @@ TEST(LogInWizard, ThePasswordCommandClosesWithTheAnswer)
     EXPECT_EQ(f.wizard.Answer().name, QStringLiteral("Anna"));
     EXPECT_EQ(f.wizard.Answer().password, QStringLiteral(u"geheim€"));
     EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+}
+
+namespace {
+
+// The shown widget of a kind on the wizard's page (a page's old widgets linger, hidden, until the
+// event loop frees them).
+template<typename W> W *shownOn(TXPage *Page, const QString &Caption = {})
+{
+    for (W *w : Page->findChildren<W *>()) {
+        if (w->isHidden())
+            continue;
+        if constexpr (std::is_same_v<W, tXColorButton>) {
+            if (w->Caption() != Caption)
+                continue;
+        }
+        return w;
+    }
+    return nullptr;
+}
+
+void typeInto(QWidget *Field, const QString &Text)
+{
+    for (QChar c : Text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(Field, &press);
+    }
+}
+
+void pressEnter(QWidget *Field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(Field, &press);
+    QCoreApplication::processEvents(); // the field's result comes as the page's message
+}
+
+void click(QWidget *Button)
+{
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(Button, &release);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(LogInWizard, TheLearnerGoesThroughThePagesWithTheirFieldsAndButtons)
+{
+    WizardFixture f;
+    TXPage *page = f.wizard.XP1;
+    auto *name = shownOn<InputFieldWidget>(page);
+    ASSERT_TRUE(name) << "login1.htx has its input field";
+    EXPECT_TRUE(shownOn<tXColorButton>(page, QStringLiteral("Weiter")));
+    typeInto(name, QStringLiteral("Anna"));
+    pressEnter(name);
+    EXPECT_EQ(page->GetVariable(QStringLiteral("name")), QStringLiteral("Anna"));
+    ASSERT_EQ(page->XFile(), QStringLiteral("login3.htx"));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+
+    // Back to the name, which the field shows again, and on with the button.
+    click(shownOn<tXColorButton>(page, QStringLiteral(u"Zurück")));
+    ASSERT_EQ(page->XFile(), QStringLiteral("login1.htx"));
+    name = shownOn<InputFieldWidget>(page);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Anna"));
+    click(shownOn<tXColorButton>(page, QStringLiteral("Weiter")));
+    ASSERT_EQ(page->XFile(), QStringLiteral("login3.htx"));
+
+    auto *password = shownOn<InputFieldWidget>(page);
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    typeInto(password, QStringLiteral("geheim"));
+    EXPECT_EQ(f.finished, -1);
+    click(shownOn<tXColorButton>(page, QStringLiteral("Fertig")));
+    EXPECT_EQ(f.finished, QDialog::Accepted);
+    EXPECT_EQ(f.wizard.Answer().name, QStringLiteral("Anna"));
+    EXPECT_EQ(f.wizard.Answer().password, QStringLiteral("geheim"));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+}
+
+TEST(LogInWizard, EnterInAnEmptyNameFieldAsksAboutGoingOnWithoutLogIn)
+{
+    WizardFixture f;
+    f.ui.answerMessage(IDYES);
+    pressEnter(shownOn<InputFieldWidget>(f.wizard.XP1));
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Wirklich ohne Anmeldung fortsetzen?")});
+    EXPECT_EQ(f.finished, QDialog::Rejected);
 }

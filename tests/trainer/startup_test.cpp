@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "tests/trainer/settings_fixture.h"
+#include "tests/trainer/verb_fixture.h"
 #include "coursedata/xwavebase.h"
 #include "engine/sampleplayer.h"
 #include "trainer/backdrop.h"
@@ -46,8 +47,13 @@ const QString InstallationMessage =
 // The main form and the backdrop as the program block makes them.
 struct Windows
 {
-    Windows()
+    // The main form shows its first page and reads the verb file when it is made.
+    explicit Windows(const SettingsFixture &f)
     {
+        f.tmp.write(QStringLiteral("prog/hqor/main.htx"), zlib::deflate("Bonjour"));
+        f.tmp.write(QStringLiteral("prog/hqor/bye.htx"), zlib::deflate("Au revoir"));
+        f.tmp.write(QStringLiteral("prog/Verben/FVerben.txt"), verbFile(auxiliaries()));
+        PageBaseDir = f.programDir();
         Main = new TMain;
         Backdrop = new TBackdrop;
         main.reset(Main);
@@ -235,7 +241,7 @@ TEST(EndProgram, EmptiesMissingAddOnFoldersAndFreesTheBackdrop)
     f.writeIni(QStringLiteral("[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\nAufnahmen Wirtschaft=Z:\\weg\\wi\\\n"));
     RechtWaveDir = QStringLiteral("-");
     WirtschaftWaveDir = QStringLiteral("-");
-    Windows w;
+    Windows w(f);
     SetWindowMode(false);
     ASSERT_TRUE(Backdrop->isVisible());
     EndProgram();
@@ -244,7 +250,7 @@ TEST(EndProgram, EmptiesMissingAddOnFoldersAndFreesTheBackdrop)
     EXPECT_EQ(Backdrop, nullptr);
     ASSERT_NE(Main, nullptr) << "the main form outlives its own close handler";
     EXPECT_EQ(Main->parentWidget(), nullptr);
-    EXPECT_EQ(f.ui.messages().size(), 0);
+    EXPECT_EQ(f.ui.messages().size(), 0) << f.ui.messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(shutdownStarted());
     (void)w.backdrop.release(); // deleted later by the shutdown
 }
@@ -255,7 +261,7 @@ TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
     f.writeIni(QStringLiteral("[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\n"));
     ASSERT_TRUE(files::setReadOnly(f.programDir() + QStringLiteral("qor.ini"), true));
     RechtWaveDir = QStringLiteral("-");
-    Windows w;
+    Windows w(f);
     SetWindowMode(false);
     EndProgram();
     EXPECT_EQ(Backdrop, nullptr) << "the backdrop step ran after the failed one";
@@ -272,7 +278,7 @@ TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
 TEST(WindowMode, SwitchesBetweenBackdropAndOrdinaryWindow)
 {
     SettingsFixture f;
-    Windows w;
+    Windows w(f);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
     SetWindowMode(false);
@@ -306,7 +312,7 @@ TEST(WindowMode, PerUserValuesRoundTrip)
 {
     SettingsFixture f;
     installTrainerWindowSettings();
-    Windows w;
+    Windows w(f);
     SetWindowMode(false);
     Backdrop->NeueFarbe(Backdrop->Farbe2);
     WindowMode = true;
@@ -326,7 +332,7 @@ TEST(WindowMode, PerUserValuesRoundTrip)
 TEST(Backdrop, MenuItemsAndColours)
 {
     SettingsFixture f;
-    Windows w;
+    Windows w(f);
     QStringList captions;
     for (QAction *a : Backdrop->PopupMenu()->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isVisible() ? "" : " (hidden)");
@@ -367,7 +373,7 @@ TEST(Backdrop, MenuItemsAndColours)
 TEST(Backdrop, RightClickOutsideTheMainFormOpensTheMenu)
 {
     SettingsFixture f;
-    Windows w;
+    Windows w(f);
     SetWindowMode(false);
     struct Case
     {

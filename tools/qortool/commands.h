@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <functional>
 
@@ -21,10 +22,14 @@ QList<QortoolCommand> dumpCommands();
 QList<QortoolCommand> importCommands();
 QList<QortoolCommand> renderCommands();
 QList<QortoolCommand> recordingCommands();
+QList<QortoolCommand> addonCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);
 int fail(const QString &message);
+// A course source file as the course folder holds it: pages (.htx) packed, text files as
+// Windows-1252 with CR LF, anything else unchanged. Throws FormatError for text the code page lacks.
+QByteArray courseFileBytes(const QByteArray &source, const QString &relative);
 
 // A command whose errors end it with their message and exit code 1.
 template<typename F>

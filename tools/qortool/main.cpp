@@ -27,6 +27,7 @@ static QList<QortoolCommand> allCommands()
     commands += importCommands();
     commands += renderCommands();
     commands += recordingCommands();
+    commands += addonCommands();
     return commands;
 }
 

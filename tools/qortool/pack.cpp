@@ -113,6 +113,19 @@ bool isTextFile(const QString &name)
     return kText.contains(qor::path::extensionOf(name).toLower());
 }
 
+} // namespace
+
+QByteArray courseFileBytes(const QByteArray &source, const QString &relative)
+{
+    if (qor::path::extensionOf(relative).toLower() == QLatin1String(".htx"))
+        return qor::zlib::deflate(encodeSource(source, relative), 9);
+    if (isTextFile(relative))
+        return withCrLf(encodeSource(source, relative));
+    return source;
+}
+
+namespace {
+
 // Mirrors the source tree into the course folder: pages (.htx) packed, text files as Windows-1252
 // with CR LF, everything else copied.
 int assemble(const QStringList &args)
@@ -131,12 +144,7 @@ int assemble(const QStringList &args)
             qor::path::createFolders(qor::path::folderOf(out)); // a folder that holds nothing else yet
             continue;
         }
-        QByteArray bytes = qor::files::read(qor::path::fromNative(source));
-        QString ext = qor::path::extensionOf(relative).toLower();
-        if (ext == QLatin1String(".htx"))
-            bytes = qor::zlib::deflate(encodeSource(bytes, relative), 9);
-        else if (isTextFile(relative))
-            bytes = withCrLf(encodeSource(bytes, relative));
+        const QByteArray bytes = courseFileBytes(qor::files::read(qor::path::fromNative(source)), relative);
         written += writeIfChanged(out, bytes) ? 1 : 0;
     }
     if (written)

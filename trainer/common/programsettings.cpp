@@ -8,6 +8,7 @@
 #include "trainer/common/userbase.h"
 
 bool RegisterShortcuts = false;
+int CardBackOffset = 0;
 
 namespace qor {
 namespace {
@@ -130,7 +131,7 @@ QString UserRegistryKey()
     return userRegistryKeyOf(UserBase ? UserBase->UserName : QString());
 }
 
-void ReadProgramIni()
+void ReadProgramIni(bool TakeShortcutSwitch)
 {
     IniFile ini = programIni();
 
@@ -163,7 +164,8 @@ void ReadProgramIni()
 
     // A one-time switch: honoured only once it is reset, so that a qor.ini that cannot be written
     // does not offer the shortcuts at every start.
-    if (!RegisterShortcuts && ini.readInteger(IniCourseSection, QStringLiteral("Register"), 0) == 1 &&
+    if (TakeShortcutSwitch && !RegisterShortcuts &&
+        ini.readInteger(IniCourseSection, QStringLiteral("Register"), 0) == 1 &&
         ini.writeInteger(IniCourseSection, QStringLiteral("Register"), 0))
         RegisterShortcuts = true;
 }
@@ -206,6 +208,11 @@ void WritePathSettings(int Flags)
     // The log-in reads "Eigene Waves" from the per-user key, so that is where it is written.
     if (flagged(PathOwnWaveDir, OwnWaveDir) &&
         !Registry::currentUser().writeString(UserRegistryKey(), QStringLiteral("Eigene Waves"), OwnWaveDir))
+        throw FileError(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
+                            .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
+    // Stored as a DWORD; a negative offset comes back through its two's complement.
+    if ((Flags & PathCardBackOffset) &&
+        !Registry::currentUser().writeDword(FolderRegistryKey, QStringLiteral("Versatz"), quint32(CardBackOffset)))
         throw FileError(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
                             .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
 }

@@ -53,22 +53,29 @@ enum : int {
     PathUserDir = 0x10,
     PathWirtschaftWaveDir = 0x20,
     PathRechtWaveDir = 0x40,
+    PathCardBackOffset = 0x80, // the editor's "Versatz" in the key "Verzeichnisse"
 };
+
+// The back side's offset of the editor's index cards in tenths of a millimetre (-40..40): the editor
+// reads it with its window settings and writes it with WritePathSettings(PathCardBackOffset).
+extern int CardBackOffset;
 
 // The per-user key: ProgramRegistryKey + "\" + the logged-in user's name, or "\Anonym".
 QString UserRegistryKey();
 
 // Reads ProgramDir + "qor.ini" into the folder globals (ProgramDir must be set). Configured folders
 // that are missing are reported or fall back; the switches "Schreibschutz" and "Register" are
-// written back as described at each step.
-void ReadProgramIni();
+// written back as described at each step. Without TakeShortcutSwitch (the editor, which offers no
+// shortcuts) the one-time "Register" is left for the trainer.
+void ReadProgramIni(bool TakeShortcutSwitch = true);
 
 // With 1 the folders and data files from the key "Verzeichnisse" (start-up); with 0 the per-user
 // values (after each log-in).
 void ReadRegistrySettings(int Part);
 
 // Writes the folder values whose flags are set: the ini values to qor.ini, "Eigene Waves" to the
-// per-user key. Throws qor::FileError when a value cannot be stored.
+// per-user key, "Versatz" to the key "Verzeichnisse". Throws qor::FileError when a value cannot be
+// stored.
 void WritePathSettings(int Flags);
 
 // Writes the per-user window values to the per-user key (created when missing).

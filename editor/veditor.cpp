@@ -1,0 +1,844 @@
+#include "editor/veditor.h"
+
+#include "coursedata/folders.h"
+#include "coursedata/res.h"
+#include "editor/editcommands.h"
+#include "editor/editorsettings.h"
+#include "editor/flagpictures.h"
+#include "editor/librarylist.h"
+#include "editor/libraryfile.h"
+#include "editor/scheme.h"
+#include "editor/startup.h"
+#include "engine/baserec.h"
+#include "engine/baseservices.h"
+#include "engine/xpage.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/printtarget.h"
+#include "platform/screen.h"
+#include "platform/uiservices.h"
+#include "platform/winpath.h"
+#include "trainer/common/binfo.h"
+#include "trainer/common/builtinwordlist.h"
+#include "trainer/common/programsettings.h"
+#include "trainer/common/userbase.h"
+#include "trainer/common/wavedb.h"
+#include "trainer/common/xpaths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+TVEditor *VEditor = nullptr;
+
+using namespace qor;
+
+namespace {
+
+const QString FrenchGerman = QStringLiteral(u"Französisch-Deutsch");
+const QSize FlagButtonSize(30, 24);
+const QSize FlagSize(24, 18);
+const QSize PlayButtonSize(12, 14);
+constexpr int CheckBoxHeight = 17;
+constexpr int StatusPanelWidth = 120;
+
+// "Beenden|Anwendung beenden": the short part before the bar is the tool-tip.
+QString shortHint(const QString &hint)
+{
+    return hint.section(u'|', 0, 0);
+}
+
+QStringList wordClassNames()
+{
+    return {QStringLiteral("Nomen"),        QStringLiteral("Verb"),          QStringLiteral("Adjektiv"),
+            QStringLiteral("Kleines Wort"), QStringLiteral("Rw. mit Verb"),  QStringLiteral("Rw. ohne Verb"),
+            QStringLiteral("Adverb"),       QStringLiteral(u"Präposition")};
+}
+
+QIcon flagIcon(FlagPicture which)
+{
+    return QIcon(QPixmap::fromImage(flagPicture(which, FlagSize)));
+}
+
+// The memo's lines as the library keeps its comments.
+QStringList memoLines(const QPlainTextEdit *memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void setMemoText(QPlainTextEdit *memo, const QString &text)
+{
+    if (memo->toPlainText() != text)
+        memo->setPlainText(text);
+}
+
+void setLineText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+TVEditor::TVEditor(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    VEditor = this;
+    setMinimumSize(640, 480);
+    // Until the scheme's font applies.
+    setFont(gdiFont(QStringLiteral("Courier New"), -12, true));
+
+    AMenu = new QMenuBar(this);
+    AMenu->setFont(QApplication::font());
+    ABar = new QToolBar(this);
+    ABar->setMovable(false);
+    ABar->setFloatable(false);
+    Position = new QLabel(QStringLiteral("1/0"), ABar);
+    Position->setToolTip(QStringLiteral("Aktuelle Position"));
+    Position->setAlignment(Qt::AlignCenter);
+    Position->setMinimumWidth(60);
+    ABar->addWidget(Position);
+
+    Status = new QStatusBar(this);
+    Status->setSizeGripEnabled(false);
+    Status->setFont(QApplication::font());
+    for (int i = 0; i < int(StatusPanels.size()); ++i) {
+        StatusPanels[i] = new QLabel(Status);
+        StatusPanels[i]->setFixedWidth(StatusPanelWidth);
+        StatusPanels[i]->setFrameShape(QFrame::Panel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        StatusPanels[i]->setAlignment((i == 1 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        Status->addWidget(StatusPanels[i]);
+    }
+
+    Liste = new LibraryListView(this);
+    XPage = new TXPage(this);
+    XPage->hide();
+
+    NP = new QWidget(this);
+    LibInfo = new QPlainTextEdit(NP);
+    // A hint, never text: it must not become the library's first comment.
+    LibInfo->setPlaceholderText(QStringLiteral("(Infos zur Bibliothek)"));
+    LibInfo->setToolTip(QStringLiteral(u"Platz für Anmerkungen zu der Bibliothek (Autor, Thema o.ä.)"));
+
+    connect(LibInfo, &QPlainTextEdit::textChanged, this, [this] { guarded([this] { LibInfoChange(); }); });
+    connect(Liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int row = Liste->SelectedRow();
+        guarded([this, row] { LPListeChange(row); });
+    });
+
+    RP = new QWidget(this);
+    createRecordPanel();
+    WP = new QWidget(this);
+    createDictionaryPanel();
+    createMenus();
+
+    // --- FormCreate ---
+    setWindowTitle(QStringLiteral(u"qor französisch - editor"));
+    LastNode = -1;
+    XPage->SetXPath(PageBaseDir + QStringLiteral(u"hqor\\"));
+    // The library's preview operations write their task variables into this page.
+    if (Bibliothek)
+        Bibliothek->Page = XPage;
+    Scheme.Size = {9, 10, 14};
+    Scheme.Fett = false;
+    LoadEditorSettings();
+    ArrangeWindow();
+    // The scheme file named by SchemeName is read and its colours applied with the colour schemes.
+
+    if (!Res) {
+        try {
+            Res = readBuiltInWordList().release();
+        } catch (const Error &) {
+            Res = nullptr; // the preview then offers fewer multiple-choice alternatives
+        }
+    }
+
+    const QString last = Bibliothek ? Bibliothek->LetzteBibliothek : QString();
+    if (!last.isEmpty() && path::fileExists(last)) {
+        try {
+            if (Bibliothek->LoadFromFile(last, true) == -2)
+                throw FormatError(Bibliothek->ReadError);
+            RefreshList();
+            ShowFirst();
+            setMemoText(LibInfo, Bibliothek->Comments.join(u'\n'));
+            UpdateCaption();
+            SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+        } catch (const Error &e) {
+            Bibliothek->LetzteBibliothek = QStringLiteral("-");
+            ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!\r%2")
+                               .arg(path::display(last), e.message()));
+            // The list shows what was read before the failure.
+            RefreshList();
+            ShowFirst();
+        }
+    } else {
+        RefreshList();
+        ShowFirst();
+    }
+
+    ShowHint = true;
+    OnlineHelpAct->setChecked(ShowHint);
+    Busy = false;
+    AbortRequested = false;
+    CheckRunning = false;
+
+    delete std::exchange(EditorRecorder, new TBaseRec);
+    // The recorder's tool-bar actions follow its state once they exist; from here on it stands stopped.
+    EditorRecorder->SetState(TBaseRec::Stopped);
+
+    // The recent files appear in the menu "Datei" with the library file commands.
+    if (Bibliothek)
+        Bibliothek->Current = 0;
+    ShowEntry();
+    UpdateUserActions();
+
+    // Tool-tips can be switched off for the whole window.
+    qApp->installEventFilter(this);
+}
+
+TVEditor::~TVEditor()
+{
+    qApp->removeEventFilter(this);
+    // --- FormDestroy ---
+    SaveEditorSettings();
+    FreeStuff();
+    EndProgram();
+    // A scheme changed in the scheme dialog and not saved becomes the default scheme; the scheme
+    // files come with the colour schemes.
+    if (VEditor == this)
+        VEditor = nullptr;
+}
+
+// --- construction ------------------------------------------------------------------------------------
+
+void TVEditor::createRecordPanel()
+{
+    iFremd = new QToolButton(RP);
+    iFremd->setIcon(flagIcon(FlagPicture::Foreign));
+    iDeutsch = new QToolButton(RP);
+    iDeutsch->setIcon(flagIcon(FlagPicture::German));
+    for (QToolButton *flag : {iFremd, iDeutsch}) {
+        flag->setIconSize(FlagSize);
+        flag->setAutoRaise(true);
+        flag->setFocusPolicy(Qt::NoFocus);
+        connect(flag, &QToolButton::clicked, this, [this] { guarded([this] { ToggleFlag(); }); });
+    }
+
+    eVokabel = new QLineEdit(RP);
+    vPlay = new QToolButton(RP);
+    vPlay->hide();
+    Schwierigkeit = new QComboBox(RP);
+    Schwierigkeit->addItems({QStringLiteral("Baby"), QStringLiteral("Leicht"), QStringLiteral("Mittel"),
+                             QStringLiteral("Schwierig"), QStringLiteral(u"Tödlich")});
+    Schwierigkeit->setToolTip(QStringLiteral("Schwierigkeitsgrad einstellen"));
+    EWortart = new QComboBox(RP);
+    EWortart->addItems(wordClassNames());
+    EWortart->setToolTip(QStringLiteral("Wortart einstellen"));
+    eBedeutung0 = new QLineEdit(RP);
+    eBedeutung0->setToolTip(QStringLiteral("Bedeutung(en) mit Semikolon + Leerzeichen trennen!"));
+    eBedeutung1 = new QPlainTextEdit(RP);
+    eBedeutung1->setToolTip(QStringLiteral(u"Platz für weitere Bedeutungen"));
+    k1 = new QLabel(QStringLiteral("1. Kontext:"), RP);
+    Ktx_dazu1 = new QCheckBox(QStringLiteral("Bedeutung anzeigen"), RP);
+    eKontext0 = new QPlainTextEdit(RP);
+    k2 = new QLabel(QStringLiteral("2. Kontext:"), RP);
+    Ktx_dazu2 = new QCheckBox(QStringLiteral("Bedeutung anzeigen"), RP);
+    eKontext1 = new QPlainTextEdit(RP);
+    for (QPlainTextEdit *context : {eKontext0, eKontext1})
+        context->setToolTip(QStringLiteral(u"Platz für einen Satzzusammenhang"));
+    for (QPlainTextEdit *memo : {eBedeutung1, eKontext0, eKontext1})
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Tab order: word, difficulty, word class, meanings, contexts.
+    setTabOrder(eVokabel, Schwierigkeit);
+    setTabOrder(Schwierigkeit, EWortart);
+    setTabOrder(EWortart, eBedeutung0);
+    setTabOrder(eBedeutung0, eBedeutung1);
+    setTabOrder(eBedeutung1, Ktx_dazu1);
+    setTabOrder(Ktx_dazu1, eKontext0);
+    setTabOrder(eKontext0, Ktx_dazu2);
+    setTabOrder(Ktx_dazu2, eKontext1);
+
+    // Every change goes into the current entry at once.
+    auto handle = [this](void (TVEditor::*handler)()) { return [this, handler] { guarded([this, handler] { (this->*handler)(); }); }; };
+    connect(eVokabel, &QLineEdit::textChanged, this, handle(&TVEditor::eVokabelChange));
+    connect(eBedeutung0, &QLineEdit::textChanged, this, handle(&TVEditor::EBedeutungChange));
+    connect(eBedeutung1, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EBedeutung1Change));
+    connect(eKontext0, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EKontext0Change));
+    connect(eKontext1, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EKontext1Change));
+    connect(Schwierigkeit, &QComboBox::currentIndexChanged, this, handle(&TVEditor::SchwierigkeitChange));
+    connect(EWortart, &QComboBox::currentIndexChanged, this, handle(&TVEditor::EWortartChange));
+    connect(Ktx_dazu1, &QCheckBox::toggled, this, handle(&TVEditor::Ktx_dazu1Click));
+    connect(Ktx_dazu2, &QCheckBox::toggled, this, handle(&TVEditor::Ktx_dazu2Click));
+}
+
+void TVEditor::createDictionaryPanel()
+{
+    // The dictionary's current entry; its look-up, editing and buttons come with the dictionary
+    // panel's commands, so until then the panel only shows.
+    dbVokabel = new QLineEdit(WP);
+    DBWortart = new QComboBox(WP);
+    DBWortart->addItems(wordClassNames());
+    dbBedeutung = new QPlainTextEdit(WP);
+    dbBedeutung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QWidget *field : std::initializer_list<QWidget *>{dbVokabel, DBWortart, dbBedeutung}) {
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setEnabled(false);
+    }
+    auto button = [this](const QString &text, const QString &hint) {
+        auto *b = new QToolButton(WP);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setEnabled(false);
+        return b;
+    };
+    dFirst = button(QStringLiteral("|<"), QStringLiteral("Zum ersten Eintrag"));
+    dPrevious = button(QStringLiteral("<"), QStringLiteral("Zum vorangehenden Eintrag"));
+    dNext = button(QStringLiteral(">"), QStringLiteral(u"Zum nächsten Eintrag"));
+    dLast = button(QStringLiteral(">|"), QStringLiteral("Zum letzten Eintrag"));
+    dAdd = button(QStringLiteral("+"), QStringLiteral("Neuen Eintrag erzeugen"));
+    dDelete = button(QStringLiteral("-"), QStringLiteral(u"Aktuellen Eintrag löschen"));
+    Direction = new QPushButton(FrenchGerman, WP);
+    Direction->setToolTip(QStringLiteral(u"Zur anderen Hälfte des Wörterbuchs"));
+    Direction->setEnabled(false);
+}
+
+void TVEditor::createMenus()
+{
+    auto add = [this](QMenu *menu, const QString &caption, const QKeySequence &shortcut, const QString &hint,
+                      std::function<void()> handler) {
+        QAction *action = menu->addAction(caption);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        if (!hint.isEmpty())
+            action->setToolTip(shortHint(hint));
+        connect(action, &QAction::triggered, this, [this, handler] { guarded(handler); });
+        return action;
+    };
+    auto check = [](QAction *action, bool on) {
+        action->setCheckable(true);
+        action->setChecked(on);
+        return action;
+    };
+
+    // Menus in the order of the menu bar; each appears once it holds a command.
+    FileMenu = AMenu->addMenu(QStringLiteral("Da&tei"));
+    PrinterSetupAct = add(FileMenu, QStringLiteral("Dr&uckereinstellungen..."), {},
+                          QStringLiteral("Druckereinstellungen"), [this] { PrinterSetupX(); });
+    FileMenu->addSeparator();
+    InfoAct = add(FileMenu, QStringLiteral("Inf&o"), QKeySequence(Qt::Key_F8), {}, [this] { InfoX(); });
+    FileMenu->addSeparator();
+    ExitAct = add(FileMenu, QStringLiteral("&Beenden"), {}, QStringLiteral("Beenden|Anwendung beenden"),
+                  [this] { close(); });
+
+    EditMenu = AMenu->addMenu(QStringLiteral("B&earbeiten"));
+    auto edit = [this](EditCommand command) {
+        return [command] { runEditCommand(QApplication::focusWidget(), command); };
+    };
+    UndoAct = add(EditMenu, QStringLiteral(u"&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                  QStringLiteral(u"Rückgängig|Letzte Aktuion rückgängig machen"), edit(EditCommand::Undo));
+    EditMenu->addSeparator();
+    CutAct = add(EditMenu, QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                 QStringLiteral("Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben"),
+                 edit(EditCommand::Cut));
+    CopyAct = add(EditMenu, QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                  QStringLiteral("Kopieren|Markiertes Objekt in die Zwischenablage kopieren"),
+                  edit(EditCommand::Copy));
+    PasteAct = add(EditMenu, QStringLiteral(u"&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                   QStringLiteral(u"Einfügen|Inhalt der Zwischenablage einfügen"), edit(EditCommand::Paste));
+    DeleteAct = add(EditMenu, QStringLiteral(u"&Löschen"), QKeySequence(Qt::Key_Delete),
+                    QStringLiteral(u"Löschen|Auswahl löschen"), edit(EditCommand::Delete));
+    SelectAllAct = add(EditMenu, QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                       QStringLiteral("Alles markieren|Markiert das gesamte Dokument"), edit(EditCommand::SelectAll));
+
+    ViewMenu = AMenu->addMenu(QStringLiteral("&Ansicht"));
+    QMenu *sizes = ViewMenu->addMenu(QStringLiteral(u"&Fenstergröße"));
+    const std::array<QString, 3> sizeCaptions = {QStringLiteral("&640 x 480"), QStringLiteral("&800 x 600"),
+                                                 QStringLiteral("&1024 x 768")};
+    for (int i = 0; i < int(sizeCaptions.size()); ++i) {
+        QAction *item = check(sizes->addAction(sizeCaptions[i]), false);
+        connect(item, &QAction::triggered, this, [this, item] { guarded([this, item] { ChangeWindowSize(item); }); });
+        WindowSizeAct[i] = item;
+    }
+    InfoPanelAct = check(add(ViewMenu, QStringLiteral("&Infos zur Bibliothek"), {}, {}, [this] { AnsichtInfoX(); }),
+                         true);
+    StatusBarAct = check(add(ViewMenu, QStringLiteral("&Statusleiste"), {}, {}, [this] { StatusX(); }), true);
+
+    OptionsMenu = AMenu->addMenu(QStringLiteral("&Optionen"));
+    PathsAct = add(OptionsMenu, QStringLiteral("&Verzeichnisse..."), QKeySequence(Qt::Key_F6), {},
+                   [this] { VerzeichnisseX(); });
+    QMenu *recordings = OptionsMenu->addMenu(QStringLiteral("S&prachaufnahmen"));
+    RecordingsAct = add(recordings, QStringLiteral("&Verwaltung..."), {}, {}, [this] { WVerw(); });
+
+    HelpMenu = AMenu->addMenu(QStringLiteral("H&ilfe"));
+    OnlineHelpAct = check(add(HelpMenu, QStringLiteral("&Online-Hilfe"), {}, {}, [this] { HilfeX(); }), true);
+}
+
+void TVEditor::guarded(const std::function<void()> &command)
+{
+    if (!command)
+        return;
+    try {
+        command();
+    } catch (const Error &e) {
+        ShowMessageBox(e.message(), MB_ICONSTOP);
+    } catch (const std::exception &e) {
+        ShowMessageBox(QString::fromLocal8Bit(e.what()), MB_ICONSTOP);
+    }
+}
+
+// --- life cycle --------------------------------------------------------------------------------------
+
+bool TVEditor::FormClose()
+{
+    if (CheckRunning) {
+        ShowMessageBox(QStringLiteral("Kann diese Seite noch nicht verlassen!"));
+        return false;
+    }
+    processPendingMessages();
+    return !SaveChCancelled();
+}
+
+void TVEditor::FreeStuff()
+{
+    delete std::exchange(EditorRecorder, nullptr);
+}
+
+void TVEditor::LoadEditorSettings()
+{
+    CardBackOffset = readCardBackOffset();
+    const ScreenMetrics screen = screenMetrics();
+    // Nobody is logged in yet: the values of "Anonym".
+    const EditorSettings s = readEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey,
+                                                QSize(screen.width, screen.height));
+    if (Bibliothek) {
+        // Oldest first, so that slot 0 ends up in front.
+        for (int slot = int(s.LastFiles.size()) - 1; slot >= 0; --slot)
+            Bibliothek->AddLastFile(s.LastFiles[slot]);
+        Bibliothek->LetzteBibliothek = s.LastLibrary;
+    }
+    Status->setHidden(!s.StatusBar);
+    StatusBarAct->setChecked(s.StatusBar);
+    resize(s.W, s.H);
+    if (s.X == -1 && s.Y == -1)
+        move((screen.width - s.W) / 2, (screen.height - s.H) / 2);
+    else
+        move(s.X, s.Y);
+    SchemeName = schemeNameToUse(s.SchemeName);
+    LibraryFolder = libraryFolderToUse(s.LibraryFolder);
+}
+
+void TVEditor::SaveEditorSettings()
+{
+    EditorSettings s;
+    s.X = x();
+    s.Y = y();
+    s.W = width();
+    s.H = height();
+    s.StatusBar = !Status->isHidden();
+    s.SchemeName = SchemeName;
+    s.LibraryFolder = LibraryFolder;
+    if (Bibliothek) {
+        for (int slot = 0; slot < int(s.LastFiles.size()); ++slot)
+            s.LastFiles[slot] = Bibliothek->GetLastFile(slot);
+        s.LastLibrary = Bibliothek->LetzteBibliothek;
+    }
+    // Under whoever is logged in now; the next start reads those of "Anonym" again.
+    writeEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey, s);
+}
+
+void TVEditor::UpdateCaption()
+{
+    if (Bibliothek)
+        setWindowTitle(QStringLiteral("*qor ") + QStringLiteral(u"Französisch").toLower() + QStringLiteral(" - ") +
+                       Bibliothek->DisplayTitle());
+}
+
+void TVEditor::closeEvent(QCloseEvent *event)
+{
+    bool close = false;
+    guarded([this, &close] { close = FormClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The program block destroys the window once the loop has ended.
+    terminateApplication();
+}
+
+// --- layout ------------------------------------------------------------------------------------------
+
+int TVEditor::LineHeight() const
+{
+    return QFontMetrics(font()).boundingRect(QStringLiteral("AgJO")).height() + 1;
+}
+
+void TVEditor::ApplyEditorFont(const QString &name, int size)
+{
+    // The panels' fields and the information memo take the window's font.
+    QFont f = font();
+    if (!name.isEmpty())
+        f.setFamily(name);
+    if (size > 0)
+        f.setPixelSize(pointsToPixels(size));
+    f.setBold(Scheme.Fett);
+    setFont(f);
+    Liste->setFont(f);
+    Liste->Model()->SetFont(f);
+    ABar->setFont(f);
+}
+
+void TVEditor::ArrangeWindow()
+{
+    WindowLayoutInput in;
+    in.clientWidth = width();
+    in.clientHeight = height();
+    in.outerHeight = height();
+    Scheme.SizeClass = quint8(windowLayout(in).sizeClass);
+    ApplyEditorFont(Scheme.Schrift, Scheme.Size[Scheme.SizeClass]);
+
+    // The bars' heights follow the font just applied.
+    in.menuBarHeight = AMenu->sizeHint().height();
+    in.toolBarHeight = ABar->sizeHint().height();
+    in.statusBarHeight = Status->sizeHint().height();
+    in.statusBarVisible = !Status->isHidden();
+    in.infoPanelVisible = !NP->isHidden();
+    const WindowLayout layout = windowLayout(in);
+
+    AMenu->setGeometry(0, 0, in.clientWidth, in.menuBarHeight);
+    ABar->setGeometry(0, in.menuBarHeight, in.clientWidth, in.toolBarHeight);
+    Status->setGeometry(layout.statusBar);
+    Liste->SetRowHeight(layout.rowHeight);
+    Liste->setGeometry(layout.list);
+    WP->setGeometry(layout.dictionaryPanel);
+    RP->setGeometry(layout.recordPanel);
+    NP->setGeometry(layout.infoPanel);
+    Liste->FitColumns();
+    XPage->setGeometry(layout.list);
+    const int ticked = windowSizeItem(WindowSize());
+    for (int i = 0; i < int(WindowSizeAct.size()); ++i)
+        WindowSizeAct[i]->setChecked(i == ticked);
+
+    // The panels arrange their fields whenever their size or the font changes.
+    RPResize();
+    WPResize();
+    NPResize();
+}
+
+void TVEditor::RPResize()
+{
+    RecordPanelInput in;
+    in.width = RP->width();
+    in.height = RP->height();
+    in.lineHeight = LineHeight();
+    in.listHeight = Schwierigkeit->sizeHint().height();
+    in.checkBoxHeight = CheckBoxHeight;
+    in.flagButton = FlagButtonSize;
+    in.playButton = PlayButtonSize;
+    const RecordPanelLayout l = recordPanelLayout(in);
+
+    (m_germanAbove ? iDeutsch : iFremd)->setGeometry(l.flagRow0);
+    (m_germanAbove ? iFremd : iDeutsch)->setGeometry(l.flagRow2);
+    eVokabel->setGeometry(l.word);
+    vPlay->setGeometry(l.play);
+    Schwierigkeit->setGeometry(l.difficulty);
+    EWortart->setGeometry(l.wordClass);
+    eBedeutung0->setGeometry(l.meaning0);
+    eBedeutung1->setGeometry(l.meaning1);
+    const std::array<QLabel *, 2> labels = {k1, k2};
+    const std::array<QCheckBox *, 2> boxes = {Ktx_dazu1, Ktx_dazu2};
+    const std::array<QPlainTextEdit *, 2> contexts = {eKontext0, eKontext1};
+    for (int k = 0; k < 2; ++k) {
+        labels[k]->adjustSize();
+        labels[k]->move(l.contextLabel[k]);
+        boxes[k]->setGeometry(l.contextCheckBox[k]);
+        contexts[k]->setGeometry(l.context[k]);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{k2, Ktx_dazu2, eKontext1})
+        w->setHidden(!l.secondContext);
+}
+
+void TVEditor::WPResize()
+{
+    DictionaryPanelInput in;
+    in.width = WP->width();
+    in.height = WP->height();
+    in.lineHeight = LineHeight();
+    in.listHeight = DBWortart->sizeHint().height();
+    in.directionTextWidth = QFontMetrics(font()).horizontalAdvance(FrenchGerman);
+    const DictionaryPanelLayout l = dictionaryPanelLayout(in);
+    dbVokabel->setGeometry(l.word);
+    DBWortart->setGeometry(l.wordClass);
+    dbBedeutung->setGeometry(l.meanings);
+    dFirst->setGeometry(l.first);
+    dPrevious->setGeometry(l.previous);
+    Direction->setGeometry(l.direction);
+    dNext->setGeometry(l.next);
+    dLast->setGeometry(l.last);
+    dAdd->setGeometry(l.add);
+    dDelete->setGeometry(l.remove);
+    // The dictionary's look-up names the current direction in the same form.
+    m_shortDirection = l.shortDirectionCaption;
+    Direction->setText(m_shortDirection ? QStringLiteral(u"Französisch-D") : FrenchGerman);
+}
+
+void TVEditor::NPResize()
+{
+    LibInfo->setGeometry(10, 10, std::max(0, NP->width() - 20), std::max(0, NP->height() - 20));
+}
+
+void TVEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The preview fits the old size only.
+    XPage->hide();
+    ArrangeWindow();
+}
+
+void TVEditor::ChangeWindowSize(QAction *item)
+{
+    const QSize size = windowSizeOfCaption(item->text());
+    if (!size.isValid())
+        return;
+    hide();
+    resize(size);
+    ArrangeWindow();
+    const ScreenMetrics screen = screenMetrics();
+    move((screen.width - size.width()) / 2, (screen.height - size.height()) / 2);
+    show();
+    // A visible preview is shown anew in the new size once the preview exists.
+    item->setChecked(true);
+}
+
+void TVEditor::StatusX()
+{
+    Status->setHidden(!StatusBarAct->isChecked());
+    ArrangeWindow();
+}
+
+void TVEditor::AnsichtInfoX()
+{
+    NP->setHidden(!InfoPanelAct->isChecked());
+    ArrangeWindow();
+}
+
+void TVEditor::SetStatusPanel(int panel, const QString &text)
+{
+    StatusPanels[panel]->setText(text);
+}
+
+// --- commands ----------------------------------------------------------------------------------------
+
+void TVEditor::HilfeX()
+{
+    ShowHint = OnlineHelpAct->isChecked();
+}
+
+bool TVEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!ShowHint && event->type() == QEvent::ToolTip) {
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVEditor::VerzeichnisseX()
+{
+    TXPaths dialog(this);
+    dialog.exec();
+}
+
+void TVEditor::WVerw()
+{
+    TWaveDB dialog(this);
+    dialog.exec();
+}
+
+void TVEditor::InfoX()
+{
+    ShowLibraryInfo(this);
+}
+
+void TVEditor::PrinterSetupX()
+{
+    printer().setupDialog();
+}
+
+// --- the library on screen ---------------------------------------------------------------------------
+
+bool TVEditor::SaveChCancelled()
+{
+    if (!Bibliothek)
+        return false;
+    return saveChangesCancelled(*Bibliothek, {LibraryFolder, [this](int index) { GoToEntry(index); }});
+}
+
+bool TVEditor::SaveLibrary(bool SaveAs)
+{
+    if (!Bibliothek)
+        return false;
+    return saveLibrary(*Bibliothek, SaveAs, {LibraryFolder, [this](int index) { GoToEntry(index); }});
+}
+
+void TVEditor::RefreshList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Liste->Model()->SetRowCount(Bibliothek ? Bibliothek->VocCount(true) : 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TVEditor::ShowFirst()
+{
+    if (Liste->SelectedRow() == 0)
+        ShowEntry();
+    else
+        Liste->SelectRow(0);
+}
+
+void TVEditor::GoToEntry(int Index)
+{
+    Liste->SelectRow(Index);
+    processPendingMessages();
+}
+
+void TVEditor::LPListeChange(int Row)
+{
+    if (Row < 0 || !Bibliothek)
+        return;
+    // An incomplete entry followed by complete ones cannot be left: it would stay a gap in the
+    // library that no save accepts.
+    const int current = Bibliothek->Current;
+    if (Bibliothek->IsIncomplete(current) && !Bibliothek->IsIncomplete(current + 1) && Row != current) {
+        ShowMessageBox(QStringLiteral(u"Die aktuelle Vokabel ist leer oder unvollständig!\r"
+                                      u"Bitte vervollständigen oder löschen Sie die Vokabel."));
+        if (LastNode >= 0)
+            Liste->SelectRow(LastNode);
+        ShowEntry();
+        return;
+    }
+    const int previous = Bibliothek->Current;
+    Bibliothek->Current = Row;
+    LastNode = Row;
+    Liste->Model()->SetSelectedRow(Row);
+    Liste->Model()->RepaintRow(previous);
+    // A visible preview follows the new entry once the preview exists.
+    ShowEntry();
+}
+
+void TVEditor::ShowEntry()
+{
+    if (!Bibliothek)
+        return;
+    TBibliothek &b = *Bibliothek;
+    Position->setText(QStringLiteral("%1/%2").arg(b.Current + 1).arg(b.VocCount(false)));
+    setLineText(eVokabel, b.GetVokabel(-1));
+    setLineText(eBedeutung0, b.GetBedeutung(-1, 0));
+    setMemoText(eBedeutung1, b.GetBedeutung(-1, 1));
+    if (EWortart->currentIndex() != b.GetWortart(-1))
+        EWortart->setCurrentIndex(b.GetWortart(-1));
+    Schwierigkeit->setCurrentIndex(b.GetSchwierigkeit(-1));
+    if (b.GetDeutsch(-1) != m_germanAbove)
+        ToggleFlag();
+    setMemoText(eKontext0, b.GetKontext(-1, 0));
+    setMemoText(eKontext1, b.GetKontext(-1, 1));
+    Ktx_dazu1->setChecked(b.GetBedeutungAnzeigen(-1, 0));
+    Ktx_dazu2->setChecked(b.GetBedeutungAnzeigen(-1, 1));
+    processPendingMessages();
+}
+
+void TVEditor::ToggleFlag()
+{
+    m_germanAbove = !m_germanAbove;
+    RPResize();
+    if (Bibliothek) {
+        Bibliothek->SetDeutsch(-1, m_germanAbove);
+        Liste->Model()->RepaintRow(Bibliothek->Current);
+    }
+}
+
+void TVEditor::LibInfoChange()
+{
+    // Comments alone do not count as a change of the library.
+    if (Bibliothek && LibInfo->toPlainText() != Bibliothek->Comments.join(u'\n'))
+        Bibliothek->Comments = memoLines(LibInfo);
+}
+
+void TVEditor::UpdateUserActions()
+{
+    const bool loggedIn = UserBase && UserBase->IsLoggedIn();
+    SetStatusPanel(2, loggedIn ? UserBase->UserName : QStringLiteral("(nicht angemeldet)"));
+}
+
+void TVEditor::eVokabelChange()
+{
+    if (Bibliothek && Bibliothek->GetVokabel(-1) != eVokabel->text()) {
+        Bibliothek->SetVokabel(-1, eVokabel->text());
+        Liste->Model()->RepaintRow(Bibliothek->Current);
+    }
+}
+
+void TVEditor::EBedeutungChange()
+{
+    if (Bibliothek)
+        Bibliothek->SetBedeutung(-1, 0, eBedeutung0->text());
+}
+
+void TVEditor::EBedeutung1Change()
+{
+    if (Bibliothek)
+        Bibliothek->SetBedeutung(-1, 1, eBedeutung1->toPlainText());
+}
+
+void TVEditor::EKontext0Change()
+{
+    if (Bibliothek)
+        Bibliothek->SetKontext(-1, 0, eKontext0->toPlainText());
+}
+
+void TVEditor::EKontext1Change()
+{
+    if (Bibliothek)
+        Bibliothek->SetKontext(-1, 1, eKontext1->toPlainText());
+}
+
+void TVEditor::SchwierigkeitChange()
+{
+    if (Bibliothek && Schwierigkeit->currentIndex() >= 0)
+        Bibliothek->SetSchwierigkeit(-1, quint8(Schwierigkeit->currentIndex()));
+}
+
+void TVEditor::EWortartChange()
+{
+    if (Bibliothek && EWortart->currentIndex() >= 0)
+        Bibliothek->SetWortart(-1, quint8(EWortart->currentIndex()));
+}
+
+void TVEditor::Ktx_dazu1Click()
+{
+    if (Bibliothek)
+        Bibliothek->SetBedeutungAnzeigen(-1, 0, Ktx_dazu1->isChecked());
+}
+
+void TVEditor::Ktx_dazu2Click()
+{
+    if (Bibliothek)
+        Bibliothek->SetBedeutungAnzeigen(-1, 1, Ktx_dazu2->isChecked());
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "coursedata/bibliothek.h"
+#include "editor/editorlayout.h"
+
+#include <QWidget>
+#include <array>
+
+class LibraryListView;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class TXPage;
+
+// The editor's main window: the library as a list on the left with the library-information panel
+// below it, the current entry's record panel on the right with the dictionary panel below it, menu
+// bar and tool bar on top, a status bar of four panels at the bottom. The parts are placed by the
+// rules of editorlayout.h rather than by anchoring. Creation reads the window's settings from the
+// per-user key's subkey "Editor" and reopens the last library; destruction writes the settings back
+// and runs EndProgram. The window's size is always that of its client area: a window manager's frame
+// lies outside it and differs from one desktop to the next.
+class TVEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // FormCreate.
+    explicit TVEditor(QWidget *parent = nullptr);
+    // FormDestroy: the window's settings, the recorder, EndProgram.
+    ~TVEditor() override;
+
+    // --- components --------------------------------------------------------------------------------
+    QMenuBar *AMenu;
+    QToolBar *ABar;
+    QLabel *Position; // the tool bar's position: the current entry's number "/" the number of entries
+    QStatusBar *Status;
+    std::array<QLabel *, 4> StatusPanels; // 0 last sort, 1 entries, 2 user, 3 empty
+    LibraryListView *Liste;
+    TXPage *XPage; // the hidden preview page over the list
+    QWidget *RP;   // record panel
+    QWidget *NP;   // library-information panel
+    QPlainTextEdit *LibInfo;
+    QWidget *WP; // dictionary panel
+
+    // Record panel.
+    QToolButton *iFremd;
+    QToolButton *iDeutsch;
+    QLineEdit *eVokabel;
+    QToolButton *vPlay; // hidden: shown when the word has a recording
+    QComboBox *Schwierigkeit;
+    QComboBox *EWortart;
+    QLineEdit *eBedeutung0;
+    QPlainTextEdit *eBedeutung1;
+    QLabel *k1;
+    QCheckBox *Ktx_dazu1;
+    QPlainTextEdit *eKontext0;
+    QLabel *k2;
+    QCheckBox *Ktx_dazu2;
+    QPlainTextEdit *eKontext1;
+
+    // Dictionary panel.
+    QLineEdit *dbVokabel;
+    QComboBox *DBWortart;
+    QPlainTextEdit *dbBedeutung;
+    QToolButton *dFirst;
+    QToolButton *dPrevious;
+    QPushButton *Direction;
+    QToolButton *dNext;
+    QToolButton *dLast;
+    QToolButton *dAdd;
+    QToolButton *dDelete;
+
+    // Menus and their actions.
+    QMenu *FileMenu;
+    QMenu *EditMenu;
+    QMenu *ViewMenu;
+    QMenu *OptionsMenu;
+    QMenu *HelpMenu;
+    QAction *PrinterSetupAct; // "Dr&uckereinstellungen..."
+    QAction *InfoAct;         // "Inf&o", F8
+    QAction *ExitAct;         // "&Beenden"
+    QAction *UndoAct;
+    QAction *CutAct;
+    QAction *CopyAct;
+    QAction *PasteAct;
+    QAction *DeleteAct;
+    QAction *SelectAllAct;
+    std::array<QAction *, 3> WindowSizeAct; // "&640 x 480", "&800 x 600", "&1024 x 768"
+    QAction *InfoPanelAct; // "&Infos zur Bibliothek"
+    QAction *StatusBarAct; // "&Statusleiste"
+    QAction *PathsAct;     // "&Verzeichnisse...", F6
+    QAction *RecordingsAct; // "&Verwaltung..." of "S&prachaufnahmen"
+    QAction *OnlineHelpAct; // "&Online-Hilfe"
+
+    // --- state -------------------------------------------------------------------------------------
+    int LastNode = -1;    // the list row last made current
+    quint8 PreviewKind = 0; // 0 typing task, 1 multiple choice, 2 context task
+    int PreviewIndex = 0;
+    bool PreviewAnswered = false;
+    QString LibraryFolder; // where the open dialogs start, with a trailing backslash
+    bool Busy = false;     // the record fields are being filled: no look-up meanwhile
+    bool AbortRequested = false;
+    bool CheckRunning = false; // the full library check runs: the window may not close
+    TSearchResult Search;
+    bool ShowHint = true; // tool-tips ("Online-Hilfe")
+
+    // --- life cycle --------------------------------------------------------------------------------
+    // True when the window may close: not while the library check runs, and only once a modified
+    // library was saved or given up.
+    bool FormClose();
+    void FreeStuff();
+    void LoadEditorSettings();
+    void SaveEditorSettings();
+    void UpdateCaption();
+
+    // --- layout ------------------------------------------------------------------------------------
+    void ArrangeWindow();
+    void RPResize();
+    void WPResize();
+    void NPResize();
+    void ApplyEditorFont(const QString &name, int size);
+    void ChangeWindowSize(QAction *item);
+    void StatusX();
+    void AnsichtInfoX();
+    // The client size; the window-size items are ticked by it.
+    QSize WindowSize() const { return size(); }
+    bool ShortDirectionCaption() const { return m_shortDirection; }
+    bool GermanFlagAbove() const { return m_germanAbove; }
+
+    // --- commands ----------------------------------------------------------------------------------
+    void HilfeX();
+    void VerzeichnisseX();
+    void WVerw();
+    void InfoX();
+    void PrinterSetupX();
+
+    // --- the library on screen ---------------------------------------------------------------------
+    bool SaveChCancelled();
+    bool SaveLibrary(bool SaveAs);
+    void RefreshList();
+    void ShowFirst();
+    void ShowEntry();
+    void GoToEntry(int Index);
+    void LPListeChange(int Row);
+    void ToggleFlag();
+    void LibInfoChange();
+    void UpdateUserActions();
+
+    // The record panel's change handlers: each writes its field into the current entry.
+    void eVokabelChange();
+    void EBedeutungChange();
+    void EBedeutung1Change();
+    void EKontext0Change();
+    void EKontext1Change();
+    void SchwierigkeitChange();
+    void EWortartChange();
+    void Ktx_dazu1Click();
+    void Ktx_dazu2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void createRecordPanel();
+    void createDictionaryPanel();
+    // The height of "AgJO" in the window's font, plus one.
+    int LineHeight() const;
+    void SetStatusPanel(int panel, const QString &text);
+    // Runs a command; an error it raises is shown, never passed into Qt.
+    void guarded(const std::function<void()> &command);
+
+    bool m_germanAbove = false; // which flag button stands above: the side of the word
+    bool m_shortDirection = false;
+};
+
+// Created by the program block after StartProgram; nullptr before and after.
+extern TVEditor *VEditor;

@@ -1,0 +1,785 @@
+// The page's exercises: what the exercise tags made, drawn and dragged, judged, and praised.
+#include "engine/exerciselists.h"
+
+#include "engine/font.h"
+#include "engine/layout.h"
+#include "engine/pagedocument.h"
+#include "engine/render.h"
+#include "engine/xrecorder.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/winpath.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// A picture of the given size, or a null one when a side is not positive.
+QImage pictureOf(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        return {};
+    return QImage(Width, Height, QImage::Format_RGB32);
+}
+
+QFont reactionFont(int Points)
+{
+    return qor::pointFont(QStringLiteral("Times New Roman"), Points, false, true);
+}
+
+} // namespace
+
+QFont FieldFont(const FontPart &Font)
+{
+    return qor::pointFont(Font.Name, NormaliseFontSize(FontHeightOf(Font.Size)), Font.Style & fsBold,
+                          Font.Style & fsItalic, Font.Style & fsUnderline);
+}
+
+// --- answer fields and buttons -------------------------------------------------------------------
+
+int tTippAufgabenListe::AddField(qor::PageHost *Host)
+{
+    tTippAufgabe field;
+    field.Edit = std::make_shared<TXRichEdit>();
+    if (Host)
+        field.Widget = Host->widgets().create(qor::PageWidgetKind::AnswerField);
+    if (auto *view = dynamic_cast<RichEditView *>(field.Widget.get())) {
+        field.Edit->View = view;
+        view->Attach(field.Edit);
+    }
+    field.Edit->SetVisible(false);
+    Fields.push_back(std::move(field));
+    return int(Fields.size()) - 1;
+}
+
+int tTippAufgabenListe::OpenFields() const
+{
+    return int(std::count_if(Fields.begin(), Fields.end(), [](const tTippAufgabe &f) { return f.Edit->Visible(); }));
+}
+
+int tTippAufgabenListe::IndexOf(const TXRichEdit *Edit) const
+{
+    for (size_t i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Edit.get() == Edit)
+            return int(i);
+    return -1;
+}
+
+void tTippAufgabenListe::Clear()
+{
+    for (tTippAufgabe &field : Fields) {
+        // A field whose key handler is running stays until it returns; it shows nothing any more,
+        // and its result finds it on no page.
+        field.Edit->View = nullptr;
+        if (field.Widget)
+            field.Widget->setShown(false);
+    }
+    Fields.clear();
+}
+
+int tButtonListe::AddButton(qor::PageHost *Host)
+{
+    tPageButton button;
+    if (Host)
+        button.Widget = Host->widgets().create(qor::PageWidgetKind::Button);
+    if (button.Widget)
+        button.Widget->setShown(false);
+    Buttons.push_back(std::move(button));
+    return int(Buttons.size()) - 1;
+}
+
+void tButtonListe::Clear()
+{
+    for (tPageButton &button : Buttons)
+        if (button.Widget)
+            button.Widget->setShown(false);
+    Buttons.clear();
+}
+
+// --- ExerciseLists -------------------------------------------------------------------------------
+
+ExerciseLists::ExerciseLists(PageDocument &Page) : m_page(Page) {}
+
+ExerciseLists::~ExerciseLists()
+{
+    Tipp.Clear();
+    Buttons.Clear();
+}
+
+void ExerciseLists::Clear()
+{
+    Buttons.Clear();
+    Input.reset();
+    InputState = InputSettings();
+    if (m_page.Recorder) {
+        m_page.Recorder->Stop();
+        m_page.Recorder->SetShown(false);
+    }
+    RecorderShown = false;
+    Tipp.Clear();
+    Satzbau.Clear();
+    Drag.Clear();
+    EndDrag();
+}
+
+int ExerciseLists::AddAnswerField(bool Gap)
+{
+    const int index = Tipp.AddField(m_page.Host);
+    TXRichEdit &edit = Field(index);
+    edit.OnRichtig = [this](TXRichEdit *Sender) { AnswerSolved(Sender); };
+    edit.OnFalsch = [this](TXRichEdit *Sender) { AnswerGivenUp(Sender); };
+    if (Gap)
+        edit.OnReturn = [this](TXRichEdit *Sender) { AnswerFieldReturn(Sender); };
+    return index;
+}
+
+void ExerciseLists::CreateInput()
+{
+    Input.reset();
+    InputState = InputSettings();
+    if (m_page.Host)
+        Input = m_page.Host->widgets().create(qor::PageWidgetKind::InputField);
+    if (Input)
+        Input->setShown(false);
+}
+
+void ExerciseLists::ApplyInput()
+{
+    if (auto *view = dynamic_cast<InputFieldView *>(Input.get())) {
+        view->Setup(InputState);
+        view->place(InputState.Rect);
+    } else if (Input) {
+        Input->place(InputState.Rect);
+    }
+}
+
+TXRecorder *ExerciseLists::MakeRecorder(bool &Available)
+{
+    if (!RecorderWidget && m_page.Host)
+        RecorderWidget = m_page.Host->widgets().create(qor::PageWidgetKind::Recorder);
+    Available = bool(RecorderWidget);
+    auto *view = dynamic_cast<RecorderView *>(RecorderWidget.get());
+    m_page.Recorder = view ? view->Recorder() : nullptr;
+    return m_page.Recorder;
+}
+
+void ExerciseLists::InputChanged(const QString &Text)
+{
+    if (!m_page.InputName.isEmpty())
+        m_page.SetVariable(m_page.InputName, Text);
+}
+
+void ExerciseLists::InputReturn(const QString &Text)
+{
+    InputChanged(Text);
+    if (Screen)
+        Screen->PostFieldResult(true);
+}
+
+// --- layout and rendering ------------------------------------------------------------------------
+
+void ExerciseLists::PlaceAnswerField(int Index, const QRect &Rect, int Run, const FontPart &Font)
+{
+    if (Index < 0 || Index >= Tipp.Count())
+        return;
+    tTippAufgabe &field = Tipp.Fields[size_t(Index)];
+    TXRichEdit &edit = *field.Edit;
+    edit.RunIndex = Run;
+    // A border of its own needs two pixels on each side.
+    edit.SetBounds(edit.Border ? Rect.adjusted(0, -2, 0, 2) : Rect);
+    edit.Color = 0xFFFFFF;
+    edit.Font = FieldFont(Font);
+    edit.FontColor = 0;
+    edit.SetMargin(0);
+    edit.SetVisible(false);
+    field.Placed = true;
+}
+
+void ExerciseLists::PlaceDragHole(int Hole, const QRect &Rect, int Run, const QString &Word)
+{
+    Drag.SetHole(Hole, Run, Word, TRect::FromSize(Rect.x(), Rect.y(), Rect.width(), Rect.height()));
+}
+
+void ExerciseLists::SetAnswerFieldBackground(int Index, const QImage &Background)
+{
+    if (Index < 0 || Index >= Tipp.Count())
+        return;
+    tTippAufgabe &field = Tipp.Fields[size_t(Index)];
+    field.Background = Background;
+    // Rendering takes it one pixel above the run.
+    const int run = field.Edit->RunIndex;
+    if (run >= 0 && run < m_page.LaidOut.Count())
+        field.BackgroundAt = RunRect(m_page.LaidOut[run]).topLeft() - QPoint(0, 1);
+}
+
+void ExerciseLists::SetDragBlockFont(int Height, const FontPart &Font)
+{
+    Drag.BlockHeight = qBound(0, Height, kMaxBlockHeight);
+    Drag.BlockFont = FontOf(Font);
+    Drag.BlockTextColor = PageColour(Font.Color);
+}
+
+QColor ExerciseLists::PageColour(int Color) const
+{
+    return PageColor(m_page, Color);
+}
+
+QColor ExerciseLists::SlotColour() const
+{
+    return PageColour(m_page.SlotColor == 0x00FF00 ? m_page.ColorBGR : m_page.SlotColor);
+}
+
+void ExerciseLists::DrawDragBlocks(QImage &Buffer)
+{
+    const int count = Drag.BlockCount();
+    if (count == 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        Drag.Exchange(i, qor::random(count));
+    // NR=0 would leave no room in a row: one block per row then.
+    const int columns = qMax(1, Drag.Columns);
+    const qint64 width = Drag.BlockWidth;
+    const qint64 left = Drag.Left != -1 ? Drag.Left : (m_page.Width - columns * (width + 20) + 20) / 2;
+    const qint64 right = Drag.Right != -1 ? Drag.Right : m_page.Width - left;
+    const int height = Drag.BlockHeight;
+    QPainter p(&Buffer);
+    for (int i = 0; i < count; ++i) {
+        tDragKlotz &block = Drag.Blocks[size_t(i)];
+        qint64 x = left;
+        if (columns > 1)
+            x += qint64(double(right - left - width) / (columns - 1) * (i % columns));
+        const qint64 y = qint64(i / columns) * kRowHeight + m_page.DragAreaTop;
+        const QRect placed = PageRect(x, y, width, height);
+        block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
+        block.Picture = pictureOf(placed.width(), placed.height());
+        if (!block.Picture.isNull()) {
+            block.Picture.fill(PageColour(m_page.KlotzColor));
+            QPainter b(&block.Picture);
+            b.setFont(Drag.BlockFont);
+            b.setPen(Drag.BlockTextColor);
+            b.drawText(block.Picture.rect(), Qt::AlignCenter, block.Text);
+        }
+        block.Background = Buffer.copy(placed);
+        p.drawImage(placed.topLeft(), block.Picture);
+    }
+}
+
+void ExerciseLists::DrawSentenceParts(QImage &Buffer)
+{
+    for (const auto &sentence : Satzbau.Sentences) {
+        const int count = sentence->Count();
+        for (int i = 0; i < count; ++i)
+            sentence->Exchange(i, qor::random(count));
+        RenderSentenceParts(*sentence, Buffer);
+        DrawSentence(*sentence, Buffer);
+    }
+}
+
+void ExerciseLists::RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer)
+{
+    QPainter(&Buffer).fillRect(Sentence.Rect.ToQRect(), PageColour(m_page.ColorBGR));
+    FontPart font = m_page.Slots.Emphasis;
+    Sentence.Font = FontOf(font);
+    Sentence.TextColor = PageColour(font.Color == kPageTextColor ? m_page.ColorTXT : font.Color);
+    const QFontMetrics metrics(Sentence.Font);
+    const int height = qBound(0, Sentence.Rect.Height(), kMaxPartHeight);
+    for (tSatzteil &part : Sentence.Parts) {
+        part.TextWidth = qMin(metrics.horizontalAdvance(part.Text), kMaxPartWidth);
+        part.TextX = 4;
+        part.TextY = (height - metrics.height()) / 2;
+        part.Picture = pictureOf(part.TextWidth + 8, height);
+        if (part.Picture.isNull())
+            continue;
+        part.Picture.fill(PageColour(m_page.KlotzColor));
+        QPainter p(&part.Picture);
+        p.setFont(Sentence.Font);
+        p.setPen(Sentence.TextColor);
+        p.drawText(part.Picture.rect(), Qt::AlignCenter, part.Text);
+    }
+    Sentence.Relayout();
+}
+
+void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer)
+{
+    const bool dragging = Dragging() && m_dragKind == 1 && Satzbau.CurrentSentence() == &Sentence;
+    QPainter p(&Buffer);
+    const QColor background = PageColour(m_page.ColorBGR);
+    for (int i = 0; i < Sentence.Count(); ++i) {
+        const tSatzteil &part = Sentence.Parts[size_t(i)];
+        const QRect rect = part.Rect.ToQRect();
+        if (dragging && i == Satzbau.CurrentPart)
+            p.fillRect(rect, background);
+        else
+            p.drawImage(rect.topLeft(), part.Picture);
+        p.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()), background);
+    }
+}
+
+void ExerciseLists::MoveButtons(int DY)
+{
+    for (tPageButton &button : Buttons.Buttons) {
+        button.Rect.translate(0, DY);
+        if (button.Widget)
+            button.Widget->place(button.Rect);
+        if (!Process())
+            return;
+    }
+}
+
+void ExerciseLists::ShowWidgets(bool ParentVisible)
+{
+    const quint32 generation = m_page.Generation;
+    auto gone = [&] { return !Process() || m_page.Generation != generation; };
+    if (RecorderShown && RecorderWidget)
+        RecorderWidget->setShown(true);
+    bool first = true;
+    for (size_t i = 0; i < Tipp.Fields.size(); ++i) {
+        tTippAufgabe &field = Tipp.Fields[i];
+        if (field.Edit->Done || !field.Placed)
+            continue;
+        const std::shared_ptr<TXRichEdit> edit = field.Edit;
+        edit->SetVisible(true);
+        if (gone())
+            return;
+        if (first && ParentVisible && edit->TakeFocus())
+            m_page.AnswerFieldHasFocus = true;
+        first = false;
+    }
+    if (Input) {
+        Input->setShown(true);
+        if (gone())
+            return;
+        if (ParentVisible && Screen && Screen->IsShown())
+            Input->takeFocus();
+    }
+    for (size_t i = 0; i < Buttons.Buttons.size(); ++i) {
+        if (Buttons.Buttons[i].Widget)
+            Buttons.Buttons[i].Widget->setShown(true);
+        if (gone())
+            return;
+    }
+}
+
+// --- dragging ------------------------------------------------------------------------------------
+
+QImage *ExerciseLists::BufferOrNull()
+{
+    return Screen ? &Screen->BackBuffer() : nullptr;
+}
+
+void ExerciseLists::Show(const QRect &Rect)
+{
+    if (Screen)
+        Screen->ShowRect(Rect);
+}
+
+bool ExerciseLists::Process()
+{
+    return !Screen || Screen->ProcessMessages();
+}
+
+bool ExerciseLists::OverDragItem(const QPoint &Point)
+{
+    const bool block = Drag.BlockAt(Point.x(), Point.y()) >= 0;
+    // The part under the pointer is remembered for a pick-up.
+    const bool part = Satzbau.HitPart(Point.x(), Point.y());
+    return block || part;
+}
+
+void ExerciseLists::PickUp(const QPoint &Point)
+{
+    if (!PickDragBlock(Point))
+        PickSentencePart(Point);
+}
+
+bool ExerciseLists::PickDragBlock(const QPoint &Point)
+{
+    const int index = Drag.BlockAt(Point.x(), Point.y());
+    if (index < 0)
+        return false;
+    const tDragKlotz &block = Drag.Blocks[size_t(index)];
+    m_dragIndex = index;
+    m_dragPos = block.Rect.TopLeft();
+    m_dragKind = 0;
+    m_dragPicture = block.Picture;
+    m_grip = Point - m_dragPos;
+    // The buffer no longer holds the block: its image shows over it, and moves without a trace.
+    if (QImage *buffer = BufferOrNull())
+        QPainter(buffer).drawImage(m_dragPos, block.Background);
+    if (Screen)
+        Screen->TakeFocus();
+    Show(block.Rect.ToQRect());
+    return true;
+}
+
+bool ExerciseLists::PickSentencePart(const QPoint &Point)
+{
+    if (!Satzbau.HitPart(Point.x(), Point.y()))
+        return false;
+    const tSatzteil *part = Satzbau.CurrentPartRecord();
+    if (!part)
+        return false;
+    m_dragIndex = -1;
+    m_dragKind = 1;
+    m_dragPicture = part->Picture;
+    m_dragPos = part->Rect.TopLeft();
+    m_grip = Point - m_dragPos;
+    if (QImage *buffer = BufferOrNull())
+        QPainter(buffer).fillRect(part->Rect.ToQRect(), SlotColour());
+    Show(part->Rect.ToQRect());
+    return true;
+}
+
+void ExerciseLists::DragMotion(const QPoint &Point)
+{
+    if (!Dragging())
+        return;
+    QPoint point = Point;
+    if (m_dragKind == 0) {
+        Drag.SnapToHole(point, m_grip);
+    } else {
+        tSatzteilListe *sentence = Satzbau.CurrentSentence();
+        const int slot = Satzbau.SnapPart(point, m_grip);
+        if (sentence && slot != -1 && slot != Satzbau.CurrentPart && Satzbau.CurrentPart >= 0) {
+            sentence->Exchange(slot, Satzbau.CurrentPart);
+            sentence->Relayout();
+            Satzbau.CurrentPart = slot;
+            if (QImage *buffer = BufferOrNull())
+                DrawSentence(*sentence, *buffer);
+            const TRect &r = sentence->Rect;
+            const tSatzteil &last = sentence->Parts.back();
+            Show(QRect(QPoint(r.Left, r.Top), QPoint(qMax(r.Right, last.Rect.Right + tSatzteilListe::kPartGap),
+                                                      qMax(r.Bottom, last.Rect.Bottom))));
+            const quint32 generation = m_page.Generation;
+            if (!Process() || m_page.Generation != generation || !Dragging())
+                return;
+        }
+    }
+    DragMoveTo(point);
+}
+
+void ExerciseLists::DragMoveTo(const QPoint &Point)
+{
+    if (!Dragging())
+        return;
+    const QImage *buffer = BufferOrNull();
+    const int pageWidth = buffer ? buffer->width() : m_page.Width;
+    const int pageHeight = buffer ? buffer->height() : m_page.Height;
+    const QSize size = m_dragPicture.size();
+    QPoint to = Point - m_grip;
+    to.setX(qMax(0, qMin(to.x(), pageWidth - size.width())));
+    to.setY(qMax(0, qMin(to.y(), pageHeight - size.height())));
+    const QRect old(m_dragPos, size);
+    m_dragPos = to;
+    Show(old.united(QRect(to, size)));
+}
+
+void ExerciseLists::GlideBack(const QPoint &Target)
+{
+    const QPoint start = m_dragPos;
+    const QPoint distance = Target - start;
+    for (int i = 1; i <= kGlideSteps; ++i) {
+        const QPoint at(start.x() + distance.x() * i / kGlideSteps, start.y() + distance.y() * i / kGlideSteps);
+        DragMoveTo(at + m_grip);
+    }
+}
+
+void ExerciseLists::Drop(const QPoint &)
+{
+    if (!Dragging())
+        return;
+    if (m_dragKind == 0)
+        DropBlock();
+    else
+        DropPart();
+}
+
+void ExerciseLists::DropBlock()
+{
+    if (m_dragIndex < 0 || m_dragIndex >= Drag.BlockCount()) {
+        EndDrag();
+        return;
+    }
+    const tDragKlotz block = Drag.Blocks[size_t(m_dragIndex)];
+    const int hole = Drag.FindHoleAt(m_dragPos.x(), m_dragPos.y());
+    QImage *buffer = BufferOrNull();
+    if (hole < 0 || Drag.Holes[size_t(hole)].Text != block.Text) {
+        GlideBack(block.Rect.TopLeft());
+        if (buffer)
+            QPainter(buffer).drawImage(block.Rect.TopLeft(), block.Picture);
+        EndDrag();
+        Show(block.Rect.ToQRect());
+        return;
+    }
+    if (buffer)
+        QPainter(buffer).drawImage(m_dragPos, block.Picture);
+    const QRect filled(m_dragPos, block.Picture.size());
+    const int key = Drag.Holes[size_t(hole)].Key;
+    const int index = m_dragIndex;
+    const quint32 generation = m_page.Generation;
+    EndDrag();
+    Show(filled);
+    if (Screen && !Screen->Drag(block.Text))
+        return;
+    if (m_page.Generation != generation)
+        return; // the host showed another page
+    MakePlainRun(key);
+    Drag.RemoveBlock(index);
+    if (hole < int(Drag.Holes.size()))
+        Drag.Holes[size_t(hole)].Text.clear();
+    if (!CheckSolved() || m_page.Generation != generation)
+        return;
+    m_page.BuildPage(nullptr);
+    if (Screen)
+        Screen->RunAfterLoad();
+}
+
+void ExerciseLists::DropPart()
+{
+    tSatzteil *part = Satzbau.CurrentPartRecord();
+    if (!part) {
+        EndDrag();
+        return;
+    }
+    QImage *buffer = BufferOrNull();
+    QRect shown;
+    if (Satzbau.Snapped) {
+        if (buffer)
+            QPainter(buffer).drawImage(m_dragPos, m_dragPicture);
+        shown = QRect(m_dragPos, m_dragPicture.size());
+    } else {
+        GlideBack(part->Rect.TopLeft());
+        if (buffer)
+            QPainter(buffer).drawImage(part->Rect.TopLeft(), part->Picture);
+        shown = part->Rect.ToQRect();
+        Satzbau.CurrentPart = -1;
+    }
+    EndDrag();
+    Show(shown);
+    tSatzteilListe *sentence = Satzbau.CurrentSentence();
+    if (!sentence || !sentence->IsSolved())
+        return;
+    const quint32 generation = m_page.Generation;
+    RevealSentence();
+    if (m_page.Generation != generation)
+        return;
+    Satzbau.DeleteCurrent();
+    // The last sentence of a page solves it as the last hole or field does.
+    CheckSolved();
+}
+
+void ExerciseLists::EndDrag()
+{
+    m_dragPos = QPoint(-1, -1);
+    m_dragIndex = -1;
+    m_dragPicture = QImage();
+}
+
+void ExerciseLists::MakePlainRun(int Run)
+{
+    if (Run < 0 || Run >= m_page.Runs.Count())
+        return;
+    m_page.Runs[Run].Format.ExerciseIndex = -1;
+    m_page.Runs[Run].Format.LinkIndex = -1;
+}
+
+void ExerciseLists::RevealSentence()
+{
+    const tSatzteilListe *sentence = Satzbau.CurrentSentence();
+    QImage *buffer = BufferOrNull();
+    if (!sentence || sentence->Parts.empty())
+        return;
+    const tSatzteil &first = sentence->Parts.front();
+    const tSatzteil &last = sentence->Parts.back();
+    const QRect area(QPoint(first.Rect.Left, first.Rect.Top), QPoint(last.Rect.Right - 1, last.Rect.Bottom - 1));
+    const QFontMetrics metrics(sentence->Font);
+    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    int x = first.Rect.Left + first.TextX;
+    const int y = first.Rect.Top + first.TextY;
+    QPainter p;
+    if (buffer) {
+        p.begin(buffer);
+        p.fillRect(area, PageColour(m_page.ColorBGR));
+        p.setFont(sentence->Font);
+        p.setPen(sentence->TextColor);
+    }
+    for (const QString &word : sentence->Solution.split(u' ')) {
+        const int width = metrics.horizontalAdvance(word);
+        // The words answer the right mouse button like the page's own.
+        m_page.Words.AddWord(word, QRect(x, y, width, metrics.height()), true);
+        if (buffer)
+            p.drawText(QPoint(x, y + metrics.ascent()), word);
+        x += width + blank;
+    }
+    if (buffer)
+        p.end();
+    Show(area);
+    Process();
+}
+
+void ExerciseLists::ClearDragBlocks()
+{
+    QImage *buffer = BufferOrNull();
+    while (!Drag.Blocks.empty()) {
+        const tDragKlotz &block = Drag.Blocks.front();
+        if (buffer)
+            QPainter(buffer).drawImage(block.Rect.TopLeft(), block.Background);
+        Show(block.Rect.ToQRect());
+        Drag.RemoveBlock(0);
+    }
+    if (Screen)
+        Screen->TakeFocus();
+    EndDrag();
+}
+
+bool ExerciseLists::AllExercisesDone() const
+{
+    return Tipp.OpenFields() == 0 && Drag.OpenHoles() == 0 && Satzbau.Count() == 0;
+}
+
+bool ExerciseLists::CheckSolved()
+{
+    const quint32 generation = m_page.Generation;
+    if (!Process())
+        return false;
+    if (m_page.Generation != generation || !AllExercisesDone())
+        return true;
+    ClearDragBlocks();
+    if (!Process())
+        return false;
+    bool doReact = true;
+    if (Screen && !Screen->Solved(doReact))
+        return false;
+    if (!doReact)
+        return true;
+    return RunReaction(true, kSolvedDuration);
+}
+
+QString ExerciseLists::ReactionText(bool Positive) const
+{
+    const QString name = Positive ? QStringLiteral("kPositiv") : QStringLiteral("kNegativ");
+    if (m_page.Variables.Contains(name))
+        return m_page.Variables.Value(name);
+    return Positive ? QStringLiteral("Unglaublich!") : QStringLiteral("Oh nein!");
+}
+
+int ExerciseLists::ReactionPoints(const QString &Text, int ClientWidth)
+{
+    // On a page too narrow for any size the text stays at the smallest: it would shrink for ever.
+    int points = kReactionPoints;
+    while (points > 2 && QFontMetrics(reactionFont(points)).horizontalAdvance(Text) > ClientWidth - 40)
+        points -= 2;
+    return points;
+}
+
+bool ExerciseLists::RunReaction(bool Positive, int Duration)
+{
+    if (!Screen)
+        return true;
+    const QString text = ReactionText(Positive);
+    const QSize client = Screen->ClientSize();
+    QImage frame = pictureOf(client.width(), client.height());
+    if (frame.isNull())
+        return true;
+    ++m_animations;
+    const QFont font = reactionFont(ReactionPoints(text, client.width()));
+    const QFontMetrics metrics(font);
+    int textX = (client.width() - metrics.horizontalAdvance(text)) / 2;
+    int textY = (client.height() - metrics.height()) / 2;
+    qor::Clock &clock = qor::currentClock();
+    const quint32 start = clock.milliseconds();
+    quint32 previous = start;
+    while (clock.milliseconds() - start < quint32(qMax(0, Duration))) {
+        frame.fill(Qt::black);
+        {
+            QPainter p(&frame);
+            p.setPen(Qt::NoPen);
+            const int specks = qor::random(4) + 4;
+            for (int i = 0; i < specks; ++i) {
+                const int x = qor::random(client.width() - 10);
+                const int y = qor::random(client.height() - 10);
+                p.setBrush(qor::random(2) ? QColor(128, 128, 128) : QColor(192, 192, 192));
+                if (qor::random(2))
+                    p.drawRect(x, y, qor::random(6) + 1, qor::random(8) + 1);
+                else
+                    p.drawEllipse(x, y, qor::random(10) + 1, qor::random(10) + 1);
+            }
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QPoint(textX, textY + metrics.ascent()), text);
+        }
+        textX += qor::random(5) - 2;
+        textY += qor::random(5) - 2;
+        for (;;) {
+            const quint32 since = clock.milliseconds() - previous;
+            if (since >= quint32(kFrameInterval))
+                break;
+            if (!Screen->ProcessMessages())
+                return false;
+            clock.sleep(int(quint32(kFrameInterval) - since));
+        }
+        previous = clock.milliseconds();
+        if (!Screen->ProcessMessages())
+            return false;
+        Screen->ShowFrame(&frame);
+        if (!Screen->ProcessMessages())
+            return false;
+    }
+    Screen->ShowFrame(nullptr);
+    --m_animations;
+    return true;
+}
+
+// --- answer fields -------------------------------------------------------------------------------
+
+void ExerciseLists::AnswerFieldReturn(TXRichEdit *Field)
+{
+    const int index = Tipp.IndexOf(Field);
+    if (index < 0 || !Field->Command.isEmpty() || Field->Visible())
+        return;
+    const tTippAufgabe &field = Tipp.Fields[size_t(index)];
+    if (field.Background.isNull())
+        return;
+    if (QImage *buffer = BufferOrNull())
+        QPainter(buffer).drawImage(field.BackgroundAt, field.Background);
+    Show(QRect(field.BackgroundAt, field.Background.size()));
+}
+
+void ExerciseLists::AnswerDone(TXRichEdit *Field, bool Solved)
+{
+    if (Tipp.IndexOf(Field) < 0)
+        return; // a field of a page cleared meanwhile
+    if (!Field->Command.isEmpty()) {
+        // A page to load waits for the message as a command does: loading it now would free the
+        // field inside its own key handler.
+        if (!qor::path::extensionOf(Field->Command).isEmpty())
+            m_page.AnswerCommand = Field->Command;
+        else if (Solved)
+            m_page.AnswerCommand = Field->Command + u'#' + QString::number(Field->Attempts()) + u'+';
+        else
+            m_page.AnswerCommand = Field->Command + u'-';
+        if (Screen)
+            Screen->PostFieldResult(false);
+        return;
+    }
+    const std::shared_ptr<TXRichEdit> keep = Field->shared_from_this();
+    const quint32 generation = m_page.Generation;
+    if (Solved && !CheckSolved())
+        return;
+    if (m_page.Generation != generation || Tipp.IndexOf(Field) < 0)
+        return;
+    MakePlainRun(Field->RunIndex);
+    Field->Done = 1;
+    m_page.BuildPage(nullptr);
+    if (Screen)
+        Screen->RunAfterLoad();
+}
+
+bool ExerciseLists::FocusFirstField()
+{
+    for (tTippAufgabe &field : Tipp.Fields)
+        if (field.Edit->Visible())
+            return field.Edit->TakeFocus();
+    return false;
+}

@@ -1,0 +1,411 @@
+#include "engine/pagewidgets.h"
+
+#include "engine/accents.h"
+#include "engine/font.h"
+#include "engine/xrecorder.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QValidator>
+
+namespace {
+
+constexpr int kBorder = 2; // the sunken single border
+
+// UPPER and LOWER: what the learner types is turned as it comes in.
+class CaseValidator : public QValidator
+{
+public:
+    CaseValidator(InputSettings::Case Case, QObject *Parent) : QValidator(Parent), m_case(Case) {}
+    State validate(QString &Input, int &) const override
+    {
+        Input = m_case == InputSettings::Upper ? Input.toUpper() : Input.toLower();
+        return Acceptable;
+    }
+
+private:
+    InputSettings::Case m_case;
+};
+
+} // namespace
+
+// --- the answer field ----------------------------------------------------------------------------
+
+RichEditWidget::RichEditWidget(QWidget *Parent) : QWidget(Parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    hide();
+}
+
+void RichEditWidget::SetEdit(const std::weak_ptr<TXRichEdit> &Edit)
+{
+    m_edit = Edit;
+    Refresh();
+}
+
+void RichEditWidget::Refresh()
+{
+    const auto edit = m_edit.lock();
+    const QString tip = edit && edit->ShowHint ? edit->Hint : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+    update();
+}
+
+QPoint RichEditWidget::TextOrigin(const TXRichEdit &Edit) const
+{
+    const int border = Edit.Border ? kBorder : 0;
+    const QRect format = Edit.FormatRect().translated(border, border);
+    int x = format.left();
+    if (Edit.Centered)
+        x += (format.width() - QFontMetrics(Edit.Font).horizontalAdvance(Edit.Text())) / 2;
+    return QPoint(x, format.top());
+}
+
+int RichEditWidget::PositionAt(const QPoint &Point) const
+{
+    const auto edit = m_edit.lock();
+    if (!edit)
+        return 0;
+    const QFontMetrics metrics(edit->Font);
+    const QString text = edit->Text();
+    const int x = Point.x() - TextOrigin(*edit).x();
+    for (int i = 0; i < text.size(); ++i) {
+        const int left = metrics.horizontalAdvance(text.left(i));
+        const int right = metrics.horizontalAdvance(text.left(i + 1));
+        if (x < (left + right) / 2)
+            return i;
+    }
+    return int(text.size());
+}
+
+void RichEditWidget::paintEvent(QPaintEvent *)
+{
+    const auto edit = m_edit.lock();
+    if (!edit)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), ColorFromBGR(edit->Color));
+    if (edit->Border) {
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(0, 0, width() - 1, 0);
+        p.drawLine(0, 0, 0, height() - 1);
+        p.setPen(Qt::black);
+        p.drawLine(1, 1, width() - 2, 1);
+        p.drawLine(1, 1, 1, height() - 2);
+        p.setPen(Qt::white);
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    }
+    const int border = edit->Border ? kBorder : 0;
+    p.setClipRect(edit->FormatRect().translated(border, border));
+    p.setFont(edit->Font);
+    const QFontMetrics metrics(edit->Font);
+    const QString text = edit->Text();
+    const QPoint origin = TextOrigin(*edit);
+    const int baseline = origin.y() + metrics.ascent();
+    const int selStart = edit->SelStart();
+    const int selEnd = selStart + edit->SelLength();
+    int x = origin.x();
+    for (int i = 0; i < text.size(); ++i) {
+        const int w = metrics.horizontalAdvance(text[i]);
+        const bool selected = hasFocus() && i >= selStart && i < selEnd;
+        if (selected)
+            p.fillRect(QRect(x, origin.y(), w, metrics.height()), palette().highlight());
+        p.setPen(selected ? palette().highlightedText().color()
+                          : edit->IsRed(i) ? ColorFromBGR(TXRichEdit::kRed) : ColorFromBGR(edit->FontColor));
+        p.drawText(QPoint(x, baseline), QString(text[i]));
+        x += w;
+    }
+    if (hasFocus()) {
+        const int caretX = origin.x() + metrics.horizontalAdvance(text.left(edit->Caret()));
+        p.setPen(ColorFromBGR(edit->FontColor));
+        p.drawLine(caretX, origin.y(), caretX, origin.y() + metrics.height() - 1);
+    }
+}
+
+void RichEditWidget::keyPressEvent(QKeyEvent *Event)
+{
+    // The field stays while its key is handled, even when the page lets it go meanwhile.
+    const auto edit = m_edit.lock();
+    if (!edit) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    const bool shift = Event->modifiers() & Qt::ShiftModifier;
+    if (Event->matches(QKeySequence::Paste)) {
+        if (!edit->ReadOnly) {
+            edit->Paste(QApplication::clipboard()->text());
+            qor::processPendingMessages();
+        }
+        return;
+    }
+    if (Event->matches(QKeySequence::Copy) || Event->matches(QKeySequence::Cut)) {
+        QApplication::clipboard()->setText(edit->Text().mid(edit->SelStart(), edit->SelLength()));
+        if (Event->matches(QKeySequence::Cut) && edit->SelLength() > 0)
+            edit->Backspace();
+        return;
+    }
+    if (Event->matches(QKeySequence::SelectAll)) {
+        edit->SetSel(0, int(edit->Text().size()));
+        return;
+    }
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        edit->KeyDown(TXRichEdit::kKeyReturn);
+        return;
+    case Qt::Key_F1:
+        edit->KeyDown(TXRichEdit::kKeyF1);
+        return;
+    case Qt::Key_F2:
+        edit->KeyDown(TXRichEdit::kKeyF2);
+        return;
+    case Qt::Key_F12:
+        edit->KeyDown(TXRichEdit::kKeyF12);
+        return;
+    case Qt::Key_Backspace:
+        edit->Backspace();
+        return;
+    case Qt::Key_Delete:
+        edit->DeleteForward();
+        return;
+    case Qt::Key_Left:
+        edit->MoveCaret(edit->Caret() - 1, shift);
+        return;
+    case Qt::Key_Right:
+        edit->MoveCaret(edit->Caret() + 1, shift);
+        return;
+    case Qt::Key_Home:
+        edit->MoveCaret(0, shift);
+        return;
+    case Qt::Key_End:
+        edit->MoveCaret(int(edit->Text().size()), shift);
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        QWidget::keyPressEvent(Event);
+        return;
+    default:
+        break;
+    }
+    const QString text = Event->text();
+    if (text.isEmpty() || (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    for (QChar c : text)
+        edit->KeyPress(c);
+}
+
+void RichEditWidget::inputMethodEvent(QInputMethodEvent *Event)
+{
+    const auto edit = m_edit.lock();
+    if (edit)
+        for (QChar c : Event->commitString())
+            edit->KeyPress(c);
+    Event->accept();
+}
+
+void RichEditWidget::mousePressEvent(QMouseEvent *Event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (const auto edit = m_edit.lock())
+        edit->MoveCaret(PositionAt(Event->position().toPoint()), Event->modifiers() & Qt::ShiftModifier);
+}
+
+void RichEditWidget::mouseMoveEvent(QMouseEvent *Event)
+{
+    if (!(Event->buttons() & Qt::LeftButton))
+        return;
+    if (const auto edit = m_edit.lock())
+        edit->MoveCaret(PositionAt(Event->position().toPoint()), true);
+}
+
+void RichEditWidget::focusInEvent(QFocusEvent *Event)
+{
+    QWidget::focusInEvent(Event);
+    update();
+}
+
+void RichEditWidget::focusOutEvent(QFocusEvent *Event)
+{
+    QWidget::focusOutEvent(Event);
+    update();
+}
+
+RichEditPageWidget::RichEditPageWidget(RichEditWidget *Widget) : m_widget(Widget) {}
+
+RichEditPageWidget::~RichEditPageWidget()
+{
+    if (!m_widget)
+        return;
+    m_widget->hide();
+    m_widget->SetEdit({});
+    m_widget->deleteLater();
+}
+
+void RichEditPageWidget::Attach(const std::shared_ptr<TXRichEdit> &Edit)
+{
+    if (m_widget)
+        m_widget->SetEdit(Edit);
+}
+
+void RichEditPageWidget::Invalidate()
+{
+    if (m_widget)
+        m_widget->Refresh();
+}
+
+void RichEditPageWidget::place(const QRect &rect)
+{
+    if (m_widget)
+        m_widget->setGeometry(rect);
+}
+
+void RichEditPageWidget::setShown(bool shown)
+{
+    if (!m_widget)
+        return;
+    if (shown)
+        m_widget->Refresh();
+    m_widget->setVisible(shown);
+    if (shown)
+        m_widget->repaint();
+}
+
+bool RichEditPageWidget::isShown() const
+{
+    return m_widget && !m_widget->isHidden();
+}
+
+bool RichEditPageWidget::takeFocus()
+{
+    if (!m_widget || !m_widget->isVisible() || !m_widget->isEnabled())
+        return false;
+    m_widget->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// --- the INPUT field -----------------------------------------------------------------------------
+
+InputFieldWidget::InputFieldWidget(QWidget *Parent) : QLineEdit(Parent)
+{
+    hide();
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &Text) {
+        if (OnChanged)
+            OnChanged(Text);
+    });
+}
+
+void InputFieldWidget::Setup(const InputSettings &Settings)
+{
+    setFont(Settings.Font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, ColorFromBGR(Settings.FontColor));
+    if (Settings.Color != -1)
+        colours.setColor(QPalette::Base, ColorFromBGR(Settings.Color));
+    setPalette(colours);
+    setFrame(Settings.Border);
+    if (Settings.Password) {
+        setEchoMode(QLineEdit::Password);
+        setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
+    setMaxLength(Settings.MaxLength > 0 ? Settings.MaxLength : 32767);
+    m_case = Settings.CharCase;
+    if (m_case != InputSettings::AsTyped)
+        setValidator(new CaseValidator(m_case, this));
+    setText(Settings.Text);
+}
+
+void InputFieldWidget::keyPressEvent(QKeyEvent *Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter belongs to the field: the page hears of it through its result message.
+        if (OnReturn)
+            OnReturn(text());
+        Event->accept();
+        return;
+    case Qt::Key_F1: {
+        QString value = text();
+        int caret = cursorPosition();
+        if (CycleAccentBeforeCaret(value, caret, selectionStart(), int(selectedText().size()), InputAccentGroups())) {
+            setText(value);
+            setCursorPosition(caret);
+        }
+        Event->accept();
+        return;
+    }
+    default:
+        QLineEdit::keyPressEvent(Event);
+    }
+}
+
+InputPageWidget::InputPageWidget(InputFieldWidget *Widget) : m_widget(Widget) {}
+
+InputPageWidget::~InputPageWidget()
+{
+    if (!m_widget)
+        return;
+    m_widget->hide();
+    m_widget->OnChanged = nullptr;
+    m_widget->OnReturn = nullptr;
+    m_widget->deleteLater();
+}
+
+void InputPageWidget::Setup(const InputSettings &Settings)
+{
+    if (m_widget)
+        m_widget->Setup(Settings);
+}
+
+void InputPageWidget::place(const QRect &rect)
+{
+    if (m_widget)
+        m_widget->setGeometry(rect);
+}
+
+void InputPageWidget::setShown(bool shown)
+{
+    if (m_widget)
+        m_widget->setVisible(shown);
+}
+
+bool InputPageWidget::isShown() const
+{
+    return m_widget && !m_widget->isHidden();
+}
+
+bool InputPageWidget::takeFocus()
+{
+    if (!m_widget || !m_widget->isVisible() || !m_widget->isEnabled())
+        return false;
+    m_widget->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// --- the recorder --------------------------------------------------------------------------------
+
+RecorderPageWidget::RecorderPageWidget(std::unique_ptr<TXRecorder> Recorder) : m_recorder(std::move(Recorder)) {}
+
+RecorderPageWidget::~RecorderPageWidget() = default;
+
+void RecorderPageWidget::setShown(bool shown)
+{
+    m_recorder->SetShown(shown);
+}
+
+bool RecorderPageWidget::isShown() const
+{
+    return m_recorder->Shown();
+}

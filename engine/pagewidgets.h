@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/exerciselists.h"
+#include "engine/xrichedit.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TXRecorder;
+
+// The widgets a page's factory makes for its tags: the typed-answer field, the INPUT field and the
+// recorder. Each is a thin view: the logic lives in TXRichEdit, ExerciseLists and TXRecorder. The
+// page holds them as qor::PageWidget wrappers, which hide a widget and let it go after the event that
+// cleared the page (which may be the widget's own key).
+
+// Shows a TXRichEdit: its text with the red characters, the caret and the selection; gives it the
+// keys, the pasted text and the clicks.
+class RichEditWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RichEditWidget(QWidget *Parent);
+    void SetEdit(const std::weak_ptr<TXRichEdit> &Edit);
+    // The field changed: the tooltip follows its hint, and it is drawn again.
+    void Refresh();
+    // The character position nearest to a point of the widget.
+    int PositionAt(const QPoint &Point) const;
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void inputMethodEvent(QInputMethodEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
+
+private:
+    // Where the text starts: inside the border and the margin, centred when the field says so.
+    QPoint TextOrigin(const TXRichEdit &Edit) const;
+    std::weak_ptr<TXRichEdit> m_edit;
+};
+
+class RichEditPageWidget : public RichEditView
+{
+public:
+    explicit RichEditPageWidget(RichEditWidget *Widget);
+    ~RichEditPageWidget() override;
+
+    void Attach(const std::shared_ptr<TXRichEdit> &Edit) override;
+    void Invalidate() override;
+    void place(const QRect &rect) override;
+    void setShown(bool shown) override;
+    bool isShown() const override;
+    bool takeFocus() override;
+    RichEditWidget *Widget() const { return m_widget; }
+
+private:
+    QPointer<RichEditWidget> m_widget;
+};
+
+// The INPUT field: a single-line edit that reports every change and Enter, and cycles accents with F1.
+class InputFieldWidget : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit InputFieldWidget(QWidget *Parent);
+    void Setup(const InputSettings &Settings);
+
+    std::function<void(const QString &Text)> OnChanged;
+    std::function<void(const QString &Text)> OnReturn;
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+
+private:
+    InputSettings::Case m_case = InputSettings::AsTyped;
+};
+
+class InputPageWidget : public InputFieldView
+{
+public:
+    explicit InputPageWidget(InputFieldWidget *Widget);
+    ~InputPageWidget() override;
+
+    void Setup(const InputSettings &Settings) override;
+    void place(const QRect &rect) override;
+    void setShown(bool shown) override;
+    bool isShown() const override;
+    bool takeFocus() override;
+    InputFieldWidget *Widget() const { return m_widget; }
+
+private:
+    QPointer<InputFieldWidget> m_widget;
+};
+
+// The recorder: it draws itself into the page's back buffer and has no window.
+class RecorderPageWidget : public RecorderView
+{
+public:
+    explicit RecorderPageWidget(std::unique_ptr<TXRecorder> Recorder);
+    ~RecorderPageWidget() override;
+
+    TXRecorder *Recorder() override { return m_recorder.get(); }
+    void place(const QRect &) override {}
+    void setShown(bool shown) override;
+    bool isShown() const override;
+    bool takeFocus() override { return false; }
+
+private:
+    std::unique_ptr<TXRecorder> m_recorder;
+};

@@ -1,0 +1,549 @@
+#include "engine/exerciselists.h"
+#include "engine/font.h"
+#include "engine/layout.h"
+#include "engine/pagedocument.h"
+#include "engine/render.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "tests/engine/page_support.h"
+#include "tests/support/fake_clock.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+// random(n) answers 0: the shuffles of blocks and parts become known orders.
+class ZeroRandom : public qor::RandomSource
+{
+public:
+    ZeroRandom() { qor::setRandomSource(this); }
+    ~ZeroRandom() override { qor::setRandomSource(nullptr); }
+    void seed(quint32) override {}
+    int next(int) override { return 0; }
+    double nextReal() override { return 0; }
+};
+
+// The control as the exercises see it, writing down what they ask of it.
+class TestScreen : public ExerciseScreen
+{
+public:
+    QImage &BackBuffer() override { return buffer; }
+    void ShowRect(const QRect &Rect) override { shown << Rect; }
+    bool ProcessMessages() override
+    {
+        ++processed;
+        if (onProcess)
+            onProcess();
+        return true;
+    }
+    void TakeFocus() override { ++focus; }
+    bool IsShown() const override { return true; }
+    QSize ClientSize() const override { return client; }
+    void ShowFrame(const QImage *Frame) override
+    {
+        frame = Frame;
+        if (Frame) {
+            ++frames;
+            lastFrame = *Frame;
+        }
+    }
+    void RunAfterLoad() override
+    {
+        ++afterLoads;
+        if (onAfterLoad)
+            onAfterLoad();
+    }
+    void PostFieldResult(bool InputField) override { posted << InputField; }
+    bool Drag(const QString &Text) override
+    {
+        drags << Text;
+        if (onDrag)
+            onDrag();
+        return true;
+    }
+    bool Solved(bool &DoReact) override
+    {
+        ++solved;
+        DoReact = react;
+        if (onSolved)
+            onSolved();
+        return true;
+    }
+
+    QImage buffer{800, 572, QImage::Format_RGB32};
+    QSize client{800, 572};
+    QList<QRect> shown;
+    int processed = 0;
+    int focus = 0;
+    const QImage *frame = nullptr;
+    int frames = 0;
+    QImage lastFrame;
+    int afterLoads = 0;
+    QList<bool> posted;
+    QStringList drags;
+    int solved = 0;
+    bool react = false;
+    std::function<void()> onProcess, onAfterLoad, onDrag, onSolved;
+};
+
+// A page laid out with fixed metrics and drawn into the screen's buffer; AfterLoad draws it again.
+struct ExercisePage
+{
+    ExercisePage()
+    {
+        page.Metrics = &metrics;
+        page.Width = 800;
+        page.Height = 572;
+        lists().Screen = &screen;
+        screen.onAfterLoad = [this] { render(); };
+    }
+    ExerciseLists &lists() { return *page.OwnExercises; }
+    void show(const QString &markup)
+    {
+        page.ClearPage();
+        QString text = markup;
+        text.append(QChar(0));
+        page.BuildPage(text);
+        render();
+    }
+    void render()
+    {
+        RenderRequest request;
+        DrawPage(page, screen.buffer, request);
+        lists().ShowWidgets(true);
+    }
+    // The run of the first hole or field of the page.
+    int exerciseRun() const
+    {
+        for (int k = 0; k < page.Runs.Count(); ++k)
+            if (page.Runs[k].Format.ExerciseIndex >= 0)
+                return k;
+        return -1;
+    }
+    static QPoint centre(const TRect &r) { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+    QRgb pixel(const QPoint &p) const { return screen.buffer.pixel(p); }
+
+    qor::HeadlessPageHost host;
+    PageDocument page{&host};
+    FixedTextMetrics metrics{8};
+    TestScreen screen;
+};
+
+const QRgb kBlockColour = qRgb(192, 192, 192);
+
+QStringList partTexts(const tSatzteilListe &s)
+{
+    QStringList out;
+    for (const tSatzteil &p : s.Parts)
+        out << p.Text;
+    return out;
+}
+
+} // namespace
+
+TEST(DragExercise, TheRightBlockFillsItsHole)
+{
+    qor::test::SeededRandom random(1);
+    ExercisePage p;
+    p.show(QStringLiteral("Der <A DRAG>Baum</A> ist grün.<KLOTZ Y=200 LEFT=40 NR=1>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 1);
+    ASSERT_EQ(l.Drag.Holes.size(), 1u);
+    const tDragKlotz block = l.Drag.Blocks[0];
+    const tDragLoch hole = l.Drag.Holes[0];
+    EXPECT_EQ(block.Rect.TopLeft(), QPoint(40, 200));
+    EXPECT_EQ(block.Rect.Width(), 120);
+    EXPECT_EQ(block.Rect.Height(), 16) << "as high as the hole's run";
+    EXPECT_EQ(p.pixel(QPoint(41, 201)), kBlockColour);
+    EXPECT_EQ(p.pixel(QPoint(hole.Rect.Left + 1, hole.Rect.Top + 1)), kBlockColour) << "the hole shows too";
+    const int run = p.exerciseRun();
+
+    const QPoint grab = ExercisePage::centre(block.Rect);
+    ASSERT_TRUE(l.PickDragBlock(grab));
+    EXPECT_TRUE(l.Dragging());
+    EXPECT_EQ(p.screen.focus, 1) << "the page takes the focus";
+    EXPECT_NE(p.pixel(QPoint(41, 201)), kBlockColour) << "the buffer no longer holds the block";
+
+    // Near the hole the block snaps onto it.
+    l.DragMotion(QPoint(hole.Rect.Left - 5, hole.Rect.Top + 3));
+    EXPECT_EQ(l.DragPosition(), hole.Rect.TopLeft());
+    l.Drop(QPoint());
+    EXPECT_FALSE(l.Dragging());
+    EXPECT_EQ(p.screen.drags, QStringList{"Baum"});
+    EXPECT_EQ(l.Drag.BlockCount(), 0);
+    EXPECT_EQ(l.Drag.OpenHoles(), 0);
+    EXPECT_EQ(p.page.Runs[run].Format.ExerciseIndex, -1) << "the word is ordinary text now";
+    EXPECT_EQ(p.page.Runs[run].Format.LinkIndex, -1);
+    EXPECT_EQ(p.screen.solved, 1);
+    EXPECT_EQ(p.screen.afterLoads, 1) << "laid out and drawn again";
+    EXPECT_NE(p.pixel(QPoint(hole.Rect.Left + 1, hole.Rect.Top + 1)), kBlockColour);
+}
+
+TEST(DragExercise, AMissedDropGlidesBack)
+{
+    struct Case
+    {
+        const char *name;
+        QString markup;
+        QPoint offset; // the mouse against the hole's top-left
+    } cases[] = {
+        {"9 pixels left of the hole", QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1>"), {-9, 5}},
+        {"9 pixels above it", QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1>"), {20, -9}},
+        {"the wrong word on it", QStringLiteral("<A DRAG>Baum</A><KLOTZ FALSCH=\"Haus\" Y=200 LEFT=300 NR=1>"), {5, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroRandom random;
+        ExercisePage p;
+        p.show(c.markup);
+        ExerciseLists &l = p.lists();
+        const tDragLoch hole = l.Drag.Holes[0];
+        // The block of the KLOTZ list (or the hole's own): the last one.
+        const tDragKlotz block = l.Drag.Blocks.back();
+        ASSERT_TRUE(l.PickDragBlock(block.Rect.TopLeft() + QPoint(2, 2)));
+        l.DragMotion(hole.Rect.TopLeft() + c.offset);
+        const int before = int(p.screen.shown.size());
+        l.Drop(QPoint());
+        EXPECT_FALSE(l.Dragging());
+        EXPECT_GE(p.screen.shown.size() - before, ExerciseLists::kGlideSteps) << "a hundred steps back";
+        EXPECT_TRUE(p.screen.drags.isEmpty());
+        EXPECT_EQ(l.Drag.OpenHoles(), 1);
+        EXPECT_EQ(l.Drag.Blocks.back().Rect.TopLeft(), block.Rect.TopLeft());
+        EXPECT_EQ(p.pixel(block.Rect.TopLeft() + QPoint(1, 1)), kBlockColour) << "drawn back at its place";
+        EXPECT_EQ(p.screen.solved, 0);
+    }
+}
+
+TEST(DragExercise, EitherOfTwoBlocksOfAWordFillsTheHoleAndTheOtherGoesWhenSolved)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    p.show(QStringLiteral("<A DRAG>Baum</A><KLOTZ FALSCH=\"Baum\" Y=200 LEFT=300 NR=1>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 2) << "the listed one and the hole's own";
+    int listed = l.Drag.Blocks[0].Key == -1 ? 0 : 1;
+    const tDragKlotz other = l.Drag.Blocks[1 - listed];
+    const tDragLoch hole = l.Drag.Holes[0];
+    ASSERT_TRUE(l.PickDragBlock(ExercisePage::centre(l.Drag.Blocks[listed].Rect)));
+    l.DragMotion(hole.Rect.TopLeft() + QPoint(1, 1));
+    l.Drop(QPoint());
+    EXPECT_EQ(p.screen.drags, QStringList{"Baum"});
+    EXPECT_EQ(p.screen.solved, 1);
+    EXPECT_EQ(l.Drag.BlockCount(), 0) << "the other block went when the page was solved";
+    EXPECT_NE(p.pixel(other.Rect.TopLeft() + QPoint(1, 1)), kBlockColour);
+}
+
+TEST(DragExercise, BlocksStandInRowsOfTheBlockArea)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    p.show(QStringLiteral("<KLOTZ FALSCH=\"a/b/c/d/e\" NR=4 Y=100><A DRAG>x</A>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 6);
+    // Centred: (800 - 4 x 140 + 20) / 2 = 130 to 670, 4 a row, 30 pixels between rows.
+    const QPoint expected[] = {{130, 100}, {270, 100}, {410, 100}, {550, 100}, {130, 130}, {270, 130}};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(l.Drag.Blocks[size_t(i)].Rect.TopLeft(), expected[i]) << i;
+
+    ExercisePage none;
+    none.show(QStringLiteral("<KLOTZ FALSCH=\"a/b\" NR=0 Y=100 LEFT=10><A DRAG>x</A>"));
+    EXPECT_EQ(none.lists().Drag.Blocks[1].Rect.TopLeft(), QPoint(10, 130)) << "NR=0: one block a row";
+}
+
+TEST(DragExercise, HoverAndPickUpFindBlocksAndParts)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    p.show(QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1><SATZ TEILE=\"a/b\" COORDS=40,400,500,30>"));
+    ExerciseLists &l = p.lists();
+    EXPECT_TRUE(l.OverDragItem(QPoint(310, 205)));
+    const tSatzteil part = l.Satzbau.Sentences[0]->Parts[1];
+    EXPECT_TRUE(l.OverDragItem(ExercisePage::centre(part.Rect)));
+    EXPECT_EQ(l.Satzbau.CurrentPart, 1);
+    EXPECT_FALSE(l.OverDragItem(QPoint(700, 500)));
+    EXPECT_EQ(l.Satzbau.Current, -1);
+    l.PickUp(QPoint(700, 500));
+    EXPECT_FALSE(l.Dragging());
+    l.PickUp(ExercisePage::centre(part.Rect));
+    EXPECT_TRUE(l.Dragging());
+    EXPECT_EQ(l.DragKind(), 1);
+    EXPECT_EQ(p.pixel(part.Rect.TopLeft() + QPoint(1, 1)), qRgb(255, 255, 255))
+        << "the slot shows the page's background (KBGR's default)";
+}
+
+TEST(SentenceExercise, PartsChangePlacesOnePerStep)
+{
+    ZeroRandom random; // the shuffle turns "Je suis content" into "content Je suis"
+    ExercisePage p;
+    p.show(QStringLiteral("<SATZ TEILE=\"Je/suis/content\" COORDS=40,300,500,30>"));
+    ExerciseLists &l = p.lists();
+    tSatzteilListe &sentence = *l.Satzbau.Sentences[0];
+    ASSERT_EQ(partTexts(sentence), (QStringList{"content", "Je", "suis"}));
+    EXPECT_EQ(sentence.Parts[1].Rect.Left, sentence.Parts[0].Rect.Right + 3);
+
+    // "suis" to the far left in one step: one exchange only.
+    ASSERT_TRUE(l.PickSentencePart(ExercisePage::centre(sentence.Parts[2].Rect)));
+    l.DragMotion(QPoint(sentence.Parts[0].Rect.Left + 2, 310));
+    EXPECT_EQ(partTexts(sentence), (QStringList{"suis", "Je", "content"}));
+    EXPECT_EQ(l.Satzbau.CurrentPart, 0);
+    l.Drop(QPoint());
+    EXPECT_FALSE(l.Dragging());
+    EXPECT_EQ(l.Satzbau.Count(), 1);
+
+    // "content" to the left part by part: one exchange each step.
+    ASSERT_TRUE(l.PickSentencePart(ExercisePage::centre(sentence.Parts[2].Rect)));
+    l.DragMotion(QPoint(sentence.Parts[1].Rect.Left + 2, 310));
+    EXPECT_EQ(partTexts(sentence), (QStringList{"suis", "content", "Je"}));
+    l.DragMotion(QPoint(sentence.Parts[0].Rect.Left + 2, 310));
+    EXPECT_EQ(partTexts(sentence), (QStringList{"content", "suis", "Je"}));
+
+    // Off the sentence it glides back to its slot.
+    l.DragMotion(QPoint(400, 500));
+    const int shown = int(p.screen.shown.size());
+    l.Drop(QPoint());
+    EXPECT_GE(p.screen.shown.size() - shown, ExerciseLists::kGlideSteps);
+    EXPECT_EQ(l.Satzbau.CurrentPart, -1);
+    EXPECT_EQ(p.screen.solved, 0);
+}
+
+TEST(SentenceExercise, TheSolvedSentenceBecomesWordsOfThePage)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    p.show(QStringLiteral("<SATZ TEILE=\"Je/suis/content\" COORDS=40,300,500,30>"));
+    ExerciseLists &l = p.lists();
+    tSatzteilListe &sentence = *l.Satzbau.Sentences[0];
+    const int wordsBefore = p.page.Words.Count();
+    // content Je suis -> Je content suis -> Je suis content
+    ASSERT_TRUE(l.PickSentencePart(ExercisePage::centre(sentence.Parts[0].Rect)));
+    l.DragMotion(QPoint(sentence.Parts[1].Rect.Right - 2, 310));
+    ASSERT_EQ(partTexts(sentence), (QStringList{"Je", "content", "suis"}));
+    l.DragMotion(QPoint(sentence.Parts[2].Rect.Right - 2, 310));
+    ASSERT_EQ(partTexts(sentence), (QStringList{"Je", "suis", "content"}));
+    l.Drop(QPoint());
+    EXPECT_EQ(l.Satzbau.Count(), 0) << "solved: the exercise goes";
+    EXPECT_EQ(p.page.Words.Count() - wordsBefore, 3);
+    EXPECT_EQ(p.page.Words.Words.mid(p.page.Words.Words.size() - 3), (QStringList{"Je", "suis", "content"}));
+    EXPECT_EQ(p.screen.solved, 1) << "the last sentence solves the page";
+}
+
+TEST(AnswerExercise, AGapWithoutCommandBecomesText)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("Le <A GAP LSG=\"chat\" HELP=\"c__t\">chat</A> dort."));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Tipp.Count(), 1);
+    const std::shared_ptr<TXRichEdit> field = l.Tipp.Fields[0].Edit;
+    EXPECT_TRUE(field->Visible());
+    EXPECT_TRUE(p.page.AnswerFieldHasFocus);
+    EXPECT_FALSE(l.AllExercisesDone());
+    const int run = p.exerciseRun();
+    EXPECT_EQ(field->RunIndex, run);
+    EXPECT_EQ(field->Bounds(), RunRect(p.page.LaidOut[run]).adjusted(0, -2, 0, 2)) << "bordered: 2 higher, 4 taller";
+    EXPECT_EQ(field->Margin(), 0);
+    EXPECT_FALSE(l.Tipp.Fields[0].Background.isNull());
+
+    for (QChar c : QStringLiteral("chat"))
+        field->KeyPress(c);
+    field->KeyDown(TXRichEdit::kKeyReturn);
+    EXPECT_FALSE(field->Visible());
+    EXPECT_EQ(field->Done, 1);
+    EXPECT_EQ(p.screen.solved, 1);
+    EXPECT_EQ(p.page.Runs[run].Format.ExerciseIndex, -1);
+    EXPECT_EQ(p.screen.afterLoads, 1);
+    EXPECT_TRUE(p.screen.posted.isEmpty());
+    EXPECT_FALSE(field->Visible()) << "a solved field stays hidden when the page is drawn again";
+}
+
+TEST(AnswerExercise, GivingUpAGapShowsItsTextWithoutPraise)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\">chat</A>"));
+    const std::shared_ptr<TXRichEdit> field = p.lists().Tipp.Fields[0].Edit;
+    field->KeyDown(TXRichEdit::kKeyReturn);
+    EXPECT_EQ(p.screen.solved, 0);
+    EXPECT_EQ(field->Done, 1);
+    EXPECT_EQ(p.page.Runs[0].Format.ExerciseIndex, -1);
+}
+
+TEST(AnswerExercise, AReactionCommandGoesToTheHost)
+{
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QStringList typed; // the answers, each with Enter
+        QString pending;
+    } cases[] = {
+        {"right at the first attempt", "vokabel", {"chat"}, "vokabel#1+"},
+        {"right at the third", "vokabel", {"xyz", "xyz", "chat"}, "vokabel#3+"},
+        {"given up", "vokabel", {""}, "vokabel-"},
+        {"five wrong answers", "verb", {"x", "x", "x", "x", "x"}, "verb-"},
+        {"a page to load waits for the message too", "weiter.htx", {"chat"}, "weiter.htx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExercisePage p;
+        p.show(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\" REACTION=\"%1\">chat</A>").arg(c.command));
+        const std::shared_ptr<TXRichEdit> field = p.lists().Tipp.Fields[0].Edit;
+        for (const QString &typed : c.typed) {
+            field->SetText(typed);
+            field->KeyDown(TXRichEdit::kKeyReturn);
+        }
+        EXPECT_EQ(p.page.AnswerCommand, c.pending);
+        EXPECT_EQ(p.screen.posted, QList<bool>{false}) << "the result comes as the page's message";
+        EXPECT_EQ(p.screen.solved, 0);
+        EXPECT_EQ(p.screen.afterLoads, 0);
+        EXPECT_EQ(field->Done, 0);
+    }
+}
+
+TEST(AnswerExercise, AHostThatShowsAnotherPageMeanwhileKeepsIt)
+{
+    // The host answers OnSolved (or OnDrag) with a page of its own: what the field or block had left
+    // to do belongs to the page that is gone.
+    struct Case
+    {
+        const char *name;
+        QString markup;
+        bool drag;
+    } cases[] = {
+        {"a gap", QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\">chat</A>"), false},
+        {"a hole", QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1>"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroRandom random;
+        ExercisePage p;
+        p.show(c.markup);
+        const QString other = QStringLiteral("<A HREF=\"x.htx\">Weiter</A><A GAP LSG=\"a\" HELP=\"\">b</A>");
+        auto showOther = [&] { p.show(other); };
+        if (c.drag)
+            p.screen.onDrag = showOther;
+        else
+            p.screen.onSolved = showOther;
+        ExerciseLists &l = p.lists();
+        if (c.drag) {
+            const tDragLoch hole = l.Drag.Holes[0];
+            ASSERT_TRUE(l.PickDragBlock(ExercisePage::centre(l.Drag.Blocks[0].Rect)));
+            l.DragMotion(hole.Rect.TopLeft() + QPoint(1, 1));
+            l.Drop(QPoint());
+        } else {
+            const std::shared_ptr<TXRichEdit> field = l.Tipp.Fields[0].Edit;
+            field->SetText(QStringLiteral("chat"));
+            field->KeyDown(TXRichEdit::kKeyReturn);
+            EXPECT_EQ(field->Done, 0) << "the field of the page that went is left alone";
+        }
+        EXPECT_EQ(p.screen.afterLoads, 0) << "the host's page is not built again";
+        EXPECT_EQ(p.page.Runs[1].Format.ExerciseIndex, 0) << "the new page's gap stays a gap";
+        EXPECT_EQ(l.Tipp.Count(), 1);
+    }
+}
+
+TEST(AnswerExercise, AClosedGapShowsItsTextWhereTheFieldStood)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\">chat</A>"));
+    ExerciseLists &l = p.lists();
+    const tTippAufgabe &entry = l.Tipp.Fields[0];
+    const QPoint at = entry.BackgroundAt;
+    EXPECT_EQ(at, RunRect(p.page.LaidOut[0]).topLeft() - QPoint(0, 1));
+    p.screen.buffer.fill(Qt::red);
+    entry.Edit->SetVisible(false);
+    l.AnswerFieldReturn(entry.Edit.get());
+    EXPECT_EQ(p.screen.buffer.copy(QRect(at, entry.Background.size())), entry.Background);
+    EXPECT_EQ(p.screen.shown.last(), QRect(at, entry.Background.size()));
+}
+
+TEST(Solved, AllExercisesDone)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("<A GAP LSG=\"a\" HELP=\"\">a</A><A DRAG>b</A><SATZ TEILE=\"x/y\" COORDS=40,400,300,30>"));
+    ExerciseLists &l = p.lists();
+    EXPECT_FALSE(l.AllExercisesDone());
+    l.Tipp.Fields[0].Edit->SetVisible(false);
+    EXPECT_FALSE(l.AllExercisesDone()) << "a hole is open";
+    l.Drag.Holes[0].Text.clear();
+    EXPECT_FALSE(l.AllExercisesDone()) << "a sentence is left";
+    l.Satzbau.Clear();
+    EXPECT_TRUE(l.AllExercisesDone());
+    EXPECT_EQ(l.Drag.BlockCount(), 1);
+    p.screen.react = true;
+    qor::test::FakeClock clock;
+    EXPECT_TRUE(l.CheckSolved());
+    EXPECT_EQ(l.Drag.BlockCount(), 0);
+    EXPECT_EQ(p.screen.solved, 1);
+    EXPECT_EQ(p.screen.frames, ExerciseLists::kSolvedDuration / ExerciseLists::kFrameInterval) << "the praise";
+}
+
+TEST(Praise, RunsForItsDurationOnTheClock)
+{
+    qor::test::FakeClock clock;
+    ExercisePage p;
+    ExerciseLists &l = p.lists();
+    bool animatingMeanwhile = false;
+    p.screen.onProcess = [&] { animatingMeanwhile = animatingMeanwhile || l.Animating(); };
+    const quint32 start = clock.milliseconds();
+    EXPECT_TRUE(l.RunReaction(true, 1500));
+    EXPECT_EQ(clock.milliseconds() - start, 1500u);
+    EXPECT_EQ(p.screen.frames, 75) << "a frame every 20 ms";
+    EXPECT_TRUE(animatingMeanwhile) << "the mouse is left alone meanwhile";
+    EXPECT_FALSE(l.Animating());
+    EXPECT_EQ(p.screen.frame, nullptr) << "the page shows again";
+    EXPECT_GT(p.screen.processed, 75);
+}
+
+TEST(Praise, Texts)
+{
+    ExercisePage p;
+    ExerciseLists &l = p.lists();
+    EXPECT_EQ(l.ReactionText(true), QStringLiteral("Unglaublich!"));
+    EXPECT_EQ(l.ReactionText(false), QStringLiteral("Oh nein!"));
+    p.page.SetVariable(QStringLiteral("KPOSITIV"), QStringLiteral("Bravo!"));
+    p.page.SetVariable(QStringLiteral("kNegativ"), QString());
+    EXPECT_EQ(l.ReactionText(true), QStringLiteral("Bravo!"));
+    EXPECT_EQ(l.ReactionText(false), QString()) << "set but empty: no text";
+}
+
+TEST(Praise, TheTextFitsThePage)
+{
+    const QString text = QStringLiteral("Das war wirklich ganz ausgezeichnet, weiter so!");
+    const int points = ExerciseLists::ReactionPoints(text, 800);
+    EXPECT_LT(points, 48);
+    EXPECT_EQ(points % 2, 0);
+    auto width = [&](int pt) {
+        return QFontMetrics(qor::pointFont(QStringLiteral("Times New Roman"), pt, false, true)).horizontalAdvance(text);
+    };
+    EXPECT_LE(width(points), 760);
+    EXPECT_GT(width(points + 2), 760) << "2 points at a time";
+    EXPECT_EQ(ExerciseLists::ReactionPoints(QStringLiteral("Oui"), 800), 48);
+    EXPECT_EQ(ExerciseLists::ReactionPoints(text, 30), 2) << "a page too narrow for any size";
+
+    // A page too narrow for any size still ends its praise.
+    qor::test::FakeClock clock;
+    ExercisePage p;
+    p.screen.client = QSize(30, 40);
+    EXPECT_TRUE(p.lists().RunReaction(true, 100));
+    EXPECT_EQ(p.screen.frames, 5);
+}
+
+TEST(Praise, TheFrameShowsTheTextInWhiteOnBlack)
+{
+    qor::test::FakeClock clock;
+    auto whitePixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == qRgb(255, 255, 255);
+        return n;
+    };
+    ExercisePage p;
+    p.screen.client = QSize(400, 200);
+    ASSERT_TRUE(p.lists().RunReaction(true, 20));
+    EXPECT_GT(whitePixels(p.screen.lastFrame), 100);
+    EXPECT_EQ(p.screen.lastFrame.pixel(0, 199), qRgb(0, 0, 0));
+    p.page.SetVariable(QStringLiteral("kPositiv"), QString());
+    ASSERT_TRUE(p.lists().RunReaction(true, 20));
+    EXPECT_EQ(whitePixels(p.screen.lastFrame), 0) << "specks only";
+}

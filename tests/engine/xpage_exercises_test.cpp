@@ -1,0 +1,212 @@
+// The exercises on a real page control: the widgets its factory makes, their keys and clicks, the
+// results that reach the host, and dragging with the mouse.
+#include "engine/colorbutton.h"
+#include "engine/pagewidgets.h"
+#include "engine/xpage.h"
+#include "engine/xrecorder.h"
+#include "tests/engine/page_support.h"
+#include "tests/support/fake_audio.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+void key(QWidget *Widget, int Key, const QString &Text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(Widget, &press);
+}
+
+void type(QWidget *Widget, const QString &Text)
+{
+    for (QChar c : Text)
+        key(Widget, c.isLetter() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c));
+}
+
+void mouse(QWidget *Widget, QEvent::Type Type, const QPoint &At, Qt::MouseButtons Buttons)
+{
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(Type, QPointF(At), Widget->mapToGlobal(QPointF(At)), button, Buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget, &e);
+}
+
+// A page control showing markup, with its commands and dragged words written down.
+struct ExercisePageFixture : ::testing::Test
+{
+    test::ScriptedUi ui;
+    TXPage page;
+    QStringList commands;
+    QStringList drags;
+
+    ExercisePageFixture()
+    {
+        page.resize(800, 572);
+        page.OnCommand = [this](TXPage *, const QString &Command) { commands << Command; };
+        page.OnDrag = [this](TXPage *, const QString &Text) { drags << Text; };
+    }
+    void show(const QString &Markup) { page.ShowText(Markup); }
+    template<typename W> W *only()
+    {
+        const QList<W *> found = page.findChildren<W *>();
+        EXPECT_EQ(found.size(), 1);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+};
+
+} // namespace
+
+TEST_F(ExercisePageFixture, AnAnswerFieldsResultReachesTheHost)
+{
+    show(QStringLiteral("Le <A GAP LSG=\"chat\" HELP=\"c__t\" REACTION=\"vokabel\">chat</A> dort."));
+    RichEditWidget *field = only<RichEditWidget>();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->isHidden()) << "shown once the page is drawn";
+    EXPECT_EQ(field->toolTip(), QStringLiteral("Hilfe mit F12!"));
+    key(field, Qt::Key_F12);
+    type(field, QStringLiteral("ha"));
+    EXPECT_EQ(page.Exercises().Field(0).Text(), QStringLiteral("chat"));
+    key(field, Qt::Key_Return);
+    EXPECT_TRUE(field->isHidden());
+    EXPECT_TRUE(commands.isEmpty()) << "the result comes with the page's message";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands, QStringList{"vokabel#1+"});
+}
+
+TEST_F(ExercisePageFixture, AClearedPageLetsItsFieldGoAfterItsOwnKey)
+{
+    // The host shows another page while the field's Enter is being handled.
+    show(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\">chat</A>"));
+    page.OnSolved = [this](TXPage *, bool &DoReact) {
+        DoReact = false;
+        page.ShowText(QStringLiteral("Fertig"));
+    };
+    QPointer<RichEditWidget> field = only<RichEditWidget>();
+    type(field, QStringLiteral("chat"));
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(page.Page().Runs[0].Text, QStringLiteral("Fertig"));
+    EXPECT_EQ(page.Exercises().Tipp.Count(), 0);
+    ASSERT_TRUE(field) << "not freed inside its own key handler";
+    EXPECT_TRUE(field->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(field);
+}
+
+TEST_F(ExercisePageFixture, TheInputFieldWritesItsVariableAndEnterRaisesItsName)
+{
+    page.SetVariable(QStringLiteral("name"), QStringLiteral("Bob"));
+    show(QStringLiteral("<INPUT COORDS=40,170,250 NAME=\"name\" MAXL=10>"));
+    auto *field = only<InputFieldWidget>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("Bob"));
+    EXPECT_FALSE(field->isHidden());
+    EXPECT_EQ(field->geometry().topLeft(), QPoint(40, 170));
+    EXPECT_EQ(field->maxLength(), 10);
+    field->clear();
+    type(field, QStringLiteral("Rene"));
+    key(field, Qt::Key_F1);
+    EXPECT_EQ(page.GetVariable(QStringLiteral("name")), QStringLiteral("René")) << "every change, F1 too";
+    key(field, Qt::Key_Return);
+    EXPECT_TRUE(commands.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands, QStringList{"name"});
+}
+
+TEST_F(ExercisePageFixture, InputFieldCaseAndPassword)
+{
+    show(QStringLiteral("<INPUT COORDS=40,170,250 NAME=\"pw\" PASSWORD UPPER>"));
+    auto *field = only<InputFieldWidget>();
+    type(field, QStringLiteral("geheim"));
+    EXPECT_EQ(page.GetVariable(QStringLiteral("pw")), QStringLiteral("GEHEIM"));
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ExercisePageFixture, AButtonFollowsItsCommand)
+{
+    show(QStringLiteral("<BUTTON COORDS=310,166,120,26 CAPTION=\"Weiter\" HREF=\"§weiter\">"));
+    auto *button = only<tXColorButton>();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(button->geometry(), QRect(310, 166, 120, 26));
+    EXPECT_EQ(button->Caption(), QStringLiteral("Weiter"));
+    mouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+    EXPECT_EQ(commands, QStringList{"weiter"});
+    show(QStringLiteral("leer"));
+    EXPECT_TRUE(button->isHidden()) << "a new page hides the old page's buttons";
+}
+
+TEST_F(ExercisePageFixture, BlocksAreDraggedWithTheMouse)
+{
+    test::SeededRandom random(5);
+    show(QStringLiteral("Der <A DRAG>Baum</A> ist gross.<KLOTZ Y=200 LEFT=300 NR=1>"));
+    ExerciseLists &l = page.Exercises();
+    ASSERT_EQ(l.Drag.BlockCount(), 1);
+    const TRect block = l.Drag.Blocks[0].Rect;
+    const TRect hole = l.Drag.Holes[0].Rect;
+    const QPoint grab(block.Left + 10, block.Top + 5);
+    mouse(&page, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    ASSERT_TRUE(l.Dragging());
+    mouse(&page, QEvent::MouseMove, QPoint(hole.Left + 12, hole.Top + 6), Qt::LeftButton);
+    EXPECT_EQ(l.DragPosition(), hole.TopLeft());
+    // The dragged block shows over the page, not in its buffer.
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(hole.Left + 1, hole.Top + 1), QColor(192, 192, 192));
+    EXPECT_NE(shown.pixelColor(block.Left + 1, block.Top + 1), QColor(192, 192, 192));
+    page.OnSolved = [](TXPage *, bool &DoReact) { DoReact = false; };
+    mouse(&page, QEvent::MouseButtonRelease, QPoint(hole.Left + 12, hole.Top + 6), Qt::NoButton);
+    EXPECT_FALSE(l.Dragging());
+    EXPECT_EQ(drags, QStringList{"Baum"});
+    EXPECT_EQ(l.Drag.OpenHoles(), 0);
+}
+
+TEST_F(ExercisePageFixture, ThePraiseShowsOverThePage)
+{
+    test::FakeClock clock;
+    test::SeededRandom random(2);
+    show(QStringLiteral("<BODY BGCOLOR=#0000ff>Text"));
+    // While the praise runs, the page's paint event shows its frame.
+    QImage during;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (page.Exercises().Animating())
+            during = page.grab().toImage();
+    });
+    look.start();
+    page.ShowReaction(true, 100);
+    look.stop();
+    ASSERT_FALSE(during.isNull());
+    EXPECT_EQ(during.pixelColor(2, 560), QColor(Qt::black));
+    EXPECT_FALSE(page.Exercises().Animating());
+    EXPECT_EQ(page.grab().toImage().pixelColor(2, 560), QColor(0, 0, 255)) << "the page again";
+}
+
+TEST_F(ExercisePageFixture, TheRecorderIsTheControlsAndHidesWithItsPage)
+{
+    test::FakeClock clock;
+    test::FakeAudio audio;
+    show(QStringLiteral("<RECORDER C-REC=20,30,40,40 C-PLAY=80,30,40,40 MAX=6>"));
+    TXRecorder *recorder = page.Page().Recorder;
+    ASSERT_TRUE(recorder);
+    EXPECT_TRUE(recorder->Shown());
+    EXPECT_EQ(recorder->RecRect(), QRect(20, 30, 40, 40));
+    EXPECT_EQ(recorder->MaxSeconds(), 6);
+    show(QStringLiteral("leer"));
+    EXPECT_FALSE(recorder->Shown());
+    EXPECT_EQ(page.Page().Recorder, recorder) << "made once for the control";
+    EXPECT_EQ(recorder->State(), TBaseRec::Stopped);
+
+    TXPage editor;
+    editor.WithRecorder = false;
+    editor.ShowText(QStringLiteral("<RECORDER C-REC=20,30,40,40>"));
+    EXPECT_EQ(editor.Page().Recorder, nullptr);
+    EXPECT_TRUE(editor.Page().Links.Areas.empty()) << "a program without a recorder knows no RECORDER";
+}

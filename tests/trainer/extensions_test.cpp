@@ -1,0 +1,634 @@
+// Add-on packages at start-up: which packages are offered, where their files go, what reaches the
+// dictionary and the recordings database, and how a refused or damaged package ends.
+#include "coursedata/addonpackage.h"
+#include "coursedata/xwavebase.h"
+#include "platform/diskspace.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/winpath.h"
+#include "tests/support/fake_clock.h"
+#include "tests/trainer/settings_fixture.h"
+#include "trainer/extensions.h"
+#include "trainer/imonitor.h"
+#include "trainer/trainerdatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+const QString Failed = QStringLiteral("Die Installation ist fehlgeschlagen!");
+const QString RecordingsNotSaved = QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
+const quint32 Stamp = dosStamp(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
+
+// A library file with one French-first entry: the word, one meaning, word class 0.
+QByteArray library(const QString &word, const QString &meaning)
+{
+    return toCp1252(word + QStringLiteral("\r\n") + meaning + QStringLiteral("\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n"));
+}
+
+QByteArray int32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// A compressed file item for the program folder whose stated length need not match its stream.
+QByteArray compressedItem(const QByteArray &name, qint32 length, const QByteArray &stream)
+{
+    return char(name.size()) + name + QByteArray("\x0a<PROGRAMM>") + int32(length) + int32(qint32(Stamp)) + '+' +
+           int32(qint32(stream.size())) + stream;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// A program folder with the dictionary (both directions, saved to prog\f_d.qor and prog\d_f.qor) and
+// the recordings database (prog\F_wx.qor) as start-up leaves them, scripted message boxes and a
+// clock at 15.01.2026; plenty of free space.
+struct InstallFixture : SettingsFixture
+{
+    InstallFixture()
+    {
+        WaveExtDir = programDir() + QStringLiteral("WaveX_F\\");
+        WaveDir = otherDir() + QStringLiteral("cd\\wave\\");
+        auto *db = new TTrainerDatabase;
+        db->AddEntry(QStringLiteral("arbre"), QStringLiteral("1"), QStringLiteral("Baum"));
+        db->FileName = {programDir() + QStringLiteral("f_d.qor"), programDir() + QStringLiteral("d_f.qor")};
+        db->Modified = {false, false};
+        Database = db;
+        WaveBase = new TXWaveBase;
+        WaveBase->FileName = programDir() + QStringLiteral("F_wx.qor");
+        setFreeDiskKB(1 << 20);
+    }
+    ~InstallFixture() { setFreeDiskKB(std::nullopt); }
+
+    // Writes a package below prog\Erweiterungen\ and answers its path.
+    QString put(const QString &relative, const QByteArray &bytes) const
+    {
+        tmp.write(QStringLiteral("prog/Erweiterungen/") + relative, bytes);
+        return programDir() + QStringLiteral("Erweiterungen\\") + QString(relative).replace(u'/', u'\\');
+    }
+
+    // A package with the program id and the given items added by the caller.
+    static AddonPackageWriter writer(const QString &id = {})
+    {
+        AddonPackageWriter w;
+        w.AddDirective(QStringLiteral("?#PRG=QOR_F"));
+        if (!id.isEmpty())
+            w.AddDirective(QStringLiteral("?#ID=") + id);
+        return w;
+    }
+
+    QStringList dictionary(int direction) const
+    {
+        QStringList out;
+        for (const auto &e : Database->Entries[size_t(direction)])
+            out << e->Vokabel + u'|' + e->Bedeutung;
+        return out;
+    }
+    QStringList savedDictionary(const QString &file) const
+    {
+        TXDatabase back;
+        back.LoadFromFile(programDir() + file);
+        QStringList out;
+        for (const auto &e : back.Entries[0])
+            out << e->Vokabel + u'|' + e->Bedeutung;
+        return out;
+    }
+    QStringList recordings(const TXWaveBase &base) const
+    {
+        QStringList out;
+        for (const TXWave &w : base.Items)
+            out << w.Text + QStringLiteral(" = ") + w.Datei;
+        return sorted(out);
+    }
+    QStringList savedRecordings() const
+    {
+        TXWaveBase back;
+        back.LoadFromFile(programDir() + QStringLiteral("F_wx.qor"));
+        return recordings(back);
+    }
+
+    FakeClock clock;
+};
+
+// Keeps what the installer tells.
+struct RecordingMonitor : InstallMonitor
+{
+    void ShowText(const QString &Text) override { texts << Text; }
+    void ShowProgress(int Percent) override { progress << Percent; }
+    QStringList texts;
+    QList<int> progress;
+};
+
+} // namespace
+
+TEST(InstallExtensions, OffersOnlyPackagesNotYetListed)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList files;  // below Erweiterungen\ (a valid package each)
+        QString listed;     // Erweiterungen.txt
+        QString question;   // empty: nothing is asked
+    };
+    const Case cases[] = {
+        {"one package beginning F_", {"F_Recht.qor"}, "",
+         QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")},
+        {"two, one in a subfolder", {"f-wi.qor", "neu/f_medizin.QOR"}, "",
+         QStringLiteral(u"Es wurden 2 Erweiterungen gefunden.\rSollen sie jetzt installiert werden?")},
+        {"other names are no packages", {"fx.qor", "g_recht.qor", "f_", "f-a.txt", "recht.qor"}, "", ""},
+        {"listed in other case", {"F_Recht.qor"}, "f_recht.qor\t01.01.2025\r\n", ""},
+        {"listed without a date", {"F_Recht.qor"}, "F_RECHT.QOR\r\n", ""},
+        {"a list line that is no package name is dropped", {"F_Recht.qor"}, "F_Recht.qor.bak\r\nxy\r\n",
+         QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        for (const QString &file : c.files)
+            f.put(file, InstallFixture::writer().Finish());
+        f.make(QStringLiteral("prog/Erweiterungen/"));
+        if (!c.listed.isEmpty())
+            f.tmp.write(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt"), c.listed.toLatin1());
+        f.ui.answerMessage(IDNO);
+        InstallExtensions();
+        ASSERT_NE(InstalledExtensions, nullptr) << "the list exists once the folder does";
+        if (c.question.isEmpty()) {
+            EXPECT_EQ(f.ui.messages().size(), 0);
+        } else {
+            ASSERT_EQ(f.ui.messages().size(), 1);
+            EXPECT_EQ(f.ui.messages()[0].text, c.question);
+            EXPECT_EQ(f.ui.messages()[0].flags, MB_YESNO | MB_ICONQUESTION);
+        }
+        for (const QString &line : std::as_const(*InstalledExtensions))
+            EXPECT_TRUE(IsPackageName(line)) << line.toStdString();
+        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt")), !c.listed.isEmpty())
+            << "No writes nothing";
+    }
+}
+
+TEST(InstallExtensions, WithoutTheFolderThereIsNoList)
+{
+    InstallFixture f;
+    InstallExtensions();
+    EXPECT_EQ(InstalledExtensions, nullptr);
+    EXPECT_EQ(f.ui.messages().size(), 0);
+}
+
+TEST(InstallExtensions, InstallsAndListsEachPackageThatSucceeds)
+{
+    InstallFixture f;
+    AddonPackageWriter good = InstallFixture::writer();
+    good.AddFile(QStringLiteral("recht.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "Recht", Stamp, true);
+    f.put(QStringLiteral("f_recht.qor"), good.Finish());
+    AddonPackageWriter other = InstallFixture::writer();
+    other.AddFile(QStringLiteral("wi.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "Wirtschaft", Stamp, true);
+    f.put(QStringLiteral("f_wi.qor"), other.Finish());
+    f.put(QStringLiteral("zweit/f_wi.qor"), QByteArray("kaputt")); // same name: stands behind the first
+    f.put(QStringLiteral("f-alt.qor"), QByteArray("xyz"));
+    f.tmp.write(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt"), "f_vorher.qor\t02.02.2022\r\n");
+
+    f.ui.answerMessage(IDYES);
+    InstallExtensions();
+    EXPECT_EQ(f.ui.messageTexts(),
+              (QStringList{QStringLiteral(u"Es wurden 4 Erweiterungen gefunden.\rSollen sie jetzt installiert werden?"),
+                           QStringLiteral(u"Ungültige oder defekte Erweiterung!")}));
+    EXPECT_EQ(f.ui.messages()[1].flags, MB_ICONSTOP);
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/recht.htx")), QByteArray("Recht"));
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/wi.htx")), QByteArray("Wirtschaft"));
+    const QByteArray list = "f_vorher.qor\t02.02.2022\r\nf_recht.qor\t15.01.2026\r\nf_wi.qor\t15.01.2026\r\n";
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt")), list)
+        << "the failed package is offered again next time";
+
+    f.ui.clear();
+    f.ui.answerMessage(IDNO);
+    InstallExtensions();
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
+}
+
+TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray()> package;
+        qint64 freeKB;
+        QString message;
+        bool firstFileWritten; // the file item before the fault
+    };
+    auto before = [](AddonPackageWriter &w) {
+        w.AddFile(QStringLiteral("vorher.txt"), QStringLiteral("<PROGRAMM>"), "1", Stamp, false);
+    };
+    const Case cases[] = {
+        {"no header", [] { return QByteArray("QOR"); }, 1 << 20, QStringLiteral(u"Ungültige oder defekte Erweiterung!"),
+         false},
+        {"empty file", [] { return QByteArray(); }, 1 << 20, QStringLiteral(u"Ungültige oder defekte Erweiterung!"),
+         false},
+        {"another program's package",
+         [&] {
+             AddonPackageWriter w;
+             before(w);
+             w.AddDirective(QStringLiteral("?#prg=qor_e"));
+             return w.Finish();
+         },
+         1 << 20, QStringLiteral(u"Ungültige Programm-ID!"), true},
+        {"size that does not match",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             before(w);
+             w.AddDirective(QStringLiteral("?FILESIZE"), 12345);
+             return w.Finish();
+         },
+         1 << 20, QStringLiteral(u"Die Erweiterung ist beschädigt oder unvollständig!"), true},
+        {"2048 KB needed, 1000 free",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             w.AddDirective(QStringLiteral("?#SIZE=2048"));
+             before(w);
+             return w.Finish();
+         },
+         1000, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 2MB erforderlich)!"), false},
+        {"a size that is no number counts 100 KB",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             w.AddDirective(QStringLiteral("?#SIZE=viel"));
+             return w.Finish();
+         },
+         99, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 0MB erforderlich)!"), false},
+        {"cut in the middle of an item",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             before(w);
+             w.AddFile(QStringLiteral("cut.txt"), QStringLiteral("<PROGRAMM>"), QByteArray(500, 'x'), Stamp, false);
+             return w.Finish().chopped(100);
+         },
+         1 << 20, Failed, true},
+        {"a stream that inflates to less than its length",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             before(w);
+             w.AddRaw(compressedItem("kurz.txt", 9, zlib::deflate("kurz")));
+             return w.Finish();
+         },
+         1 << 20, Failed, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        setFreeDiskKB(c.freeKB);
+        const QString file = f.put(QStringLiteral("f_test.qor"), c.package());
+        EXPECT_FALSE(InstallPackage(file));
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        EXPECT_EQ(f.ui.messages()[0].text, c.message);
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/vorher.txt")), c.firstFileWritten) << "written files stay";
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/kurz.txt")));
+    }
+}
+
+TEST(InstallPackage, FilesGoToTheirTargetFolders)
+{
+    struct Case
+    {
+        const char *name;
+        QString folder;
+        const char *written; // relative to the fixture root; "" nowhere
+    };
+    const Case cases[] = {
+        {"<PROGRAMM> with a subfolder", "<PROGRAMM>hqor\\", "prog/hqor/x.htx"},
+        {"<PROGRAMM>\\ with a subfolder", "<PROGRAMM>\\hqor", "prog/hqor/x.htx"},
+        {"<PROGRAMM> alone", "<PROGRAMM>", "prog/x.htx"},
+        {"<WAVE>: the course recordings", "<WAVE>recht\\", "other/cd/wave/recht/x.htx"},
+        {"<WAVEX>: the add-on recordings", "<WAVEX>RECHT\\", "prog/WaveX_F/RECHT/x.htx"},
+        {"a folder without a drive counts from the program folder", "extra", "prog/extra/x.htx"},
+        {"a full path as written", "<O>voll\\", "other/voll/x.htx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("x.htx"), f.expand(c.folder), "seite", Stamp, true);
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
+        EXPECT_EQ(f.ui.messages().size(), 0);
+        EXPECT_EQ(f.tmp.read(QString::fromLatin1(c.written)), QByteArray("seite"));
+    }
+    // Without a course recordings folder its files have nowhere to go; the rest is installed.
+    InstallFixture f;
+    WaveDir.clear();
+    AddonPackageWriter w = InstallFixture::writer();
+    w.AddFile(QStringLiteral("x.wav"), QStringLiteral("<WAVE>recht\\"), "laut", Stamp, true);
+    w.AddFile(QStringLiteral("y.htx"), QStringLiteral("<PROGRAMM>"), "seite", Stamp, true);
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("recht/x.wav")));
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/recht/x.wav")));
+    EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/y.htx")));
+}
+
+TEST(InstallPackage, AFileThereInTheSameOrANewerVersionStays)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 diskAgeSeconds; // the file on disk against the item's stamp; nothing on disk when absent
+        bool onDisk;
+        bool written;
+    };
+    const Case cases[] = {
+        {"not there", 0, false, true},
+        {"older on disk", -3600, true, true},
+        {"same time", 0, true, false},
+        {"newer on disk", 3600, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        if (c.onDisk) {
+            f.tmp.write(QStringLiteral("prog/hqor/x.htx"), "alt");
+            files::setModified(f.programDir() + QStringLiteral("hqor\\x.htx"),
+                               fromDosStamp(Stamp).addSecs(c.diskAgeSeconds));
+        }
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("x.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "neu", Stamp, true);
+        w.AddFile(QStringLiteral("danach.htx"), QStringLiteral("<PROGRAMM>"), "auch", Stamp, false);
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
+        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/x.htx")), c.written ? QByteArray("neu") : QByteArray("alt"));
+        EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/danach.htx"))) << "the items after a skipped one are read";
+    }
+}
+
+TEST(InstallPackage, AnUnpackedFileKeepsThePackagesTimeSoALaterVersionReplacesIt)
+{
+    InstallFixture f;
+    const QString file = f.programDir() + QStringLiteral("hqor\\x.htx");
+    AddonPackageWriter first = InstallFixture::writer();
+    first.AddFile(QStringLiteral("x.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "1", Stamp, true);
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_1.qor"), first.Finish())));
+    EXPECT_EQ(FileStamp(file), Stamp);
+
+    const quint32 later = dosStamp(fromDosStamp(Stamp).addDays(30));
+    AddonPackageWriter second = InstallFixture::writer();
+    second.AddFile(QStringLiteral("x.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "2", later, true);
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_2.qor"), second.Finish())));
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/x.htx")), QByteArray("2"));
+
+    AddonPackageWriter again = InstallFixture::writer();
+    again.AddFile(QStringLiteral("x.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "1", Stamp, true);
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_3.qor"), again.Finish())));
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/x.htx")), QByteArray("2")) << "an older version stays out";
+}
+
+TEST(InstallPackage, LibrariesAreMergedIntoTheDictionaryUnlessIgnored)
+{
+    struct Case
+    {
+        const char *name;
+        bool ignore;
+        bool alreadyThere; // the library is on disk in the same version
+        QStringList dictionary;
+    };
+    const Case cases[] = {
+        {"written and merged", false, false, {"arbre|Baum", "avocat|Anwalt"}},
+        {"skipped and still merged", false, true, {"arbre|Baum", "avocat|Anwalt"}},
+        {"?IGNORE", true, false, {"arbre|Baum"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        const QByteArray lib = library(QStringLiteral("avocat"), QStringLiteral("Anwalt"));
+        if (c.alreadyThere) {
+            f.tmp.write(QStringLiteral("prog/Vokabeln (F)/Recht/recht.asc"), lib);
+            files::setModified(f.programDir() + QStringLiteral("Vokabeln (F)\\Recht\\recht.asc"), fromDosStamp(Stamp));
+        }
+        AddonPackageWriter w = InstallFixture::writer();
+        if (c.ignore)
+            w.AddDirective(QStringLiteral("?Ignore"));
+        w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>Vokabeln (F)\\Recht\\"), lib, Stamp, true);
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
+        EXPECT_EQ(f.ui.messages().size(), 0);
+        EXPECT_EQ(f.dictionary(0), c.dictionary);
+        if (!c.ignore)
+            EXPECT_EQ(f.savedDictionary(QStringLiteral("f_d.qor")), c.dictionary) << "saved at once";
+        else
+            EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/f_d.qor")));
+    }
+}
+
+TEST(InstallPackage, ADictionaryThatCannotBeSavedFailsThePackage)
+{
+    // Recorded as installed, the package would never come again, and its words would be lost.
+    InstallFixture f;
+    Database->FileName[0] = f.programDir() + QStringLiteral("fehlt\\f_d.qor");
+    AddonPackageWriter w = InstallFixture::writer();
+    w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>"), library(QStringLiteral("avocat"), QStringLiteral("Anwalt")),
+              Stamp, true);
+    EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{Failed});
+    EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/recht.asc")));
+}
+
+TEST(InstallPackage, AutowaveEntersCompressedMp3FilesOfTheAddonRecordingsFolder)
+{
+    InstallFixture f;
+    AddonPackageWriter w = InstallFixture::writer(QStringLiteral("Recht"));
+    w.AddDirective(QStringLiteral("?#AUTOWAVE"));
+    w.AddFile(QStringLiteral("l'avocat.mp3"), QStringLiteral("<WAVEX>RECHT\\"), "mp3", Stamp, true);
+    w.AddFile(QStringLiteral("juge.mp3"), QStringLiteral("<WAVEX>"), "mp3", Stamp, true);
+    w.AddFile(QStringLiteral("plain.mp3"), QStringLiteral("<WAVEX>RECHT\\"), "mp3", Stamp, false);
+    w.AddFile(QStringLiteral("gross.MP3"), QStringLiteral("<WAVEX>RECHT\\"), "mp3", Stamp, true);
+    w.AddFile(QStringLiteral("anderswo.mp3"), QStringLiteral("<PROGRAMM>Ton\\"), "mp3", Stamp, true);
+    WaveBase->FileName.clear();
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
+    EXPECT_EQ(f.ui.messages().size(), 0);
+    const QStringList entered = sorted({QStringLiteral(u"l'avocat = XX:\\RECHT\\l'avocat.mp3"),
+                                        QStringLiteral(u"juge = XX:\\juge.mp3")});
+    EXPECT_EQ(f.recordings(*WaveBase), entered);
+    EXPECT_EQ(WaveBase->FileName, f.programDir() + QStringLiteral("F_wx.qor")) << "a database without a file gets one";
+    EXPECT_EQ(f.savedRecordings(), entered);
+    for (const char *file : {"prog/WaveX_F/RECHT/l'avocat.mp3", "prog/WaveX_F/RECHT/plain.mp3",
+                             "prog/WaveX_F/RECHT/gross.MP3", "prog/Ton/anderswo.mp3"})
+        EXPECT_TRUE(f.tmp.exists(QString::fromLatin1(file))) << file;
+}
+
+TEST(InstallPackage, TheRecordingsListGoesIntoTheDatabaseUnderTheAddonsAlias)
+{
+    struct Case
+    {
+        const char *name;
+        QString id;
+        QStringList entered;
+    };
+    const QByteArray list = "le juge=juge01\r\nl'avocat\r\n\r\n  =leer\r\nla loi=loi\rle droit=droit\n";
+    const Case cases[] = {
+        {"RECHT", "Recht",
+         {QStringLiteral("la loi = XR:\\loi.mp3"), QStringLiteral("le droit = XR:\\droit.mp3"),
+          QStringLiteral("le juge = XR:\\juge01.mp3"), QStringLiteral("l'avocat = XR:\\l'avocat.mp3")}},
+        {"WIRTSCHAFT", "wirtschaft",
+         {QStringLiteral("la loi = XW:\\loi.mp3"), QStringLiteral("le droit = XW:\\droit.mp3"),
+          QStringLiteral("le juge = XW:\\juge01.mp3"), QStringLiteral("l'avocat = XW:\\l'avocat.mp3")}},
+        {"any other add-on", "Medizin",
+         {QStringLiteral("la loi = XX:\\MEDIZIN\\loi.mp3"), QStringLiteral("le droit = XX:\\MEDIZIN\\droit.mp3"),
+          QStringLiteral("le juge = XX:\\MEDIZIN\\juge01.mp3"), QStringLiteral("l'avocat = XX:\\MEDIZIN\\l'avocat.mp3")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        AddonPackageWriter w = InstallFixture::writer(c.id);
+        w.AddFile(QStringLiteral("DB.TXT"), QStringLiteral("<PROGRAMM>"), list, Stamp, true);
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
+        EXPECT_EQ(f.recordings(*WaveBase), sorted(c.entered));
+        EXPECT_EQ(f.savedRecordings(), sorted(c.entered));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/DB.TXT"))) << "the list is not a file of the course";
+    }
+
+    InstallFixture f;
+    WaveBase->Add(QStringLiteral("le juge"), QStringLiteral("XF:\\juge.wav"));
+    WaveBase->FileName = f.programDir() + QStringLiteral("fehlt\\F_wx.qor");
+    AddonPackageWriter w = InstallFixture::writer(QStringLiteral("RECHT"));
+    w.AddFile(QStringLiteral("rechtdb.txt"), QStringLiteral("<PROGRAMM>"), "le juge=juge01\r\n", Stamp, false);
+    w.AddFile(QStringLiteral("danach.htx"), QStringLiteral("<PROGRAMM>"), "x", Stamp, false);
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())))
+        << "a database that cannot be saved is told, and the installation goes on";
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{RecordingsNotSaved});
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+    EXPECT_EQ(f.recordings(*WaveBase), QStringList{QStringLiteral("le juge = XF:\\juge.wav")}) << "the first entry stays";
+    EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/danach.htx")));
+}
+
+TEST(InstallPackage, TheAddonsRecht_And_WirtschaftSetTheirRecordingsFolder)
+{
+    struct Case
+    {
+        const char *name;
+        QString id;
+        QString *folder;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"RECHT", "Recht", &RechtWaveDir, "Aufnahmen Recht"},
+        {"WIRTSCHAFT", "WIRTSCHAFT", &WirtschaftWaveDir, "Aufnahmen Wirtschaft"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), InstallFixture::writer(c.id).Finish())));
+        const QString expected = WaveExtDir + c.id.toUpper() + u'\\';
+        EXPECT_EQ(*c.folder, expected);
+        EXPECT_EQ(f.ini().readString(IniCourseSection, QString::fromLatin1(c.key)), expected);
+    }
+}
+
+TEST(InstallPackage, TellsTheMonitorThePackageAndHowFarItGot)
+{
+    InstallFixture f;
+    AddonPackageWriter w = InstallFixture::writer();
+    w.AddFileSizeDirective();
+    w.AddFile(QStringLiteral("a.htx"), QStringLiteral("<PROGRAMM>"), QByteArray(4000, 'a'), Stamp, false);
+    w.AddFile(QStringLiteral("b.htx"), QStringLiteral("<PROGRAMM>"), QByteArray(4000, 'b'), Stamp, false);
+    const QString file = f.put(QStringLiteral("f_m.qor"), w.Finish());
+    RecordingMonitor monitor;
+    EXPECT_TRUE(InstallPackage(file, &monitor));
+    EXPECT_EQ(monitor.texts, QStringList{path::display(file) + QStringLiteral(" wird installiert...")});
+    ASSERT_GE(monitor.progress.size(), 3);
+    EXPECT_EQ(monitor.progress.first(), 0);
+    EXPECT_EQ(monitor.progress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(monitor.progress.begin(), monitor.progress.end()));
+
+    // A package of fewer than 100 bytes.
+    RecordingMonitor small;
+    EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_s.qor"), InstallFixture::writer().Finish()), &small));
+    EXPECT_EQ(small.progress.last(), 100);
+
+    TIMonitor form;
+    form.ShowText(QStringLiteral("x"));
+    form.ShowProgress(140);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"qor französisch"));
+    EXPECT_EQ(form.size(), QSize(320, 120));
+}
+
+namespace {
+
+int qortool(const QStringList &args, QString *errors = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(QORTOOL_PATH), args);
+    p.waitForFinished(60000);
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+class ScopedScreen
+{
+public:
+    ScopedScreen() { setScreenMetrics(ScreenMetrics{1024, 768, 32}); }
+    ~ScopedScreen() { setScreenMetrics(std::nullopt); }
+};
+
+} // namespace
+
+TEST(InstallExtensions, APackageBuiltWithQortoolIsInstalledAtStartUp)
+{
+    SettingsFixture f;
+    ScopedScreen screen;
+    FakeClock clock;
+    f.installCourse();
+    f.make(QStringLiteral("prog/Erweiterungen/"));
+    // The add-on's sources: a page, a library, a recording and the list of recordings.
+    f.tmp.write(QStringLiteral("addon/PROGRAMM/hqor/recht.htx"), QStringLiteral(u"<TITLE>Recht</TITLE>Grüße").toUtf8());
+    f.tmp.write(QStringLiteral("addon/PROGRAMM/Vokabeln (F)/Recht/recht.asc"),
+                QStringLiteral(u"// Recht\navocat\nAnwalt\n\n\n0\n\n0\n0\n0\n0\nloi (f)\nGesetz\n\n\n0\n\n0\n0\n0\n0\n").toUtf8());
+    f.tmp.write(QStringLiteral("addon/WAVEX/RECHT/avocat.mp3"), QByteArray(2000, '\x55'));
+    f.tmp.write(QStringLiteral("addon/db.txt"), QStringLiteral("la loi=loi01\n").toUtf8());
+    QString errors;
+    ASSERT_EQ(qortool({QStringLiteral("addon"), f.tmp.nativePath(QStringLiteral("addon")),
+                       f.tmp.nativePath(QStringLiteral("prog/Erweiterungen/f_recht.qor")), QStringLiteral("--id"),
+                       QStringLiteral("RECHT"), QStringLiteral("--autowave"), QStringLiteral("--sources")},
+                      &errors),
+              0)
+        << errors.toStdString();
+
+    f.ui.answerMessage(IDYES);
+    ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
+    EXPECT_EQ(zlib::inflate(f.tmp.read(QStringLiteral("prog/hqor/recht.htx"))),
+              QByteArray("<TITLE>Recht</TITLE>Gr\xFC\xDF" "e"));
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/WaveX_F/RECHT/avocat.mp3")), QByteArray(2000, '\x55'));
+
+    ASSERT_NE(trainerDatabase(), nullptr);
+    Database->Direction = 0;
+    EXPECT_GE(Database->IndexOf(QStringLiteral("avocat"), 1), 0);
+    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("avocat"), 1)), QStringLiteral("Anwalt"));
+    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("loi (f)"), 1)), QStringLiteral("Gesetz"));
+    TXDatabase saved;
+    saved.LoadFromFile(f.programDir() + QStringLiteral("f_d.qor"));
+    EXPECT_EQ(saved.Count(), 3) << "mot, avocat and loi (f) in the file";
+
+    QString path;
+    WaveBase->Lookup(QStringLiteral("avocat"), true, path);
+    EXPECT_EQ(path, QStringLiteral("XX:\\RECHT\\avocat.mp3"));
+    WaveBase->Lookup(QStringLiteral("la loi"), true, path);
+    EXPECT_EQ(path, QStringLiteral("XR:\\loi01.mp3"));
+    EXPECT_EQ(RechtWaveDir, f.programDir() + QStringLiteral("WaveX_F\\RECHT\\"));
+    ASSERT_NE(InstalledExtensions, nullptr);
+    EXPECT_EQ(*InstalledExtensions, QStringList{QStringLiteral("f_recht.qor\t15.01.2026")});
+
+    // The next start finds it listed and asks nothing.
+    resetStartupState();
+    f.ui.clear();
+    ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
+    EXPECT_EQ(f.ui.messages().size(), 0);
+    WaveBase->Lookup(QStringLiteral("la loi"), true, path);
+    EXPECT_EQ(path, QStringLiteral("XR:\\loi01.mp3")) << "from F_wx.qor";
+}

@@ -1,0 +1,220 @@
+// The page-command dispatcher: how a command text is cut into pieces and which action each piece
+// reaches, in the order of the dispatcher's tests.
+#include "platform/errors.h"
+#include "tests/support/scripted_ui.h"
+#include "trainer/pagecommands.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+
+using namespace qor;
+
+namespace {
+
+// Writes down every action as a short line; "pump" is a round of pending messages.
+class RecordingActions : public MainFormActions
+{
+public:
+    QStringList calls;
+    bool verbs = true;
+    bool loggedIn = false;
+    bool verbsPrepared = true;
+
+    bool VerbsExist() override { return verbs; }
+    bool LoggedIn() override { return loggedIn; }
+    void ProcessMessages() override { note("pump"); }
+    void LabCommand(const QString &Piece) override { note("lab", Piece); }
+    void SetVerbActive(int Index, bool Active) override { note("verb active", Index, Active); }
+    void SetTenseActive(int Index, bool Active) override { note("tense active", Index, Active); }
+    void SetVerbMask(const QString &Mask) override { note("verb mask", Mask); }
+    void SetTenseMask(const QString &Mask) override { note("tense mask", Mask); }
+    void ShowVerbSelection(int Start) override { note("verb selection", Start); }
+    void SaveVerbSelection() override { note("save verbs"); }
+    void LoadVerbSelection() override { note("load verbs"); }
+    void PrintVerbTablesDialog() override { note("print verbs"); }
+    void ShowVerbList() override { note("verb list"); }
+    void ShowVerbTable(int Verb) override { note("verb table", Verb); }
+    bool PrepareVerbSelection() override
+    {
+        note("prepare verbs");
+        return verbsPrepared;
+    }
+    void NextVerbQuestion(bool NewRound) override { note("verb question", NewRound ? "new" : "next"); }
+    void CheckVerbAnswer(const QString &Answer) override { note("verb answer", Answer); }
+    void StopPresentation() override { note("stop"); }
+    void ShowRecordingsDialog() override { note("recordings"); }
+    void SetSelection(const QString &Name) override { note("selection", Name); }
+    void SetModus(int Modus) override { note("modus", Modus); }
+    void ShowVocabularyStart() override { note("vocabulary start"); }
+    void OpenWebAddress(const QString &Address) override { note("open", Address); }
+    void ShowPathsDialog() override { note("paths"); }
+    void ChangePassword() override { note("change password"); }
+    void ComputeStatistics() override { note("statistics"); }
+    void LogIn() override { note("log in"); }
+    void NewUser() override { note("new user"); }
+    void ChooseUser() override { note("choose user"); }
+    void RefreshLogin() override { note("refresh"); }
+    void RemoveShortcuts() override { note("remove shortcuts"); }
+    void DeleteProgramKey() override { note("delete key"); }
+    void Close() override { note("close"); }
+
+private:
+    void note(const char *what) { calls.append(QLatin1String(what)); }
+    void note(const char *what, const QString &arg) { calls.append(QLatin1String(what) + u' ' + arg); }
+    void note(const char *what, const char *arg) { note(what, QLatin1String(arg)); }
+    void note(const char *what, int arg) { note(what, QString::number(arg)); }
+    void note(const char *what, int arg, bool on) { note(what, QString::number(arg) + (on ? u'+' : u'-')); }
+};
+
+QStringList run(const QString &command, RecordingActions &actions)
+{
+    PageCommandDispatcher dispatcher(actions);
+    dispatcher.Run(command);
+    return actions.calls;
+}
+
+} // namespace
+
+TEST(PageCommands, EachPieceReachesItsAction)
+{
+    const QString tense1 = QStringLiteral("+---------------");
+    struct Case
+    {
+        const char *name;
+        QString command;
+        QStringList calls; // after the first round of pending messages
+        bool loggedIn = false;
+        bool verbsPrepared = true;
+    } cases[] = {
+        // Pieces, their order and their case.
+        {"pieces run left to right", QStringLiteral("thema03,labnext"), {"lab thema03", "lab labnext"}},
+        {"'#' and empty pieces are skipped", QStringLiteral("#kommentar,,vstart,"), {"vocabulary start"}},
+        {"capitals are lowered first", QStringLiteral("LAB#2+"), {"lab lab#2+"}},
+        {"a piece no test matches does nothing", QStringLiteral("irgendwas,vstart"), {"vocabulary start"}},
+        // Language lab.
+        {"a lab switch", QStringLiteral("+Deutsch,-autoread"), {"lab +deutsch", "lab -autoread"}},
+        {"the dictation given up", QStringLiteral("lab-"), {"lab lab-"}},
+        {"lab and another letter without '+'", QStringLiteral("labx"), {}},
+        {"the topic list", QStringLiteral("lablist"), {"lab lablist"}},
+        // Verb trainer: check boxes and selections.
+        {"a verb's check box on", QStringLiteral("+vv12"), {"verb active 12+", "verb selection -1"}},
+        {"a tense's check box off", QStringLiteral("-vz3"), {"tense active 3-", "verb selection -1"}},
+        {"a check box without a number", QStringLiteral("+vvx,vstart"), {"pump", "vocabulary start"}},
+        {"all verbs", QStringLiteral("vall"), {"verb mask ", "verb selection -1"}},
+        {"no verb", QStringLiteral("vnone"), {"verb mask #", "verb selection -1"}},
+        {"the selection page", QStringLiteral("vman"), {"verb selection 0"}},
+        {"a selection page further on", QStringLiteral("vman32"), {"verb selection 32"}},
+        {"a selection page that is no number", QStringLiteral("vmanx"), {"verb selection 0"}},
+        {"the stored selection", QStringLiteral("vsave,vt0"), {"save verbs", "load verbs"}},
+        {"the first ready-made selection", QStringLiteral("vt1"),
+         {"verb mask +++--+------------------------------------------------++-----------+---",
+          "tense mask " + tense1}},
+        {"everything", QStringLiteral("vt4"), {"verb mask ", "tense mask "}},
+        {"printing", QStringLiteral("pv"), {"print verbs"}},
+        // Verb trainer: tables, rounds, answers.
+        {"showverb 12, then vtafel shows 12 again", QStringLiteral("showverb12,vtafel"),
+         {"verb table 12", "verb table 12"}},
+        {"a verb number written with a blank", QStringLiteral("showverb 5"), {"verb table 5"}},
+        {"vtafel before any showverb", QStringLiteral("vtafel"), {"verb table 0"}},
+        {"the verb list", QStringLiteral("verblist"), {"verb list"}},
+        {"a verb round", QStringLiteral("verb"), {"prepare verbs", "verb question new"}},
+        {"a verb round without verbs", QStringLiteral("verb"), {"prepare verbs", "verb selection 0"}, false, false},
+        {"the next verb question", QStringLiteral("verbweiter"), {"verb question next"}},
+        {"a verb answer", QStringLiteral("verb[Parle]-"), {"verb answer [parle]-"}},
+        // Vocabulary.
+        {"a library folder", QStringLiteral("dir=Grundwortschatz\\"),
+         {"selection grundwortschatz\\", "vocabulary start"}},
+        {"sm=techno", QStringLiteral("sm=techno"), {"modus 3", "vocabulary start"}},
+        {"sm= with a name not in the table", QStringLiteral("sm=zauberei"), {"modus 0", "vocabulary start"}},
+        {"the start page", QStringLiteral("vstart"), {"vocabulary start"}},
+        // Web addresses.
+        {"the maker's page", QStringLiteral("www"), {"open " + MakerHomePage}},
+        {"an address with www.", QStringLiteral("www.Example.org/Seite"), {"open http://www.example.org/seite"}},
+        {"an address with http://", QStringLiteral("http://example.org"), {"open http://example.org"}},
+        // Users.
+        {"chpw while nobody is logged in", QStringLiteral("chpw"), {}},
+        {"stats while nobody is logged in", QStringLiteral("stats"), {}},
+        {"chpw", QStringLiteral("chpw"), {"change password"}, true},
+        {"stats", QStringLiteral("stats"), {"statistics"}, true},
+        {"login", QStringLiteral("login"), {"log in", "refresh"}},
+        {"a new user", QStringLiteral("newusr"), {"new user", "refresh"}},
+        {"another user", QStringLiteral("chusr"), {"choose user", "refresh"}},
+        // Dialogs and the program.
+        {"stop", QStringLiteral("stop"), {"stop"}},
+        {"the recordings", QStringLiteral("wavebase"), {"recordings"}},
+        {"the folders", QStringLiteral("paths"), {"paths"}},
+        {"the shortcuts", QStringLiteral("unshort"), {"remove shortcuts"}},
+        {"the settings key", QStringLiteral("unregistry"), {"delete key"}},
+        {"end", QStringLiteral("end"), {"close"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedUi ui;
+        RecordingActions actions;
+        actions.loggedIn = c.loggedIn;
+        actions.verbsPrepared = c.verbsPrepared;
+        QStringList expected{QStringLiteral("pump")};
+        expected += c.calls;
+        EXPECT_EQ(run(c.command, actions), expected);
+        EXPECT_EQ(ui.messageTexts(), c.verbsPrepared ? QStringList()
+                                                     : QStringList{QStringLiteral(u"Bitte mindestens 1 Verb und "
+                                                                                  u"1 Zeit auswählen!")});
+    }
+}
+
+TEST(PageCommands, WithoutTheVerbTrainerEveryCommandIsIgnored)
+{
+    RecordingActions actions;
+    actions.verbs = false;
+    EXPECT_EQ(run(QStringLiteral("vstart,end,lab"), actions), QStringList{QStringLiteral("pump")});
+}
+
+TEST(PageCommands, AFailingPieceEndsTheCommand)
+{
+    RecordingActions actions;
+    PageCommandDispatcher dispatcher(actions);
+    try {
+        dispatcher.Run(QStringLiteral("vall,showverbx,vstart"));
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral(u"'x' ist kein gültiger Integerwert"));
+    }
+    EXPECT_EQ(actions.calls, (QStringList{"pump", "verb mask ", "verb selection -1"}));
+    EXPECT_EQ(dispatcher.ShowVerbIndex, 0) << "the verb shown last stays";
+}
+
+TEST(PageCommands, NumbersReadAsIntegers)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<int> value; // none: not a number
+    } cases[] = {
+        {"12", 12},
+        {" 5", 5},
+        {"-3", -3},
+        {"+7", 7},
+        {"$1F", 31},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"", {}},
+        {"x", {}},
+        {"5 ", {}},
+        {"1.5", {}},
+        {"2147483648", {}},
+        {"$", {}},
+        {"-", {}},
+        {"\u0661\u0662", {}}, // Arabic-Indic digits
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.value)
+            EXPECT_EQ(StrToInt(text), *c.value);
+        else
+            EXPECT_THROW(StrToInt(text), Error);
+    }
+}

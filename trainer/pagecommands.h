@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+// The trainer's page commands: the pages raise the text of a "§" link, the main form hands it to
+// PageCommandDispatcher, which splits it into pieces and runs each through an ordered table of
+// tests. What a piece does is done by MainFormActions: the main form does it on its page control and
+// the program's objects, tests record it.
+namespace qor {
+
+class MainFormActions
+{
+public:
+    virtual ~MainFormActions() = default;
+
+    // --- what the rows test ----------------------------------------------------------------------
+    // The verb trainer exists: without it every command is ignored.
+    virtual bool VerbsExist() = 0;
+    virtual bool LoggedIn() = 0;
+    virtual void ProcessMessages() = 0;
+
+    // --- language lab: the piece as it came ----------------------------------------------------
+    virtual void LabCommand(const QString &Piece) = 0;
+
+    // --- verb trainer ----------------------------------------------------------------------------
+    virtual void SetVerbActive(int Index, bool Active) = 0;
+    virtual void SetTenseActive(int Index, bool Active) = 0;
+    // Empty: all; "#": none (verbs only).
+    virtual void SetVerbMask(const QString &Mask) = 0;
+    virtual void SetTenseMask(const QString &Mask) = 0;
+    // -1: the start of the last selection page.
+    virtual void ShowVerbSelection(int Start) = 0;
+    virtual void SaveVerbSelection() = 0;
+    virtual void LoadVerbSelection() = 0;
+    virtual void PrintVerbTablesDialog() = 0;
+    virtual void ShowVerbList() = 0;
+    virtual void ShowVerbTable(int Verb) = 0;
+    virtual bool PrepareVerbSelection() = 0;
+    virtual void NextVerbQuestion(bool NewRound) = 0;
+    virtual void CheckVerbAnswer(const QString &Answer) = 0;
+
+    // --- presentations, dialogs, vocabulary ------------------------------------------------------
+    virtual void StopPresentation() = 0;
+    virtual void ShowRecordingsDialog() = 0;
+    virtual void SetSelection(const QString &Name) = 0;
+    virtual void SetModus(int Modus) = 0;
+    virtual void ShowVocabularyStart() = 0;
+    // Through the shell, in the default browser.
+    virtual void OpenWebAddress(const QString &Address) = 0;
+    virtual void ShowPathsDialog() = 0;
+
+    // --- users -----------------------------------------------------------------------------------
+    virtual void ChangePassword() = 0;
+    virtual void ComputeStatistics() = 0;
+    virtual void LogIn() = 0;
+    virtual void NewUser() = 0;
+    virtual void ChooseUser() = 0;
+    // After a log-in, a new user or another user: the condition "login" anew and the shown page
+    // loaded again.
+    virtual void RefreshLogin() = 0;
+
+    // --- the program -----------------------------------------------------------------------------
+    virtual void RemoveShortcuts() = 0;
+    virtual void DeleteProgramKey() = 0;
+    // A close request to the main form (which leads to the farewell page first).
+    virtual void Close() = 0;
+};
+
+// The page opened by "www".
+inline const QString MakerHomePage = QStringLiteral("http://www.example.com/");
+
+class PageCommandDispatcher
+{
+public:
+    explicit PageCommandDispatcher(MainFormActions &Actions) : m_actions(Actions) {}
+
+    // Lower-cases the text and runs its comma-separated pieces left to right; empty pieces and
+    // pieces beginning with "#" are skipped, a piece no test matches does nothing. An exception of
+    // a piece ends the command: it reaches the caller, and the pieces after it do not run.
+    void Run(const QString &Command);
+    // One lower-cased piece: the first row whose test matches runs. False when none matched.
+    bool RunPiece(const QString &Piece);
+
+    // The verb of the last "showverb", shown again by "vtafel"; 0 at the start.
+    int ShowVerbIndex = 0;
+
+    MainFormActions &Actions() { return m_actions; }
+
+private:
+    MainFormActions &m_actions;
+};
+
+// The number a text gives as an integer: leading blanks, an optional sign and decimal digits, or
+// "$" and hexadecimal digits; anything else throws qor::Error ("'x' ist kein gültiger
+// Integerwert").
+int StrToInt(const QString &Text);
+
+} // namespace qor

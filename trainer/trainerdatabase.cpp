@@ -1,0 +1,277 @@
+#include "trainer/trainerdatabase.h"
+
+#include "coursedata/collation.h"
+#include "coursedata/meanings.h"
+#include "coursedata/voclib.h"
+#include "engine/xpage.h"
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/winpath.h"
+#include "trainer/common/meaningtext.h"
+
+#include <algorithm>
+
+namespace {
+
+// The lines of a text, each trimmed of blanks and control characters as the library reader trims.
+QStringList textLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        qsizetype from = pos, to = end;
+        while (from < to && text[from].unicode() <= 32)
+            ++from;
+        while (to > from && text[to - 1].unicode() <= 32)
+            --to;
+        lines.append(text.mid(from, to - from));
+        if (end < text.size())
+            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
+        pos = end;
+    }
+    return lines;
+}
+
+QStringList meaningItems(const QString &meanings)
+{
+    QStringList items;
+    if (meanings.isEmpty())
+        return items;
+    SplitMeaningList(meanings, items);
+    for (QString &item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items;
+}
+
+bool holdsMeaning(const QStringList &items, const QString &meaning)
+{
+    return std::any_of(items.begin(), items.end(), [&](const QString &m) { return qor::sameText(m, meaning); });
+}
+
+bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
+{
+    return std::is_sorted(list.begin(), list.end(),
+                          [](const auto &a, const auto &b) { return qor::textLess(a->Vokabel, b->Vokabel); });
+}
+
+} // namespace
+
+qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
+{
+    WordList list;
+    const QStringList lines = textLines(qor::fromCp1252(Data));
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        // A library's header comments stand where an entry would begin.
+        if (lines[i].startsWith(QLatin1String("// "))) {
+            ++i;
+            continue;
+        }
+        // Blank lines at the end of the file hold no entry.
+        if (std::all_of(lines.begin() + i, lines.end(), [](const QString &l) { return l.isEmpty(); }))
+            break;
+        auto line = [&](int k) { return i + k < lines.size() ? lines[i + k] : QString(); };
+        WordListEntry e;
+        e.Vokabel = line(0);
+        const QString first = line(1), second = line(2);
+        e.Bedeutung = first.isEmpty() || second.isEmpty() ? first + second
+                                                         : first + QStringLiteral("; ") + second;
+        quint8 wortart = 0;
+        if (!qor::parseLowByte(line(7), wortart)) {
+            list.Error = QStringLiteral(u"%1: Die Wortart in Zeile %2 ist keine Zahl.")
+                             .arg(qor::path::display(Name))
+                             .arg(i + 8);
+            return list;
+        }
+        e.Wortart = wortart;
+        e.Deutsch = line(8) != QLatin1String("0");
+        // An entry without word or meanings gives the dictionary nothing to look up or show.
+        if (!e.Vokabel.isEmpty() && !e.Bedeutung.isEmpty())
+            list.Entries.append(e);
+        i += 10;
+    }
+    return list;
+}
+
+void TTrainerDatabase::SearchPage(TXPage *page)
+{
+    if (!page)
+        return;
+    Page = page;
+    Search(page->GetVariable(QStringLiteral("Suchen")), page->IsCondition(QStringLiteral("ganze")), false, true);
+    page->SetCondition(QStringLiteral("ergebnis"), true);
+    page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
+    ShowResultPage(0);
+}
+
+QString TTrainerDatabase::ResultCountText(int count)
+{
+    if (count == 0)
+        return QStringLiteral("Kein Eintrag gefunden!");
+    if (count == 1)
+        return QStringLiteral("1 Eintrag gefunden.");
+    return QStringLiteral(u"%1 Einträge gefunden.").arg(count);
+}
+
+int TTrainerDatabase::ResultPageCount() const
+{
+    return int((Results.size() + ResultsPerPage - 1) / ResultsPerPage);
+}
+
+QString TTrainerDatabase::ResultListText(int n) const
+{
+    QString text;
+    if (n < 0 || n >= ResultPageCount())
+        return text;
+    const qsizetype last = qMin<qsizetype>(qsizetype(n) * ResultsPerPage + ResultsPerPage, Results.size());
+    for (qsizetype i = qsizetype(n) * ResultsPerPage; i < last; ++i) {
+        const TXDBEintrag &e = *Results[i];
+        text += QStringLiteral("<+vok>") + RecordingLink(e.Vokabel) + QStringLiteral(" <x4><+bed>") +
+                FormatMeanings(e.Bedeutung, true, false) + QStringLiteral("<br>");
+    }
+    return text;
+}
+
+QString TTrainerDatabase::ResultNavigationText(int n) const
+{
+    const int pages = ResultPageCount();
+    if (pages <= 1)
+        return QString();
+    QStringList links;
+    for (int p = 1; p <= pages; ++p)
+        links.append(p - 1 == n ? QStringLiteral("[%1]").arg(p)
+                                : QStringLiteral(u"<a href=\"§sr%1\" >%1</a>").arg(p));
+    return links.join(u' ');
+}
+
+void TTrainerDatabase::ShowResultPage(int n)
+{
+    if (!Page)
+        return;
+    Page->SetVariable(QStringLiteral("sr"), ResultListText(n));
+    Page->SetVariable(QStringLiteral("srnav"), ResultNavigationText(n));
+    Page->SetXFile(SearchPageFile);
+}
+
+void TTrainerDatabase::FindInsertPosition(const QString &word, int wordClass)
+{
+    const auto &list = Entries[Direction];
+    const int count = Count();
+    int i = qBound(0, Current[Direction], count);
+    if (count > 0) {
+        if (i == count)
+            --i;
+        while (i > 0 && !qor::textLess(list[size_t(i)]->Vokabel, word))
+            --i;
+        // Past the last entry when the word sorts after all, so that it is inserted at the end.
+        while (i < count && qor::textLess(list[size_t(i)]->Vokabel, word))
+            ++i;
+    }
+    Current[Direction] = i;
+    if (i == count || wordClass <= 0 || !qor::sameText(list[size_t(i)]->Vokabel, word))
+        return;
+    for (int j = i; j < count && (j == i || list[size_t(j)]->Vokabel == word); ++j) {
+        if (list[size_t(j)]->Vokabel == word && list[size_t(j)]->Wortart == wordClass) {
+            Current[Direction] = j;
+            return;
+        }
+    }
+}
+
+void TTrainerDatabase::seedInsertPosition(const QString &word)
+{
+    const auto &list = Entries[Direction];
+    const auto it = std::partition_point(list.begin(), list.end(),
+                                         [&](const auto &e) { return qor::textLess(e->Vokabel, word); });
+    Current[Direction] = int(it - list.begin());
+}
+
+int TTrainerDatabase::ImportWordList(const QString &FileName)
+{
+    if (!qor::path::fileExists(FileName))
+        return -1;
+    const qor::WordList words = qor::readWordList(qor::files::read(FileName), FileName);
+    // A direction in order is searched by halves; the walk from the current entry then confirms the
+    // place in two steps instead of crossing the dictionary for every word.
+    std::array<bool, 2> sorted = {inOrder(Entries[0]), inOrder(Entries[1])};
+    int counted = 0;
+    for (const qor::WordListEntry &w : words.Entries) {
+        const int direction = w.Deutsch ? 1 : 0;
+        if (direction != Direction) {
+            Direction = direction;
+            Current[Direction] = 0;
+        }
+        // The dictionary keeps the word class plus one, 1..8.
+        const int wortart = w.Wortart + 1 <= 8 ? w.Wortart + 1 : 1;
+        if (sorted[size_t(Direction)])
+            seedInsertPosition(w.Vokabel);
+        FindInsertPosition(w.Vokabel, wortart);
+        const int at = Current[Direction];
+        TXDBEintrag *e = at < Count() ? Entries[Direction][size_t(at)].get() : nullptr;
+        auto insert = [&] {
+            InsertEntry(at, NewEntry(w.Vokabel, QString::number(wortart), w.Bedeutung));
+            ++counted;
+        };
+        if (!e || e->Vokabel != w.Vokabel) {
+            insert();
+            continue;
+        }
+        QStringList present = meaningItems(e->Bedeutung);
+        QStringList missing;
+        for (const QString &m : meaningItems(w.Bedeutung)) {
+            if (!holdsMeaning(present, m) && !holdsMeaning(missing, m))
+                missing.append(m);
+        }
+        if (missing.isEmpty())
+            continue;
+        if (e->Wortart == wortart) {
+            for (const QString &m : std::as_const(missing))
+                e->Bedeutung += (e->Bedeutung.isEmpty() ? QString() : QStringLiteral("; ")) + m;
+            Modified[size_t(Direction)] = true;
+            ++counted;
+        } else {
+            insert();
+        }
+    }
+    if (counted > 0)
+        Changed();
+    if (!words.Error.isEmpty())
+        throw qor::FormatError(words.Error);
+    return counted;
+}
+
+bool TTrainerDatabase::SaveBoth()
+{
+    bool saved = true;
+    for (int d : {0, 1}) {
+        if (!Modified[size_t(d)])
+            continue;
+        // Changes with no file to go to are as lost as a failed write.
+        if (FileName[size_t(d)].isEmpty()) {
+            saved = false;
+            continue;
+        }
+        Direction = d;
+        try {
+            WriteCompressed(FileName[size_t(d)]);
+            Modified[size_t(d)] = false;
+        } catch (const qor::Error &) {
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+namespace qor {
+
+TTrainerDatabase *trainerDatabase()
+{
+    return dynamic_cast<TTrainerDatabase *>(Database);
+}
+
+} // namespace qor

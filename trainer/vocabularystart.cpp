@@ -1,0 +1,47 @@
+#include "trainer/vocabularystart.h"
+
+#include "coursedata/bibliothek.h"
+#include "engine/xpage.h"
+#include "superlearning/superoptions.h"
+#include "trainer/common/userbase.h"
+#include "trainer/trainerbibliothek.h"
+
+namespace qor {
+
+VocabularyRounds *vocabularyRounds()
+{
+    return dynamic_cast<VocabularyRounds *>(Bibliothek);
+}
+
+void FillVocabularyStart(TXPage &Page)
+{
+    // Without the Superlearning settings nothing is spoken.
+    Page.SetCondition(QStringLiteral("nospeech"), !(SuperOptions && SuperOptions->Sprachausgabe));
+
+    const TVocEinstellungen *settings = trainingSettings();
+    const int files = settings ? settings->LibraryCount : 0;
+    Page.SetVariable(QStringLiteral("files"),
+                     files == 1 ? QStringLiteral("1 Datei") : QString::number(files) + QStringLiteral(" Dateien"));
+    const QString selection = settings ? settings->GetSelection() : QString();
+    if (!selection.isEmpty()) {
+        Page.SetVariable(QStringLiteral("select"), QStringLiteral("v_bereich.htx"));
+        Page.SetVariable(QStringLiteral("selection"), selection);
+    } else {
+        Page.SetVariable(QStringLiteral("select"), QStringLiteral("§[select]"));
+        Page.SetVariable(QStringLiteral("selection"), QStringLiteral("Eigene Auswahl"));
+    }
+    Page.SetVariable(QStringLiteral("vtotal"), QString::number(Bibliothek ? Bibliothek->VocCount(false) : 0));
+    const int modus = settings ? settings->GetModus() & 0x7F : 0;
+    Page.SetVariable(QStringLiteral("modus"), ModusName(modus));
+
+    if (Bibliothek && UserBase && UserBase->IsLoggedIn())
+        Bibliothek->UpdateScores();
+    VocabularyRounds *rounds = vocabularyRounds();
+    QString action = NoStartText;
+    if (rounds && rounds->CanStartRound())
+        action = modus != 0 ? PresentationStartLink : QueryStartLink;
+    Page.SetVariable(QStringLiteral("action"), action);
+    Page.SetVariable(QStringLiteral("vactive"), QString::number(rounds ? rounds->EligibleCount() : 0));
+}
+
+} // namespace qor
