@@ -179,10 +179,10 @@ TVEditor::TVEditor(QWidget *parent)
             setMemoText(LibInfo, Bibliothek->Comments.join(u'\n'));
             UpdateCaption();
             SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
-        } catch (const Error &e) {
+        } catch (const Error &) {
             Bibliothek->LetzteBibliothek = QStringLiteral("-");
-            ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!\r%2")
-                               .arg(path::display(last), e.message()));
+            ShowMessageBox(
+                QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!").arg(path::display(last)));
             // The list shows what was read before the failure.
             RefreshList();
             ShowFirst();

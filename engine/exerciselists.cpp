@@ -525,6 +525,13 @@ void ExerciseLists::DropBlock()
     if (m_page.Generation != generation)
         return; // the host showed another page
     MakePlainRun(key);
+    // The block may be another hole's own (two holes of one word): that hole takes over this hole's
+    // block, or the next layout would give it a second one.
+    if (block.Key != -1 && block.Key != key) {
+        const int own = Drag.FindBlock(block.Text, key);
+        if (own >= 0 && own != index)
+            Drag.Blocks[size_t(own)].Key = block.Key;
+    }
     Drag.RemoveBlock(index);
     if (hole < int(Drag.Holes.size()))
         Drag.Holes[size_t(hole)].Text.clear();

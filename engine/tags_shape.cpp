@@ -297,9 +297,11 @@ void TagBox(TagCall &Call)
                 page.Slots.Font = f.Font;
                 f.Font.Color = kWhite;
             }
-            const int inset = (box->BorderWidth + 1) / 2;
-            box->LinkIndex =
-                page.Links.AddAreaWithImages(name, -1, rect.adjusted(inset, inset, -inset, -inset));
+            // Widths and places come from the page: shrink without overflowing.
+            const qint64 inset = (qint64(box->BorderWidth) + 1) / 2;
+            const QRect inner(QPoint(clampToInt(rect.left() + inset), clampToInt(rect.top() + inset)),
+                              QPoint(clampToInt(rect.right() - inset), clampToInt(rect.bottom() - inset)));
+            box->LinkIndex = page.Links.AddAreaWithImages(name, -1, inner);
         }
     }
     if (!lomo.isEmpty())

@@ -321,12 +321,16 @@ void TXPage::HandlePageResult(qintptr Source, qintptr Generation)
         return;
     }
     const QString command = m_page.AnswerCommand;
+    // The host's command may close the window that holds the page.
+    QPointer<TXPage> self(this);
     if (!command.isEmpty()) {
         if (!qor::path::extensionOf(command).isEmpty())
             SetXFile(command);
         else
             RaiseCommand(command);
     }
+    if (!self)
+        return;
     if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus && !m_page.AnswerFieldHasFocus)
         setFocus();
 }

@@ -337,7 +337,8 @@ void TXPage::ButtonClick(QObject *Sender)
     auto *button = dynamic_cast<tXColorButton *>(Sender);
     if (!button || button->parentWidget() != this)
         return;
-    FollowInput(button->Befehl, button->geometry());
+    // Buttons scroll with the page, so their geometry is in client coordinates; links take the page's.
+    FollowInput(button->Befehl, button->geometry().translated(0, m_scrollPosition));
 }
 
 // --- exercise sets ------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // hang, no leak.
 #include "coursedata/xdatabase.h"
 #include "platform/cp1252.h"
-#include "fuzz/silent_ui.h"
+#include "fuzz/support.h"
 #include "platform/uiservices.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/pagehost.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "fuzz/silent_ui.h"
+#include "fuzz/support.h"
 #include "platform/uiservices.h"
 
 #include <QCoreApplication>
@@ -32,10 +32,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(*argc, *argv);
-    }
+    qor::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

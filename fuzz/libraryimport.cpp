@@ -1,6 +1,7 @@
 // Delimited import text in: the first line names the columns, the first byte of the second line is
 // the separator, the rest are the lines. Imported, then the library is sorted, searched, cleared of
 // doubles, turned round and written: no crash, no hang, no leak.
+#include "fuzz/support.h"
 #include "coursedata/bibliothek.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -11,10 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(*argc, *argv);
-    }
+    qor::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/pagehost.h"
 #include "engine/render.h"
 #include "platform/errors.h"
-#include "fuzz/silent_ui.h"
+#include "fuzz/support.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -122,10 +122,7 @@ void setUp()
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(*argc, *argv);
-    }
+    qor::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 

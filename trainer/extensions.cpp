@@ -14,6 +14,7 @@
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/imonitor.h"
+#include "trainer/specialcodes.h"
 #include "trainer/trainerdatabase.h"
 
 #include <QRegularExpression>
@@ -201,6 +202,15 @@ void mergeLibrary(const QString &file)
         throw FileError(QStringLiteral(u"Das Wörterbuch konnte nicht gespeichert werden."));
 }
 
+// A file item's name is one file of its folder: a name that reaches into other folders would put the
+// file where the package does not say, past the folder checks of the item.
+bool isPlainFileName(const QString &name)
+{
+    static const QRegularExpression folderParts(QStringLiteral(R"([\\/:])"));
+    return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(folderParts);
+}
+
 void installItems(AddonPackageReader &reader, PackageState &state, InstallMonitor *monitor)
 {
     while (!reader.AtEnd()) {
@@ -211,6 +221,8 @@ void installItems(AddonPackageReader &reader, PackageState &state, InstallMonito
             importPackageRecordings(item, state);
             saveRecordings();
         } else {
+            if (!isPlainFileName(item.name))
+                throw FormatError(QStringLiteral(u"„%1“ ist kein Dateiname.").arg(item.name));
             const TargetFolder target = targetFolder(item.folder);
             if (target.folder) {
                 const QString file = *target.folder + item.name;
@@ -299,6 +311,9 @@ bool SaveInstalledExtensions()
 
 void InstallExtensions()
 {
+    // The main form's pages ask for the list through the special codes; it exists only when the
+    // folder does, so the source answers the global as it stands.
+    setInstalledExtensionsSource([] { return static_cast<const QStringList *>(InstalledExtensions); });
     const QString folder = ProgramDir + ExtensionsFolderName;
     if (ProgramDir.isEmpty() || !path::folderExists(folder))
         return;

@@ -12,6 +12,8 @@
 #include "platform/shellopen.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
+#include "coursedata/superlearningsupply.h"
+#include "superlearning/superfadeform.h"
 #include "superlearning/superoptions.h"
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/common/login.h"
@@ -19,11 +21,14 @@
 #include "trainer/common/userbase.h"
 #include "trainer/common/wavedb.h"
 #include "trainer/common/xpaths.h"
+#include "trainer/ftree.h"
+#include "trainer/veinstellungen.h"
 #include "trainer/shortcut.h"
 #include "trainer/specialcodes.h"
 #include "trainer/startup.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
+#include "trainer/trainerdatabase.h"
 #include "trainer/verben.h"
 #include "trainer/vocabularystart.h"
 
@@ -50,6 +55,17 @@ const QString FarewellPage = QStringLiteral("bye.htx");
 bool isPage(const QString &file, const char *name)
 {
     return file.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The rounds run on the trainer's build of the library; the editor's build has none.
+TTrainerBibliothek *trainerLibrary()
+{
+    return dynamic_cast<TTrainerBibliothek *>(Bibliothek);
+}
+
+TTrainerDatabase *trainerDatabase()
+{
+    return dynamic_cast<TTrainerDatabase *>(Database);
 }
 
 } // namespace
@@ -104,7 +120,9 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     if (Music)
         Music->SetNotifyWindow(this);
 
-    XPage->OnCommand = [this](TXPage *, const QString &Command) { PageCommand(Command); };
+    // Check boxes and multiple choices raise their commands from event handlers too: a failure is
+    // shown here, never thrown into Qt.
+    XPage->OnCommand = [this](TXPage *, const QString &Command) { RunCommandShowingFailure(Command); };
     ShowPage(QStringLiteral(u"main.htx"));
 }
 
@@ -153,6 +171,40 @@ void TMain::ShowVocabularyStart()
         Music->Stop();
     qor::FillVocabularyStart(*XPage);
     ShowPage(QStringLiteral(u"vokabeln.htx"));
+}
+
+void TMain::StartQuery()
+{
+    qor::processPendingMessages();
+    TTrainerBibliothek *library = trainerLibrary();
+    if (!library || !library->Einstellungen)
+        return;
+    library->PrepareRound();
+    library->ShowTask(0, library->Einstellungen->GetProRunde());
+}
+
+void TMain::StartSuperlearning()
+{
+    qor::processPendingMessages();
+    if (qor::SuperlearningSupply *supply = qor::superlearningSupply())
+        supply->StartSuperlearningOrder();
+    if (SuperOptions && SuperOptions->Musik && Music)
+        Music->PlayNextDirect();
+    PendingCommand = QStringLiteral(u"§vstart");
+    const TVocEinstellungen *settings = qor::trainingSettings();
+    const int mode = settings ? settings->GetModus() & 0x7F : 0;
+    switch (mode) {
+    case 1:
+    case 2:
+        qor::RunSuperFade(mode, this, [this](int &Key) { HandleHotKeys(Key); });
+        break;
+    default:
+        // The other presentation modes and the games do not exist in this build.
+        break;
+    }
+    if (Music)
+        Music->Stop();
+    ShowVocabularyStart();
 }
 
 void TMain::StopPresentation()
@@ -276,14 +328,20 @@ void TMain::RunPendingCommand()
         return;
     XPage->SetXPath(PageBaseDir + QStringLiteral(u"hqor\\"));
     // A command that fails is shown once and does not come back with the next message.
+    const QString command = PendingCommand;
+    PendingCommand.clear();
+    RunCommandShowingFailure(command);
+}
+
+void TMain::RunCommandShowingFailure(const QString &Command)
+{
     try {
-        PageCommand(PendingCommand);
+        PageCommand(Command);
     } catch (const qor::Error &e) {
         ShowMessageBox(e.message(), qor::MB_ICONEXCLAMATION);
     } catch (const std::exception &e) {
         ShowMessageBox(QString::fromLocal8Bit(e.what()), qor::MB_ICONEXCLAMATION);
     }
-    PendingCommand.clear();
 }
 
 void TMain::MusicNotification()
@@ -408,6 +466,42 @@ void TMain::CheckVerbAnswer(const QString &Answer)
         Verbs->CheckVerbAnswer(Answer);
 }
 
+void TMain::EvaluateAnswer(const QString &Answer)
+{
+    if (TTrainerBibliothek *library = trainerLibrary())
+        library->EvaluateAnswer(Answer);
+}
+
+void TMain::NextVocabularyQuestion()
+{
+    if (TTrainerBibliothek *library = trainerLibrary())
+        library->NextQuestion();
+}
+
+void TMain::ContinueRound()
+{
+    if (TTrainerBibliothek *library = trainerLibrary())
+        library->ContinueRound();
+}
+
+void TMain::ShowEvaluation()
+{
+    if (TTrainerBibliothek *library = trainerLibrary())
+        library->ShowEvaluation(0);
+}
+
+void TMain::ShowSearchPage()
+{
+    if (TTrainerDatabase *database = trainerDatabase())
+        database->SearchPage(XPage);
+}
+
+void TMain::ShowSearchResult(int Index)
+{
+    if (TTrainerDatabase *database = trainerDatabase())
+        database->ShowResultPage(Index);
+}
+
 void TMain::ShowRecordingsDialog()
 {
     if (!WaveBase)
@@ -432,6 +526,18 @@ void TMain::OpenWebAddress(const QString &Address)
 {
     if (!qor::shell().open(Address))
         ShowMessageBox(QStringLiteral(u"Internet-Verbindung konnte nicht geöffnet werden!"), qor::MB_ICONINFORMATION);
+}
+
+void TMain::goVocEin()
+{
+    if (ShowTrainingSettingsDialog(this))
+        ShowVocabularyStart();
+}
+
+void TMain::ShowLibraryTree()
+{
+    if (ShowLibrarySelection(this))
+        ShowVocabularyStart();
 }
 
 void TMain::ShowPathsDialog()

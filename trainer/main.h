@@ -48,6 +48,9 @@ public:
     void StopPresentation();
     // Fills the vocabulary start page and shows it.
     void ShowVocabularyStart();
+    // A new query round of the trainer's library, in the words per round of the training settings.
+    void StartQuery();
+    void StartSuperlearning() override;
     // Ends the program: runs what is pending, then EndProgram.
     void Beenden();
     // Keys the form answers wherever the focus is (Qt key codes); Key becomes 0 when used: the music
@@ -75,6 +78,8 @@ protected:
 
 private:
     void XPageKeyDown(int &Key);
+    // PageCommand, with a failure shown as a message instead of thrown.
+    void RunCommandShowingFailure(const QString &Command);
     void ShowPage(const QString &File);
 
     // MainFormActions: what the page commands do.
@@ -95,7 +100,15 @@ private:
     bool PrepareVerbSelection() override;
     void NextVerbQuestion(bool NewRound) override;
     void CheckVerbAnswer(const QString &Answer) override;
+    void EvaluateAnswer(const QString &Answer) override;
+    void NextVocabularyQuestion() override;
+    void ContinueRound() override;
+    void ShowEvaluation() override;
+    void ShowSearchPage() override;
+    void ShowSearchResult(int Index) override;
     void ShowRecordingsDialog() override;
+    void goVocEin() override;
+    void ShowLibraryTree() override;
     void SetSelection(const QString &Name) override;
     void SetModus(int Modus) override;
     void OpenWebAddress(const QString &Address) override;

@@ -135,12 +135,19 @@ const Row Rows[] = {
     {[](const QString &p, D &) { return is(p, "stop"); },
      [](const QString &, D &d) { d.Actions().StopPresentation(); }},
 
-    // (The training settings dialog: "vocein".)
+    {[](const QString &p, D &) { return is(p, "vocein"); }, [](const QString &, D &d) { d.Actions().goVocEin(); }},
 
     {[](const QString &p, D &) { return is(p, "wavebase"); },
      [](const QString &, D &d) { d.Actions().ShowRecordingsDialog(); }},
 
-    // (The dictionary search: "suchen", and "sr" with a result's number.)
+    // The dictionary: the search, and "sr" with a result page's number (from 1).
+    {[](const QString &p, D &) { return is(p, "suchen"); },
+     [](const QString &, D &d) { d.Actions().ShowSearchPage(); }},
+    {[](const QString &p, D &) { return beginsLonger(p, "sr"); },
+     [](const QString &p, D &d) {
+         const int number = StrToInt(from(p, 3));
+         d.Actions().ShowSearchResult(number == std::numeric_limits<int>::min() ? number : number - 1);
+     }},
 
     // Verb trainer: list, tables, rounds and answers.
     {[](const QString &p, D &) { return is(p, "verblist"); },
@@ -162,14 +169,21 @@ const Row Rows[] = {
          d.Actions().ShowVerbSelection(0);
      }},
 
-    // (The round evaluation: "vocaus".)
+    {[](const QString &p, D &) { return is(p, "vocaus"); },
+     [](const QString &, D &d) { d.Actions().ShowEvaluation(); }},
 
     {[](const QString &p, D &) { return is(p, "verbweiter"); },
      [](const QString &, D &d) { d.Actions().NextVerbQuestion(false); }},
     {[](const QString &p, D &) { return beginsLonger(p, "verb"); },
      [](const QString &p, D &d) { d.Actions().CheckVerbAnswer(from(p, 5)); }},
 
-    // (Vocabulary answers: "vokabelweiter", "vcontinue", "vokabel" and the answer.)
+    // Vocabulary rounds: the next question, the sub-round going on, an answer.
+    {[](const QString &p, D &) { return is(p, "vokabelweiter"); },
+     [](const QString &, D &d) { d.Actions().NextVocabularyQuestion(); }},
+    {[](const QString &p, D &) { return is(p, "vcontinue"); },
+     [](const QString &, D &d) { d.Actions().ContinueRound(); }},
+    {[](const QString &p, D &) { return beginsLonger(p, "vokabel"); },
+     [](const QString &p, D &d) { d.Actions().EvaluateAnswer(from(p, 8)); }},
 
     // Verb trainer: the ready-made selections.
     {[](const QString &p, D &) { return is(p, "vt0"); },
@@ -199,7 +213,8 @@ const Row Rows[] = {
          d.Actions().ShowVocabularyStart();
      }},
 
-    // (The library tree: "select".)
+    {[](const QString &p, D &) { return is(p, "select"); },
+     [](const QString &, D &d) { d.Actions().ShowLibraryTree(); }},
 
     {[](const QString &p, D &) { return chars(p, 1, 3) == QLatin1String("sm="); },
      [](const QString &p, D &d) {
@@ -212,8 +227,13 @@ const Row Rows[] = {
     {[](const QString &p, D &) { return is(p, "vstart"); },
      [](const QString &, D &d) { d.Actions().ShowVocabularyStart(); }},
 
-    // (A training round: "goabfrage"; a presentation: "gosuper"; the Superlearning settings
-    // dialog: "superopts".)
+    {[](const QString &p, D &) { return is(p, "goabfrage"); },
+     [](const QString &, D &d) { d.Actions().StartQuery(); }},
+
+    {[](const QString &p, D &) { return is(p, "gosuper"); },
+     [](const QString &, D &d) { d.Actions().StartSuperlearning(); }},
+
+    // (The Superlearning settings dialog: "superopts".)
 
     // Web addresses.
     {[](const QString &p, D &) { return is(p, "www"); },

@@ -39,9 +39,31 @@ public:
     virtual void NextVerbQuestion(bool NewRound) = 0;
     virtual void CheckVerbAnswer(const QString &Answer) = 0;
 
+    // --- vocabulary rounds -----------------------------------------------------------------------
+    // A new query round in the words per round of the training settings.
+    virtual void StartQuery() = 0;
+    // A presentation in the mode of the training settings; afterwards the vocabulary start page.
+    virtual void StartSuperlearning() = 0;
+    // The answer to the task shown, as the task page raises it ("+", "[meaning]-", "#n+", "-").
+    virtual void EvaluateAnswer(const QString &Answer) = 0;
+    virtual void NextVocabularyQuestion() = 0;
+    virtual void ContinueRound() = 0;
+    // The evaluation page of the round so far.
+    virtual void ShowEvaluation() = 0;
+
+    // --- dictionary ------------------------------------------------------------------------------
+    // Searches for what the search page holds and shows the first result page.
+    virtual void ShowSearchPage() = 0;
+    // The result page Index (from 0) of the last search.
+    virtual void ShowSearchResult(int Index) = 0;
+
     // --- presentations, dialogs, vocabulary ------------------------------------------------------
     virtual void StopPresentation() = 0;
     virtual void ShowRecordingsDialog() = 0;
+    // The training settings dialog; OK shows the vocabulary start page again.
+    virtual void goVocEin() = 0;
+    // The library tree; OK shows the vocabulary start page again.
+    virtual void ShowLibraryTree() = 0;
     virtual void SetSelection(const QString &Name) = 0;
     virtual void SetModus(int Modus) = 0;
     virtual void ShowVocabularyStart() = 0;

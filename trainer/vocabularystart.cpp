@@ -8,11 +8,6 @@
 
 namespace qor {
 
-VocabularyRounds *vocabularyRounds()
-{
-    return dynamic_cast<VocabularyRounds *>(Bibliothek);
-}
-
 void FillVocabularyStart(TXPage &Page)
 {
     // Without the Superlearning settings nothing is spoken.
@@ -36,7 +31,7 @@ void FillVocabularyStart(TXPage &Page)
 
     if (Bibliothek && UserBase && UserBase->IsLoggedIn())
         Bibliothek->UpdateScores();
-    VocabularyRounds *rounds = vocabularyRounds();
+    auto *rounds = dynamic_cast<TTrainerBibliothek *>(Bibliothek);
     QString action = NoStartText;
     if (rounds && rounds->CanStartRound())
         action = modus != 0 ? PresentationStartLink : QueryStartLink;

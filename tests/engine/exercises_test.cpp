@@ -234,6 +234,46 @@ TEST(DragExercise, EitherOfTwoBlocksOfAWordFillsTheHoleAndTheOtherGoesWhenSolved
     EXPECT_NE(p.pixel(other.Rect.TopLeft() + QPoint(1, 1)), kBlockColour);
 }
 
+TEST(DragExercise, TwoHolesOfOneWordKeepOneBlockEachWhicheverFillsFirst)
+{
+    struct Case
+    {
+        const char *name;
+        int hole;  // the hole filled first
+        int owner; // the hole whose own block fills it
+    };
+    const Case cases[] = {
+        {"its own block", 0, 0},
+        {"the other hole's block", 0, 1},
+        {"the second hole with the first's block", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroRandom random;
+        ExercisePage p;
+        p.show(QStringLiteral("<A DRAG>le</A> chat et <A DRAG>le</A> chien<KLOTZ Y=200 LEFT=40 NR=2>"));
+        ExerciseLists &l = p.lists();
+        ASSERT_EQ(l.Drag.BlockCount(), 2);
+        auto drop = [&](int Block, int Hole) {
+            const TRect target = l.Drag.Holes[size_t(Hole)].Rect;
+            ASSERT_TRUE(l.PickDragBlock(ExercisePage::centre(l.Drag.Blocks[size_t(Block)].Rect)));
+            l.DragMotion(target.TopLeft() + QPoint(1, 1));
+            l.Drop(QPoint());
+        };
+        const int owner = l.Drag.FindBlock(QStringLiteral("le"), l.Drag.Holes[size_t(c.owner)].Key);
+        ASSERT_GE(owner, 0);
+        drop(owner, c.hole);
+        EXPECT_EQ(l.Drag.OpenHoles(), 1);
+        ASSERT_EQ(l.Drag.BlockCount(), 1) << "laid out again, the open hole has one block, not two";
+        EXPECT_EQ(l.Drag.Blocks[0].Key, l.Drag.Holes[size_t(1 - c.hole)].Key);
+        EXPECT_EQ(p.screen.solved, 0);
+        drop(0, 1 - c.hole);
+        EXPECT_EQ(l.Drag.OpenHoles(), 0);
+        EXPECT_EQ(l.Drag.BlockCount(), 0);
+        EXPECT_EQ(p.screen.solved, 1);
+    }
+}
+
 TEST(DragExercise, BlocksStandInRowsOfTheBlockArea)
 {
     ZeroRandom random;

@@ -517,6 +517,14 @@ TEST_F(LinkControl, ButtonsFollowTheirCommand)
     page.ButtonClick(&stranger);
     page.ButtonClick(nullptr);
     EXPECT_EQ(commands, QStringList{"knopf"}) << "only the page's own buttons";
+
+    // A popup of a button on a scrolled page shows below the button, where the learner sees it.
+    page.SetScrollParams(30);
+    button->setGeometry(100, 50, 80, 20);
+    button->Befehl = QStringLiteral("@Hallo");
+    page.ButtonClick(button);
+    EXPECT_FALSE(page.PopupLabel()->isHidden());
+    EXPECT_EQ(page.PopupLabel()->pos(), QPoint(108, 50 + 20 + 8));
 }
 
 TEST_F(LinkControl, HotSpotsShowTheirTextOnPressAndTheNextPressHidesIt)

@@ -70,6 +70,7 @@ TEST(Rendering, TheBufferIsAsHighAsThePage)
         {"a page as high as the control", 572, {800, 572}},
         {"a higher page: its height and 16", 1000, {800, 1016}},
         {"a page beyond any screen is cut off", 5000000, {800, kMaxBufferHeight}},
+        {"a page as high as an int goes: its margin does not overflow", 2147483647, {800, kMaxBufferHeight}},
     };
     for (const Case &c : cases) {
         LaidOutPage p;

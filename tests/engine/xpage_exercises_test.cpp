@@ -80,6 +80,30 @@ TEST_F(ExercisePageFixture, AnAnswerFieldsResultReachesTheHost)
     EXPECT_EQ(commands, QStringList{"vokabel#1+"});
 }
 
+TEST(ExercisePage, AHostThatFreesThePageOnTheAnswersCommandIsNotTouchedAfterwards)
+{
+    // A dialog closes and frees its page control when the answer's command arrives.
+    test::ScriptedUi ui;
+    QWidget window;
+    window.resize(800, 572);
+    QPointer<TXPage> page = new TXPage(&window);
+    page->resize(800, 572);
+    QStringList commands;
+    page->OnCommand = [&](TXPage *Sender, const QString &Command) {
+        commands << Command;
+        delete Sender;
+    };
+    window.show();
+    page->ShowText(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\" REACTION=\"vokabel\">chat</A>"));
+    QList<RichEditWidget *> fields = page->findChildren<RichEditWidget *>();
+    ASSERT_EQ(fields.size(), 1);
+    type(fields[0], QStringLiteral("chat"));
+    key(fields[0], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commands, QStringList{"vokabel#1+"});
+    EXPECT_FALSE(page);
+}
+
 TEST_F(ExercisePageFixture, AClearedPageLetsItsFieldGoAfterItsOwnKey)
 {
     // The host shows another page while the field's Enter is being handled.

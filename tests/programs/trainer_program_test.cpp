@@ -2,6 +2,7 @@
 // that passes its checks shows the main form and saves the user's data when the window closes; a
 // start from an incomplete installation says so and ends without a window.
 #include "platform/zlibstream.h"
+#include "tests/programs/program_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -12,21 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString errors; // stderr: the message boxes shown, as QOR_MESSAGES=stderr writes them
-};
-
-// A copy, because the program's own folder is its course folder (a link would lead back to the build).
-void installProgram(const qor::test::TempFolder &tmp)
-{
-    const QString target = tmp.nativePath(QStringLiteral("prog/qor_f"));
-    tmp.makeFolder(QStringLiteral("prog"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QOR_F_PATH), target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 void installCourse(const qor::test::TempFolder &tmp)
 {
@@ -46,30 +32,14 @@ void installCourse(const qor::test::TempFolder &tmp)
     tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"), qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
 }
 
-// Runs the program; the screenshot aid ends it like a person closing its window (or, during
-// start-up, the message box on the screen).
-ProgramRun runTrainer(const qor::test::TempFolder &tmp, const QStringList &arguments)
+void installProgram(const qor::test::TempFolder &tmp)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QOR_CONFIG_HOME"), tmp.nativePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("QOR_MESSAGES"), QStringLiteral("stderr"));
-    env.insert(QStringLiteral("QOR_SCREENSHOT"), tmp.nativePath(QStringLiteral("shot.png")));
-    env.insert(QStringLiteral("QOR_SCREENSHOT_DELAY"), QStringLiteral("200"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(tmp.nativePath(QStringLiteral("prog/qor_f")), arguments);
-    ProgramRun run;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        run.errors = QStringLiteral("no end within 60 s\n") + QString::fromUtf8(p.readAllStandardError());
-        return run;
-    }
-    run.errors = QString::fromUtf8(p.readAllStandardError());
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
+    qor::test::installProgram(tmp, QStringLiteral(QOR_F_PATH), QStringLiteral("qor_f"));
+}
+
+qor::test::ProgramRun runTrainer(const qor::test::TempFolder &tmp, const QStringList &arguments = {})
+{
+    return qor::test::runProgram(tmp, QStringLiteral("qor_f"), arguments);
 }
 
 } // namespace
@@ -92,7 +62,7 @@ TEST(TrainerProgram, StartsShowsTheMainFormAndSavesAtTheEnd)
         qor::test::TempFolder tmp;
         installProgram(tmp);
         installCourse(tmp);
-        const ProgramRun run = runTrainer(tmp, c.arguments);
+        const qor::test::ProgramRun run = runTrainer(tmp, c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]"))) << "no message box: " << run.errors.toStdString();
         EXPECT_EQ(QImage(tmp.nativePath(QStringLiteral("shot.png"))).size(), c.window);
@@ -129,7 +99,7 @@ TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)
         installCourse(tmp);
         const QString removed = tmp.nativePath(QString::fromUtf8(c.removed));
         ASSERT_TRUE(QFile::remove(removed) || QDir(removed).removeRecursively());
-        const ProgramRun run = runTrainer(tmp, {QStringLiteral("window")});
+        const qor::test::ProgramRun run = runTrainer(tmp, {QStringLiteral("window")});
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         const QRegularExpression message(QRegularExpression::escape(QStringLiteral("[*qor] (flags 16, answer ")) +
                                          QStringLiteral("\\d+") +

@@ -10,6 +10,7 @@
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/extensions.h"
 #include "trainer/imonitor.h"
+#include "trainer/specialcodes.h"
 #include "trainer/trainerdatabase.h"
 
 #include <QFile>
@@ -182,6 +183,7 @@ TEST(InstallExtensions, WithoutTheFolderThereIsNoList)
     InstallFixture f;
     InstallExtensions();
     EXPECT_EQ(InstalledExtensions, nullptr);
+    EXPECT_EQ(installedExtensions(), nullptr) << "the pages see no list either";
     EXPECT_EQ(f.ui.messages().size(), 0);
 }
 
@@ -274,6 +276,22 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              return w.Finish().chopped(100);
          },
          1 << 20, Failed, true},
+        {"a file name that reaches into another folder",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             before(w);
+             w.AddFile(QStringLiteral("..\\weg.txt"), QStringLiteral("<PROGRAMM>hqor\\"), "x", Stamp, false);
+             return w.Finish();
+         },
+         1 << 20, Failed, true},
+        {"a file name with a slash",
+         [&] {
+             AddonPackageWriter w = InstallFixture::writer();
+             before(w);
+             w.AddFile(QStringLiteral("../weg.txt"), QStringLiteral("<PROGRAMM>hqor\\"), "x", Stamp, false);
+             return w.Finish();
+         },
+         1 << 20, Failed, true},
         {"a stream that inflates to less than its length",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -294,6 +312,7 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
         EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
         EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/vorher.txt")), c.firstFileWritten) << "written files stay";
         EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/kurz.txt")));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/weg.txt")));
     }
 }
 
@@ -623,6 +642,9 @@ TEST(InstallExtensions, APackageBuiltWithQortoolIsInstalledAtStartUp)
     EXPECT_EQ(RechtWaveDir, f.programDir() + QStringLiteral("WaveX_F\\RECHT\\"));
     ASSERT_NE(InstalledExtensions, nullptr);
     EXPECT_EQ(*InstalledExtensions, QStringList{QStringLiteral("f_recht.qor\t15.01.2026")});
+    QString code = QStringLiteral("extensions");
+    AnswerSpecialCode(code, installedExtensions());
+    EXPECT_EQ(code, QStringLiteral("recht<br>")) << "the pages list the add-on";
 
     // The next start finds it listed and asks nothing.
     resetStartupState();

@@ -43,8 +43,18 @@ public:
     }
     void NextVerbQuestion(bool NewRound) override { note("verb question", NewRound ? "new" : "next"); }
     void CheckVerbAnswer(const QString &Answer) override { note("verb answer", Answer); }
+    void StartQuery() override { note("query"); }
+    void StartSuperlearning() override { note("presentation"); }
+    void EvaluateAnswer(const QString &Answer) override { note("vocabulary answer", Answer); }
+    void NextVocabularyQuestion() override { note("vocabulary question"); }
+    void ContinueRound() override { note("continue round"); }
+    void ShowEvaluation() override { note("evaluation"); }
+    void ShowSearchPage() override { note("search"); }
+    void ShowSearchResult(int Index) override { note("search result", Index); }
     void StopPresentation() override { note("stop"); }
     void ShowRecordingsDialog() override { note("recordings"); }
+    void goVocEin() override { note("training settings"); }
+    void ShowLibraryTree() override { note("library tree"); }
     void SetSelection(const QString &Name) override { note("selection", Name); }
     void SetModus(int Modus) override { note("modus", Modus); }
     void ShowVocabularyStart() override { note("vocabulary start"); }
@@ -129,6 +139,19 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"sm=techno", QStringLiteral("sm=techno"), {"modus 3", "vocabulary start"}},
         {"sm= with a name not in the table", QStringLiteral("sm=zauberei"), {"modus 0", "vocabulary start"}},
         {"the start page", QStringLiteral("vstart"), {"vocabulary start"}},
+        {"a query round", QStringLiteral("goabfrage"), {"query"}},
+        {"a presentation", QStringLiteral("GoSuper"), {"presentation"}},
+        {"a right choice", QStringLiteral("vokabel+"), {"vocabulary answer +"}},
+        {"a wrong choice keeps its text, lowered", QStringLiteral("vokabel[Le Chat]-"),
+         {"vocabulary answer [le chat]-"}},
+        {"typed right after two attempts", QStringLiteral("vokabel#2+"), {"vocabulary answer #2+"}},
+        {"the next question, not an answer", QStringLiteral("vokabelweiter"), {"vocabulary question"}},
+        {"the sub-round goes on", QStringLiteral("vcontinue"), {"continue round"}},
+        {"the evaluation", QStringLiteral("vocaus"), {"evaluation"}},
+        // Dictionary.
+        {"a search", QStringLiteral("suchen"), {"search"}},
+        {"result page 3 is the third, from 0", QStringLiteral("sr3"), {"search result 2"}},
+        {"sr alone is no result page", QStringLiteral("sr"), {}},
         // Web addresses.
         {"the maker's page", QStringLiteral("www"), {"open " + MakerHomePage}},
         {"an address with www.", QStringLiteral("www.Example.org/Seite"), {"open http://www.example.org/seite"}},
@@ -144,6 +167,8 @@ TEST(PageCommands, EachPieceReachesItsAction)
         // Dialogs and the program.
         {"stop", QStringLiteral("stop"), {"stop"}},
         {"the recordings", QStringLiteral("wavebase"), {"recordings"}},
+        {"the training settings", QStringLiteral("VocEin"), {"training settings"}},
+        {"the library tree", QStringLiteral("select"), {"library tree"}},
         {"the folders", QStringLiteral("paths"), {"paths"}},
         {"the shortcuts", QStringLiteral("unshort"), {"remove shortcuts"}},
         {"the settings key", QStringLiteral("unregistry"), {"delete key"}},

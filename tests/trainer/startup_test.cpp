@@ -7,6 +7,7 @@
 #include "engine/sampleplayer.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
+#include "engine/xpage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -273,6 +274,36 @@ TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
 
     EndProgram(); // a second close runs nothing twice
     EXPECT_EQ(f.ui.messages().size(), 1);
+}
+
+TEST(EndProgram, TheFirstCloseShowsTheFarewellPageAndWithoutItEndsAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool farewellPage;
+        bool endedByFirstClose;
+    } cases[] = {
+        {"the farewell page comes first, the second close ends", true, false},
+        // Otherwise the learner could never close the program.
+        {"without the farewell page the first close ends", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        Windows w(f);
+        if (!c.farewellPage)
+            QFile::remove(f.tmp.nativePath(QStringLiteral("prog/hqor/bye.htx")));
+        SetWindowMode(true);
+        Main->close();
+        EXPECT_EQ(shutdownStarted(), c.endedByFirstClose);
+        if (!c.endedByFirstClose) {
+            EXPECT_EQ(Main->XPage->XFile(), QStringLiteral("bye.htx"));
+            Main->close();
+            EXPECT_TRUE(shutdownStarted());
+        }
+        EXPECT_EQ(f.ui.messages().size(), c.farewellPage ? 0 : 1) << f.ui.messageTexts().join(u'\n').toStdString();
+    }
 }
 
 TEST(WindowMode, SwitchesBetweenBackdropAndOrdinaryWindow)

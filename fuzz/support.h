@@ -2,6 +2,9 @@
 
 #include "platform/uiservices.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 namespace qor::fuzz {
 
 // Message boxes are answered at once, and every dialog is cancelled.
@@ -18,5 +21,14 @@ public:
     }
     std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
 };
+
+// Fuzzers that lay out or draw need a GUI application; one on the offscreen platform, once.
+inline void startOffscreenApplication(int *argc, char ***argv)
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+}
 
 } // namespace qor::fuzz

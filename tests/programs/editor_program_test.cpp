@@ -1,0 +1,75 @@
+// The editor run as people run it, from a copy of the program in a course folder of its own: a start
+// that passes its checks shows the main window and writes the window's values when it closes; a start
+// from an incomplete installation says so and ends without a window.
+#include "platform/zlibstream.h"
+#include "tests/programs/program_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+void installCourse(const qor::test::TempFolder &tmp)
+{
+    tmp.write(QStringLiteral("prog/hqor/main.htx"), qor::zlib::deflate("Bonjour"));
+    tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
+    const QByteArray entry("mot\0"
+                           "1\0Wort\0",
+                           11);
+    tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(entry));
+    tmp.write(QStringLiteral("prog/d_f.qor"), qor::zlib::deflate(entry));
+}
+
+void installEditor(const qor::test::TempFolder &tmp)
+{
+    qor::test::installProgram(tmp, QStringLiteral(QOREDIT_F_PATH), QStringLiteral("qoredit_f"));
+}
+
+qor::test::ProgramRun runEditor(const qor::test::TempFolder &tmp, const QStringList &arguments = {})
+{
+    return qor::test::runProgram(tmp, QStringLiteral("qoredit_f"), arguments);
+}
+
+} // namespace
+
+TEST(EditorProgram, StartsShowsTheMainWindowAndKeepsItsValues)
+{
+    qor::test::TempFolder tmp;
+    installEditor(tmp);
+    installCourse(tmp);
+    const qor::test::ProgramRun run = runEditor(tmp);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]")))
+        << "no message box: " << run.errors.toStdString();
+    EXPECT_EQ(QImage(tmp.nativePath(QStringLiteral("shot.png"))).size(), QSize(640, 480));
+
+    // Start-up made the recordings database; the window's destruction wrote its values for nobody.
+    EXPECT_TRUE(tmp.exists(QStringLiteral("prog/F_wx.qor")));
+    const QString settings = QString::fromUtf8(tmp.read(QStringLiteral("config/registry.reg")));
+    EXPECT_TRUE(settings.contains(
+        QStringLiteral(u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Anonym\\Editor]\n")))
+        << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QStringLiteral("\"W\"=dword:00000280\n"))) << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QStringLiteral("\"Editor-Schema\"=\"default\"\n")))
+        << settings.toStdString();
+}
+
+TEST(EditorProgram, AnIncompleteInstallationIsToldAndNothingStarts)
+{
+    qor::test::TempFolder tmp;
+    installEditor(tmp);
+    installCourse(tmp);
+    ASSERT_TRUE(QFile::remove(tmp.nativePath(QStringLiteral("prog/hqor/main.htx"))));
+    const qor::test::ProgramRun run = runEditor(tmp);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral(u") *qor französisch kann nicht gestartet werden!\n"
+                                                   u"Die Installation ist unvollständig.\n")))
+        << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(QStringLiteral("[*qor]")), 1) << "one message, then the end";
+    EXPECT_FALSE(tmp.exists(QStringLiteral("config/registry.reg"))) << "no settings written";
+    EXPECT_FALSE(tmp.exists(QStringLiteral("prog/F_wx.qor")));
+}
