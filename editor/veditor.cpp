@@ -4,10 +4,13 @@
 #include "coursedata/res.h"
 #include "editor/editcommands.h"
 #include "editor/editorsettings.h"
+#include "editor/entrycommands.h"
 #include "editor/flagpictures.h"
 #include "editor/librarylist.h"
+#include "editor/librarycommands.h"
 #include "editor/libraryfile.h"
 #include "editor/scheme.h"
+#include "editor/smalldialogs.h"
 #include "editor/startup.h"
 #include "engine/baserec.h"
 #include "engine/baseservices.h"
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,8 +43,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 TVEditor *VEditor = nullptr;
 
@@ -92,6 +98,57 @@ void setLineText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+// The window as the entry commands see it.
+class WindowEntryView : public EntryListView
+{
+public:
+    explicit WindowEntryView(TVEditor &window) : w(window) {}
+
+    void SetRowCount(int rows) override
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        w.Liste->Model()->SetRowCount(rows);
+        QApplication::restoreOverrideCursor();
+    }
+    int SelectedRow() const override { return w.Liste->SelectedRow(); }
+    void SelectRow(int row) override { w.Liste->SelectRow(row); }
+    void RepaintRow(int row) override { w.Liste->Model()->RepaintRow(row); }
+    void RepaintList() override { w.Liste->Model()->RepaintAll(); }
+    void ShowEntry() override { w.ShowEntry(); }
+    void FocusWord() override { w.eVokabel->setFocus(); }
+    void SelectInField(int field, int start, int length) override
+    {
+        const std::array<QWidget *, 5> fields = {w.eVokabel, w.eBedeutung0, w.eBedeutung1, w.eKontext0,
+                                                 w.eKontext1};
+        if (field < 0 || field >= int(fields.size()))
+            return;
+        QWidget *target = fields[size_t(field)];
+        if (target->isVisible() && target->isEnabled())
+            target->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(target)) {
+            line->setSelection(start, length);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target)) {
+            QTextCursor cursor = memo->textCursor();
+            const int end = int(memo->toPlainText().size());
+            cursor.setPosition(std::clamp(start, 0, end));
+            cursor.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
+            memo->setTextCursor(cursor);
+        }
+    }
+    void SetSortStatus(const QString &text) override { w.StatusPanels[0]->setText(text); }
+    void SetCaption(const QString &text) override { w.setWindowTitle(text); }
+    void SetBusyCursor(bool busy) override
+    {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    TVEditor &w;
+};
+
 } // namespace
 
 TVEditor::TVEditor(QWidget *parent)
@@ -108,11 +165,19 @@ TVEditor::TVEditor(QWidget *parent)
     ABar = new QToolBar(this);
     ABar->setMovable(false);
     ABar->setFloatable(false);
-    Position = new QLabel(QStringLiteral("1/0"), ABar);
+    Position = new QToolButton(ABar);
+    Position->setText(QStringLiteral("1/0"));
     Position->setToolTip(QStringLiteral("Aktuelle Position"));
-    Position->setAlignment(Qt::AlignCenter);
+    Position->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Position->setMinimumWidth(60);
+    connect(Position, &QToolButton::clicked, this, [this] { guarded([this] { GoToX(); }); });
+    PreviousAct = ABar->addAction(QStringLiteral("<"));
+    PreviousAct->setToolTip(QStringLiteral("Zur vorherigen Vokabel"));
     ABar->addWidget(Position);
+    NextAct = ABar->addAction(QStringLiteral(">"));
+    NextAct->setToolTip(QStringLiteral(u"Zur nächsten Vokabel"));
+    connect(PreviousAct, &QAction::triggered, this, [this] { guarded([this] { goLeft(); }); });
+    connect(NextAct, &QAction::triggered, this, [this] { guarded([this] { goRight(); }); });
 
     Status = new QStatusBar(this);
     Status->setSizeGripEnabled(false);
@@ -150,7 +215,9 @@ TVEditor::TVEditor(QWidget *parent)
 
     // --- FormCreate ---
     setWindowTitle(QStringLiteral(u"qor französisch - editor"));
-    LastNode = -1;
+    m_entryView = std::make_unique<WindowEntryView>(*this);
+    if (Bibliothek)
+        m_entries = std::make_unique<EntryCommands>(*Bibliothek, *m_entryView);
     XPage->SetXPath(PageBaseDir + QStringLiteral(u"hqor\\"));
     // The library's preview operations write their task variables into this page.
     if (Bibliothek)
@@ -202,7 +269,7 @@ TVEditor::TVEditor(QWidget *parent)
     // The recorder's tool-bar actions follow its state once they exist; from here on it stands stopped.
     EditorRecorder->SetState(TBaseRec::Stopped);
 
-    // The recent files appear in the menu "Datei" with the library file commands.
+    ShowLastFiles();
     if (Bibliothek)
         Bibliothek->Current = 0;
     ShowEntry();
@@ -218,6 +285,9 @@ TVEditor::~TVEditor()
     // --- FormDestroy ---
     SaveEditorSettings();
     FreeStuff();
+    // The list's last selection changes must not reach a library that is gone.
+    Liste->selectionModel()->disconnect(this);
+    m_entries.reset();
     EndProgram();
     // A scheme changed in the scheme dialog and not saved becomes the default scheme; the scheme
     // files come with the colour schemes.
@@ -262,6 +332,9 @@ void TVEditor::createRecordPanel()
     eKontext1 = new QPlainTextEdit(RP);
     for (QPlainTextEdit *context : {eKontext0, eKontext1})
         context->setToolTip(QStringLiteral(u"Platz für einen Satzzusammenhang"));
+    // Enter walks the text fields and lists only; the boxes are clicked.
+    for (QCheckBox *box : {Ktx_dazu1, Ktx_dazu2})
+        box->setFocusPolicy(Qt::ClickFocus);
     for (QPlainTextEdit *memo : {eBedeutung1, eKontext0, eKontext1})
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -339,10 +412,26 @@ void TVEditor::createMenus()
 
     // Menus in the order of the menu bar; each appears once it holds a command.
     FileMenu = AMenu->addMenu(QStringLiteral("Da&tei"));
+    NewAct = add(FileMenu, QStringLiteral("&Neu"), {}, QStringLiteral("Neue Bibliothek"), [this] { NewX(); });
+    OpenAct = add(FileMenu, QStringLiteral(u"Ö&ffnen..."), {}, QStringLiteral("Bibliothek laden"), [this] { OpenX(); });
+    AddAct = add(FileMenu, QStringLiteral(u"&Hinzufügen..."), {},
+                 QStringLiteral("Bibliothek zu der vorhandenen dazuladen"), [this] { AddX(); });
+    SaveAct = add(FileMenu, QStringLiteral("&Speichern"), {}, QStringLiteral("Bibliothek speichern"), [this] { SaveX(); });
+    SaveAsAct = add(FileMenu, QStringLiteral("S&peichern als..."), {}, {}, [this] { SaveAsX(); });
+    FileMenu->addSeparator();
+    ImportAct = add(FileMenu, QStringLiteral("&Importieren..."), {}, {}, [this] { ImportX(); });
+    FileMenu->addSeparator();
     PrinterSetupAct = add(FileMenu, QStringLiteral("Dr&uckereinstellungen..."), {},
                           QStringLiteral("Druckereinstellungen"), [this] { PrinterSetupX(); });
     FileMenu->addSeparator();
     InfoAct = add(FileMenu, QStringLiteral("Inf&o"), QKeySequence(Qt::Key_F8), {}, [this] { InfoX(); });
+    FileMenu->addSeparator();
+    for (int i = 0; i < int(FileLast.size()); ++i) {
+        QAction *item = FileMenu->addAction(recentFileCaption(i, QString()));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { guarded([this, item] { LastFileX(item); }); });
+        FileLast[i] = item;
+    }
     FileMenu->addSeparator();
     ExitAct = add(FileMenu, QStringLiteral("&Beenden"), {}, QStringLiteral("Beenden|Anwendung beenden"),
                   [this] { close(); });
@@ -366,6 +455,31 @@ void TVEditor::createMenus()
                     QStringLiteral(u"Löschen|Auswahl löschen"), edit(EditCommand::Delete));
     SelectAllAct = add(EditMenu, QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
                        QStringLiteral("Alles markieren|Markiert das gesamte Dokument"), edit(EditCommand::SelectAll));
+    EditMenu->addSeparator();
+    SortAct = add(EditMenu, QStringLiteral("&Bibliothek sortieren"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                  QStringLiteral("Alphabetisch sortieren"), [this] { SortX(); });
+    MixAct = add(EditMenu, QStringLiteral("B&ibliothek mischen"), QKeySequence(Qt::CTRL | Qt::Key_M), {},
+                 [this] { MixX(); });
+    EditMenu->addSeparator();
+    QMenu *insert = EditMenu->addMenu(QStringLiteral(u"Vokabel ein&fügen"));
+    InsertBeforeAct = add(insert, QStringLiteral("&vor aktueller"), {}, {}, [this] { EinVorX(); });
+    InsertAfterAct = add(insert, QStringLiteral("&nach aktueller"), {}, {}, [this] { EinNachX(); });
+    DeleteEntryAct =
+        add(EditMenu, QStringLiteral(u"V&okabel löschen"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+            QStringLiteral(u"Aktuelle Vokabel löschen"), [this] { DelVocX(); });
+    EditMenu->addSeparator();
+    DoublesAct = add(EditMenu, QStringLiteral("&Doppelte Vokabeln entfernen"),
+                     QKeySequence(Qt::CTRL | Qt::Key_D), {}, [this] { DoublesX(); });
+
+    SearchMenu = AMenu->addMenu(QStringLiteral("S&uchen"));
+    SearchAct = add(SearchMenu, QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_F), {},
+                    [this] { Suchen(); });
+    SearchNextAct = add(SearchMenu, QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3), {},
+                        [this] { WSuchen(); });
+    SpecialMenu = AMenu->addMenu(QStringLiteral("&Spezial"));
+    TurnAct = add(SpecialMenu, QStringLiteral("&Bibliothek umkehren"), {}, {}, [this] { TurnX(); });
+    TurnFromAct = add(SpecialMenu, QStringLiteral("B&ibliothek ab aktueller Vokabel umkehren"), {}, {},
+                      [this] { TurnXAb(); });
 
     ViewMenu = AMenu->addMenu(QStringLiteral("&Ansicht"));
     QMenu *sizes = ViewMenu->addMenu(QStringLiteral(u"&Fenstergröße"));
@@ -381,6 +495,8 @@ void TVEditor::createMenus()
     StatusBarAct = check(add(ViewMenu, QStringLiteral("&Statusleiste"), {}, {}, [this] { StatusX(); }), true);
 
     OptionsMenu = AMenu->addMenu(QStringLiteral("&Optionen"));
+    AccentInfoAct = add(OptionsMenu, QStringLiteral("&Umlaute und Sonderzeichen"), {}, {}, [this] { SZInfo(); });
+    OptionsMenu->addSeparator();
     PathsAct = add(OptionsMenu, QStringLiteral("&Verzeichnisse..."), QKeySequence(Qt::Key_F6), {},
                    [this] { VerzeichnisseX(); });
     QMenu *recordings = OptionsMenu->addMenu(QStringLiteral("S&prachaufnahmen"));
@@ -653,6 +769,18 @@ void TVEditor::HilfeX()
 
 bool TVEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // The window sees these keys before the focused field: only once, when they reach that field
+        // (or the window itself while nothing has the focus).
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *focused = QApplication::focusWidget();
+        if (widget && widget->window() == this && (widget == focused || (!focused && widget == this))) {
+            bool used = false;
+            guarded([&] { used = FormKeyPress(watched, static_cast<QKeyEvent *>(event)); });
+            if (used)
+                return true;
+        }
+    }
     if (!ShowHint && event->type() == QEvent::ToolTip) {
         if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this)
             return true;
@@ -700,47 +828,170 @@ bool TVEditor::SaveLibrary(bool SaveAs)
 
 void TVEditor::RefreshList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Liste->Model()->SetRowCount(Bibliothek ? Bibliothek->VocCount(true) : 0);
-    QApplication::restoreOverrideCursor();
+    if (m_entries)
+        m_entries->RefreshList();
+    else
+        m_entryView->SetRowCount(0);
 }
 
 void TVEditor::ShowFirst()
 {
-    if (Liste->SelectedRow() == 0)
-        ShowEntry();
-    else
-        Liste->SelectRow(0);
+    if (m_entries)
+        m_entries->ShowFirst();
 }
 
 void TVEditor::GoToEntry(int Index)
 {
-    Liste->SelectRow(Index);
-    processPendingMessages();
+    if (m_entries)
+        m_entries->GoToEntry(Index);
 }
 
 void TVEditor::LPListeChange(int Row)
 {
-    if (Row < 0 || !Bibliothek)
+    if (Row < 0 || !m_entries)
         return;
-    // An incomplete entry followed by complete ones cannot be left: it would stay a gap in the
-    // library that no save accepts.
-    const int current = Bibliothek->Current;
-    if (Bibliothek->IsIncomplete(current) && !Bibliothek->IsIncomplete(current + 1) && Row != current) {
-        ShowMessageBox(QStringLiteral(u"Die aktuelle Vokabel ist leer oder unvollständig!\r"
-                                      u"Bitte vervollständigen oder löschen Sie die Vokabel."));
-        if (LastNode >= 0)
-            Liste->SelectRow(LastNode);
-        ShowEntry();
+    m_entries->RowChanged(Row);
+    // Bold is the current entry's row, also when the selection had to go back.
+    Liste->Model()->SetSelectedRow(Bibliothek->Current);
+}
+
+void TVEditor::goLeft()
+{
+    if (m_entries)
+        m_entries->goLeft();
+}
+
+void TVEditor::goRight()
+{
+    if (m_entries)
+        m_entries->goRight();
+}
+
+void TVEditor::DelVocX()
+{
+    if (m_entries)
+        m_entries->DelVocX();
+}
+
+void TVEditor::EinVorX()
+{
+    if (m_entries)
+        m_entries->EinVorX();
+}
+
+void TVEditor::EinNachX()
+{
+    if (m_entries)
+        m_entries->EinNachX();
+}
+
+void TVEditor::SortX()
+{
+    if (m_entries)
+        m_entries->SortX();
+}
+
+void TVEditor::MixX()
+{
+    if (m_entries)
+        m_entries->MixX();
+}
+
+void TVEditor::TurnX()
+{
+    if (m_entries)
+        m_entries->TurnX();
+}
+
+void TVEditor::TurnXAb()
+{
+    if (m_entries)
+        m_entries->TurnXAb();
+}
+
+void TVEditor::DoublesX()
+{
+    if (m_entries)
+        m_entries->DoublesX();
+}
+
+void TVEditor::WSuchen()
+{
+    if (m_entries)
+        m_entries->WSuchen();
+}
+
+void TVEditor::Suchen()
+{
+    if (!m_entries)
         return;
+    TSearchResult &search = m_entries->Search;
+    TEdSuchen dialog(this);
+    dialog.Begriff->setText(search.Text);
+    if (search.Text.isEmpty())
+        search.CaseSensitive = false;
+    dialog.CaseBox->setChecked(search.CaseSensitive);
+    if (runDialog(dialog) == QDialog::Accepted)
+        SearchFor(dialog.Begriff->text(), dialog.CaseBox->isChecked());
+}
+
+void TVEditor::GoToX()
+{
+    TEdGoTo dialog(this);
+    if (runDialog(dialog) == QDialog::Accepted)
+        GoToText(dialog.Begriff->text());
+}
+
+void TVEditor::SearchFor(const QString &Text, bool CaseSensitive)
+{
+    if (m_entries)
+        m_entries->StartSearch(Text, CaseSensitive);
+}
+
+void TVEditor::GoToText(const QString &Text)
+{
+    if (m_entries)
+        m_entries->GoToText(Text);
+}
+
+void TVEditor::SZInfo()
+{
+    ShowMessageBox(QStringLiteral(u"Für Umlaute und Sonderzeichen einfach das \"normale\" Zeichen (z.B. a)\r"
+                                  u"eingeben und dann F1 drücken, bis der Buchstabe erscheint (z.B. â)."),
+                   MB_ICONINFORMATION);
+}
+
+bool TVEditor::FormKeyPress(QObject *watched, QKeyEvent *event)
+{
+    Q_UNUSED(watched);
+    QWidget *focused = QApplication::focusWidget();
+    const bool inPreview = focused && (focused == XPage || XPage->isAncestorOf(focused));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focused == LibInfo)
+            return false;
+        if (focused == eKontext1 || (focused == eKontext0 && eKontext1->isHidden())) {
+            goRight();
+            eVokabel->setFocus();
+        } else if (focused && !inPreview) {
+            focusNextChild();
+        }
+        return true;
+    case Qt::Key_Escape:
+        AbortRequested = true;
+        return false;
+    case Qt::Key_PageUp:
+        if (!inPreview)
+            goLeft();
+        return true;
+    case Qt::Key_PageDown:
+        if (!inPreview)
+            goRight();
+        return true;
+    default:
+        return false;
     }
-    const int previous = Bibliothek->Current;
-    Bibliothek->Current = Row;
-    LastNode = Row;
-    Liste->Model()->SetSelectedRow(Row);
-    Liste->Model()->RepaintRow(previous);
-    // A visible preview follows the new entry once the preview exists.
-    ShowEntry();
 }
 
 void TVEditor::ShowEntry()

@@ -5,11 +5,15 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
+class EntryCommands;
+class EntryListView;
 class LibraryListView;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,7 +45,7 @@ public:
     // --- components --------------------------------------------------------------------------------
     QMenuBar *AMenu;
     QToolBar *ABar;
-    QLabel *Position; // the tool bar's position: the current entry's number "/" the number of entries
+    QToolButton *Position; // the tool bar's position: the current entry's number "/" the number of entries
     QStatusBar *Status;
     std::array<QLabel *, 4> StatusPanels; // 0 last sort, 1 entries, 2 user, 3 empty
     LibraryListView *Liste;
@@ -85,6 +89,13 @@ public:
     QMenu *ViewMenu;
     QMenu *OptionsMenu;
     QMenu *HelpMenu;
+    QAction *NewAct;    // "&Neu"
+    QAction *OpenAct;   // "Ö&ffnen..."
+    QAction *AddAct;    // "&Hinzufügen..."
+    QAction *SaveAct;   // "&Speichern"
+    QAction *SaveAsAct; // "S&peichern als..."
+    QAction *ImportAct; // "&Importieren..."
+    std::array<QAction *, 4> FileLast; // the recent files "&1 " .. "&4 " + path; empty slots hidden
     QAction *PrinterSetupAct; // "Dr&uckereinstellungen..."
     QAction *InfoAct;         // "Inf&o", F8
     QAction *ExitAct;         // "&Beenden"
@@ -94,6 +105,21 @@ public:
     QAction *PasteAct;
     QAction *DeleteAct;
     QAction *SelectAllAct;
+    QAction *SortAct;    // "&Bibliothek sortieren", Ctrl+S
+    QAction *MixAct;     // "B&ibliothek mischen", Ctrl+M
+    QAction *InsertBeforeAct; // "&vor aktueller" of "Vokabel ein&fügen"
+    QAction *InsertAfterAct;  // "&nach aktueller"
+    QAction *DeleteEntryAct;  // "V&okabel löschen", Ctrl+Del
+    QAction *DoublesAct;      // "&Doppelte Vokabeln entfernen", Ctrl+D
+    QMenu *SearchMenu;
+    QAction *SearchAct;     // "&Suchen", Ctrl+F
+    QAction *SearchNextAct; // "&Weitersuchen", F3
+    QMenu *SpecialMenu;
+    QAction *TurnAct;        // "&Bibliothek umkehren"
+    QAction *TurnFromAct;    // "B&ibliothek ab aktueller Vokabel umkehren"
+    QAction *AccentInfoAct;  // "&Umlaute und Sonderzeichen"
+    QAction *PreviousAct;    // tool bar "<"
+    QAction *NextAct;        // tool bar ">"
     std::array<QAction *, 3> WindowSizeAct; // "&640 x 480", "&800 x 600", "&1024 x 768"
     QAction *InfoPanelAct; // "&Infos zur Bibliothek"
     QAction *StatusBarAct; // "&Statusleiste"
@@ -102,7 +128,8 @@ public:
     QAction *OnlineHelpAct; // "&Online-Hilfe"
 
     // --- state -------------------------------------------------------------------------------------
-    int LastNode = -1;    // the list row last made current
+    // The list's rules (current row, search state) apart from the widgets; nullptr without a library.
+    EntryCommands *Entries() const { return m_entries.get(); }
     quint8 PreviewKind = 0; // 0 typing task, 1 multiple choice, 2 context task
     int PreviewIndex = 0;
     bool PreviewAnswered = false;
@@ -110,7 +137,6 @@ public:
     bool Busy = false;     // the record fields are being filled: no look-up meanwhile
     bool AbortRequested = false;
     bool CheckRunning = false; // the full library check runs: the window may not close
-    TSearchResult Search;
     bool ShowHint = true; // tool-tips ("Online-Hilfe")
 
     // --- life cycle --------------------------------------------------------------------------------
@@ -145,6 +171,18 @@ public:
 
     // --- the library on screen ---------------------------------------------------------------------
     bool SaveChCancelled();
+    // The library file commands: replacing the library asks about unsaved changes first,
+    // appending does not; the recent files change only when a library is saved.
+    void NewX();
+    bool Clear(); // true: the library was cleared
+    void OpenX();
+    void AddX();
+    void SaveX();
+    void SaveAsX();
+    void ShowLastFiles();
+    void SetLastFile();
+    void LastFileX(QAction *Sender);
+    void ImportX();
     bool SaveLibrary(bool SaveAs);
     void RefreshList();
     void ShowFirst();
@@ -154,6 +192,26 @@ public:
     void ToggleFlag();
     void LibInfoChange();
     void UpdateUserActions();
+    void goLeft();
+    void goRight();
+
+    // --- entry commands ----------------------------------------------------------------------------
+    void DelVocX();
+    void EinVorX();
+    void EinNachX();
+    void SortX();
+    void MixX();
+    void TurnX();
+    void TurnXAb();
+    void DoublesX();
+    void WSuchen();
+    void SZInfo();
+    // The search dialog and the go-to dialog (the position button).
+    void Suchen();
+    void GoToX();
+    // What their OK runs.
+    void SearchFor(const QString &Text, bool CaseSensitive);
+    void GoToText(const QString &Text);
 
     // The record panel's change handlers: each writes its field into the current entry.
     void eVokabelChange();
@@ -181,6 +239,12 @@ private:
     // Runs a command; an error it raises is shown, never passed into Qt.
     void guarded(const std::function<void()> &command);
 
+    // Enter, Esc, PageUp and PageDown as the window sees them before the focused field: true when
+    // the key is used up.
+    bool FormKeyPress(QObject *watched, QKeyEvent *event);
+
+    std::unique_ptr<EntryListView> m_entryView;
+    std::unique_ptr<EntryCommands> m_entries;
     bool m_germanAbove = false; // which flag button stands above: the side of the word
     bool m_shortDirection = false;
 };

@@ -13,8 +13,14 @@
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "coursedata/superlearningsupply.h"
+#include "superlearning/air.h"
+#include "superlearning/freefall.h"
+#include "superlearning/freefallpage.h"
+#include "superlearning/superdd.h"
 #include "superlearning/superfadeform.h"
 #include "superlearning/superoptions.h"
+#include "superlearning/supersettingsdialog.h"
+#include "superlearning/technoview.h"
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/common/login.h"
 #include "trainer/common/programsettings.h"
@@ -37,6 +43,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
+#include <memory>
 
 TMain *Main = nullptr;
 bool PresentationRunning = false;
@@ -66,6 +73,11 @@ TTrainerBibliothek *trainerLibrary()
 TTrainerDatabase *trainerDatabase()
 {
     return dynamic_cast<TTrainerDatabase *>(Database);
+}
+
+qor::TFreeFall *freeFall()
+{
+    return dynamic_cast<qor::TFreeFall *>(ActiveFreeFall);
 }
 
 } // namespace
@@ -198,6 +210,33 @@ void TMain::StartSuperlearning()
     case 2:
         qor::RunSuperFade(mode, this, [this](int &Key) { HandleHotKeys(Key); });
         break;
+    case 3:
+        qor::RunTechnoStyle(*XPage, ActiveTechno, PresentationRunning);
+        break;
+    case 4:
+    case 5: {
+        qor::TXPageScreen screen(XPage);
+        std::unique_ptr<qor::TBackgroundPresentation> board;
+        if (mode == 4)
+            board = std::make_unique<qor::TSuperDD>();
+        else
+            board = std::make_unique<qor::TAir>();
+        qor::RunningLoop *&active = mode == 4 ? ActiveSuperDD : ActiveAir;
+        active = board.get();
+        board->Page = &screen;
+        XPage->unsetCursor();
+        XPage->EnableInput();
+        PresentationRunning = true;
+        board->Run();
+        PresentationRunning = false;
+        board.reset();
+        active = nullptr;
+        break;
+    }
+    case 6:
+        // The game starts from its intro page; nothing else happens here.
+        ShowPage(QStringLiteral(u"freefall\\intro.htx"));
+        return;
     default:
         // The other presentation modes and the games do not exist in this build.
         break;
@@ -217,6 +256,79 @@ void TMain::StopPresentation()
             return;
         }
     }
+}
+
+void TMain::ShowSuperSettings()
+{
+    // The vocabulary start page shows the speech switch.
+    if (qor::RunSuperSettingsDialog(nullptr))
+        ShowVocabularyStart();
+}
+
+// --- Free Fall -------------------------------------------------------------------------------------
+
+void TMain::StartFreeFall()
+{
+    if (!ActiveFreeFall)
+        ActiveFreeFall = new qor::TFreeFall(UserBase ? UserBase->UserName : QString());
+    qor::TFreeFall *game = freeFall();
+    // A start from the game's own page while it runs would nest a second loop in the first.
+    if (!game || game->Running())
+        return;
+    qor::FreeFallPage page(*XPage);
+    page.OnRecord = [](int Points) {
+        TTrainerBibliothek *library = trainerLibrary();
+        if (!UserBase || !library || library->SuperIndex < 0 || library->SuperIndex >= library->Items.size())
+            return;
+        const TVokabel &entry = library->Items[library->SuperIndex];
+        UserBase->RecordResult(entry.Vokabel, entry.Deutsch, entry.Wortart, Points, u'f');
+    };
+    game->Page = &page;
+    XPage->unsetCursor();
+    XPage->EnableInput();
+    game->Run();
+    game->Page = nullptr;
+    // "hmfree" while the game ran: it could only be freed now that its loop returned.
+    if (m_freeFallFreed) {
+        m_freeFallFreed = false;
+        if (ActiveFreeFall == game)
+            ActiveFreeFall = nullptr;
+        delete game;
+        return;
+    }
+    XPage->SetXFile(qor::TFreeFall::HighscorePage);
+}
+
+void TMain::FreeFreeFall()
+{
+    qor::TFreeFall *game = freeFall();
+    if (!game)
+        return;
+    if (game->Running()) {
+        game->Stop();
+        m_freeFallFreed = true;
+        return;
+    }
+    ActiveFreeFall = nullptr;
+    delete game;
+}
+
+void TMain::ContinueFreeFall()
+{
+    if (qor::TFreeFall *game = freeFall())
+        game->Continue();
+}
+
+void TMain::GuessFreeFallLetter(QChar Letter)
+{
+    if (qor::TFreeFall *game = freeFall())
+        game->GuessLetter(Letter);
+}
+
+void TMain::GiveUpFreeFall()
+{
+    if (qor::TFreeFall *game = freeFall())
+        game->GiveUp();
 }
 
 // --- closing ---------------------------------------------------------------------------------------
@@ -290,8 +402,11 @@ void TMain::XPageKeyDown(int &Key)
 {
     HandleHotKeys(Key);
     // Free Fall takes every key as a guessed letter, and nothing else happens with it.
-    if (ActiveFreeFall)
+    if (ActiveFreeFall) {
+        if (Key > 0 && Key <= 0xFFFF)
+            GuessFreeFallLetter(QChar(char16_t(Key)));
         return;
+    }
     if (ActiveSuper3D) {
         ActiveSuper3D->Stop();
     } else if (ActiveVegas && Key == Qt::Key_Escape) {

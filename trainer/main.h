@@ -1,5 +1,6 @@
 #pragma once
 
+#include "superlearning/presentation.h"
 #include "trainer/pagecommands.h"
 
 #include <QWidget>
@@ -11,12 +12,7 @@ namespace qor {
 
 // A game or presentation whose loop runs inside a page command (Superlearning). While it runs, the
 // main form reaches it through its global: a stop request only sets the loop's stop flag.
-class RunningLoop
-{
-public:
-    virtual ~RunningLoop() = default;
-    virtual void Stop() = 0;
-};
+using RunningLoop = StoppableLoop;
 
 } // namespace qor
 
@@ -46,6 +42,14 @@ public:
 
     // Stops the first running game or presentation found.
     void StopPresentation();
+    // Free Fall (page commands "freefall", "hmfree", "cont", "hm" + letter, "giveup").
+    void StartFreeFall() override;
+    void FreeFreeFall() override;
+    void ContinueFreeFall() override;
+    void GuessFreeFallLetter(QChar Letter) override;
+    void GiveUpFreeFall() override;
+    // "superopts": the Superlearning settings dialog.
+    void ShowSuperSettings() override;
     // Fills the vocabulary start page and shows it.
     void ShowVocabularyStart();
     // A new query round of the trainer's library, in the words per round of the training settings.
@@ -124,6 +128,8 @@ private:
     void Close() override;
 
     qor::PageCommandDispatcher m_dispatcher{*this};
+    // "hmfree" came while the game ran: the game is freed when its loop returns.
+    bool m_freeFallFreed = false;
 };
 
 // Created by the program block; nil before and after.

@@ -130,7 +130,15 @@ const Row Rows[] = {
     {[](const QString &p, D &) { return is(p, "pv"); },
      [](const QString &, D &d) { d.Actions().PrintVerbTablesDialog(); }},
 
-    // (Free Fall: "cont", "hmfree", "hm" and a letter, "giveup".)
+    // Free Fall.
+    {[](const QString &p, D &) { return is(p, "cont"); },
+     [](const QString &, D &d) { d.Actions().ContinueFreeFall(); }},
+    {[](const QString &p, D &) { return is(p, "hmfree"); }, [](const QString &, D &d) { d.Actions().FreeFreeFall(); }},
+    // The letter links; "hm" alone names no letter.
+    {[](const QString &p, D &) { return beginsLonger(p, "hm"); },
+     [](const QString &p, D &d) { d.Actions().GuessFreeFallLetter(p[2]); }},
+    {[](const QString &p, D &) { return is(p, "giveup"); },
+     [](const QString &, D &d) { d.Actions().GiveUpFreeFall(); }},
 
     {[](const QString &p, D &) { return is(p, "stop"); },
      [](const QString &, D &d) { d.Actions().StopPresentation(); }},
@@ -222,7 +230,9 @@ const Row Rows[] = {
          d.Actions().ShowVocabularyStart();
      }},
 
-    // (Las Vegas: "vegas"; Free Fall: "freefall".)
+    // (Las Vegas: "vegas".)
+    {[](const QString &p, D &) { return is(p, "freefall"); },
+     [](const QString &, D &d) { d.Actions().StartFreeFall(); }},
 
     {[](const QString &p, D &) { return is(p, "vstart"); },
      [](const QString &, D &d) { d.Actions().ShowVocabularyStart(); }},
@@ -233,7 +243,8 @@ const Row Rows[] = {
     {[](const QString &p, D &) { return is(p, "gosuper"); },
      [](const QString &, D &d) { d.Actions().StartSuperlearning(); }},
 
-    // (The Superlearning settings dialog: "superopts".)
+    {[](const QString &p, D &) { return is(p, "superopts"); },
+     [](const QString &, D &d) { d.Actions().ShowSuperSettings(); }},
 
     // Web addresses.
     {[](const QString &p, D &) { return is(p, "www"); },

@@ -59,6 +59,16 @@ public:
 
     // --- presentations, dialogs, vocabulary ------------------------------------------------------
     virtual void StopPresentation() = 0;
+    // Free Fall: a game with the user's name unless one exists, run on the page, then its
+    // highscore page; the game stays until FreeFreeFall. The others do nothing without a game.
+    virtual void StartFreeFall() = 0;
+    virtual void FreeFreeFall() = 0;
+    virtual void ContinueFreeFall() = 0;
+    virtual void GuessFreeFallLetter(QChar Letter) = 0;
+    virtual void GiveUpFreeFall() = 0;
+    // The Superlearning settings dialog; when its speech switch changed, the vocabulary start page
+    // again.
+    virtual void ShowSuperSettings() = 0;
     virtual void ShowRecordingsDialog() = 0;
     // The training settings dialog; OK shows the vocabulary start page again.
     virtual void goVocEin() = 0;

@@ -1,3 +1,4 @@
+#include "tests/superlearning/scripted_supply.h"
 #include "superlearning/superfade.h"
 #include "superlearning/superfadeform.h"
 
@@ -23,51 +24,7 @@ using namespace qor;
 
 namespace {
 
-// Entries given out in order, over and over, alternating word and meaning by SuperOptions' switch as
-// the trainer's library does; the word carries the recording.
-class ScriptedSupply : public SuperlearningSupply
-{
-public:
-    struct Entry
-    {
-        QString word, meaning, recording, meaningRecording = {};
-    };
-    explicit ScriptedSupply(QList<Entry> entries) : m_entries(std::move(entries))
-    {
-        setSuperlearningSupply(this);
-    }
-    ~ScriptedSupply() override { setSuperlearningSupply(nullptr); }
-
-    void StartSuperlearningOrder() override { m_index = -1; }
-    bool NextSuperlearningPair(QString &, QString &, QString &) override { return false; }
-    bool NextSuperlearningItem(QString &Text, QString &Recording) override
-    {
-        Text.clear();
-        Recording.clear();
-        if (m_entries.isEmpty())
-            return false;
-        if (!SuperOptions->Alternate) {
-            m_index = (m_index + 1) % int(m_entries.size());
-            Text = m_entries[m_index].word;
-            Recording = m_entries[m_index].recording;
-        } else {
-            Text = m_entries[m_index].meaning;
-            Recording = m_entries[m_index].meaningRecording;
-        }
-        SuperOptions->Alternate = !SuperOptions->Alternate;
-        ++given;
-        return true;
-    }
-    bool FillChoices(int, bool) override { return false; }
-    bool IsEligible(int) const override { return true; }
-    int EligibleCount() const override { return int(m_entries.size()); }
-
-    int given = 0;
-
-private:
-    QList<Entry> m_entries;
-    int m_index = -1;
-};
+using ScriptedSupply = qor::test::ScriptedSupply;
 
 // The window: counts what the presentation asks of it; Messages runs while a step pumps events,
 // as the keys, clicks and ticks of a real window would arrive.

@@ -52,6 +52,12 @@ public:
     void ShowSearchPage() override { note("search"); }
     void ShowSearchResult(int Index) override { note("search result", Index); }
     void StopPresentation() override { note("stop"); }
+    void StartFreeFall() override { note("free fall"); }
+    void FreeFreeFall() override { note("free fall freed"); }
+    void ContinueFreeFall() override { note("free fall continues"); }
+    void GuessFreeFallLetter(QChar Letter) override { note("free fall letter", QString(Letter)); }
+    void GiveUpFreeFall() override { note("free fall given up"); }
+    void ShowSuperSettings() override { note("superlearning settings"); }
     void ShowRecordingsDialog() override { note("recordings"); }
     void goVocEin() override { note("training settings"); }
     void ShowLibraryTree() override { note("library tree"); }
@@ -141,6 +147,7 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"the start page", QStringLiteral("vstart"), {"vocabulary start"}},
         {"a query round", QStringLiteral("goabfrage"), {"query"}},
         {"a presentation", QStringLiteral("GoSuper"), {"presentation"}},
+        {"the superlearning settings", QStringLiteral("SuperOpts"), {"superlearning settings"}},
         {"a right choice", QStringLiteral("vokabel+"), {"vocabulary answer +"}},
         {"a wrong choice keeps its text, lowered", QStringLiteral("vokabel[Le Chat]-"),
          {"vocabulary answer [le chat]-"}},
@@ -164,6 +171,15 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"login", QStringLiteral("login"), {"log in", "refresh"}},
         {"a new user", QStringLiteral("newusr"), {"new user", "refresh"}},
         {"another user", QStringLiteral("chusr"), {"choose user", "refresh"}},
+        // Free Fall.
+        {"the game", QStringLiteral("FreeFall"), {"free fall"}},
+        {"a letter link passes its letter, lowered", QStringLiteral("hmE"), {"free fall letter e"}},
+        {"only the third character counts", QStringLiteral("hmxy"), {"free fall letter x"}},
+        {"hm alone names no letter", QStringLiteral("hm"), {}},
+        {"hmfree frees, it guesses no 'f'", QStringLiteral("hmfree"), {"free fall freed"}},
+        {"the next word", QStringLiteral("cont"), {"free fall continues"}},
+        {"giving up", QStringLiteral("giveup"), {"free fall given up"}},
+        {"the highscore page's way back", QStringLiteral("hmfree,vstart"), {"free fall freed", "vocabulary start"}},
         // Dialogs and the program.
         {"stop", QStringLiteral("stop"), {"stop"}},
         {"the recordings", QStringLiteral("wavebase"), {"recordings"}},

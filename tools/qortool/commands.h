@@ -23,6 +23,7 @@ QList<QortoolCommand> importCommands();
 QList<QortoolCommand> renderCommands();
 QList<QortoolCommand> recordingCommands();
 QList<QortoolCommand> addonCommands();
+QList<QortoolCommand> technoPictureCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);

@@ -28,6 +28,7 @@ static QList<QortoolCommand> allCommands()
     commands += renderCommands();
     commands += recordingCommands();
     commands += addonCommands();
+    commands += technoPictureCommands();
     return commands;
 }
 
