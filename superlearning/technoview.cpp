@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace qor {
 
@@ -64,6 +65,11 @@ void RunTechnoStyle(TXPage &Page, StoppableLoop *&Active, bool &Running)
         view.hide();
         TTechnoStyle techno(view, Page.Buffer());
         Active = &techno;
+        // However the show ends, even by an error, the globals never point at it afterwards.
+        const auto done = qScopeGuard([&Active, &Running] {
+            Running = false;
+            Active = nullptr;
+        });
         if (techno.PictureCount() == 0) {
             Active = nullptr;
             ShowMessageBox(QStringLiteral(u"Keine Bilder für Techno gefunden!"));
@@ -83,8 +89,6 @@ void RunTechnoStyle(TXPage &Page, StoppableLoop *&Active, bool &Running)
         }
         Running = true;
         techno.Run();
-        Running = false;
-        Active = nullptr;
     }
 }
 

@@ -43,6 +43,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <memory>
 
 TMain *Main = nullptr;
@@ -223,14 +224,16 @@ void TMain::StartSuperlearning()
             board = std::make_unique<qor::TAir>();
         qor::RunningLoop *&active = mode == 4 ? ActiveSuperDD : ActiveAir;
         active = board.get();
+        // A run that ends by an error must not leave the global pointing at a freed board.
+        const auto done = qScopeGuard([&active] {
+            PresentationRunning = false;
+            active = nullptr;
+        });
         board->Page = &screen;
         XPage->unsetCursor();
         XPage->EnableInput();
         PresentationRunning = true;
         board->Run();
-        PresentationRunning = false;
-        board.reset();
-        active = nullptr;
         break;
     }
     case 6:
