@@ -1,3 +1,4 @@
+#include "tests/superlearning/presentation_fixture.h"
 #include "tests/superlearning/scripted_supply.h"
 #include "superlearning/air.h"
 #include "superlearning/superdd.h"
@@ -104,40 +105,18 @@ std::pair<int, int> inkColumns(const QImage &image, const QRect &rect)
 
 // Settings at their defaults, the background folders in a temporary folder, a virtual clock and
 // sound card, the global sample player with one recording.
-class SuperDDTest : public testing::Test
+class SuperDDTest : public test::PresentationTest
 {
 protected:
-    SuperDDTest()
+    SuperDDTest() : PresentationTest(3000)
     {
-        ResetFolderGlobals();
-        tmp.makeFolder(QStringLiteral("prog/MP3"));
         tmp.makeFolder(QStringLiteral("SuperDD"));
         tmp.makeFolder(QStringLiteral("Air"));
-        ProgramDir = tmp.path(QStringLiteral("prog\\"));
-        PageBaseDir = ProgramDir;
-        options = std::make_unique<TSuperOptions>([](const QString &) { return true; });
-        options->SetDefaults();
-        SuperOptions = options.get();
         options->DDDir = tmp.path(QStringLiteral("SuperDD\\"));
         options->AirDir = tmp.path(QStringLiteral("Air\\"));
         options->DDPages = options->AirPages = QStringList{QStringLiteral("a"), QStringLiteral("b")};
         options->DD.clear();
         options->Air.clear();
-        audio::Sound s;
-        s.format = {22050, 1};
-        s.samples = QList<qint16>(audio::msToFrames(3000, 22050), 1000);
-        audio::writeWaveFile(tmp.path(QStringLiteral("a.wav")), s);
-        recording = tmp.path(QStringLiteral("a.wav"));
-        SamplePlayer = &player;
-    }
-    ~SuperDDTest() override
-    {
-        SamplePlayer = nullptr;
-        SuperOptions = nullptr;
-        options.reset();
-        delete Music;
-        Music = nullptr;
-        ResetFolderGlobals();
     }
     // The sound card plays on while the presentation waits.
     void pumpSound()
@@ -146,15 +125,6 @@ protected:
         player.Poll();
     }
 
-    test::FakeClock clock;
-    test::SeededRandom random{4711};
-    test::FakeAudio device;
-    test::ScriptedUi ui;
-    test::TempFolder tmp;
-    test::ScopedRegistry store;
-    std::unique_ptr<TSuperOptions> options;
-    TSamplePlayer player;
-    QString recording;
     FakeScreen screen;
 };
 

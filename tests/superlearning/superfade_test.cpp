@@ -1,3 +1,4 @@
+#include "tests/superlearning/presentation_fixture.h"
 #include "tests/superlearning/scripted_supply.h"
 #include "superlearning/superfade.h"
 #include "superlearning/superfadeform.h"
@@ -54,34 +55,9 @@ public:
 
 // Settings at their defaults on a virtual clock and sound card, a seeded random source, one
 // recording "a.wav" and the global sample player.
-class SuperFadeTest : public testing::Test
+class SuperFadeTest : public test::PresentationTest
 {
 protected:
-    SuperFadeTest()
-    {
-        ResetFolderGlobals();
-        tmp.makeFolder(QStringLiteral("prog/MP3"));
-        ProgramDir = tmp.path(QStringLiteral("prog\\"));
-        PageBaseDir = ProgramDir;
-        options = std::make_unique<TSuperOptions>([](const QString &) { return true; });
-        options->SetDefaults();
-        SuperOptions = options.get();
-        audio::Sound s;
-        s.format = {22050, 1};
-        s.samples = QList<qint16>(audio::msToFrames(400, 22050), 1000);
-        audio::writeWaveFile(tmp.path(QStringLiteral("a.wav")), s);
-        recording = tmp.path(QStringLiteral("a.wav"));
-        SamplePlayer = &player;
-    }
-    ~SuperFadeTest() override
-    {
-        SamplePlayer = nullptr;
-        SuperOptions = nullptr;
-        options.reset();
-        delete Music;
-        Music = nullptr;
-        ResetFolderGlobals();
-    }
 
     std::unique_ptr<TSuperFade> make(int mode, int width = 320, int height = 240)
     {
@@ -103,15 +79,6 @@ protected:
         return qRed(c) | qGreen(c) << 8 | qBlue(c) << 16;
     }
 
-    test::FakeClock clock;
-    test::SeededRandom random{4711};
-    test::FakeAudio device;
-    test::ScriptedUi ui;
-    test::TempFolder tmp;
-    test::ScopedRegistry store;
-    std::unique_ptr<TSuperOptions> options;
-    TSamplePlayer player;
-    QString recording;
     ScriptedHost host;
 };
 

@@ -1,3 +1,4 @@
+#include "tests/superlearning/presentation_fixture.h"
 #include "tests/superlearning/scripted_supply.h"
 #include "superlearning/techno.h"
 
@@ -56,35 +57,13 @@ QImage filled(int width, int height, QColor colour)
 
 // Settings at their defaults, a picture folder "techno\" of our own, a virtual clock and sound
 // card, a seeded random source and one recording "a.wav".
-class TechnoTest : public testing::Test
+class TechnoTest : public test::PresentationTest
 {
 protected:
     TechnoTest()
     {
-        ResetFolderGlobals();
-        tmp.makeFolder(QStringLiteral("prog/MP3"));
         tmp.makeFolder(QStringLiteral("techno"));
-        ProgramDir = tmp.path(QStringLiteral("prog\\"));
-        PageBaseDir = ProgramDir;
-        options = std::make_unique<TSuperOptions>([](const QString &) { return true; });
-        options->SetDefaults();
-        SuperOptions = options.get();
         options->TechnoPhotoDir = tmp.path(QStringLiteral("techno\\"));
-        audio::Sound s;
-        s.format = {22050, 1};
-        s.samples = QList<qint16>(audio::msToFrames(400, 22050), 1000);
-        audio::writeWaveFile(tmp.path(QStringLiteral("a.wav")), s);
-        recording = tmp.path(QStringLiteral("a.wav"));
-        SamplePlayer = &player;
-    }
-    ~TechnoTest() override
-    {
-        SamplePlayer = nullptr;
-        SuperOptions = nullptr;
-        options.reset();
-        delete Music;
-        Music = nullptr;
-        ResetFolderGlobals();
     }
 
     void picture(const QString &name, const QImage &image, const char *format = "BMP")
@@ -108,15 +87,6 @@ protected:
     void begin(TTechnoStyle &techno) { techno.StartShow(); }
     QRgb stripPixel(const TTechnoStyle &techno, int x, int y) const { return techno.Strip.pixel(x, y) & 0xFFFFFF; }
 
-    test::FakeClock clock;
-    test::SeededRandom random{4711};
-    test::FakeAudio device;
-    test::ScriptedUi ui;
-    test::TempFolder tmp;
-    test::ScopedRegistry store;
-    std::unique_ptr<TSuperOptions> options;
-    TSamplePlayer player;
-    QString recording;
     ScriptedHost host;
 };
 
