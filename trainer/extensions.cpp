@@ -14,7 +14,7 @@
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/imonitor.h"
-#include "trainer/specialcodes.h"
+#include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"
 
 #include <QRegularExpression>

@@ -30,7 +30,7 @@
 #include "trainer/ftree.h"
 #include "trainer/veinstellungen.h"
 #include "trainer/shortcut.h"
-#include "trainer/specialcodes.h"
+#include "trainer/pagecodes.h"
 #include "trainer/startup.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"

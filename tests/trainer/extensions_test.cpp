@@ -10,7 +10,7 @@
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/extensions.h"
 #include "trainer/imonitor.h"
-#include "trainer/specialcodes.h"
+#include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"
 
 #include <QFile>

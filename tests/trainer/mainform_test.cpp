@@ -8,7 +8,7 @@
 #include "tests/trainer/user_fixture.h"
 #include "tests/trainer/verb_fixture.h"
 #include "trainer/main.h"
-#include "trainer/specialcodes.h"
+#include "trainer/pagecodes.h"
 #include "trainer/trainerbibliothek.h"
 #include "trainer/vocabularystart.h"
 

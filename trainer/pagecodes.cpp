@@ -1,4 +1,4 @@
-#include "trainer/specialcodes.h"
+#include "trainer/pagecodes.h"
 
 #include "coursedata/folders.h"
 #include "engine/baseservices.h"
