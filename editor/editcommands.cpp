@@ -8,8 +8,22 @@
 namespace qor {
 namespace {
 
+// Only the selection goes, as the platform's "clear": the key Del itself reaches the field first.
+void deleteSelection(QLineEdit *edit)
+{
+    if (edit->hasSelectedText() && !edit->isReadOnly())
+        edit->del();
+}
+
 template<typename Edit>
-void runOnTextEdit(Edit *edit, EditCommand command)
+void deleteSelection(Edit *edit)
+{
+    if (!edit->isReadOnly())
+        edit->textCursor().removeSelectedText();
+}
+
+template<typename Edit>
+void runOnEdit(Edit *edit, EditCommand command)
 {
     switch (command) {
     case EditCommand::Undo:
@@ -25,9 +39,7 @@ void runOnTextEdit(Edit *edit, EditCommand command)
         edit->paste();
         break;
     case EditCommand::Delete:
-        // Only the selection, as the platform's "clear": the key Del itself reaches the field first.
-        if (!edit->isReadOnly())
-            edit->textCursor().removeSelectedText();
+        deleteSelection(edit);
         break;
     case EditCommand::SelectAll:
         edit->selectAll();
@@ -42,35 +54,15 @@ bool runEditCommand(QWidget *field, EditCommand command)
     if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
         field = combo->lineEdit();
     if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        switch (command) {
-        case EditCommand::Undo:
-            edit->undo();
-            break;
-        case EditCommand::Cut:
-            edit->cut();
-            break;
-        case EditCommand::Copy:
-            edit->copy();
-            break;
-        case EditCommand::Paste:
-            edit->paste();
-            break;
-        case EditCommand::Delete:
-            if (edit->hasSelectedText() && !edit->isReadOnly())
-                edit->del();
-            break;
-        case EditCommand::SelectAll:
-            edit->selectAll();
-            break;
-        }
+        runOnEdit(edit, command);
         return true;
     }
     if (auto *edit = qobject_cast<QPlainTextEdit *>(field)) {
-        runOnTextEdit(edit, command);
+        runOnEdit(edit, command);
         return true;
     }
     if (auto *edit = qobject_cast<QTextEdit *>(field)) {
-        runOnTextEdit(edit, command);
+        runOnEdit(edit, command);
         return true;
     }
     return false;

@@ -78,4 +78,14 @@ void PresentationSpeech::Drop()
         SamplePlayer->Cancel();
 }
 
+bool PresentationSpeech::StartUnlessStopped(bool Stopped)
+{
+    if (Stopped) {
+        Drop();
+        return false;
+    }
+    Start();
+    return true;
+}
+
 } // namespace qor

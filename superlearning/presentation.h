@@ -44,6 +44,9 @@ public:
     void Start();
     // Drops what Prepare prepared and did not start; a playing sound plays on.
     void Drop();
+    // Once the text is complete: starts what was prepared, or drops it when the presentation was
+    // stopped meanwhile. Answers whether it started.
+    bool StartUnlessStopped(bool Stopped);
     bool Pending() const { return m_pending; }
 
 private:

@@ -204,10 +204,7 @@ void TSuperFade::KlassikStep()
         break;
     case 1:
         Fade(0, FadeMilliseconds);
-        if (StopRequested)
-            m_speech.Drop();
-        else
-            m_speech.Start();
+        m_speech.StartUnlessStopped(StopRequested);
         break;
     case 2:
         Fade(0, FadeMilliseconds);
@@ -220,10 +217,7 @@ void TSuperFade::KlassikStep()
             return;
         m_speech.Prepare(Recording);
         Fade(0, FadeMilliseconds);
-        if (StopRequested)
-            m_speech.Drop();
-        else
-            m_speech.Start();
+        m_speech.StartUnlessStopped(StopRequested);
         break;
     case 5:
         Fade(0, FadeMilliseconds);
@@ -251,11 +245,8 @@ void TSuperFade::AbgedrehtStep()
         Text = QStringLiteral("{ ") + Text + QStringLiteral(" }");
         m_speech.Prepare(Recording);
         DrawLetters();
-        if (StopRequested) {
-            m_speech.Drop();
+        if (!m_speech.StartUnlessStopped(StopRequested))
             return;
-        }
-        m_speech.Start();
         Wait = 10 * F;
         if (Text.size() > 6)
             Wait += (int(Text.size()) - 6) * F;
@@ -270,11 +261,8 @@ void TSuperFade::AbgedrehtStep()
             return;
         m_speech.Prepare(Recording);
         DrawLetters();
-        if (StopRequested) {
-            m_speech.Drop();
+        if (!m_speech.StartUnlessStopped(StopRequested))
             return;
-        }
-        m_speech.Start();
         Wait = 10 * F + int(Text.size()) * F;
         break;
     case 3:
