@@ -1,5 +1,6 @@
 #include "trainer/trainerdatabase.h"
 
+#include "coursedata/bibliothek.h"
 #include "coursedata/collation.h"
 #include "coursedata/meanings.h"
 #include "coursedata/voclib.h"
@@ -15,23 +16,16 @@
 namespace {
 
 // The lines of a text, each trimmed of blanks and control characters as the library reader trims.
-QStringList textLines(const QString &text)
+QStringList trimmedLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        qsizetype from = pos, to = end;
-        while (from < to && text[from].unicode() <= 32)
+    QStringList lines = qor::textLines(text);
+    for (QString &line : lines) {
+        qsizetype from = 0, to = line.size();
+        while (from < to && line[from].unicode() <= 32)
             ++from;
-        while (to > from && text[to - 1].unicode() <= 32)
+        while (to > from && line[to - 1].unicode() <= 32)
             --to;
-        lines.append(text.mid(from, to - from));
-        if (end < text.size())
-            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
-        pos = end;
+        line = line.mid(from, to - from);
     }
     return lines;
 }
@@ -64,7 +58,7 @@ bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
 {
     WordList list;
-    const QStringList lines = textLines(qor::fromCp1252(Data));
+    const QStringList lines = trimmedLines(qor::fromCp1252(Data));
     qsizetype i = 0;
     while (i < lines.size()) {
         // A library's header comments stand where an entry would begin.
