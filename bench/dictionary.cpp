@@ -136,11 +136,16 @@ void SearchBothDirections(benchmark::State &state, QString text, bool wholeWords
     }
     state.counters["results"] = double(db.Results.size());
 }
-BENCHMARK_CAPTURE(SearchBothDirections, WholeWordRare, QStringLiteral("Kartoffel"), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchBothDirections, SubstringRare, QStringLiteral("ffel"), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchBothDirections, WholeWordCommon, QStringLiteral("le"), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchBothDirections, SubstringNoHit, QStringLiteral("xqzj"), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchBothDirections, PhraseAcrossFields, QStringLiteral("de terre"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchBothDirections, WholeWordRare, QStringLiteral("Kartoffel"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchBothDirections, SubstringRare, QStringLiteral("ffel"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchBothDirections, WholeWordCommon, QStringLiteral("le"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchBothDirections, SubstringNoHit, QStringLiteral("xqzj"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchBothDirections, PhraseAcrossFields, QStringLiteral("de terre"), false)
+    ->Unit(benchmark::kMillisecond);
 
 void SearchOneDirection(benchmark::State &state)
 {

@@ -133,8 +133,8 @@ void AddonPackageWriter::AddFileSizeDirective()
     addInt(0);
 }
 
-void AddonPackageWriter::AddFile(const QString &name, const QString &folder, QByteArrayView bytes, quint32 stamp,
-                                 bool compress)
+void AddonPackageWriter::AddFile(const QString &name, const QString &folder, QByteArrayView bytes,
+                                 quint32 stamp, bool compress)
 {
     if (bytes.size() > std::numeric_limits<qint32>::max())
         throw FormatError(QStringLiteral(u"„%1“ ist zu groß für eine Erweiterung.").arg(name));

@@ -25,11 +25,11 @@ QDateTime fromDosStamp(quint32 stamp);
 struct AddonPackageItem
 {
     bool directive = false;
-    QString name;        // the directive as stored, or the file's name
-    qint32 value = 0;    // directive
-    QString folder;      // file: the target folder as stored
-    qint32 length = 0;   // file: its size when written
-    quint32 stamp = 0;   // file: DOS time stamp
+    QString name;      // the directive as stored, or the file's name
+    qint32 value = 0;  // directive
+    QString folder;    // file: the target folder as stored
+    qint32 length = 0; // file: its size when written
+    quint32 stamp = 0; // file: DOS time stamp
     bool compressed = false;
     QByteArrayView data; // file: the stored bytes (the zlib stream when compressed), inside the package
 };
@@ -70,7 +70,8 @@ public:
     void AddDirective(const QString &text, qint32 value = 0);
     // "?FILESIZE" with the size of the finished package.
     void AddFileSizeDirective();
-    void AddFile(const QString &name, const QString &folder, QByteArrayView bytes, quint32 stamp, bool compress);
+    void AddFile(const QString &name, const QString &folder, QByteArrayView bytes, quint32 stamp,
+                 bool compress);
     // Items written raw, for packages that are damaged on purpose.
     void AddRaw(QByteArrayView bytes) { m_data += bytes; }
     QByteArray Finish();

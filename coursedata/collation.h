@@ -9,8 +9,14 @@ namespace qor {
 
 // Negative, zero or positive, like strcmp.
 int compareText(QStringView a, QStringView b);
-inline bool textLess(QStringView a, QStringView b) { return compareText(a, b) < 0; }
-inline bool sameText(QStringView a, QStringView b) { return compareText(a, b) == 0; }
+inline bool textLess(QStringView a, QStringView b)
+{
+    return compareText(a, b) < 0;
+}
+inline bool sameText(QStringView a, QStringView b)
+{
+    return compareText(a, b) == 0;
+}
 // The text begins with the prefix, compared with the same rule (an empty prefix always matches).
 bool startsWithText(QStringView text, QStringView prefix);
 

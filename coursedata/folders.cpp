@@ -18,9 +18,9 @@ bool ReadOnlyMode = false;
 
 void ResetFolderGlobals()
 {
-    for (QString *s : {&ProgramDir, &UserDir, &PageBaseDir, &WaveDir, &WaveExtDir, &OwnWaveDir, &RechtWaveDir,
-                       &WirtschaftWaveDir, &SkDir, &SxDir, &LibraryDir, &WaveBaseFile, &DictionaryFile1,
-                       &DictionaryFile2})
+    for (QString *s :
+         {&ProgramDir, &UserDir, &PageBaseDir, &WaveDir, &WaveExtDir, &OwnWaveDir, &RechtWaveDir,
+          &WirtschaftWaveDir, &SkDir, &SxDir, &LibraryDir, &WaveBaseFile, &DictionaryFile1, &DictionaryFile2})
         s->clear();
     ReadOnlyMode = false;
 }

@@ -8,14 +8,14 @@
 #include "platform/winpath.h"
 
 const std::array<QString, 8> WortartKurz = {
-    QStringLiteral("Nomen"),     QStringLiteral("Verb"),      QStringLiteral("Adjektiv"),
-    QStringLiteral("kl. Wort"),  QStringLiteral("Rw. m. V."), QStringLiteral("Rw. o. V."),
-    QStringLiteral("Adverb"),    QStringLiteral("Präposition"),
+    QStringLiteral("Nomen"),    QStringLiteral("Verb"),        QStringLiteral("Adjektiv"),
+    QStringLiteral("kl. Wort"), QStringLiteral("Rw. m. V."),   QStringLiteral("Rw. o. V."),
+    QStringLiteral("Adverb"),   QStringLiteral("Präposition"),
 };
 const std::array<QString, 8> WortartLang = {
-    QStringLiteral("Nomen"),         QStringLiteral("Verb"),          QStringLiteral("Adjektiv"),
-    QStringLiteral("Kleines Wort"),  QStringLiteral("Rw. mit Verb"),  QStringLiteral("Rw. ohne Verb"),
-    QStringLiteral("Adverb"),        QStringLiteral("Präposition"),
+    QStringLiteral("Nomen"),        QStringLiteral("Verb"),         QStringLiteral("Adjektiv"),
+    QStringLiteral("Kleines Wort"), QStringLiteral("Rw. mit Verb"), QStringLiteral("Rw. ohne Verb"),
+    QStringLiteral("Adverb"),       QStringLiteral("Präposition"),
 };
 
 namespace qor {
@@ -205,7 +205,8 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
             number(v.Schwierigkeit);
         }
         if (!ok) {
-            ReadError = QStringLiteral("Die Bibliothek %1 ist ab Zeile %2 beschädigt und wurde nur bis dahin gelesen.")
+            ReadError = QStringLiteral(
+                            "Die Bibliothek %1 ist ab Zeile %2 beschädigt und wurde nur bis dahin gelesen.")
                             .arg(qor::path::display(name))
                             .arg(lines.lineNumber());
             failed = true;
@@ -323,8 +324,7 @@ const TVokabel *TVocLib::entry(int n) const
     return i < 0 ? nullptr : &Items[i];
 }
 
-template<typename T>
-void TVocLib::setField(int n, T TVokabel::*field, const T &value)
+template<typename T> void TVocLib::setField(int n, T TVokabel::*field, const T &value)
 {
     if (TVokabel *v = entry(n); v && v->*field != value) {
         v->*field = value;

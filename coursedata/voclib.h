@@ -94,8 +94,7 @@ protected:
     int indexOf(int n) const;
     TVokabel *entry(int n);
     const TVokabel *entry(int n) const;
-    template<typename T>
-    void setField(int n, T TVokabel::*field, const T &value);
+    template<typename T> void setField(int n, T TVokabel::*field, const T &value);
 };
 
 namespace qor {

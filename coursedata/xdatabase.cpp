@@ -33,8 +33,19 @@ quint8 parseType(QStringView text)
 bool isWordSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u'!': case u'(': case u')': case u',': case u'-': case u'.': case u'/': case u';':
-    case u'?': case u'[': case u']': case 0xBF:
+    case u' ':
+    case u'!':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u';':
+    case u'?':
+    case u'[':
+    case u']':
+    case 0xBF:
         return true;
     default:
         return false;
@@ -59,7 +70,8 @@ bool hasHit(QStringView field, QStringView text, bool wholeWords)
         if (!wholeWords)
             return true;
         const qsizetype end = pos + n;
-        if ((pos == 0 || isWordSeparator(QChar(f[pos - 1]))) && (end >= field.size() || isWordSeparator(QChar(f[end]))))
+        if ((pos == 0 || isWordSeparator(QChar(f[pos - 1]))) &&
+            (end >= field.size() || isWordSeparator(QChar(f[end]))))
             return true;
     }
     return false;
@@ -217,7 +229,8 @@ bool TXDatabase::RandomEntry(bool AllowAll)
     // Without AllowAll phrases, adverbs and prepositions are drawn again; when the direction holds
     // nothing else the draw ends instead of repeating for ever.
     for (int tries = 0;; ++tries) {
-        if (tries == 64 && std::none_of(list.begin(), list.end(), [](const auto &e) { return e->Wortart < 5; }))
+        if (tries == 64 &&
+            std::none_of(list.begin(), list.end(), [](const auto &e) { return e->Wortart < 5; }))
             return false;
         const int i = qor::random(Count());
         if (admitted(i)) {
@@ -228,7 +241,8 @@ bool TXDatabase::RandomEntry(bool AllowAll)
     }
 }
 
-std::unique_ptr<TXDBEintrag> TXDatabase::NewEntry(const QString &word, const QString &type, const QString &meanings)
+std::unique_ptr<TXDBEintrag> TXDatabase::NewEntry(const QString &word, const QString &type,
+                                                  const QString &meanings)
 {
     auto e = std::make_unique<TXDBEintrag>();
     e->Vokabel = word.trimmed();
@@ -249,8 +263,11 @@ void TXDatabase::InsertEntry(int at, std::unique_ptr<TXDBEintrag> e)
 {
     auto &list = Entries[Direction];
     at = qBound(0, at, Count());
-    const auto less = [](const TXDBEintrag &a, const TXDBEintrag &b) { return qor::textLess(a.Vokabel, b.Vokabel); };
-    const bool inOrder = (at == 0 || !less(*e, *list[size_t(at - 1)])) && (at == Count() || !less(*list[size_t(at)], *e));
+    const auto less = [](const TXDBEintrag &a, const TXDBEintrag &b) {
+        return qor::textLess(a.Vokabel, b.Vokabel);
+    };
+    const bool inOrder =
+        (at == 0 || !less(*e, *list[size_t(at - 1)])) && (at == Count() || !less(*list[size_t(at)], *e));
     list.insert(list.begin() + at, std::move(e));
     if (m_order[Direction] == Order::Sorted && !inOrder)
         m_order[Direction] = Order::AfterLoad;
@@ -449,8 +466,9 @@ void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool 
             if (!e.Vokabel.endsWith(head) || !e.Bedeutung.startsWith(tail))
                 continue;
             const qsizetype start = e.Vokabel.size() - head.size();
-            if (!WholeWords || ((start == 0 || isWordSeparator(e.Vokabel[start - 1])) &&
-                                (tail.size() == e.Bedeutung.size() || isWordSeparator(e.Bedeutung[tail.size()]))))
+            if (!WholeWords ||
+                ((start == 0 || isWordSeparator(e.Vokabel[start - 1])) &&
+                 (tail.size() == e.Bedeutung.size() || isWordSeparator(e.Bedeutung[tail.size()]))))
                 return true;
         }
         return false;
@@ -540,7 +558,7 @@ void TXDatabase::ReadEntries(QByteArrayView data)
         e->Vokabel = qor::fromCp1252(word).trimmed();
         e->Bedeutung = qor::fromCp1252(meanings).trimmed();
         e->Wortart = type.size() == 1 && type[0] >= '1' && type[0] <= '8' ? quint8(type[0] - '0')
-                                                                           : parseType(qor::fromCp1252(type));
+                                                                          : parseType(qor::fromCp1252(type));
         list.push_back(std::move(e));
     }
     Modified[Direction] = true;
@@ -587,11 +605,10 @@ void TXDatabase::SaveIfModified()
 {
     if (ReadOnlyMode)
         return;
-    if ((Modified[0] || Modified[1])
-        && qor::courseMessage(
-               QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
-               qor::MB_YESNO | qor::MB_ICONQUESTION)
-               == qor::IDNO)
+    if ((Modified[0] || Modified[1]) &&
+        qor::courseMessage(
+            QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
+            qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
         return;
     for (int d : {0, 1}) {
         Direction = d;
@@ -619,12 +636,12 @@ void TXDatabase::SaveWithDialog()
             } catch (const qor::Error &) {
             }
         }
-        if (qor::courseMessage(QStringLiteral("Das Wörterbuch %1 konnte nicht gespeichert werden. \nSoll es an "
-                                              "einem anderen Ort gespeichert werden?\n\nAchtung: Bei Nein gehen "
-                                              "alle Veränderungen verloren.")
-                                   .arg(D),
-                               qor::MB_YESNO | qor::MB_ICONQUESTION)
-            == qor::IDNO)
+        if (qor::courseMessage(
+                QStringLiteral("Das Wörterbuch %1 konnte nicht gespeichert werden. \nSoll es an "
+                               "einem anderen Ort gespeichert werden?\n\nAchtung: Bei Nein gehen "
+                               "alle Veränderungen verloren.")
+                    .arg(D),
+                qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
             return;
         qor::FileDialogOptions options;
         options.title = QStringLiteral("Wörterbuch %1 speichern").arg(D);

@@ -66,7 +66,8 @@ public:
     // without AllowAll).
     bool RandomEntry(bool AllowAll);
 
-    static std::unique_ptr<TXDBEintrag> NewEntry(const QString &word, const QString &type, const QString &meanings);
+    static std::unique_ptr<TXDBEintrag> NewEntry(const QString &word, const QString &type,
+                                                 const QString &meanings);
     void AddEntry(const QString &word, const QString &type, const QString &meanings);
     // Inserts the entry at the index (clamped to the list) of the current direction and sets its
     // Modified; no Changed. An entry out of the sorted order is put in place at the next lookup.

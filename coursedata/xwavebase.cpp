@@ -280,7 +280,8 @@ void TXWaveBase::LoadFromFile(const QString &name)
             FileName = name;
     } catch (const qor::Error &) {
         // The file name is not taken over: a later save must not overwrite the unread file.
-        qor::courseMessage(QStringLiteral("Fehler beim Laden von %1!").arg(qor::path::display(name)), qor::MB_ICONSTOP);
+        qor::courseMessage(QStringLiteral("Fehler beim Laden von %1!").arg(qor::path::display(name)),
+                           qor::MB_ICONSTOP);
     }
     Modified = false;
     Changed();
@@ -338,8 +339,7 @@ void TXWaveBase::SaveIfModified()
         return;
     if (qor::courseMessage(QStringLiteral("Die Datenbank für die Sprachaufnahmen wurde verändert.\n"
                                           "Sollen diese Veränderungen gespeichert werden?"),
-                           qor::MB_YESNO | qor::MB_ICONQUESTION)
-        == qor::IDNO)
+                           qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
         return;
     Sort();
     SaveWithDialog();
@@ -364,11 +364,11 @@ void TXWaveBase::SaveWithDialog()
             } catch (const qor::Error &) {
             }
         }
-        if (qor::courseMessage(QStringLiteral("Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert "
-                                              "werden. \nSoll sie an einem anderen Ort gespeichert werden?\n\n"
-                                              "Achtung: Bei Nein gehen alle Veränderungen verloren."),
-                               qor::MB_YESNO | qor::MB_ICONQUESTION)
-            == qor::IDNO)
+        if (qor::courseMessage(
+                QStringLiteral("Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert "
+                               "werden. \nSoll sie an einem anderen Ort gespeichert werden?\n\n"
+                               "Achtung: Bei Nein gehen alle Veränderungen verloren."),
+                qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
             return;
         qor::FileDialogOptions options;
         options.title = QStringLiteral("Datenbank für die Sprachaufnahmen speichern");

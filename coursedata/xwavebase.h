@@ -22,7 +22,8 @@ public:
     TXWaveBase();
     virtual ~TXWaveBase();
 
-    quint8 Duplicates = 0; // Add of a present text: 0 keep the old entry, 1 insert another, 2 replace the path
+    quint8 Duplicates =
+        0; // Add of a present text: 0 keep the old entry, 1 insert another, 2 replace the path
     bool Sorted = true;
     std::function<void(TXWaveBase *)> OnChange;
     int Current = 0;

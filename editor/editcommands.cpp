@@ -15,15 +15,13 @@ void deleteSelection(QLineEdit *edit)
         edit->del();
 }
 
-template<typename Edit>
-void deleteSelection(Edit *edit)
+template<typename Edit> void deleteSelection(Edit *edit)
 {
     if (!edit->isReadOnly())
         edit->textCursor().removeSelectedText();
 }
 
-template<typename Edit>
-void runOnEdit(Edit *edit, EditCommand command)
+template<typename Edit> void runOnEdit(Edit *edit, EditCommand command)
 {
     switch (command) {
     case EditCommand::Undo:

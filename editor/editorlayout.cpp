@@ -123,7 +123,8 @@ DictionaryPanelLayout dictionaryPanelLayout(const DictionaryPanelInput &in)
     DictionaryPanelLayout out;
 
     out.word = box(30, 10, 2 * aw / 3, lh);
-    out.wordClass = box(out.word.width() + 45, centredOn(10, lh, in.listHeight), aw - out.word.width(), in.listHeight);
+    out.wordClass =
+        box(out.word.width() + 45, centredOn(10, lh, in.listHeight), aw - out.word.width(), in.listHeight);
     out.meanings = box(30, PH / 2 - lh, aw + 15, 2 * lh + 2);
 
     const int top = PH - 35;

@@ -57,27 +57,27 @@ struct RecordPanelInput
 {
     int width = 0;
     int height = 0;
-    int lineHeight = 0;       // lh: height of "AgJO" in the window's font + 1
-    int listHeight = 0;       // height of the drop-down lists (difficulty, word class)
-    int checkBoxHeight = 17;  // of the show-meaning check boxes
-    QSize flagButton;         // the two flag buttons
-    QSize playButton;         // vPlay
+    int lineHeight = 0;      // lh: height of "AgJO" in the window's font + 1
+    int listHeight = 0;      // height of the drop-down lists (difficulty, word class)
+    int checkBoxHeight = 17; // of the show-meaning check boxes
+    QSize flagButton;        // the two flag buttons
+    QSize playButton;        // vPlay
 };
 
 struct RecordPanelLayout
 {
     bool secondContext = false; // the second context block (label, check box, field) is shown
-    QRect flagRow0; // the flag button standing above
-    QRect flagRow2; // the other one
-    QRect word;     // eVokabel
-    QRect play;     // vPlay
-    QRect difficulty; // Schwierigkeit
-    QRect wordClass;  // EWortart
-    QRect meaning0;   // eBedeutung0
-    QRect meaning1;   // eBedeutung1
-    QPoint contextLabel[2];   // k1, k2: their top left corner (a label keeps its own size)
-    QRect contextCheckBox[2]; // Ktx_dazu1, Ktx_dazu2
-    QRect context[2];         // eKontext0, eKontext1
+    QRect flagRow0;             // the flag button standing above
+    QRect flagRow2;             // the other one
+    QRect word;                 // eVokabel
+    QRect play;                 // vPlay
+    QRect difficulty;           // Schwierigkeit
+    QRect wordClass;            // EWortart
+    QRect meaning0;             // eBedeutung0
+    QRect meaning1;             // eBedeutung1
+    QPoint contextLabel[2];     // k1, k2: their top left corner (a label keeps its own size)
+    QRect contextCheckBox[2];   // Ktx_dazu1, Ktx_dazu2
+    QRect context[2];           // eKontext0, eKontext1
 };
 
 // Below 400 pixels of height the panel has five rows and hides the second context block.
@@ -91,16 +91,16 @@ struct DictionaryPanelInput
 {
     int width = 0;
     int height = 0;
-    int lineHeight = 0; // lh as above
-    int listHeight = 0; // DBWortart
+    int lineHeight = 0;         // lh as above
+    int listHeight = 0;         // DBWortart
     int directionTextWidth = 0; // "Französisch-Deutsch" in the window's font
 };
 
 struct DictionaryPanelLayout
 {
-    QRect word;     // dbVokabel
-    QRect wordClass; // DBWortart
-    QRect meanings; // dbBedeutung
+    QRect word;                                                // dbVokabel
+    QRect wordClass;                                           // DBWortart
+    QRect meanings;                                            // dbBedeutung
     QRect first, previous, direction, next, last, add, remove; // the button row
     bool shortDirectionCaption = false; // the direction's name does not fit: "Französisch-D"
 };

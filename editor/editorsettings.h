@@ -18,8 +18,8 @@ struct EditorSettings
     int W = 640;
     int H = 480;
     bool StatusBar = true;
-    QString SchemeName;    // "Editor-Schema" as stored
-    QString LibraryFolder; // "Vokabel-Dateien" as stored
+    QString SchemeName;               // "Editor-Schema" as stored
+    QString LibraryFolder;            // "Vokabel-Dateien" as stored
     std::array<QString, 4> LastFiles; // "0" .. "3", slot 0 newest
     QString LastLibrary;              // "LetzteBibliothek"
 };

@@ -22,8 +22,9 @@ QImage flagPicture(FlagPicture which, QSize size)
     const bool german = which == FlagPicture::German || which == FlagPicture::GermanGrey;
     const bool greyed = which == FlagPicture::GermanGrey || which == FlagPicture::ForeignGrey;
     // Three bands: horizontal black, red, gold; vertical blue, white, red.
-    const std::array<QColor, 3> bands = german ? std::array<QColor, 3>{QColor(0, 0, 0), QColor(221, 0, 0), QColor(255, 206, 0)}
-                                               : std::array<QColor, 3>{QColor(0, 35, 149), QColor(255, 255, 255), QColor(237, 41, 57)};
+    const std::array<QColor, 3> bands =
+        german ? std::array<QColor, 3>{QColor(0, 0, 0), QColor(221, 0, 0), QColor(255, 206, 0)}
+               : std::array<QColor, 3>{QColor(0, 35, 149), QColor(255, 255, 255), QColor(237, 41, 57)};
     const QRect field(1, 1, size.width() - 2, size.height() - 2);
     if (field.isEmpty())
         return image;

@@ -10,8 +10,8 @@ struct TElemente
 {
     // 0x00BBGGRR; slots in the file's order FARBE0, 1, 2, 3, 5, 4, 6, 7.
     std::array<quint32, 8> Farbe{};
-    QString Schrift;       // empty: the window keeps its own font
-    quint8 SizeClass = 0;  // which of Size applies to the window's height
+    QString Schrift;                    // empty: the window keeps its own font
+    quint8 SizeClass = 0;               // which of Size applies to the window's height
     std::array<int, 3> Size{9, 10, 14}; // points, for the small, middle and large window
     bool Fett = false;
     bool Modified = false; // changed since the last file was read

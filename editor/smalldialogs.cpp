@@ -73,8 +73,7 @@ QComboBox *editableCombo(QWidget *parent, const QStringList &items, const QRect 
 
 } // namespace
 
-TEdSuchen::TEdSuchen(QWidget *parent)
-    : QDialog(parent)
+TEdSuchen::TEdSuchen(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("In Bibliothek suchen"));
     setFixedSize(300, 80);
@@ -89,8 +88,7 @@ TEdSuchen::TEdSuchen(QWidget *parent)
     Abbrechen = button(this, QStringLiteral("Abbrechen"), {218, 46, 75, 25}, false);
 }
 
-TEdGoTo::TEdGoTo(QWidget *parent)
-    : QDialog(parent)
+TEdGoTo::TEdGoTo(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("*qor editor"));
     setFixedSize(300, 80);
@@ -120,8 +118,7 @@ QStringList TImport::SeparatorItems()
             QStringLiteral("Komma [,]"),       QStringLiteral(u"Schrägstrich [/]")};
 }
 
-TImport::TImport(QWidget *parent)
-    : QDialog(parent)
+TImport::TImport(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Import-Assistent"));
     setFixedSize(401, 296);
@@ -140,8 +137,7 @@ TImport::TImport(QWidget *parent)
     Abbrechen = button(this, QStringLiteral("Abbrechen"), {318, 264, 75, 25}, false);
 }
 
-TXReset::TXReset(QWidget *parent)
-    : QDialog(parent)
+TXReset::TXReset(QWidget *parent) : QDialog(parent)
 {
     setFixedSize(301, 349);
     auto *group = new QGroupBox(QStringLiteral(u" Auswertung zurücksetzen "), this);
@@ -151,8 +147,9 @@ TXReset::TXReset(QWidget *parent)
     Bibliothek->setChecked(true);
     Datenbank = new QRadioButton(QStringLiteral("Alle Vokabel insgesamt"), group);
     Datenbank->setGeometry(12, 48, 260, 20);
-    auto *question = label(this, QStringLiteral(u"Wieviele der (ältesten) Antworten sollen gelöscht werden (5 = alle)?"),
-                           {8, 100, 285, 40});
+    auto *question =
+        label(this, QStringLiteral(u"Wieviele der (ältesten) Antworten sollen gelöscht werden (5 = alle)?"),
+              {8, 100, 285, 40});
     question->setWordWrap(true);
     Versuche = new QSlider(Qt::Horizontal, this);
     Versuche->setGeometry(8, 150, 285, 30);

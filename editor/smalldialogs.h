@@ -26,8 +26,8 @@ int runDialog(QDialog &dialog);
 // The random library dialog's answer.
 struct RandomLibraryChoice
 {
-    int Size = 40;     // entries to draw, 40..800
-    int Percent = 50;  // share of French-German entries
+    int Size = 40;    // entries to draw, 40..800
+    int Percent = 50; // share of French-German entries
     bool Idioms = true;
     bool Sorted = true;
 };

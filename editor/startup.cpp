@@ -38,8 +38,7 @@ QString programSubfolder(const QString &name)
     return path::folderExists(folder) ? folder : QString();
 }
 
-template<typename T>
-void freeGlobal(T *&global)
+template<typename T> void freeGlobal(T *&global)
 {
     delete std::exchange(global, nullptr);
 }

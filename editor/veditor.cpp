@@ -6,9 +6,9 @@
 #include "editor/editorsettings.h"
 #include "editor/entrycommands.h"
 #include "editor/flagpictures.h"
-#include "editor/librarylist.h"
 #include "editor/librarycommands.h"
 #include "editor/libraryfile.h"
+#include "editor/librarylist.h"
 #include "editor/scheme.h"
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
@@ -69,8 +69,8 @@ QString shortHint(const QString &hint)
 
 QStringList wordClassNames()
 {
-    return {QStringLiteral("Nomen"),        QStringLiteral("Verb"),          QStringLiteral("Adjektiv"),
-            QStringLiteral("Kleines Wort"), QStringLiteral("Rw. mit Verb"),  QStringLiteral("Rw. ohne Verb"),
+    return {QStringLiteral("Nomen"),        QStringLiteral("Verb"),         QStringLiteral("Adjektiv"),
+            QStringLiteral("Kleines Wort"), QStringLiteral("Rw. mit Verb"), QStringLiteral("Rw. ohne Verb"),
             QStringLiteral("Adverb"),       QStringLiteral(u"Präposition")};
 }
 
@@ -248,8 +248,8 @@ TVEditor::TVEditor(QWidget *parent)
             SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
         } catch (const Error &) {
             Bibliothek->LetzteBibliothek = QStringLiteral("-");
-            ShowMessageBox(
-                QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!").arg(path::display(last)));
+            ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!")
+                               .arg(path::display(last)));
             // The list shows what was read before the failure.
             RefreshList();
             ShowFirst();
@@ -349,7 +349,9 @@ void TVEditor::createRecordPanel()
     setTabOrder(Ktx_dazu2, eKontext1);
 
     // Every change goes into the current entry at once.
-    auto handle = [this](void (TVEditor::*handler)()) { return [this, handler] { guarded([this, handler] { (this->*handler)(); }); }; };
+    auto handle = [this](void (TVEditor::*handler)()) {
+        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+    };
     connect(eVokabel, &QLineEdit::textChanged, this, handle(&TVEditor::eVokabelChange));
     connect(eBedeutung0, &QLineEdit::textChanged, this, handle(&TVEditor::EBedeutungChange));
     connect(eBedeutung1, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EBedeutung1Change));
@@ -413,10 +415,12 @@ void TVEditor::createMenus()
     // Menus in the order of the menu bar; each appears once it holds a command.
     FileMenu = AMenu->addMenu(QStringLiteral("Da&tei"));
     NewAct = add(FileMenu, QStringLiteral("&Neu"), {}, QStringLiteral("Neue Bibliothek"), [this] { NewX(); });
-    OpenAct = add(FileMenu, QStringLiteral(u"Ö&ffnen..."), {}, QStringLiteral("Bibliothek laden"), [this] { OpenX(); });
+    OpenAct = add(FileMenu, QStringLiteral(u"Ö&ffnen..."), {}, QStringLiteral("Bibliothek laden"),
+                  [this] { OpenX(); });
     AddAct = add(FileMenu, QStringLiteral(u"&Hinzufügen..."), {},
                  QStringLiteral("Bibliothek zu der vorhandenen dazuladen"), [this] { AddX(); });
-    SaveAct = add(FileMenu, QStringLiteral("&Speichern"), {}, QStringLiteral("Bibliothek speichern"), [this] { SaveX(); });
+    SaveAct = add(FileMenu, QStringLiteral("&Speichern"), {}, QStringLiteral("Bibliothek speichern"),
+                  [this] { SaveX(); });
     SaveAsAct = add(FileMenu, QStringLiteral("S&peichern als..."), {}, {}, [this] { SaveAsX(); });
     FileMenu->addSeparator();
     ImportAct = add(FileMenu, QStringLiteral("&Importieren..."), {}, {}, [this] { ImportX(); });
@@ -429,7 +433,8 @@ void TVEditor::createMenus()
     for (int i = 0; i < int(FileLast.size()); ++i) {
         QAction *item = FileMenu->addAction(recentFileCaption(i, QString()));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, item] { guarded([this, item] { LastFileX(item); }); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { guarded([this, item] { LastFileX(item); }); });
         FileLast[i] = item;
     }
     FileMenu->addSeparator();
@@ -453,8 +458,9 @@ void TVEditor::createMenus()
                    QStringLiteral(u"Einfügen|Inhalt der Zwischenablage einfügen"), edit(EditCommand::Paste));
     DeleteAct = add(EditMenu, QStringLiteral(u"&Löschen"), QKeySequence(Qt::Key_Delete),
                     QStringLiteral(u"Löschen|Auswahl löschen"), edit(EditCommand::Delete));
-    SelectAllAct = add(EditMenu, QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                       QStringLiteral("Alles markieren|Markiert das gesamte Dokument"), edit(EditCommand::SelectAll));
+    SelectAllAct =
+        add(EditMenu, QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
+            QStringLiteral("Alles markieren|Markiert das gesamte Dokument"), edit(EditCommand::SelectAll));
     EditMenu->addSeparator();
     SortAct = add(EditMenu, QStringLiteral("&Bibliothek sortieren"), QKeySequence(Qt::CTRL | Qt::Key_S),
                   QStringLiteral("Alphabetisch sortieren"), [this] { SortX(); });
@@ -474,8 +480,8 @@ void TVEditor::createMenus()
     SearchMenu = AMenu->addMenu(QStringLiteral("S&uchen"));
     SearchAct = add(SearchMenu, QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_F), {},
                     [this] { Suchen(); });
-    SearchNextAct = add(SearchMenu, QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3), {},
-                        [this] { WSuchen(); });
+    SearchNextAct =
+        add(SearchMenu, QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3), {}, [this] { WSuchen(); });
     SpecialMenu = AMenu->addMenu(QStringLiteral("&Spezial"));
     TurnAct = add(SpecialMenu, QStringLiteral("&Bibliothek umkehren"), {}, {}, [this] { TurnX(); });
     TurnFromAct = add(SpecialMenu, QStringLiteral("B&ibliothek ab aktueller Vokabel umkehren"), {}, {},
@@ -487,15 +493,17 @@ void TVEditor::createMenus()
                                                  QStringLiteral("&1024 x 768")};
     for (int i = 0; i < int(sizeCaptions.size()); ++i) {
         QAction *item = check(sizes->addAction(sizeCaptions[i]), false);
-        connect(item, &QAction::triggered, this, [this, item] { guarded([this, item] { ChangeWindowSize(item); }); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { guarded([this, item] { ChangeWindowSize(item); }); });
         WindowSizeAct[i] = item;
     }
-    InfoPanelAct = check(add(ViewMenu, QStringLiteral("&Infos zur Bibliothek"), {}, {}, [this] { AnsichtInfoX(); }),
-                         true);
+    InfoPanelAct = check(
+        add(ViewMenu, QStringLiteral("&Infos zur Bibliothek"), {}, {}, [this] { AnsichtInfoX(); }), true);
     StatusBarAct = check(add(ViewMenu, QStringLiteral("&Statusleiste"), {}, {}, [this] { StatusX(); }), true);
 
     OptionsMenu = AMenu->addMenu(QStringLiteral("&Optionen"));
-    AccentInfoAct = add(OptionsMenu, QStringLiteral("&Umlaute und Sonderzeichen"), {}, {}, [this] { SZInfo(); });
+    AccentInfoAct =
+        add(OptionsMenu, QStringLiteral("&Umlaute und Sonderzeichen"), {}, {}, [this] { SZInfo(); });
     OptionsMenu->addSeparator();
     PathsAct = add(OptionsMenu, QStringLiteral("&Verzeichnisse..."), QKeySequence(Qt::Key_F6), {},
                    [this] { VerzeichnisseX(); });
@@ -541,8 +549,8 @@ void TVEditor::LoadEditorSettings()
     CardBackOffset = readCardBackOffset();
     const ScreenMetrics screen = screenMetrics();
     // Nobody is logged in yet: the values of "Anonym".
-    const EditorSettings s = readEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey,
-                                                QSize(screen.width, screen.height));
+    const EditorSettings s =
+        readEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey, QSize(screen.width, screen.height));
     if (Bibliothek) {
         // Oldest first, so that slot 0 ends up in front.
         for (int slot = int(s.LastFiles.size()) - 1; slot >= 0; --slot)
@@ -582,8 +590,8 @@ void TVEditor::SaveEditorSettings()
 void TVEditor::UpdateCaption()
 {
     if (Bibliothek)
-        setWindowTitle(QStringLiteral("*qor ") + QStringLiteral(u"Französisch").toLower() + QStringLiteral(" - ") +
-                       Bibliothek->DisplayTitle());
+        setWindowTitle(QStringLiteral("*qor ") + QStringLiteral(u"Französisch").toLower() +
+                       QStringLiteral(" - ") + Bibliothek->DisplayTitle());
 }
 
 void TVEditor::closeEvent(QCloseEvent *event)

@@ -89,24 +89,24 @@ public:
     QMenu *ViewMenu;
     QMenu *OptionsMenu;
     QMenu *HelpMenu;
-    QAction *NewAct;    // "&Neu"
-    QAction *OpenAct;   // "Ö&ffnen..."
-    QAction *AddAct;    // "&Hinzufügen..."
-    QAction *SaveAct;   // "&Speichern"
-    QAction *SaveAsAct; // "S&peichern als..."
-    QAction *ImportAct; // "&Importieren..."
+    QAction *NewAct;                   // "&Neu"
+    QAction *OpenAct;                  // "Ö&ffnen..."
+    QAction *AddAct;                   // "&Hinzufügen..."
+    QAction *SaveAct;                  // "&Speichern"
+    QAction *SaveAsAct;                // "S&peichern als..."
+    QAction *ImportAct;                // "&Importieren..."
     std::array<QAction *, 4> FileLast; // the recent files "&1 " .. "&4 " + path; empty slots hidden
-    QAction *PrinterSetupAct; // "Dr&uckereinstellungen..."
-    QAction *InfoAct;         // "Inf&o", F8
-    QAction *ExitAct;         // "&Beenden"
+    QAction *PrinterSetupAct;          // "Dr&uckereinstellungen..."
+    QAction *InfoAct;                  // "Inf&o", F8
+    QAction *ExitAct;                  // "&Beenden"
     QAction *UndoAct;
     QAction *CutAct;
     QAction *CopyAct;
     QAction *PasteAct;
     QAction *DeleteAct;
     QAction *SelectAllAct;
-    QAction *SortAct;    // "&Bibliothek sortieren", Ctrl+S
-    QAction *MixAct;     // "B&ibliothek mischen", Ctrl+M
+    QAction *SortAct;         // "&Bibliothek sortieren", Ctrl+S
+    QAction *MixAct;          // "B&ibliothek mischen", Ctrl+M
     QAction *InsertBeforeAct; // "&vor aktueller" of "Vokabel ein&fügen"
     QAction *InsertAfterAct;  // "&nach aktueller"
     QAction *DeleteEntryAct;  // "V&okabel löschen", Ctrl+Del
@@ -115,17 +115,17 @@ public:
     QAction *SearchAct;     // "&Suchen", Ctrl+F
     QAction *SearchNextAct; // "&Weitersuchen", F3
     QMenu *SpecialMenu;
-    QAction *TurnAct;        // "&Bibliothek umkehren"
-    QAction *TurnFromAct;    // "B&ibliothek ab aktueller Vokabel umkehren"
-    QAction *AccentInfoAct;  // "&Umlaute und Sonderzeichen"
-    QAction *PreviousAct;    // tool bar "<"
-    QAction *NextAct;        // tool bar ">"
+    QAction *TurnAct;                       // "&Bibliothek umkehren"
+    QAction *TurnFromAct;                   // "B&ibliothek ab aktueller Vokabel umkehren"
+    QAction *AccentInfoAct;                 // "&Umlaute und Sonderzeichen"
+    QAction *PreviousAct;                   // tool bar "<"
+    QAction *NextAct;                       // tool bar ">"
     std::array<QAction *, 3> WindowSizeAct; // "&640 x 480", "&800 x 600", "&1024 x 768"
-    QAction *InfoPanelAct; // "&Infos zur Bibliothek"
-    QAction *StatusBarAct; // "&Statusleiste"
-    QAction *PathsAct;     // "&Verzeichnisse...", F6
-    QAction *RecordingsAct; // "&Verwaltung..." of "S&prachaufnahmen"
-    QAction *OnlineHelpAct; // "&Online-Hilfe"
+    QAction *InfoPanelAct;                  // "&Infos zur Bibliothek"
+    QAction *StatusBarAct;                  // "&Statusleiste"
+    QAction *PathsAct;                      // "&Verzeichnisse...", F6
+    QAction *RecordingsAct;                 // "&Verwaltung..." of "S&prachaufnahmen"
+    QAction *OnlineHelpAct;                 // "&Online-Hilfe"
 
     // --- state -------------------------------------------------------------------------------------
     // The list's rules (current row, search state) apart from the widgets; nullptr without a library.
@@ -137,7 +137,7 @@ public:
     bool Busy = false;     // the record fields are being filled: no look-up meanwhile
     bool AbortRequested = false;
     bool CheckRunning = false; // the full library check runs: the window may not close
-    bool ShowHint = true; // tool-tips ("Online-Hilfe")
+    bool ShowHint = true;      // tool-tips ("Online-Hilfe")
 
     // --- life cycle --------------------------------------------------------------------------------
     // True when the window may close: not while the library check runs, and only once a modified

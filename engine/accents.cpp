@@ -3,9 +3,10 @@
 const QStringList &InputAccentGroups()
 {
     static const QStringList groups = {
-        QStringLiteral("aáàâäæ"), QStringLiteral("AÁÀÂÄÆ"), QStringLiteral("eéèêë"), QStringLiteral("EÉÈÊË"),
-        QStringLiteral("iíìîï"),  QStringLiteral("IÍÌÎÏ"),  QStringLiteral("oóòôöœ"), QStringLiteral("OÓÒÔÖŒ"),
-        QStringLiteral("uúùûü"),  QStringLiteral("UÚÙÛÜ"),  QStringLiteral("nñ"),     QStringLiteral("NÑ"),
+        QStringLiteral("aáàâäæ"), QStringLiteral("AÁÀÂÄÆ"), QStringLiteral("eéèêë"),
+        QStringLiteral("EÉÈÊË"),  QStringLiteral("iíìîï"),  QStringLiteral("IÍÌÎÏ"),
+        QStringLiteral("oóòôöœ"), QStringLiteral("OÓÒÔÖŒ"), QStringLiteral("uúùûü"),
+        QStringLiteral("UÚÙÛÜ"),  QStringLiteral("nñ"),     QStringLiteral("NÑ"),
         QStringLiteral("cç"),     QStringLiteral("CÇ"),     QStringLiteral("?¿!¡"),
     };
     return groups;

@@ -25,4 +25,5 @@ bool IsAccentVariant(QChar A, QChar B);
 // SelStart to SelStart + SelLength) becomes the next of its group; the caret then stands after it
 // with nothing selected. False (and nothing changed) when there is no such character or it stands in
 // no group.
-bool CycleAccentBeforeCaret(QString &Text, int &Caret, int SelStart, int SelLength, const QStringList &Groups);
+bool CycleAccentBeforeCaret(QString &Text, int &Caret, int SelStart, int SelLength,
+                            const QStringList &Groups);

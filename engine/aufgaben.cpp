@@ -102,7 +102,8 @@ int tDragAufgabenListe::SnapToHole(QPoint &Mouse, const QPoint &Grip) const
 
 int tDragAufgabenListe::OpenHoles() const
 {
-    return int(std::count_if(Holes.begin(), Holes.end(), [](const tDragLoch &h) { return !h.Text.isEmpty(); }));
+    return int(
+        std::count_if(Holes.begin(), Holes.end(), [](const tDragLoch &h) { return !h.Text.isEmpty(); }));
 }
 
 void tDragAufgabenListe::RemoveBlock(int Index)

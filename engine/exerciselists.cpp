@@ -55,7 +55,8 @@ int tTippAufgabenListe::AddField(qor::PageHost *Host)
 
 int tTippAufgabenListe::OpenFields() const
 {
-    return int(std::count_if(Fields.begin(), Fields.end(), [](const tTippAufgabe &f) { return f.Edit->Visible(); }));
+    return int(
+        std::count_if(Fields.begin(), Fields.end(), [](const tTippAufgabe &f) { return f.Edit->Visible(); }));
 }
 
 int tTippAufgabenListe::IndexOf(const TXRichEdit *Edit) const
@@ -312,7 +313,8 @@ void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer)
             p.fillRect(rect, background);
         else
             p.drawImage(rect.topLeft(), part.Picture);
-        p.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()), background);
+        p.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()),
+                   background);
     }
 }
 
@@ -449,8 +451,9 @@ void ExerciseLists::DragMotion(const QPoint &Point)
                 DrawSentence(*sentence, *buffer);
             const TRect &r = sentence->Rect;
             const tSatzteil &last = sentence->Parts.back();
-            Show(QRect(QPoint(r.Left, r.Top), QPoint(qMax(r.Right, last.Rect.Right + tSatzteilListe::kPartGap),
-                                                      qMax(r.Bottom, last.Rect.Bottom))));
+            Show(
+                QRect(QPoint(r.Left, r.Top), QPoint(qMax(r.Right, last.Rect.Right + tSatzteilListe::kPartGap),
+                                                    qMax(r.Bottom, last.Rect.Bottom))));
             const quint32 generation = m_page.Generation;
             if (!Process() || m_page.Generation != generation || !Dragging())
                 return;
@@ -480,7 +483,8 @@ void ExerciseLists::GlideBack(const QPoint &Target)
     const QPoint start = m_dragPos;
     const QPoint distance = Target - start;
     for (int i = 1; i <= kGlideSteps; ++i) {
-        const QPoint at(start.x() + distance.x() * i / kGlideSteps, start.y() + distance.y() * i / kGlideSteps);
+        const QPoint at(start.x() + distance.x() * i / kGlideSteps,
+                        start.y() + distance.y() * i / kGlideSteps);
         DragMoveTo(at + m_grip);
     }
 }
@@ -599,7 +603,8 @@ void ExerciseLists::RevealSentence()
         return;
     const tSatzteil &first = sentence->Parts.front();
     const tSatzteil &last = sentence->Parts.back();
-    const QRect area(QPoint(first.Rect.Left, first.Rect.Top), QPoint(last.Rect.Right - 1, last.Rect.Bottom - 1));
+    const QRect area(QPoint(first.Rect.Left, first.Rect.Top),
+                     QPoint(last.Rect.Right - 1, last.Rect.Bottom - 1));
     const QFontMetrics metrics(sentence->Font);
     const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
     int x = first.Rect.Left + first.TextX;

@@ -50,8 +50,8 @@ struct InputSettings
 {
     QRect Rect;
     QFont Font;
-    int FontColor = 0;  // 0x00BBGGRR
-    int Color = -1;     // background, 0x00BBGGRR; -1: the platform's
+    int FontColor = 0; // 0x00BBGGRR
+    int Color = -1;    // background, 0x00BBGGRR; -1: the platform's
     bool Border = true;
     bool Password = false; // typed characters show as "*"
     int MaxLength = 0;     // 0: no limit
@@ -79,7 +79,7 @@ struct tTippAufgabe
 {
     std::shared_ptr<TXRichEdit> Edit;
     std::unique_ptr<qor::PageWidget> Widget; // none on a page without a control
-    QImage Background;                         // the gap's text as drawn, shown once it is solved
+    QImage Background;                       // the gap's text as drawn, shown once it is solved
     QPoint BackgroundAt;
     bool Placed = false; // it has its place: layout put it over its run, or EDIT gave it one
 };
@@ -222,7 +222,7 @@ public:
     int DragKind() const { return m_dragKind; }
     QPoint Grip() const { return m_grip; }
 
-    static constexpr int kRowHeight = 30;      // between two rows of drag blocks
+    static constexpr int kRowHeight = 30;       // between two rows of drag blocks
     static constexpr int kMaxBlockHeight = 256; // markup decides it: blocks stay pictures of sensible size
     static constexpr int kMaxPartHeight = 256;
     static constexpr int kMaxPartWidth = 2048;

@@ -85,7 +85,9 @@ bool ExerciseSet::Choose(int Index)
     if (PicksLeft > INT_MIN)
         --PicksLeft;
     if (Index < 0 || Index >= count) {
-        auto isRecent = [this](int item) { return std::find(Recent.begin(), Recent.end(), item) != Recent.end(); };
+        auto isRecent = [this](int item) {
+            return std::find(Recent.begin(), Recent.end(), item) != Recent.end();
+        };
         // With 20 items or fewer every item can be recent: the oldest entries make room, so the choice
         // ends and still avoids the items shown last.
         auto allRecent = [&] {

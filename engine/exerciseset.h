@@ -41,10 +41,10 @@ public:
 // the next blank (the file's to the end of the text when no blank follows).
 struct ExerciseLink
 {
-    bool HasEx = false;     // "EX " stands in the text
-    int Picks = -1;         // -1 when PICK= gives no whole number
-    QString File;           // empty: no FILE=
-    QString Continuation;   // "#weiter" without WEITER=
+    bool HasEx = false;   // "EX " stands in the text
+    int Picks = -1;       // -1 when PICK= gives no whole number
+    QString File;         // empty: no FILE=
+    QString Continuation; // "#weiter" without WEITER=
 };
 
 ExerciseLink ParseExerciseLink(const QString &Target);

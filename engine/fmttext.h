@@ -10,10 +10,10 @@
 // Tags write the format, layout and painting read the runs.
 
 // Colour markers a format may carry instead of a colour; the page resolves them when it draws.
-constexpr int kPageTextColor = INT_MAX;       // the page's text colour (ColorTXT)
-constexpr int kPageLinkColor = 0x5FFFFFFF;    // the page's link colour
+constexpr int kPageTextColor = INT_MAX;        // the page's text colour (ColorTXT)
+constexpr int kPageLinkColor = 0x5FFFFFFF;     // the page's link colour
 constexpr int kPaletteIndexColor = 0x01000000; // plus n: a palette-index colour
-constexpr int kHoverColorMarker = 0x0A000000; // plus a colour: IMG FCOLOR instead of a hover picture
+constexpr int kHoverColorMarker = 0x0A000000;  // plus a colour: IMG FCOLOR instead of a hover picture
 
 // Style bits of the font part.
 enum FontStyleBit : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4 };

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
 
 // A text the parse works in: the page, a variable's value or generated markup. It ends at its first
 // NUL, as the page buffer did.

@@ -21,7 +21,8 @@ QString programFolderOverride;
 // "X:" or "\\server": a path that does not count from the page folder.
 bool hasDrive(const QString &path)
 {
-    return (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) || path.startsWith(QLatin1String("\\\\"));
+    return (path.size() >= 2 && path[1] == u':' && path[0].isLetter()) ||
+           path.startsWith(QLatin1String("\\\\"));
 }
 
 // The folder without its last component; a drive's root stays as it is.
@@ -418,9 +419,8 @@ quint8 PageDocument::CharsetFromName(const QString &Name)
     {
         const char *name;
         quint8 code;
-    } kCharsets[] = {{"ANSI", 0},          {"ARABIC", 178}, {"BALTIC", 186},  {"DEFAULT", 1},
-                     {"EASTEUROPE", 238}, {"GREEK", 161},  {"RUSSIAN", 204}, {"THAI", 222},
-                     {"TURKISH", 162},    {"JAPANESE", 128}};
+    } kCharsets[] = {{"ANSI", 0},    {"ARABIC", 178},  {"BALTIC", 186}, {"DEFAULT", 1},   {"EASTEUROPE", 238},
+                     {"GREEK", 161}, {"RUSSIAN", 204}, {"THAI", 222},   {"TURKISH", 162}, {"JAPANESE", 128}};
     for (const auto &c : kCharsets)
         if (Name == QLatin1String(c.name))
             return c.code;

@@ -150,17 +150,17 @@ public:
     int McAus = 0x808080;
     int DragAreaTop = 350;
 
-    TXAliasList Variables;                 // kept across pages
-    std::unique_ptr<TXAliasList> Aliases;  // "#" aliases, created on first use
-    std::unique_ptr<TXAliasList> Keys;     // key name to link target
-    QStringList NamedColors;               // "name=value", names lower-cased
-    QStringList Bedingung;                 // conditions, compared ignoring case
-    QStringList History;                   // full page paths
-    ExerciseSet CurrentSet;                // the loaded exercise set; kept across pages
+    TXAliasList Variables;                // kept across pages
+    std::unique_ptr<TXAliasList> Aliases; // "#" aliases, created on first use
+    std::unique_ptr<TXAliasList> Keys;    // key name to link target
+    QStringList NamedColors;              // "name=value", names lower-cased
+    QStringList Bedingung;                // conditions, compared ignoring case
+    QStringList History;                  // full page paths
+    ExerciseSet CurrentSet;               // the loaded exercise set; kept across pages
 
-    tFormatted_text_list Runs; // as parsed
-    tFormatted_text_list LaidOut; // copies of the runs with their sizes and places
-    std::vector<int> LineStarts;  // the first laid-out run of each line
+    tFormatted_text_list Runs;      // as parsed
+    tFormatted_text_list LaidOut;   // copies of the runs with their sizes and places
+    std::vector<int> LineStarts;    // the first laid-out run of each line
     TextMetrics *Metrics = nullptr; // layout measures text through it; none: the screen fonts
     // The page's exercises (made by the exercise tags); Exercises, which layout, rendering and the
     // mouse ask, points to them unless a test hands the page others (none: a page of text only).
@@ -171,8 +171,8 @@ public:
     tPicture_list Pictures;
     TBoxList Boxes; // shapes of BOX and ELLIPSE
     tNamed_rectangle_list Links;
-    TWordList Words; // the drawn words, for the right mouse button
-    tMapList Maps;   // image maps of MAP and AREA
+    TWordList Words;    // the drawn words, for the right mouse button
+    tMapList Maps;      // image maps of MAP and AREA
     TXStyleList Styles; // FONT ID; kept across pages
     FontSlots Slots;    // font parts saved by opening tags for their closing tags
     tHTML_format CurrentFormat;

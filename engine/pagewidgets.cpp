@@ -119,8 +119,9 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         const bool selected = hasFocus() && i >= selStart && i < selEnd;
         if (selected)
             p.fillRect(QRect(x, origin.y(), w, metrics.height()), palette().highlight());
-        p.setPen(selected ? palette().highlightedText().color()
-                          : edit->IsRed(i) ? ColorFromBGR(TXRichEdit::kRed) : ColorFromBGR(edit->FontColor));
+        p.setPen(selected         ? palette().highlightedText().color()
+                 : edit->IsRed(i) ? ColorFromBGR(TXRichEdit::kRed)
+                                  : ColorFromBGR(edit->FontColor));
         p.drawText(QPoint(x, baseline), QString(text[i]));
         x += w;
     }
@@ -339,7 +340,8 @@ void InputFieldWidget::keyPressEvent(QKeyEvent *Event)
     case Qt::Key_F1: {
         QString value = text();
         int caret = cursorPosition();
-        if (CycleAccentBeforeCaret(value, caret, selectionStart(), int(selectedText().size()), InputAccentGroups())) {
+        if (CycleAccentBeforeCaret(value, caret, selectionStart(), int(selectedText().size()),
+                                   InputAccentGroups())) {
             setText(value);
             setCursorPosition(caret);
         }
@@ -396,7 +398,9 @@ bool InputPageWidget::takeFocus()
 
 // --- the recorder --------------------------------------------------------------------------------
 
-RecorderPageWidget::RecorderPageWidget(std::unique_ptr<TXRecorder> Recorder) : m_recorder(std::move(Recorder)) {}
+RecorderPageWidget::RecorderPageWidget(std::unique_ptr<TXRecorder> Recorder) : m_recorder(std::move(Recorder))
+{
+}
 
 RecorderPageWidget::~RecorderPageWidget() = default;
 

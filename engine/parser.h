@@ -64,8 +64,7 @@ private:
 // repeated or not), Read gets its index + 1 and reads the value; the loop stops at the first text that
 // is no keyword of the table, and at the end of the tag. A Read that answers a bool ends the loop
 // with false.
-template<typename F>
-void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
+template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
 {
     for (;;) {
         Parser.NonStrict();

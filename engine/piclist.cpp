@@ -61,7 +61,8 @@ int tPicture_list::Load(const QString &Name)
         QImage image = ReadPicture(name);
         if (image.isNull()) {
             QString shown = name.startsWith(u'$') ? name : qor::path::display(name);
-            ShowMessageBox(QStringLiteral("Das Bild ") + shown + QStringLiteral(" konnte nicht geladen werden!"),
+            ShowMessageBox(QStringLiteral("Das Bild ") + shown +
+                               QStringLiteral(" konnte nicht geladen werden!"),
                            qor::MB_ICONSTOP);
             return -1;
         }
@@ -85,8 +86,8 @@ int tPicture_list::AddBlank(int Width, int Height)
 {
     // Sizes come from page markup: a huge or negative one must not exhaust memory.
     auto picture = std::make_unique<TXPicture>();
-    picture->Bitmap = QImage(qBound(0, Width, kMaxBlankSide), qBound(0, Height, kMaxBlankSide),
-                             QImage::Format_RGB888);
+    picture->Bitmap =
+        QImage(qBound(0, Width, kMaxBlankSide), qBound(0, Height, kMaxBlankSide), QImage::Format_RGB888);
     picture->Bitmap.fill(Qt::black);
     m_items.push_back(std::move(picture));
     return Count() - 1;

@@ -12,10 +12,10 @@
 class TXPicture
 {
 public:
-    QImage Bitmap;      // 24 bits per pixel
-    int X = 0;          // page position where the picture was last drawn
+    QImage Bitmap; // 24 bits per pixel
+    int X = 0;     // page position where the picture was last drawn
     int Y = 0;
-    QString Name;       // as loaded, without a leading "*"
+    QString Name; // as loaded, without a leading "*"
     bool Permanent = false;
 };
 

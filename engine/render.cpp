@@ -89,7 +89,7 @@ private:
     {
         // Shapes far down the page make it as high as an int goes: the margin is added wide.
         const qint64 wanted = m_page.PageHeight > m_request.ClientHeight ? qint64(m_page.PageHeight) + 16
-                                                                          : qint64(m_request.ClientHeight);
+                                                                         : qint64(m_request.ClientHeight);
         const int height = int(qBound(qint64(1), wanted, qint64(kMaxBufferHeight)));
         const int width = qMax(1, m_request.Width);
         if (m_buffer.width() != width || m_buffer.height() != height ||

@@ -249,8 +249,8 @@ void TagMultiple(TagCall &Call)
         const QString cell = QString::number(i + 1);
         if (!page.MultipleAnswerShown) {
             const QString answer = right ? QStringLiteral("+") : QStringLiteral("-[") + choice + u']';
-            markup += QStringLiteral("<a href=\"§mchx") + answer + u'@' + cell + QStringLiteral("\" key=") + cell +
-                      u'>' + choice + QStringLiteral("</a>");
+            markup += QStringLiteral("<a href=\"§mchx") + answer + u'@' + cell + QStringLiteral("\" key=") +
+                      cell + u'>' + choice + QStringLiteral("</a>");
         } else if (!right) {
             markup += QStringLiteral("<st>") + choice + QStringLiteral("</st>");
         } else {
@@ -260,7 +260,10 @@ void TagMultiple(TagCall &Call)
                           .arg(x)
                           .arg(c[1])
                           .arg(clamped(h * (i % rows) + h / 2));
-            markup += QStringLiteral("<box coords=%1,%2,%3,1 color=#ff00ff> ").arg(x).arg(clamped(y + h / 2)).arg(200);
+            markup += QStringLiteral("<box coords=%1,%2,%3,1 color=#ff00ff> ")
+                          .arg(x)
+                          .arg(clamped(y + h / 2))
+                          .arg(200);
         }
     }
     Call.Generated = markup;
@@ -327,7 +330,8 @@ void TagInput(TagCall &Call)
                        switch (attribute) {
                        case 1: {
                            const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
-                           const int height = metricsOf(page).Measure(QStringLiteral("AgjPq"), f.Font, 0).Height;
+                           const int height =
+                               metricsOf(page).Measure(QStringLiteral("AgjPq"), f.Font, 0).Height;
                            s.Rect = QRect(c[0], c[1], sizeOf(c[2]), height);
                            break;
                        }
@@ -389,43 +393,44 @@ void TagEdit(TagCall &Call)
     const int textHeight = QFontMetrics(edit.Font).height();
     edit.Centered = true;
     edit.ShowHint = true;
-    ReadAttributes(p, {"COORDS", "LSG", "HELP", "TIP", "REACTION", "COLOR", "NOBORDER", "INIT"}, [&](int attribute) {
-        switch (attribute) {
-        case 1: {
-            const QRect bounds = boundsOf(page.CoordsReader(p.ReadValue()));
-            // A field up to twice the text's height has the text in its middle.
-            if (bounds.height() > textHeight && bounds.height() <= 2 * textHeight)
-                edit.SetMargin((bounds.height() - textHeight) / 2);
-            edit.SetBounds(bounds);
-            lists.Tipp.Fields[size_t(index)].Placed = true;
-            break;
-        }
-        case 2: {
-            QStringList answers;
-            SplitList(page.QuotedVariableReader(p), answers, QStringLiteral(";"));
-            edit.SetLsg(answers);
-            break;
-        }
-        case 3:
-            edit.SetHilfe(page.QuotedVariableReader(p));
-            break;
-        case 4:
-            edit.Hint = page.QuotedVariableReader(p);
-            break;
-        case 5:
-            edit.Command = p.ReadQuoted();
-            break;
-        case 6:
-            edit.Color = page.ReadColour(p);
-            break;
-        case 7:
-            edit.Border = false;
-            break;
-        case 8:
-            edit.SetText(page.QuotedVariableReader(p));
-            break;
-        }
-    });
+    ReadAttributes(p, {"COORDS", "LSG", "HELP", "TIP", "REACTION", "COLOR", "NOBORDER", "INIT"},
+                   [&](int attribute) {
+                       switch (attribute) {
+                       case 1: {
+                           const QRect bounds = boundsOf(page.CoordsReader(p.ReadValue()));
+                           // A field up to twice the text's height has the text in its middle.
+                           if (bounds.height() > textHeight && bounds.height() <= 2 * textHeight)
+                               edit.SetMargin((bounds.height() - textHeight) / 2);
+                           edit.SetBounds(bounds);
+                           lists.Tipp.Fields[size_t(index)].Placed = true;
+                           break;
+                       }
+                       case 2: {
+                           QStringList answers;
+                           SplitList(page.QuotedVariableReader(p), answers, QStringLiteral(";"));
+                           edit.SetLsg(answers);
+                           break;
+                       }
+                       case 3:
+                           edit.SetHilfe(page.QuotedVariableReader(p));
+                           break;
+                       case 4:
+                           edit.Hint = page.QuotedVariableReader(p);
+                           break;
+                       case 5:
+                           edit.Command = p.ReadQuoted();
+                           break;
+                       case 6:
+                           edit.Color = page.ReadColour(p);
+                           break;
+                       case 7:
+                           edit.Border = false;
+                           break;
+                       case 8:
+                           edit.SetText(page.QuotedVariableReader(p));
+                           break;
+                       }
+                   });
 }
 
 void TagButton(TagCall &Call)

@@ -97,7 +97,7 @@ void TagA(TagCall &Call)
     tHTML_format &f = Call.Format;
     PageDocument &page = Call.Page;
     TParser &p = Call.Parser;
-    QString target; // the link this tag made; RETURN and KEY follow it
+    QString target;    // the link this tag made; RETURN and KEY follow it
     int gapField = -1; // the typed-answer field this tag's GAP made
     ReadAttributes(p, {"HREF", "RETURN", "GAP", "HOT", "DRAG", "FOCUS", "KEY", "NOBORDER"},
                    [&](int attribute) {

@@ -27,8 +27,8 @@ public:
     ~TXPage() override;
 
     // --- properties ------------------------------------------------------------------------------
-    bool AutoJump = true;     // follow the BODY WAIT target when its timer fires
-    QString Sonderzeichen;    // kept for the host; the page does not read it
+    bool AutoJump = true;  // follow the BODY WAIT target when its timer fires
+    QString Sonderzeichen; // kept for the host; the page does not read it
     QStringList &Bedingung() { return m_page.Bedingung; }
     bool HTMLChild() const { return m_page.HTMLChild; }
     void SetHTMLChild(bool Value);
@@ -150,7 +150,7 @@ public:
     bool WithRecorder = true;
 
     static constexpr int kScrollBarWidth = 16;
-    static constexpr int kHintDelay = 500;    // from reaching a link to its tooltip
+    static constexpr int kHintDelay = 500; // from reaching a link to its tooltip
     static constexpr int kHintDuration = 2000;
     static constexpr int kHintMaxWidth = 120;
     static constexpr int kReactionDuration = 1500; // the praise after a multiple-choice answer
@@ -183,12 +183,14 @@ private:
     void PaintExercises(QPainter &Painter);
     const QImage *m_reactionFrame = nullptr; // while the praise runs
 
-
     // PageHost
     bool hasSpecialCode() const override { return bool(OnSpecialCode); }
     void specialCode(QString &code) override { OnSpecialCode(this, code); }
     bool hasPictureRequest() const override { return bool(OnPictureRequest); }
-    void pictureRequest(const QString &code, QImage &picture) override { OnPictureRequest(this, code, picture); }
+    void pictureRequest(const QString &code, QImage &picture) override
+    {
+        OnPictureRequest(this, code, picture);
+    }
     qor::PageWidgetFactory &widgets() override { return *this; }
     void setParentColor(int color) override;
     // PageWidgetFactory
@@ -252,7 +254,7 @@ private:
     int m_highlighted = -1; // the link area whose link is highlighted
     QString m_lastTarget;   // the last target and hint seen under the mouse
     QString m_lastHint;
-    QPoint m_rightPoint;    // where the right button went down last
+    QPoint m_rightPoint; // where the right button went down last
     // Tooltip.
     QString m_pendingHint;
     QPoint m_hintPosition; // screen

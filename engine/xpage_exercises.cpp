@@ -1,12 +1,12 @@
 // The page control's side of the exercises: the widgets its tags ask for, the screen the exercises
 // draw on (the back buffer with the dragged item and the praise's frame over it, shown in paint
 // events only), their events, and the focus that goes to the first answer field.
+#include "engine/baseservices.h"
 #include "engine/colorbutton.h"
 #include "engine/exerciselists.h"
 #include "engine/pagewidgets.h"
 #include "engine/xpage.h"
 #include "engine/xrecorder.h"
-#include "engine/baseservices.h"
 #include "platform/errors.h"
 #include "platform/messages.h"
 #include "platform/uiservices.h"
@@ -38,7 +38,8 @@ std::unique_ptr<qor::PageWidget> TXPage::create(qor::PageWidgetKind kind)
         if (!WithRecorder)
             return nullptr;
         auto recorder = std::make_unique<TXRecorder>();
-        recorder->SetCanvas(&m_buffer, [this](const QRect &Rect) { update(Rect.translated(0, -ScrollPosition())); });
+        recorder->SetCanvas(&m_buffer,
+                            [this](const QRect &Rect) { update(Rect.translated(0, -ScrollPosition())); });
         return std::make_unique<RecorderPageWidget>(std::move(recorder));
     }
     }

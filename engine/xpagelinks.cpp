@@ -79,8 +79,8 @@ QString hintText(const QString &Hint)
 
 // The link area under a point of the page: its target and hint, its rectangle and its index when it
 // has hover images (-1 otherwise). False when no area holds the point.
-bool linkAt(const tNamed_rectangle_list &Links, const QPoint &Point, QString &Target, QString &Hint, QRect &Rect,
-            int &Index)
+bool linkAt(const tNamed_rectangle_list &Links, const QPoint &Point, QString &Target, QString &Hint,
+            QRect &Rect, int &Index)
 {
     const bool found = std::any_of(Links.Areas.begin(), Links.Areas.end(),
                                    [&](const tNamedArea &a) { return a.Contains(Point.x(), Point.y()); });

@@ -70,7 +70,8 @@ bool TXRichEdit::TakeFocus()
 
 void TXRichEdit::Resize()
 {
-    m_formatRect = QRect(0, 0, m_bounds.width(), m_bounds.height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    m_formatRect =
+        QRect(0, 0, m_bounds.width(), m_bounds.height()).adjusted(m_margin, m_margin, -m_margin, -m_margin);
     Changed();
 }
 

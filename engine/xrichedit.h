@@ -73,12 +73,12 @@ public:
     void SetVisible(bool Value);
     bool TakeFocus();
     bool ReadOnly = false;
-    bool Border = true;     // a single border, drawn sunken
-    int Color = 0xFFFFFF;   // background, 0x00BBGGRR
+    bool Border = true;   // a single border, drawn sunken
+    int Color = 0xFFFFFF; // background, 0x00BBGGRR
     QFont Font;
-    int FontColor = 0;      // 0x00BBGGRR
-    bool Centered = false;  // the text stands in the middle
-    QString Hint;           // the tooltip
+    int FontColor = 0;     // 0x00BBGGRR
+    bool Centered = false; // the text stands in the middle
+    QString Hint;          // the tooltip
     bool ShowHint = false;
     RichEditView *View = nullptr; // not owned
 

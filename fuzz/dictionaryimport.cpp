@@ -2,8 +2,8 @@
 // checked for faulty meanings and cleared of doubles as the dictionary window does: no crash, no
 // hang, no leak.
 #include "coursedata/xdatabase.h"
-#include "platform/cp1252.h"
 #include "fuzz/support.h"
+#include "platform/cp1252.h"
 #include "platform/uiservices.h"
 
 #include <cstdint>

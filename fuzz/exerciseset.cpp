@@ -4,9 +4,9 @@
 #include "engine/exerciseset.h"
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
+#include "fuzz/support.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "fuzz/support.h"
 #include "platform/uiservices.h"
 
 #include <QCoreApplication>
@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (int pick = 0; pick < 30; ++pick) {
                 if (!page.PickExercise(pick % 7 == 0 ? pick : -1))
                     std::abort();
-                if (set.Current < 0 || set.Current >= set.Count() || set.Recent.size() > size_t(ExerciseSet::kRecentSize))
+                if (set.Current < 0 || set.Current >= set.Count() ||
+                    set.Recent.size() > size_t(ExerciseSet::kRecentSize))
                     std::abort();
                 // A random pick never repeats the one before while the set has another item.
                 if (pick % 7 != 0 && set.Count() > 1 && set.Recent.size() >= 2 &&

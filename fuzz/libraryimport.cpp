@@ -1,8 +1,8 @@
 // Delimited import text in: the first line names the columns, the first byte of the second line is
 // the separator, the rest are the lines. Imported, then the library is sorted, searched, cleared of
 // doubles, turned round and written: no crash, no hang, no leak.
-#include "fuzz/support.h"
 #include "coursedata/bibliothek.h"
+#include "fuzz/support.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 

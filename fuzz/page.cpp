@@ -6,8 +6,8 @@
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
 #include "engine/render.h"
-#include "platform/errors.h"
 #include "fuzz/support.h"
+#include "platform/errors.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -69,7 +69,8 @@ void workExercises(PageDocument &Page)
             lists.PickUp(from);
             if (!lists.Dragging())
                 continue;
-            const QPoint to = lists.Drag.Holes.empty() ? QPoint(x + 117, y) : lists.Drag.Holes[0].Rect.TopLeft();
+            const QPoint to =
+                lists.Drag.Holes.empty() ? QPoint(x + 117, y) : lists.Drag.Holes[0].Rect.TopLeft();
             lists.DragMotion(QPoint(x + 40, y + 3));
             lists.DragMotion(to + QPoint(2, 2));
             lists.Drop(to);
@@ -113,8 +114,10 @@ void setUp()
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
     };
-    write(dir.path() + QStringLiteral("/teil.inc"), "<b>Teil <a href=\"x.htx\">Link</a> <if next>ja<else>nein");
-    write(dir.path() + QStringLiteral("/selbst.inc"), "a <include href=\"selbst.inc\"><include href=\"selbst.inc\">");
+    write(dir.path() + QStringLiteral("/teil.inc"),
+          "<b>Teil <a href=\"x.htx\">Link</a> <if next>ja<else>nein");
+    write(dir.path() + QStringLiteral("/selbst.inc"),
+          "a <include href=\"selbst.inc\"><include href=\"selbst.inc\">");
     pageFolder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
 }
 

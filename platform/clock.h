@@ -28,7 +28,10 @@ public:
 
 Clock &currentClock();
 void setClock(Clock *clock); // nullptr: back to the system clock
-inline quint32 timeGetTime() { return currentClock().milliseconds(); }
+inline quint32 timeGetTime()
+{
+    return currentClock().milliseconds();
+}
 
 class RandomSource
 {
@@ -58,8 +61,14 @@ private:
 
 RandomSource &randomSource();
 void setRandomSource(RandomSource *source); // nullptr: back to the built-in generator
-inline int random(int n) { return randomSource().next(n); }
-inline double randomReal() { return randomSource().nextReal(); }
+inline int random(int n)
+{
+    return randomSource().next(n);
+}
+inline double randomReal()
+{
+    return randomSource().nextReal();
+}
 // Seeds the generator from the clock.
 void randomize();
 

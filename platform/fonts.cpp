@@ -16,9 +16,12 @@ struct Substitute
 };
 // Only metric-compatible pairs: a substitute of other widths would move every line of a page.
 constexpr Substitute kSubstitutes[] = {
-    {"Arial", "Liberation Sans"},           {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},     {"Courier", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
 };
 
 bool hasFamily(const QString &name)

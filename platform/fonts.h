@@ -19,14 +19,17 @@ bool FontAvailable(const QString &name);
 // The installed screen fonts, sorted, for font choosers.
 QStringList screenFontNames();
 
-inline int pointsToPixels(int points) { return (points * kScreenDpi + (points >= 0 ? 36 : -36)) / 72; }
+inline int pointsToPixels(int points)
+{
+    return (points * kScreenDpi + (points >= 0 ? 36 : -36)) / 72;
+}
 
 // A font from a GDI height: negative is the character (em) height, positive the cell height
 // (ascent plus descent), 0 the default of 16 pixels. Always a pixel size, so no DPI enters.
-QFont gdiFont(const QString &family, int height, bool bold = false, bool italic = false, bool underline = false,
-              bool strikeOut = false);
+QFont gdiFont(const QString &family, int height, bool bold = false, bool italic = false,
+              bool underline = false, bool strikeOut = false);
 // A font of the given point size (TFont.Size), as the pixel size of 96 DPI.
-QFont pointFont(const QString &family, int points, bool bold = false, bool italic = false, bool underline = false,
-                bool strikeOut = false);
+QFont pointFont(const QString &family, int points, bool bold = false, bool italic = false,
+                bool underline = false, bool strikeOut = false);
 
 } // namespace qor

@@ -138,7 +138,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         return defaultValue;
     QString t = m_lines[at].text.trimmed();
     QString value = t.mid(t.indexOf(u'=') + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }

@@ -24,7 +24,8 @@ QString plainLines(QString text)
 
 QString nativeStart(const FileDialogOptions &o)
 {
-    QString folder = o.initialFolder.isEmpty() ? QString() : path::display(path::withTrailingBackslash(o.initialFolder));
+    QString folder =
+        o.initialFolder.isEmpty() ? QString() : path::display(path::withTrailingBackslash(o.initialFolder));
     if (o.fileName.isEmpty())
         return folder;
     if (path::folderOf(o.fileName).isEmpty())
@@ -158,7 +159,8 @@ QStringList QtUiServices::openFiles(const FileDialogOptions &options)
                        qtFilterFromWindows(options.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles
-                                           : options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+                       : options.mustExist ? QFileDialog::ExistingFile
+                                           : QFileDialog::AnyFile);
     if (QString f = selectedFilter(options); !f.isEmpty())
         dialog.selectNameFilter(f);
     if (!options.defaultExtension.isEmpty())
@@ -189,15 +191,16 @@ std::optional<QString> QtUiServices::saveFile(const FileDialogOptions &options)
 
 std::optional<QString> QtUiServices::chooseFolder(const QString &title, const QString &initialFolder)
 {
-    QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
-                                                       initialFolder.isEmpty() ? QString() : path::display(initialFolder));
+    QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
+                                          initialFolder.isEmpty() ? QString() : path::display(initialFolder));
     if (folder.isEmpty())
         return std::nullopt;
     return path::withTrailingBackslash(path::fromNative(folder));
 }
 
-std::optional<QString> QtUiServices::inputText(const QString &caption, const QString &prompt, const QString &value,
-                                               bool password)
+std::optional<QString> QtUiServices::inputText(const QString &caption, const QString &prompt,
+                                               const QString &value, bool password)
 {
     bool ok = false;
     QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,

@@ -23,7 +23,15 @@ enum MessageBoxFlag : int {
     MB_DEFBUTTON2 = 0x100,
     MB_DEFBUTTON3 = 0x200,
 };
-enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum MessageBoxAnswer : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7
+};
 
 struct FileDialogOptions
 {
@@ -31,8 +39,8 @@ struct FileDialogOptions
     // The platform's filter form: "Bibliotheken (*.asc)|*.asc|Alle Dateien|*.*".
     QString filter;
     int filterIndex = 1;
-    QString initialFolder; // Windows form
-    QString fileName;      // Windows form, or a bare name
+    QString initialFolder;    // Windows form
+    QString fileName;         // Windows form, or a bare name
     QString defaultExtension; // without the dot, added when the name has none
     bool mustExist = false;
     bool overwritePrompt = false;
@@ -50,8 +58,8 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogOptions &options) = 0;
     // A Windows-form folder with a trailing backslash.
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) = 0;
-    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value,
-                                             bool password = false) = 0;
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                             const QString &value, bool password = false) = 0;
     // Colours in the platform order 0x00BBGGRR.
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
 };

@@ -18,7 +18,10 @@ QHash<QChar, QString> &driveRoots()
     return roots;
 }
 
-bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
 
 bool hasDrive(const QString &path)
 {
@@ -141,7 +144,9 @@ QString normalize(const QString &input)
         rest = p.mid(2);
         if (!rest.startsWith(u'\\')) {
             QString cur = currentFolder();
-            rest = (cur.left(2).compare(prefix, Qt::CaseInsensitive) == 0 ? cur.mid(2) : QStringLiteral("\\")) + rest;
+            rest =
+                (cur.left(2).compare(prefix, Qt::CaseInsensitive) == 0 ? cur.mid(2) : QStringLiteral("\\")) +
+                rest;
         }
     } else if (p.startsWith(u'\\')) {
         prefix = currentFolder().left(2);
@@ -257,8 +262,8 @@ QList<Entry> list(const QString &folder)
     QDir dir(native);
     if (!dir.exists())
         return entries;
-    const QFileInfoList infos =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QFileInfoList infos = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &info : infos) {
         Entry e;
         e.name = info.fileName();

@@ -11,7 +11,8 @@ constexpr int kChunk = 4096;
 
 FormatError damaged(const char *why)
 {
-    return FormatError(QStringLiteral("Die komprimierten Daten sind beschädigt (%1).").arg(QLatin1String(why)));
+    return FormatError(
+        QStringLiteral("Die komprimierten Daten sind beschädigt (%1).").arg(QLatin1String(why)));
 }
 
 } // namespace

@@ -18,7 +18,8 @@ void takeScreenshot(const QString &file, int delay, int triesLeft, std::function
         if (!target) {
             // The largest visible top-level window.
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && (!target || w->width() * w->height() > target->width() * target->height()))
+                if (w->isVisible() &&
+                    (!target || w->width() * w->height() > target->width() * target->height()))
                     target = w;
         }
         if (!target && triesLeft > 0) {

@@ -113,8 +113,8 @@ bool TAir::FlipOut(int Y, const std::array<int, Cells> &Columns)
         }
         if (now - lastLeft > quint32(std::max(CharDelay, 0))) {
             lastLeft = now;
-            const qsizetype i = std::find_if(Shown.begin(), Shown.end(), [](QChar c) { return c != kBlank; }) -
-                                Shown.begin();
+            const qsizetype i =
+                std::find_if(Shown.begin(), Shown.end(), [](QChar c) { return c != kBlank; }) - Shown.begin();
             if (i < n)
                 Shown[i] = kBlank;
             else

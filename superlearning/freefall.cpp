@@ -9,7 +9,7 @@ namespace qor {
 
 const QString TFreeFall::AccentGroups[7] = {
     QStringLiteral(u"aáàâäæAÁÀÂÄÆ"), QStringLiteral(u"eéèêëEÉÈÊË"), QStringLiteral(u"iíìîïIÍÌÎÏ"),
-    QStringLiteral(u"oóòôöœOÓÒÔÖŒ"), QStringLiteral(u"uúùûüUÚÙÛÜ"),  QStringLiteral(u"nñNÑ"),
+    QStringLiteral(u"oóòôöœOÓÒÔÖŒ"), QStringLiteral(u"uúùûüUÚÙÛÜ"), QStringLiteral(u"nñNÑ"),
     QStringLiteral(u"cçCÇ"),
 };
 
@@ -159,17 +159,18 @@ void TFreeFall::NewWord()
 
 void TFreeFall::ShowLevelPicture()
 {
-    Document().SetVariable(QStringLiteral("bild"),
-                           QStringLiteral("<img src=\"s") + QString::number(Level + 2) + QStringLiteral(".bmp\">"));
+    Document().SetVariable(QStringLiteral("bild"), QStringLiteral("<img src=\"s") +
+                                                       QString::number(Level + 2) +
+                                                       QStringLiteral(".bmp\">"));
 }
 
 void TFreeFall::ShowPage()
 {
     Document().SetVariable(QStringLiteral("chars"), LetterLinks(Letters));
     if (Revealed && !Recording.isEmpty())
-        Document().SetVariable(QStringLiteral("FreeFall"),
-                               QStringLiteral("<a href=\"") + Recording + QStringLiteral("\">") + Good + Shown +
-                                   QStringLiteral("</a>"));
+        Document().SetVariable(QStringLiteral("FreeFall"), QStringLiteral("<a href=\"") + Recording +
+                                                               QStringLiteral("\">") + Good + Shown +
+                                                               QStringLiteral("</a>"));
     else
         Document().SetVariable(QStringLiteral("FreeFall"), Shown);
     Document().SetVariable(QStringLiteral("level"), QString::number(Level));
@@ -180,9 +181,9 @@ void TFreeFall::ShowPage()
 void TFreeFall::Feedback(bool Hit)
 {
     Document().SetVariable(QStringLiteral("cc"), Hit ? QStringLiteral("#009900") : QStringLiteral("#ff0000"));
-    Document().SetVariable(QStringLiteral("comment"), QStringLiteral("<img src=\"") + QChar(Hit ? u'p' : u'n') +
-                                                          QString::number(1 + random(8)) +
-                                                          QStringLiteral("x.bmp\" color=#ffffff>"));
+    Document().SetVariable(QStringLiteral("comment"),
+                           QStringLiteral("<img src=\"") + QChar(Hit ? u'p' : u'n') +
+                               QString::number(1 + random(8)) + QStringLiteral("x.bmp\" color=#ffffff>"));
 }
 
 void TFreeFall::GuessLetter(QChar K)

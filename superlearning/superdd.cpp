@@ -32,7 +32,8 @@ bool TSuperDD::TypeLine(const QString &Text, int X, int Y)
         if (StopFlag)
             return false;
         const quint32 elapsed = timeGetTime() - start;
-        const int visible = CharDelay <= 0 ? n : int(std::min<quint32>(quint32(n), elapsed / quint32(CharDelay) + 1));
+        const int visible =
+            CharDelay <= 0 ? n : int(std::min<quint32>(quint32(n), elapsed / quint32(CharDelay) + 1));
         EraseRect(line);
         {
             QPainter painter(&Work);

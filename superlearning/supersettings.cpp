@@ -122,9 +122,9 @@ QString TextDelayText(int Milliseconds, QChar DecimalSeparator)
 }
 
 const QStringList SuperSettingsModel::TransparenzModusItems = {
-    QStringLiteral("Normal"),      QStringLiteral("Schwarz 1"),       QStringLiteral("Schwarz 2"),
-    QStringLiteral(u"Weiß 1"),     QStringLiteral(u"Weiß 2"),         QStringLiteral("Monochome "),
-    QStringLiteral("Monochrome Neg."), QStringLiteral("Farbe"),      QStringLiteral("Farbe Neg."),
+    QStringLiteral("Normal"),          QStringLiteral("Schwarz 1"), QStringLiteral("Schwarz 2"),
+    QStringLiteral(u"Weiß 1"),         QStringLiteral(u"Weiß 2"),   QStringLiteral("Monochome "),
+    QStringLiteral("Monochrome Neg."), QStringLiteral("Farbe"),     QStringLiteral("Farbe Neg."),
 };
 const QStringList SuperSettingsModel::TextDelayItems = {
     QStringLiteral("0,5"), QStringLiteral("1,0"), QStringLiteral("1,5"), QStringLiteral("2,0"),
@@ -137,7 +137,8 @@ const QStringList SuperSettingsModel::IntervalItems = {
     QStringLiteral("10 Minuten"),  QStringLiteral("20 Minuten"),
 };
 
-SuperSettingsModel::SuperSettingsModel(TSuperOptions &Options, const QStringList &Fonts, QChar DecimalSeparator)
+SuperSettingsModel::SuperSettingsModel(TSuperOptions &Options, const QStringList &Fonts,
+                                       QChar DecimalSeparator)
     : Fonts(Fonts), m_options(Options), m_decimal(DecimalSeparator)
 {
 }
@@ -433,8 +434,8 @@ QString SuperSettingsModel::lDDText() const
 
 QString SuperSettingsModel::PreviewMarkup(int PreviewHeight) const
 {
-    QString markup = QStringLiteral("<body bgcolor=") + hexColour(FlipRedBlue(colorBGR)) + QStringLiteral(" text=") +
-                     hexColour(FlipRedBlue(colorText)) + u'>';
+    QString markup = QStringLiteral("<body bgcolor=") + hexColour(FlipRedBlue(colorBGR)) +
+                     QStringLiteral(" text=") + hexColour(FlipRedBlue(colorText)) + u'>';
     const QString picture = eTechnoDir + QStringLiteral("vorschau.jpg");
     if (path::fileExists(picture))
         markup += QStringLiteral("<box coords=0,0,160>") +

@@ -77,7 +77,8 @@ public:
     };
     static constexpr Range kKlassik{20, 500}, kPause{50, 300}, kTextDelay{0, 100}, kMadness{1, 10},
         kTransparenz{0, 100}, kRand{0, 200}, kFrameDelay{1, 188}, kSpeed{-23, 25}, kDDText{10, 100},
-        kDDChar{10, 160}, kVegas{20, 180}, kAirChar{1, 10}, kAirB{0, 2000}, kAirPause{0, 4000}, kVolume{0, 24};
+        kDDChar{10, 160}, kVegas{20, 180}, kAirChar{1, 10}, kAirB{0, 2000}, kAirPause{0, 4000},
+        kVolume{0, 24};
     static constexpr int kMaxTextDelay = 100000;
 
     // "klassisch"

@@ -96,7 +96,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
             m_model.TransparenzModus = i;
             ShowPreview();
         });
-        m_showers.append([this, TransparenzModus] { TransparenzModus->setCurrentIndex(m_model.TransparenzModus); });
+        m_showers.append(
+            [this, TransparenzModus] { TransparenzModus->setCurrentIndex(m_model.TransparenzModus); });
     }
     colourField(tab, QStringLiteral("Hintergrund:"), &SuperSettingsModel::colorBGR);
     colourField(tab, QStringLiteral("Text:"), &SuperSettingsModel::colorText);
@@ -117,9 +118,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
             if (!m_showing)
                 m_model.cFading = on;
         });
-        m_showers.append([this, cHardCut, cFading] {
-            (m_model.cFading ? cFading : cHardCut)->setChecked(true);
-        });
+        m_showers.append(
+            [this, cHardCut, cFading] { (m_model.cFading ? cFading : cHardCut)->setChecked(true); });
     }
     QSlider *trFrameDelay =
         slider(tab, QStringLiteral("Bildwechsel:"), m.kFrameDelay, &SuperSettingsModel::trFrameDelay, &label);
@@ -171,7 +171,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
     }
 
     // "DD" and "airport": a page list and the "automatisch abwechseln:" pair
-    auto pageRow = [this](QWidget *Tab, const QStringList &Items, int SuperSettingsModel::*File, bool Airport) {
+    auto pageRow = [this](QWidget *Tab, const QStringList &Items, int SuperSettingsModel::*File,
+                          bool Airport) {
         auto *list = new QComboBox(Tab);
         list->addItems(Items);
         form(Tab)->addRow(QStringLiteral("Hintergrund:"), list);
@@ -204,7 +205,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
     tab = addTab(QStringLiteral("DD"));
     slider(tab, QStringLiteral("Textdauer:"), m.kDDText, &SuperSettingsModel::trDDTextDelay, &label);
     m_showers.append([this, label] { label->setText(m_model.lDDText()); });
-    slider(tab, QStringLiteral(u"Zeichenverzögerung:"), m.kDDChar, &SuperSettingsModel::trDDCharDelay, &label);
+    slider(tab, QStringLiteral(u"Zeichenverzögerung:"), m.kDDChar, &SuperSettingsModel::trDDCharDelay,
+           &label);
     m_showers.append([this, label] { label->setText(m_model.lDDChar()); });
     pageRow(tab, m.DDFileItems, &SuperSettingsModel::cDDFile, false);
 
@@ -215,7 +217,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
 
     // "airport"
     tab = addTab(QStringLiteral("airport"));
-    slider(tab, QStringLiteral(u"Zeichenverzögerung:"), m.kAirChar, &SuperSettingsModel::trAirCharDelay, &label);
+    slider(tab, QStringLiteral(u"Zeichenverzögerung:"), m.kAirChar, &SuperSettingsModel::trAirCharDelay,
+           &label);
     m_showers.append([this, label] { label->setText(m_model.lAirCharDelay()); });
     slider(tab, QStringLiteral(u"Zeilenverzögerung:"), m.kAirB, &SuperSettingsModel::trAirBDelay, &label);
     m_showers.append([this, label] { label->setText(m_model.lAirBDelay()); });
@@ -260,7 +263,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
             MP3Info->setText(m_model.MP3Info);
         });
     }
-    QSlider *Volume = slider(tab, QStringLiteral(u"Lautstärke:"), m.kVolume, &SuperSettingsModel::Volume, &label);
+    QSlider *Volume =
+        slider(tab, QStringLiteral(u"Lautstärke:"), m.kVolume, &SuperSettingsModel::Volume, &label);
     label->hide();
     connect(Volume, &QSlider::valueChanged, this, [this](int p) {
         if (!m_showing)
@@ -277,7 +281,8 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
-    QPushButton *btnDefault = buttons->addButton(QStringLiteral(u"&Zurücksetzen"), QDialogButtonBox::ResetRole);
+    QPushButton *btnDefault =
+        buttons->addButton(QStringLiteral(u"&Zurücksetzen"), QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -332,7 +337,8 @@ QSlider *TSuperSettingsDialog::slider(QWidget *Tab, const QString &Caption, Supe
     return s;
 }
 
-QComboBox *TSuperSettingsDialog::fontList(QWidget *Tab, const QString &Caption, QString SuperSettingsModel::*Field)
+QComboBox *TSuperSettingsDialog::fontList(QWidget *Tab, const QString &Caption,
+                                          QString SuperSettingsModel::*Field)
 {
     auto *list = new QComboBox(Tab);
     list->addItems(m_model.Fonts);
@@ -347,7 +353,8 @@ QComboBox *TSuperSettingsDialog::fontList(QWidget *Tab, const QString &Caption, 
     return list;
 }
 
-tXColorButton *TSuperSettingsDialog::colourField(QWidget *Tab, const QString &Caption, int SuperSettingsModel::*Field)
+tXColorButton *TSuperSettingsDialog::colourField(QWidget *Tab, const QString &Caption,
+                                                 int SuperSettingsModel::*Field)
 {
     auto *button = new tXColorButton(Tab);
     button->resize(60, 20);
@@ -362,7 +369,8 @@ tXColorButton *TSuperSettingsDialog::colourField(QWidget *Tab, const QString &Ca
     return button;
 }
 
-QCheckBox *TSuperSettingsDialog::checkBox(QWidget *Tab, const QString &Caption, bool SuperSettingsModel::*Field)
+QCheckBox *TSuperSettingsDialog::checkBox(QWidget *Tab, const QString &Caption,
+                                          bool SuperSettingsModel::*Field)
 {
     auto *box = new QCheckBox(Caption, Tab);
     form(Tab)->addRow(box);

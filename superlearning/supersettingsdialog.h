@@ -36,8 +36,8 @@ public:
 
 private:
     QWidget *addTab(const QString &Caption);
-    QSlider *slider(QWidget *Tab, const QString &Caption, SuperSettingsModel::Range R, int SuperSettingsModel::*Field,
-                    QLabel **Label);
+    QSlider *slider(QWidget *Tab, const QString &Caption, SuperSettingsModel::Range R,
+                    int SuperSettingsModel::*Field, QLabel **Label);
     QComboBox *fontList(QWidget *Tab, const QString &Caption, QString SuperSettingsModel::*Field);
     tXColorButton *colourField(QWidget *Tab, const QString &Caption, int SuperSettingsModel::*Field);
     QCheckBox *checkBox(QWidget *Tab, const QString &Caption, bool SuperSettingsModel::*Field);

@@ -104,8 +104,8 @@ int TTechnoStyle::FittingPoints(const QString &Text) const
 {
     int points = FontPoints;
     // Never below the smallest size: a text that fits nowhere would shrink for ever.
-    while (points > SmallestPoints
-           && (StripWidth - QFontMetrics(TextFont(points)).horizontalAdvance(Text)) / 2 < TextMargin)
+    while (points > SmallestPoints &&
+           (StripWidth - QFontMetrics(TextFont(points)).horizontalAdvance(Text)) / 2 < TextMargin)
         points -= 2;
     return points;
 }
@@ -135,7 +135,8 @@ void TTechnoStyle::ComposePictures()
             {
                 // The work bitmap keeps what larger pictures left around a smaller one.
                 QPainter painter(&work);
-                painter.drawImage((StripWidth - picture.width()) / 2, (height - picture.height()) / 2, picture);
+                painter.drawImage((StripWidth - picture.width()) / 2, (height - picture.height()) / 2,
+                                  picture);
             }
             auto frame = std::make_unique<TXBitmap>(StripWidth, height);
             frame->FillColor(BackColour, true);
@@ -146,8 +147,9 @@ void TTechnoStyle::ComposePictures()
         }
         {
             QPainter canvas(&Target);
-            canvas.fillRect(QRect(QPoint(BarLeft, BarTop), QPoint(BarLeft + (i + 1) * BarWidth / n - 1, BarBottom - 1)),
-                            grey(ProgressGrey));
+            canvas.fillRect(
+                QRect(QPoint(BarLeft, BarTop), QPoint(BarLeft + (i + 1) * BarWidth / n - 1, BarBottom - 1)),
+                grey(ProgressGrey));
         }
         m_host.ShowTarget(Target);
         // The loading page's box runs the stop command; it is heard while the pictures load.

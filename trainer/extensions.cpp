@@ -50,7 +50,8 @@ using namespace qor;
 namespace {
 
 const QString InstallationFailed = QStringLiteral("Die Installation ist fehlgeschlagen!");
-const QString RecordingsNotSaved = QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
+const QString RecordingsNotSaved =
+    QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
 
 // A package refused for a reason of its own, with the message for it.
 class PackageRefused : public Error
@@ -105,7 +106,7 @@ void handleDirective(const AddonPackageItem &item, qint64 packageSize, PackageSt
 struct TargetFolder
 {
     std::optional<QString> folder;
-    bool wave = false;  // "<WAVE>" or "<WAVEX>": the installer always writes these
+    bool wave = false; // "<WAVE>" or "<WAVEX>": the installer always writes these
     bool waveX = false;
     QString waveSub;
 };

@@ -23,8 +23,8 @@ TFTree::TFTree(QWidget *parent) : QDialog(parent)
 
     VDT1 = new QTreeWidget(this);
     VDT1->setColumnCount(ColumnCount);
-    VDT1->setHeaderLabels(
-        {QStringLiteral("Ort"), QStringLiteral("Bibliotheken"), QStringLiteral("aktiv"), QStringLiteral("Vokabeln")});
+    VDT1->setHeaderLabels({QStringLiteral("Ort"), QStringLiteral("Bibliotheken"), QStringLiteral("aktiv"),
+                           QStringLiteral("Vokabeln")});
     QHeaderView *header = VDT1->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(Ort, QHeaderView::Stretch);
@@ -53,7 +53,8 @@ TFTree::TFTree(QWidget *parent) : QDialog(parent)
     column->addLayout(buttons);
 
     connect(VDT1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ShowChildren(item); });
-    connect(VDT1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int c) { ItemChanged(item, c); });
+    connect(VDT1, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int c) { ItemChanged(item, c); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int c) { HeaderClicked(c); });
     connect(OK, &QPushButton::clicked, this, [this] {
         Model.OK();

@@ -181,14 +181,16 @@ QString LibraryTreeModel::FullySelectedArea() const
 
 void LibraryTreeModel::OK()
 {
-    std::sort(Selection.begin(), Selection.end(), [](const QString &a, const QString &b) { return textLess(a, b); });
+    std::sort(Selection.begin(), Selection.end(),
+              [](const QString &a, const QString &b) { return textLess(a, b); });
     const QString file = SelectionFileName();
     try {
         files::writeAtomic(file, SelectionBytes(Selection));
     } catch (const Error &) {
         // The selection is handed on all the same; without this the old file's libraries would be
         // loaded while the learner believes the new ones are.
-        ShowMessageBox(path::display(file) + QStringLiteral(" konnte nicht gespeichert werden!"), MB_ICONSTOP);
+        ShowMessageBox(path::display(file) + QStringLiteral(" konnte nicht gespeichert werden!"),
+                       MB_ICONSTOP);
     }
     if (TVocEinstellungen *settings = trainingSettings())
         settings->SetSelection(FullySelectedArea());
@@ -210,7 +212,8 @@ bool LibraryTreeModel::LoadSelectionFile(const QString &FileName)
     try {
         data = files::read(FileName);
     } catch (const Error &) {
-        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht geladen werden!"), MB_ICONSTOP);
+        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht geladen werden!"),
+                       MB_ICONSTOP);
         return false;
     }
     Selection = selectionFileLines(data);
@@ -223,7 +226,8 @@ bool LibraryTreeModel::SaveSelectionFile(const QString &FileName)
     try {
         files::writeAtomic(FileName, SelectionBytes(Selection));
     } catch (const Error &) {
-        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht gespeichert werden!"), MB_ICONSTOP);
+        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht gespeichert werden!"),
+                       MB_ICONSTOP);
         return false;
     }
     return true;

@@ -85,7 +85,8 @@ public:
     static QByteArray SelectionBytes(const QStringList &Paths);
 
 private:
-    std::unique_ptr<TShellObjectData> MakeNode(TShellObjectData &Parent, const QString &Name, bool Folder, bool Link);
+    std::unique_ptr<TShellObjectData> MakeNode(TShellObjectData &Parent, const QString &Name, bool Folder,
+                                               bool Link);
     // Library files directly in the folder, their selected share, texts and check state.
     void CountFolder(TShellObjectData &Folder);
     void UpdateFolderTexts(TShellObjectData &Folder);

@@ -3,6 +3,7 @@
 #include "coursedata/bibliothek.h"
 #include "coursedata/folders.h"
 #include "coursedata/res.h"
+#include "coursedata/superlearningsupply.h"
 #include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
 #include "engine/music.h"
@@ -12,7 +13,6 @@
 #include "platform/shellopen.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
-#include "coursedata/superlearningsupply.h"
 #include "superlearning/air.h"
 #include "superlearning/freefall.h"
 #include "superlearning/freefallpage.h"
@@ -28,13 +28,13 @@
 #include "trainer/common/wavedb.h"
 #include "trainer/common/xpaths.h"
 #include "trainer/ftree.h"
-#include "trainer/veinstellungen.h"
-#include "trainer/shortcut.h"
 #include "trainer/pagecodes.h"
+#include "trainer/shortcut.h"
 #include "trainer/startup.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
 #include "trainer/trainerdatabase.h"
+#include "trainer/veinstellungen.h"
 #include "trainer/verben.h"
 #include "trainer/vocabularystart.h"
 
@@ -112,7 +112,9 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     XPage->SetColorTXT(0);
     XPage->OnKeyDown = [this](TXPage *, int &Key, Qt::KeyboardModifiers) { XPageKeyDown(Key); };
     XPage->OnSpecialCode = [this](TXPage *, QString &Code) { XPageSpecialCode(Code); };
-    XPage->OnPictureRequest = [this](TXPage *, const QString &Code, QImage &Bmp) { XPagePictureRequest(Code, Bmp); };
+    XPage->OnPictureRequest = [this](TXPage *, const QString &Code, QImage &Bmp) {
+        XPagePictureRequest(Code, Bmp);
+    };
     setFocusProxy(XPage);
 
     XPage->Sonderzeichen = QStringLiteral(u"â;ê;î;ï;ô;û;ç;œ;-;Â;Ê;Î;Ô;Œ;Û;Ç");
@@ -252,8 +254,8 @@ void TMain::StartSuperlearning()
 void TMain::StopPresentation()
 {
     // The first one found, and no other.
-    for (qor::RunningLoop *loop :
-         {ActiveAir, ActiveFreeFall, ActiveTechno, ActiveSuperDD, ActiveVegas, ActiveHighway3D, ActiveSuper3D}) {
+    for (qor::RunningLoop *loop : {ActiveAir, ActiveFreeFall, ActiveTechno, ActiveSuperDD, ActiveVegas,
+                                   ActiveHighway3D, ActiveSuper3D}) {
         if (loop) {
             loop->Stop();
             return;
@@ -540,7 +542,8 @@ void TMain::ShowVerbSelection(int Start)
 void TMain::SaveVerbSelection()
 {
     if (Verbs && !Verbs->SaveVerbSelection())
-        ShowMessageBox(QStringLiteral(u"Die Auswahl der Verben konnte nicht gespeichert werden."), qor::MB_ICONSTOP);
+        ShowMessageBox(QStringLiteral(u"Die Auswahl der Verben konnte nicht gespeichert werden."),
+                       qor::MB_ICONSTOP);
 }
 
 void TMain::LoadVerbSelection()
@@ -643,7 +646,8 @@ void TMain::SetModus(int Modus)
 void TMain::OpenWebAddress(const QString &Address)
 {
     if (!qor::shell().open(Address))
-        ShowMessageBox(QStringLiteral(u"Internet-Verbindung konnte nicht geöffnet werden!"), qor::MB_ICONINFORMATION);
+        ShowMessageBox(QStringLiteral(u"Internet-Verbindung konnte nicht geöffnet werden!"),
+                       qor::MB_ICONINFORMATION);
 }
 
 void TMain::goVocEin()

@@ -78,10 +78,17 @@ void answerUserCode(QString &code)
         const char *code;
         int value;
     } figures[] = {
-        {"perfa", s.perfa}, {"perfr", s.perfr}, {"perfd", s.perfd}, {"perff", s.perff},
+        {"perfa", s.perfa},
+        {"perfr", s.perfr},
+        {"perfd", s.perfd},
+        {"perff", s.perff},
         {"nr", int(UserBase->Records.size())},
-        {"pe", s.pe},       {"pm", s.pm},       {"pv", s.pv},       {"pf", s.pf},
-        {"nrd", s.nrd},     {"nrf", s.nrf},
+        {"pe", s.pe},
+        {"pm", s.pm},
+        {"pv", s.pv},
+        {"pf", s.pf},
+        {"nrd", s.nrd},
+        {"nrf", s.nrf},
     };
     if (code == QLatin1String("user")) {
         code = UserBase->UserName;

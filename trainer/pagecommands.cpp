@@ -79,11 +79,17 @@ struct Row
 // whole words they would swallow ("verblist", "verbweiter" before "verb" and more).
 const Row Rows[] = {
     // Language lab: switches, the sentence, the dictation's result, the next sentence, topics.
-    {[](const QString &p, D &) { return isOneOf(p, {"+deutsch", "-deutsch"}); },
+    {[](const QString &p, D &) {
+         return isOneOf(p, {"+deutsch", "-deutsch"});
+     },
      [](const QString &p, D &d) { d.Actions().LabCommand(p); }},
-    {[](const QString &p, D &) { return isOneOf(p, {"+diktat", "-diktat"}); },
+    {[](const QString &p, D &) {
+         return isOneOf(p, {"+diktat", "-diktat"});
+     },
      [](const QString &p, D &d) { d.Actions().LabCommand(p); }},
-    {[](const QString &p, D &) { return isOneOf(p, {"+autoread", "-autoread"}); },
+    {[](const QString &p, D &) {
+         return isOneOf(p, {"+autoread", "-autoread"});
+     },
      [](const QString &p, D &d) { d.Actions().LabCommand(p); }},
     {[](const QString &p, D &) { return is(p, "lab"); },
      [](const QString &p, D &d) { d.Actions().LabCommand(p); }},
@@ -133,7 +139,8 @@ const Row Rows[] = {
     // Free Fall.
     {[](const QString &p, D &) { return is(p, "cont"); },
      [](const QString &, D &d) { d.Actions().ContinueFreeFall(); }},
-    {[](const QString &p, D &) { return is(p, "hmfree"); }, [](const QString &, D &d) { d.Actions().FreeFreeFall(); }},
+    {[](const QString &p, D &) { return is(p, "hmfree"); },
+     [](const QString &, D &d) { d.Actions().FreeFreeFall(); }},
     // The letter links; "hm" alone names no letter.
     {[](const QString &p, D &) { return beginsLonger(p, "hm"); },
      [](const QString &p, D &d) { d.Actions().GuessFreeFallLetter(p[2]); }},
@@ -143,7 +150,8 @@ const Row Rows[] = {
     {[](const QString &p, D &) { return is(p, "stop"); },
      [](const QString &, D &d) { d.Actions().StopPresentation(); }},
 
-    {[](const QString &p, D &) { return is(p, "vocein"); }, [](const QString &, D &d) { d.Actions().goVocEin(); }},
+    {[](const QString &p, D &) { return is(p, "vocein"); },
+     [](const QString &, D &d) { d.Actions().goVocEin(); }},
 
     {[](const QString &p, D &) { return is(p, "wavebase"); },
      [](const QString &, D &d) { d.Actions().ShowRecordingsDialog(); }},
@@ -283,8 +291,7 @@ const Row Rows[] = {
      [](const QString &, D &d) { d.Actions().RemoveShortcuts(); }},
     {[](const QString &p, D &) { return is(p, "unregistry"); },
      [](const QString &, D &d) { d.Actions().DeleteProgramKey(); }},
-    {[](const QString &p, D &) { return is(p, "end"); },
-     [](const QString &, D &d) { d.Actions().Close(); }},
+    {[](const QString &p, D &) { return is(p, "end"); }, [](const QString &, D &d) { d.Actions().Close(); }},
 };
 
 } // namespace
@@ -318,9 +325,7 @@ bool PageCommandDispatcher::RunPiece(const QString &Piece)
 
 int StrToInt(const QString &Text)
 {
-    auto invalid = [&Text] {
-        return Error(QStringLiteral(u"'%1' ist kein gültiger Integerwert").arg(Text));
-    };
+    auto invalid = [&Text] { return Error(QStringLiteral(u"'%1' ist kein gültiger Integerwert").arg(Text)); };
     QStringView s(Text);
     while (!s.isEmpty() && s.front() == u' ')
         s = s.mid(1);

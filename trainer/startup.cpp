@@ -41,20 +41,23 @@ namespace {
 
 bool shutdownRunning = false;
 
-const QString MessageTip = QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
-                                          u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
+const QString MessageTip =
+    QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
+                   u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
 
-const QString ColorMessage = QStringLiteral(u"Nicht genug Farben!\r\r"
-                                            u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
-                                            u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
-                                            u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
-                             MessageTip;
+const QString ColorMessage =
+    QStringLiteral(u"Nicht genug Farben!\r\r"
+                   u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
+                   u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
+                   u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+    MessageTip;
 
-const QString ResolutionMessage = QStringLiteral(u"Zu geringe Auflösung!\r\r"
-                                                 u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
-                                                 u"bei mehr als 256 Farben (High Color oder True Color).\r"
-                                                 u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
-                                  MessageTip;
+const QString ResolutionMessage =
+    QStringLiteral(u"Zu geringe Auflösung!\r\r"
+                   u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
+                   u"bei mehr als 256 Farben (High Color oder True Color).\r"
+                   u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+    MessageTip;
 
 const QString InstallationMessage =
     QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");

@@ -11,9 +11,9 @@
 // global objects (StartProgram), the window mode, and the shutdown that frees them in the order in
 // which their settings reach the disk (EndProgram).
 
-extern bool WindowMode;         // true: an ordinary window; false: the main form over the backdrop
-extern quint32 BackdropColor;   // 0x00BBGGRR; black until somebody logs in
-extern QString PendingCommand;  // a page command the main form runs on window message 0x42A
+extern bool WindowMode;        // true: an ordinary window; false: the main form over the backdrop
+extern quint32 BackdropColor;  // 0x00BBGGRR; black until somebody logs in
+extern QString PendingCommand; // a page command the main form runs on window message 0x42A
 
 // Lower-cases every argument after the program name: "window" sets WindowMode, "register" sets
 // RegisterShortcuts; anything else is ignored.

@@ -54,7 +54,9 @@ QString bar(int left, int percent)
 {
     if (percent <= 0)
         return QString();
-    return QStringLiteral("<box coords=%1,170,%2,20 color=balken>").arg(left).arg(BarPixelsPerPercent * percent);
+    return QStringLiteral("<box coords=%1,170,%2,20 color=balken>")
+        .arg(left)
+        .arg(BarPixelsPerPercent * percent);
 }
 
 } // namespace
@@ -95,7 +97,8 @@ void TTrainerBibliothek::EvaluateAnswer(const QString &Text)
     ++SubAnswered;
     if (UserBase && UserBase->IsLoggedIn()) {
         const int F = T->Fehler;
-        const int points = typed ? (right ? TypedRight - F : TypedWrong - F) : (right ? ChoiceRight : ChoiceWrong);
+        const int points =
+            typed ? (right ? TypedRight - F : TypedWrong - F) : (right ? ChoiceRight : ChoiceWrong);
         UserBase->RecordResult(T->Vokabel.Vokabel, T->Vokabel.Deutsch, T->Vokabel.Wortart, points,
                                typed ? u'e' : u'm');
     }
@@ -150,7 +153,9 @@ QString TTrainerBibliothek::AnswerText(const TVokabel &Entry) const
     QString file;
     ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
     QString text = QStringLiteral("<+normal>");
-    text += file.isEmpty() ? word : QStringLiteral("<a href=\"") + file + QStringLiteral("\" >") + word + QStringLiteral(" </a>");
+    text += file.isEmpty() ? word
+                           : QStringLiteral("<a href=\"") + file + QStringLiteral("\" >") + word +
+                                 QStringLiteral(" </a>");
     text += QStringLiteral(" <+kommentar> ") + wordClassTag(Entry.Wortart);
     QString meanings = Entry.Bedeutung[0];
     if (!Entry.Bedeutung[1].isEmpty())
@@ -234,7 +239,8 @@ void TTrainerBibliothek::ShowEvaluation(int Kind)
     int runde = 0;
     QString text1, text2, text3;
     const int S = SubRoundSizes[size_t(SubRoundCell(SubRound))];
-    const QString roundEnded = QStringLiteral("Runde %1 beendet<br>Sie enthielt %2 Vokabeln.").arg(SubRound + 1).arg(S);
+    const QString roundEnded =
+        QStringLiteral("Runde %1 beendet<br>Sie enthielt %2 Vokabeln.").arg(SubRound + 1).arg(S);
     switch (Kind) {
     case 0:
         runde = SubAnswered == 0 ? 0 : SubRight * 100 / SubAnswered;

@@ -248,8 +248,9 @@ void TTrainerBibliothek::ShowTask(int NewRound, int Size)
         return;
     }
     Page->SetVariable(QStringLiteral(u"Zähler"), QStringLiteral("%1 / %2").arg(Asked + 1).arg(RoundSize));
-    Page->SetVariable(QStringLiteral("Prozent"), Answered == 0 ? QStringLiteral("0%")
-                                                               : QStringLiteral("%1%").arg(Right * 100 / Answered));
+    Page->SetVariable(QStringLiteral("Prozent"), Answered == 0
+                                                     ? QStringLiteral("0%")
+                                                     : QStringLiteral("%1%").arg(Right * 100 / Answered));
     KontextText.clear();
     m_awaitingAnswer = true;
     m_awaitingNext = false;
@@ -295,10 +296,10 @@ void TTrainerBibliothek::BuildChoiceTask()
     std::array<QString, ChoiceCount> links;
     for (int i = 0; i < ChoiceCount; ++i) {
         const QString &meaning = T->Auswahl[size_t(i)].Bedeutung[0];
-        links[size_t(i)] = i == 0 ? QStringLiteral(u"<a href=\"§[vokabel+]\"  key=\"#\">") + meaning +
-                                        QStringLiteral("</a>")
-                                  : QStringLiteral(u"<a href=\"§vokabel[") + meaning +
-                                        QStringLiteral(u"]-\"  key=\"#\">") + meaning + QStringLiteral("</a>");
+        links[size_t(i)] =
+            i == 0 ? QStringLiteral(u"<a href=\"§[vokabel+]\"  key=\"#\">") + meaning + QStringLiteral("</a>")
+                   : QStringLiteral(u"<a href=\"§vokabel[") + meaning + QStringLiteral(u"]-\"  key=\"#\">") +
+                         meaning + QStringLiteral("</a>");
     }
     for (int n = 0; n < 10; ++n) {
         const int a = qor::random(ChoiceCount);
@@ -356,10 +357,10 @@ bool TTrainerBibliothek::BuildContextTask()
         KontextText = before + QStringLiteral("<u>") + gapText + QStringLiteral("</u>") + after;
         if (v.BedeutungAnzeigen[size_t(g.sentence)])
             tip = v.Bedeutung[0];
-        aufgabe = before + QStringLiteral("<a gap lsg=\"") + JoinMeanings(forms) + QStringLiteral("\" help=\"") +
-                  MakeDotMask(forms.first()) + QStringLiteral("\" tip=\"") + tip +
-                  QStringLiteral("\" reaction=\"vokabel\" noborder>") + forms.first() + QStringLiteral("</a>") +
-                  after;
+        aufgabe = before + QStringLiteral("<a gap lsg=\"") + JoinMeanings(forms) +
+                  QStringLiteral("\" help=\"") + MakeDotMask(forms.first()) + QStringLiteral("\" tip=\"") +
+                  tip + QStringLiteral("\" reaction=\"vokabel\" noborder>") + forms.first() +
+                  QStringLiteral("</a>") + after;
     } else {
         aufgabe = sentence;
         KontextText = u'*' + sentence;

@@ -44,7 +44,8 @@ QStringList meaningItems(const QString &meanings)
 
 bool holdsMeaning(const QStringList &items, const QString &meaning)
 {
-    return std::any_of(items.begin(), items.end(), [&](const QString &m) { return qor::sameText(m, meaning); });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const QString &m) { return qor::sameText(m, meaning); });
 }
 
 bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
@@ -73,8 +74,8 @@ qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
         WordListEntry e;
         e.Vokabel = line(0);
         const QString first = line(1), second = line(2);
-        e.Bedeutung = first.isEmpty() || second.isEmpty() ? first + second
-                                                         : first + QStringLiteral("; ") + second;
+        e.Bedeutung =
+            first.isEmpty() || second.isEmpty() ? first + second : first + QStringLiteral("; ") + second;
         quint8 wortart = 0;
         if (!qor::parseLowByte(line(7), wortart)) {
             list.Error = QStringLiteral(u"%1: Die Wortart in Zeile %2 ist keine Zahl.")
@@ -97,7 +98,8 @@ void TTrainerDatabase::SearchPage(TXPage *page)
     if (!page)
         return;
     Page = page;
-    Search(page->GetVariable(QStringLiteral("Suchen")), page->IsCondition(QStringLiteral("ganze")), false, true);
+    Search(page->GetVariable(QStringLiteral("Suchen")), page->IsCondition(QStringLiteral("ganze")), false,
+           true);
     page->SetCondition(QStringLiteral("ergebnis"), true);
     page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
     ShowResultPage(0);

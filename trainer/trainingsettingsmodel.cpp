@@ -14,8 +14,8 @@ namespace {
 constexpr int ScoreLimit = 100;
 
 const char16_t *const WortartCaptions[TrainingSettingsModel::WordClasses] = {
-    u"Nomen",        u"Verben",        u"Adjektive",  u"kl. Wörter",
-    u"Rw. mit Verb", u"Rw. ohne Verb", u"Adverbien",  u"Präpositionen",
+    u"Nomen",        u"Verben",        u"Adjektive", u"kl. Wörter",
+    u"Rw. mit Verb", u"Rw. ohne Verb", u"Adverbien", u"Präpositionen",
 };
 
 bool randomOrder(const TVocEinstellungen &s)
@@ -71,7 +71,9 @@ QString TrainingSettingsModel::WortartCaption(int Tag) const
 {
     if (Tag < 0 || Tag >= WordClasses)
         return {};
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf16(WortartCaptions[Tag])).arg(WortartCounts[size_t(Tag)]);
+    return QStringLiteral("%1 (%2)")
+        .arg(QString::fromUtf16(WortartCaptions[Tag]))
+        .arg(WortartCounts[size_t(Tag)]);
 }
 
 QString TrainingSettingsModel::MultipleChoiceText() const
@@ -206,23 +208,29 @@ bool TrainingSettingsModel::SetScoreTexts(const QString &Von, const QString &Bis
 QString TrainingSettingsModel::ExplanationFor(int MinScore, int MaxScore)
 {
     if (MinScore == -100 && MaxScore == -100)
-        return QStringLiteral(u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal falsch gemacht "
-                              u"wurden. Dies dürfte kaum sinnvoll sein.");
+        return QStringLiteral(
+            u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal falsch gemacht "
+            u"wurden. Dies dürfte kaum sinnvoll sein.");
     if (MinScore == 100 && MaxScore == 100)
-        return QStringLiteral(u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal richtig gemacht "
-                              u"wurden. Dies dürfte kaum sinnvoll sein.");
+        return QStringLiteral(
+            u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal richtig gemacht "
+            u"wurden. Dies dürfte kaum sinnvoll sein.");
     if (MinScore < 0 && MaxScore < 0)
-        return QStringLiteral(u"Es werden nur Vokabeln abgefragt, die schon falsch gemacht wurden, aber keine "
-                              u"neuen Vokabeln.");
+        return QStringLiteral(
+            u"Es werden nur Vokabeln abgefragt, die schon falsch gemacht wurden, aber keine "
+            u"neuen Vokabeln.");
     if (MinScore < 0 && MaxScore == 0)
-        return QStringLiteral(u"Es werden nur Vokabeln abgefragt, die entweder neu sind oder überwiegend falsch "
-                              u"gemacht wurden.");
+        return QStringLiteral(
+            u"Es werden nur Vokabeln abgefragt, die entweder neu sind oder überwiegend falsch "
+            u"gemacht wurden.");
     if (MinScore > 0 && MaxScore > 0)
-        return QStringLiteral(u"Es werden nur Vokabeln abgefragt, die überwiegend richtig gemacht wurden, aber "
-                              u"keine neuen Vokabeln.");
+        return QStringLiteral(
+            u"Es werden nur Vokabeln abgefragt, die überwiegend richtig gemacht wurden, aber "
+            u"keine neuen Vokabeln.");
     if (MinScore == 0 && MaxScore > 0)
-        return QStringLiteral(u"Es werden nur Vokabeln abgefragt, die entweder neu sind oder überwiegend richtig "
-                              u"waren.");
+        return QStringLiteral(
+            u"Es werden nur Vokabeln abgefragt, die entweder neu sind oder überwiegend richtig "
+            u"waren.");
     if (MinScore == -100 && MaxScore == 100)
         return QStringLiteral(u"Es werden alle Vokabeln abgefragt. Der Grenzwert ist inaktiv.");
     return {};

@@ -77,8 +77,8 @@ QPixmap statePicture(bool usable)
 
 QFont dialogFont(bool bold = false)
 {
-    const QString family = qor::FontAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                                        : QStringLiteral("Arial");
+    const QString family =
+        qor::FontAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana") : QStringLiteral("Arial");
     return qor::pointFont(family, 8, bold);
 }
 
@@ -88,13 +88,17 @@ QFont dialogFont(bool bold = false)
 class VocListModel : public QAbstractTableModel
 {
 public:
-    explicit VocListModel(TrainingSettingsModel &model, QObject *parent) : QAbstractTableModel(parent), m_model(model)
+    explicit VocListModel(TrainingSettingsModel &model, QObject *parent)
+        : QAbstractTableModel(parent), m_model(model)
     {
         for (int i = 0; i < 4; ++i)
             m_pictures[size_t(i)] = rowPicture(i);
         m_bold = dialogFont(true);
     }
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_model.EntryCount; }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : m_model.EntryCount;
+    }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -124,12 +128,13 @@ private:
     QFont m_bold;
 };
 
-TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent) : QDialog(parent), Model(library)
+TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
+    : QDialog(parent), Model(library)
 {
     m_updating = true;
     setWindowTitle(Model.Title());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
     setFont(dialogFont());
@@ -212,7 +217,8 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent) :
     }
 
     // --- order and language side ---
-    auto radioGroup = [this](const QString &caption, const QStringList &items, int left, QButtonGroup *&buttons) {
+    auto radioGroup = [this](const QString &caption, const QStringList &items, int left,
+                             QButtonGroup *&buttons) {
         auto *box = new QGroupBox(caption, this);
         box->setGeometry(left, 198, RightWidth / 2 - 5, 84);
         buttons = new QButtonGroup(box);
@@ -223,9 +229,10 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent) :
         }
         return box;
     };
-    rRichtung = radioGroup(QStringLiteral(" Richtung "),
-                           {QStringLiteral(u"Vorwärts"), QStringLiteral(u"Rückwärts"), QStringLiteral("Kreuz-und-quer")},
-                           Right, RichtungButtons);
+    rRichtung = radioGroup(
+        QStringLiteral(" Richtung "),
+        {QStringLiteral(u"Vorwärts"), QStringLiteral(u"Rückwärts"), QStringLiteral("Kreuz-und-quer")}, Right,
+        RichtungButtons);
     rSprache = radioGroup(QStringLiteral(" Sprache "),
                           {QStringLiteral(u"Deutsch - Französisch"), QStringLiteral(u"Französisch - Deutsch"),
                            QStringLiteral("Beides")},

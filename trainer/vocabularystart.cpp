@@ -15,8 +15,9 @@ void FillVocabularyStart(TXPage &Page)
 
     const TVocEinstellungen *settings = trainingSettings();
     const int files = settings ? settings->LibraryCount : 0;
-    Page.SetVariable(QStringLiteral("files"),
-                     files == 1 ? QStringLiteral("1 Datei") : QString::number(files) + QStringLiteral(" Dateien"));
+    Page.SetVariable(QStringLiteral("files"), files == 1
+                                                  ? QStringLiteral("1 Datei")
+                                                  : QString::number(files) + QStringLiteral(" Dateien"));
     const QString selection = settings ? settings->GetSelection() : QString();
     if (!selection.isEmpty()) {
         Page.SetVariable(QStringLiteral("select"), QStringLiteral("v_bereich.htx"));

@@ -37,7 +37,9 @@ QByteArray fileItem(const QByteArray &name, qint32 length, char flag, const QByt
 
 TEST(AddonPackage, WriterAndReaderAgreeOnEveryItem)
 {
-    const QByteArray page = QByteArray("<TITLE>Recht</TITLE> Gr\xFC\xDF" "e", 25);
+    const QByteArray page = QByteArray("<TITLE>Recht</TITLE> Gr\xFC\xDF"
+                                       "e",
+                                       25);
     const QByteArray sound(3000, 'm');
     AddonPackageWriter w;
     w.AddDirective(QStringLiteral("?#PRG=QOR_F"));
@@ -81,7 +83,8 @@ TEST(AddonPackage, WriterAndReaderAgreeOnEveryItem)
 
 TEST(AddonPackage, HeaderOtherThanQorIsRefused)
 {
-    for (const QByteArray &data : {QByteArray(), QByteArray("qo"), QByteArray("QOR\x01?", 5), QByteArray("xqor")}) {
+    for (const QByteArray &data :
+         {QByteArray(), QByteArray("qo"), QByteArray("QOR\x01?", 5), QByteArray("xqor")}) {
         AddonPackageReader reader(data);
         EXPECT_FALSE(reader.ReadHeader()) << data.toStdString();
     }
@@ -130,7 +133,8 @@ TEST(AddonPackage, WriterRefusesNamesThePackageCannotHold)
 {
     AddonPackageWriter w;
     EXPECT_THROW(w.AddDirective(QString(256, u'a')), FormatError);
-    EXPECT_THROW(w.AddFile(QStringLiteral(u"α.txt"), QStringLiteral("<PROGRAMM>"), "x", 0, false), FormatError);
+    EXPECT_THROW(w.AddFile(QStringLiteral(u"α.txt"), QStringLiteral("<PROGRAMM>"), "x", 0, false),
+                 FormatError);
     EXPECT_NO_THROW(w.AddDirective(QString(255, u'a')));
 }
 
@@ -154,7 +158,8 @@ TEST(AddonPackage, DosStampsCarryDateAndTimeInTwoSecondSteps)
         EXPECT_EQ(dosStamp(c.time), c.stamp);
         EXPECT_EQ(fromDosStamp(c.stamp), c.time);
     }
-    EXPECT_EQ(dosStamp(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 45))), cases[1].stamp) << "odd seconds round down";
+    EXPECT_EQ(dosStamp(QDateTime(QDate(2026, 1, 15), QTime(10, 30, 45))), cases[1].stamp)
+        << "odd seconds round down";
     EXPECT_EQ(dosStamp(QDateTime(QDate(1979, 12, 31), QTime(23, 0))), 0u);
     EXPECT_EQ(dosStamp(QDateTime()), 0u);
     EXPECT_FALSE(fromDosStamp(0).isValid()) << "month 0";

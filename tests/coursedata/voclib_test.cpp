@@ -14,11 +14,12 @@ using namespace qor;
 namespace {
 
 // Ten lines of one entry, CR LF each.
-QByteArray entryLines(const char *word, const char *meaning0, const char *wortart = "0", const char *deutsch = "0",
-                      const char *meaning1 = "", const char *show0 = "0", const char *schwierigkeit = "0")
+QByteArray entryLines(const char *word, const char *meaning0, const char *wortart = "0",
+                      const char *deutsch = "0", const char *meaning1 = "", const char *show0 = "0",
+                      const char *schwierigkeit = "0")
 {
-    return QByteArray(word) + "\r\n" + meaning0 + "\r\n" + meaning1 + "\r\n\r\n" + show0 + "\r\n\r\n0\r\n" + wortart +
-           "\r\n" + deutsch + "\r\n" + schwierigkeit + "\r\n";
+    return QByteArray(word) + "\r\n" + meaning0 + "\r\n" + meaning1 + "\r\n\r\n" + show0 + "\r\n\r\n0\r\n" +
+           wortart + "\r\n" + deutsch + "\r\n" + schwierigkeit + "\r\n";
 }
 
 TVokabel vok(const QString &word, const QString &meaning, quint8 wortart = 0, bool deutsch = false)
@@ -99,26 +100,101 @@ TEST(TVocLib, ReaderQuirks)
         bool show0;
         QStringList comments;
     } cases[] = {
-        {"minus one reads as German", entryLines("haus", "maison", "0", "-1"), 1, 2, "haus", 0, true, false, {}},
-        {"empty show flag reads as true", entryLines("a", "b", "0", "0", "", ""), 1, 2, "a", 0, false, true, {}},
+        {"minus one reads as German",
+         entryLines("haus", "maison", "0", "-1"),
+         1,
+         2,
+         "haus",
+         0,
+         true,
+         false,
+         {}},
+        {"empty show flag reads as true",
+         entryLines("a", "b", "0", "0", "", ""),
+         1,
+         2,
+         "a",
+         0,
+         false,
+         true,
+         {}},
         {"word class keeps the low byte", entryLines("a", "b", "300"), 1, 2, "a", 44, false, false, {}},
         {"hexadecimal number", entryLines("a", "b", "$10"), 1, 2, "a", 16, false, false, {}},
-        {"LF line ends", QByteArray(entryLines("a", "b", "2")).replace("\r\n", "\n"), 1, 2, "a", 2, false, false, {}},
-        {"no line end after the last line", entryLines("a", "b", "0", "0", "", "0", "3").chopped(2), 1, 2, "a", 0,
-         false, false, {}},
+        {"LF line ends",
+         QByteArray(entryLines("a", "b", "2")).replace("\r\n", "\n"),
+         1,
+         2,
+         "a",
+         2,
+         false,
+         false,
+         {}},
+        {"no line end after the last line",
+         entryLines("a", "b", "0", "0", "", "0", "3").chopped(2),
+         1,
+         2,
+         "a",
+         0,
+         false,
+         false,
+         {}},
         {"comment between entries",
-         entryLines("a", "b") + "// mitten\r\n" + entryLines("c", "d"), 2, 3, "a", 0, false, false, {"mitten"}},
-        {"blank comment is an entry", "// \r\nb\r\n\r\n\r\n0\r\n\r\n0\r\n1\r\n0\r\n0\r\n",
-         1, 2, "//", 1, false, false, {}},
-        {"blanks around lines are trimmed", "  a \r\n\tb\r\n\r\n\r\n0\r\n\r\n0\r\n 5 \r\n0\r\n0\r\n", 1, 2, "a", 5, false,
-         false, {}},
+         entryLines("a", "b") + "// mitten\r\n" + entryLines("c", "d"),
+         2,
+         3,
+         "a",
+         0,
+         false,
+         false,
+         {"mitten"}},
+        {"blank comment is an entry",
+         "// \r\nb\r\n\r\n\r\n0\r\n\r\n0\r\n1\r\n0\r\n0\r\n",
+         1,
+         2,
+         "//",
+         1,
+         false,
+         false,
+         {}},
+        {"blanks around lines are trimmed",
+         "  a \r\n\tb\r\n\r\n\r\n0\r\n\r\n0\r\n 5 \r\n0\r\n0\r\n",
+         1,
+         2,
+         "a",
+         5,
+         false,
+         false,
+         {}},
         {"comments only", "// nur Kommentar\r\n", 0, 1, "", 0, false, false, {"nur Kommentar"}},
         {"zero bytes", "", 0, 1, "", 0, false, false, {}},
         {"entry cut short", "a\r\nb\r\n\r\n", 1, 2, "a", 0, false, false, {}},
-        {"last entry with a context only", entryLines("a", "b") + "\r\n\r\n\r\nVoila.\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n", 2,
-         3, "a", 0, false, false, {}},
-        {"word class no number", entryLines("a", "b") + entryLines("c", "d", "x"), -2, 2, "a", 0, false, false, {}},
-        {"difficulty no number", entryLines("a", "b", "0", "0", "", "0", "leicht"), -2, 1, "", 0, false, false, {}},
+        {"last entry with a context only",
+         entryLines("a", "b") + "\r\n\r\n\r\nVoila.\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n",
+         2,
+         3,
+         "a",
+         0,
+         false,
+         false,
+         {}},
+        {"word class no number",
+         entryLines("a", "b") + entryLines("c", "d", "x"),
+         -2,
+         2,
+         "a",
+         0,
+         false,
+         false,
+         {}},
+        {"difficulty no number",
+         entryLines("a", "b", "0", "0", "", "0", "leicht"),
+         -2,
+         1,
+         "",
+         0,
+         false,
+         false,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +216,8 @@ TEST(TVocLib, ReaderQuirks)
 TEST(TVocLib, AppendFollowsTheLastCompleteEntryAndCountsAsModified)
 {
     TVocLib lib;
-    EXPECT_EQ(lib.ReadFromBytes(entryLines("a", "b") + entryLines("c", "d", "0", "1"), false, QStringLiteral("Z:\\a.asc")),
+    EXPECT_EQ(lib.ReadFromBytes(entryLines("a", "b") + entryLines("c", "d", "0", "1"), false,
+                                QStringLiteral("Z:\\a.asc")),
               2);
     EXPECT_EQ(lib.VocCount(true), 3);
     EXPECT_TRUE(lib.Modified);
@@ -172,7 +249,8 @@ TEST(TVocLib, FailedOrRefusedSavesChangeNothing)
     ASSERT_TRUE(lib.SaveToFile(name));
     TVocLib back;
     EXPECT_EQ(back.LoadFromFile(name, true), 1);
-    EXPECT_EQ(back.Items[0].Vokabel, QStringLiteral("zwei  Zeilen")) << "a line break inside a field is a blank";
+    EXPECT_EQ(back.Items[0].Vokabel, QStringLiteral("zwei  Zeilen"))
+        << "a line break inside a field is a blank";
 }
 
 TEST(TVocLib, MissingFileChangesNothing)

@@ -56,7 +56,9 @@ TEST(TXDatabase, RoundTripInBothFormats)
 
     const QByteArray stored = files::read(tmp.path(QStringLiteral("d_f.qor")));
     ASSERT_TRUE(zlib::hasZlibHeader(stored));
-    EXPECT_TRUE(zlib::inflate(stored).startsWith(toCp1252(u"Apfel\0" "1\0(la) pomme (f)\0gehen\0" "2\0")));
+    EXPECT_TRUE(zlib::inflate(stored).startsWith(toCp1252(u"Apfel\0"
+                                                          "1\0(la) pomme (f)\0gehen\0"
+                                                          "2\0")));
 
     struct Case
     {
@@ -68,10 +70,12 @@ TEST(TXDatabase, RoundTripInBothFormats)
         {"compressed .rqo", QStringLiteral("a.rqo"), stored},
         {"compressed data under another name", QStringLiteral("a.txt"), stored},
         {"text lines", QStringLiteral("a.txt"),
-         toCp1252(u"Apfel\r\n1\r\n(la) pomme (f)\r\ngehen\r\n2\r\naller; marcher [à pied]\r\nschön\r\n3\r\nbeau; "
-                  u"belle\r\nStraße\r\n0\r\nrue (f)\r\n")},
+         toCp1252(
+             u"Apfel\r\n1\r\n(la) pomme (f)\r\ngehen\r\n2\r\naller; marcher [à pied]\r\nschön\r\n3\r\nbeau; "
+             u"belle\r\nStraße\r\n0\r\nrue (f)\r\n")},
         {"text with LF and a capital extension", QStringLiteral("a.QOR"),
-         toCp1252(u"Apfel\n1\n(la) pomme (f)\ngehen\n2\naller; marcher [à pied]\nschön\nx3\nbeau; belle\nStraße\n1\nrue (f)")},
+         toCp1252(u"Apfel\n1\n(la) pomme (f)\ngehen\n2\naller; marcher [à pied]\nschön\nx3\nbeau; "
+                  u"belle\nStraße\n1\nrue (f)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +85,8 @@ TEST(TXDatabase, RoundTripInBothFormats)
         back.LoadFromFile(tmp.path(c.file));
         EXPECT_EQ(words(back, 1), (QStringList{"Apfel", "gehen", "schön", "Straße"}));
         EXPECT_EQ(back.Entries[1][1]->Bedeutung, QStringLiteral("aller; marcher [à pied]"));
-        EXPECT_EQ(back.Entries[1][2]->Wortart, QLatin1String(c.name).startsWith(QLatin1String("text with")) ? 1 : 3);
+        EXPECT_EQ(back.Entries[1][2]->Wortart,
+                  QLatin1String(c.name).startsWith(QLatin1String("text with")) ? 1 : 3);
         EXPECT_EQ(back.FileName[1], tmp.path(c.file));
         EXPECT_FALSE(back.Modified[1]);
         EXPECT_TRUE(back.Entries[0].empty());
@@ -106,7 +111,9 @@ TEST(TXDatabase, WrittenFieldsAreWindows1252OneByteACharacter)
         QString word;
         QByteArray bytes;
     } cases[] = {
-        {"code page letters", QStringLiteral("œuf à 5 €"), QByteArray("\x9C" "uf \xE0 5 \x80")},
+        {"code page letters", QStringLiteral("œuf à 5 €"),
+         QByteArray("\x9C"
+                    "uf \xE0 5 \x80")},
         {"outside the code page", QStringLiteral("漢字 x"), QByteArray("?? x")},
         {"a pair of surrogates is one character", QStringLiteral("a\U0001F600b"), QByteArray("a?b")},
         {"a lone surrogate", QString(QChar(0xD800)) + QStringLiteral("b"), QByteArray("?b")},
@@ -154,10 +161,25 @@ TEST(TXDatabase, InflatedDataCutShort)
         QStringList words;
         QString lastMeanings;
     } cases[] = {
-        {"meanings without their NUL", QByteArray("chat\0" "1\0Katze\0chien\0" "1\0Hu", 23), {"chat", "chien"},
+        {"meanings without their NUL",
+         QByteArray("chat\0"
+                    "1\0Katze\0chien\0"
+                    "1\0Hu",
+                    23),
+         {"chat", "chien"},
          QStringLiteral("Hu")},
-        {"word and type only", QByteArray("chat\0" "1\0", 7), {"chat"}, QString()},
-        {"word without its NUL", QByteArray("chat\0" "1\0Katze\0ch", 15), {"chat", "ch"}, QString()},
+        {"word and type only",
+         QByteArray("chat\0"
+                    "1\0",
+                    7),
+         {"chat"},
+         QString()},
+        {"word without its NUL",
+         QByteArray("chat\0"
+                    "1\0Katze\0ch",
+                    15),
+         {"chat", "ch"},
+         QString()},
         {"a lone NUL", QByteArray("\0", 1), {}, QString()},
     };
     for (const Case &c : cases) {
@@ -268,18 +290,36 @@ TEST(TXDatabase, SearchWholeWordsAndDirections)
         bool all;
         QStringList found;
     } cases[] = {
-        {"substring", QStringLiteral("chat"), false, false, false,
+        {"substring",
+         QStringLiteral("chat"),
+         false,
+         false,
+         false,
          {"chat", "chaton", "le chat noir", "¿chat?"}},
-        {"whole word between separators", QStringLiteral("chat"), true, false, false,
+        {"whole word between separators",
+         QStringLiteral("chat"),
+         true,
+         false,
+         false,
          {"chat", "le chat noir", "¿chat?"}},
         {"not after an apostrophe", QStringLiteral("hui"), true, false, false, {}},
         {"meanings side", QStringLiteral("Katze"), true, true, false, {"chat", "le chat noir"}},
         {"exact case", QStringLiteral("katze"), false, true, false, {}},
         {"second hit qualifies", QStringLiteral("Kat"), false, true, false, {"chat", "le chat noir"}},
         {"in brackets", QStringLiteral("n"), true, true, false, {"eau"}},
-        {"both directions", QStringLiteral("chat"), true, false, true, {"chat", "le chat noir", "¿chat?", "Katze"}},
+        {"both directions",
+         QStringLiteral("chat"),
+         true,
+         false,
+         true,
+         {"chat", "le chat noir", "¿chat?", "Katze"}},
         {"across word and meanings", QStringLiteral("noir die"), false, false, true, {"le chat noir"}},
-        {"word end next to the meanings", QStringLiteral("heute"), true, false, true, {"aujourd'hui", "heute"}},
+        {"word end next to the meanings",
+         QStringLiteral("heute"),
+         true,
+         false,
+         true,
+         {"aujourd'hui", "heute"}},
         {"empty text, one direction", QString(), false, false, false, {}},
         {"empty text, both directions", QString(), false, false, true, {}},
     };
@@ -296,9 +336,10 @@ TEST(TXDatabase, WholeWordSeparators)
     TXDatabase db;
     const QString separators = QStringLiteral(" !(),-./;?[]\u00BF");
     for (QChar c : separators)
-        db.AddEntry(QStringLiteral("x") + c + QStringLiteral("chat") + c + QStringLiteral("y"), QStringLiteral("1"),
-                    QStringLiteral("m"));
-    for (const QString &other : {QStringLiteral("'"), QStringLiteral(":"), QStringLiteral("\""), QStringLiteral("_")})
+        db.AddEntry(QStringLiteral("x") + c + QStringLiteral("chat") + c + QStringLiteral("y"),
+                    QStringLiteral("1"), QStringLiteral("m"));
+    for (const QString &other :
+         {QStringLiteral("'"), QStringLiteral(":"), QStringLiteral("\""), QStringLiteral("_")})
         db.AddEntry(QStringLiteral("x") + other + QStringLiteral("chat") + other + QStringLiteral("y"),
                     QStringLiteral("1"), QStringLiteral("m"));
     db.Search(QStringLiteral("chat"), true, false, false);
@@ -395,13 +436,30 @@ TEST(TXDatabase, SaveWithDialogAnswers)
         QString written;
         QStringList messages;
     } cases[] = {
-        {"own file", tmp.path(QStringLiteral("f_d.qor")), {}, {}, tmp.path(QStringLiteral("f_d.qor")), {saved}},
-        {"any extension is written compressed", tmp.path(QStringLiteral("f_d.txt")), {}, {},
-         tmp.path(QStringLiteral("f_d.txt")), {saved}},
+        {"own file",
+         tmp.path(QStringLiteral("f_d.qor")),
+         {},
+         {},
+         tmp.path(QStringLiteral("f_d.qor")),
+         {saved}},
+        {"any extension is written compressed",
+         tmp.path(QStringLiteral("f_d.txt")),
+         {},
+         {},
+         tmp.path(QStringLiteral("f_d.txt")),
+         {saved}},
         {"failure, No", tmp.path(QStringLiteral("x\\f_d.qor")), {IDNO}, {}, QString(), {failed}},
-        {"failure, elsewhere", tmp.path(QStringLiteral("x\\f_d.qor")), {IDYES}, {tmp.path(QStringLiteral("neu"))},
-         tmp.path(QStringLiteral("neu.qor")), {failed, saved}},
-        {"cancel asks again", tmp.path(QStringLiteral("x\\f_d.qor")), {IDYES, IDNO}, {std::nullopt}, QString(),
+        {"failure, elsewhere",
+         tmp.path(QStringLiteral("x\\f_d.qor")),
+         {IDYES},
+         {tmp.path(QStringLiteral("neu"))},
+         tmp.path(QStringLiteral("neu.qor")),
+         {failed, saved}},
+        {"cancel asks again",
+         tmp.path(QStringLiteral("x\\f_d.qor")),
+         {IDYES, IDNO},
+         {std::nullopt},
+         QString(),
          {failed, failed}},
     };
     for (const Case &c : cases) {
@@ -438,14 +496,16 @@ TEST(TXDatabase, SaveWithDialogAnswers)
     ui.answerMessage(IDNO);
     db.SaveIfModified();
     EXPECT_EQ(ui.messageTexts(),
-              QStringList{QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
+              QStringList{QStringLiteral(
+                  "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
     EXPECT_EQ(ui.messages()[0].flags, 36);
     ui.clear();
     db.SaveIfModified();
     EXPECT_EQ(ui.messageTexts().size(), 2) << "the question, then the German-French save";
     EXPECT_EQ(db.Direction, 1);
     EXPECT_TRUE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
-    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("a.qor")))) << "the unmodified direction is not written";
+    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("a.qor"))))
+        << "the unmodified direction is not written";
     ReadOnlyMode = true;
     db.Modified[0] = true;
     ui.clear();

@@ -56,7 +56,10 @@ TEST(Collation, GermanIgnoringCase)
 TEST(TXWaveBase, ReaderSortsAndKeepsTheFirstOfEqualTexts)
 {
     TXWaveBase db;
-    db.ReadPairs(pairs({{u"zéro", u"z.wav"}, {u" Maison ", u"m1.wav"}, {u"avoir", u"a.wav"}, {u"MAISON", u"m2.wav"},
+    db.ReadPairs(pairs({{u"zéro", u"z.wav"},
+                        {u" Maison ", u"m1.wav"},
+                        {u"avoir", u"a.wav"},
+                        {u"MAISON", u"m2.wav"},
                         {u"été", u"e.wav"}}) +
                  QByteArray("halb\0", 5));
     EXPECT_EQ(texts(db), (QStringList{"avoir", "été", "Maison", "zéro"}))
@@ -189,7 +192,8 @@ TEST(TXWaveBase, FileRoundTripAndLoadErrors)
         TXWaveBase fresh;
         fresh.LoadFromFile(tmp.path(QString::fromLatin1(bad)));
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden von %1!").arg(path::display(tmp.path(QString::fromLatin1(bad)))));
+        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden von %1!")
+                                             .arg(path::display(tmp.path(QString::fromLatin1(bad)))));
         EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
         EXPECT_TRUE(fresh.FileName.isEmpty()) << "a later save cannot overwrite the unread file";
         EXPECT_FALSE(fresh.Modified);
@@ -221,15 +225,38 @@ TEST(TXWaveBase, SaveWithDialogAnswers)
         QString written; // empty: nothing written
         QStringList messages;
     } cases[] = {
-        {"writes the own file", tmp.path(QStringLiteral("a.qor")), {}, std::nullopt, tmp.path(QStringLiteral("a.qor")),
+        {"writes the own file",
+         tmp.path(QStringLiteral("a.qor")),
+         {},
+         std::nullopt,
+         tmp.path(QStringLiteral("a.qor")),
          {"Die Datenbank für die Sprachaufnahmen wurde erfolgreich gespeichert."}},
-        {"failure, No", tmp.path(QStringLiteral("x\\a.qor")), {IDNO}, std::nullopt, QString(),
-         {"Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden. \nSoll sie an einem anderen Ort "
+        {"failure, No",
+         tmp.path(QStringLiteral("x\\a.qor")),
+         {IDNO},
+         std::nullopt,
+         QString(),
+         {"Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden. \nSoll sie an einem "
+          "anderen Ort "
           "gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren."}},
-        {"failure, elsewhere", tmp.path(QStringLiteral("x\\a.qor")), {IDYES}, tmp.path(QStringLiteral("b")),
-         tmp.path(QStringLiteral("b.qor")), {}},
-        {"failure, dialog cancelled", tmp.path(QStringLiteral("x\\a.qor")), {IDYES}, std::nullopt, QString(), {}},
-        {"no name", QString(), {IDYES}, tmp.path(QStringLiteral("c.qor")), tmp.path(QStringLiteral("c.qor")), {}},
+        {"failure, elsewhere",
+         tmp.path(QStringLiteral("x\\a.qor")),
+         {IDYES},
+         tmp.path(QStringLiteral("b")),
+         tmp.path(QStringLiteral("b.qor")),
+         {}},
+        {"failure, dialog cancelled",
+         tmp.path(QStringLiteral("x\\a.qor")),
+         {IDYES},
+         std::nullopt,
+         QString(),
+         {}},
+        {"no name",
+         QString(),
+         {IDYES},
+         tmp.path(QStringLiteral("c.qor")),
+         tmp.path(QStringLiteral("c.qor")),
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,14 +46,17 @@ public:
     {
         tmp.write(QStringLiteral("prog/hqor/main.htx"), "x");
         tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
-        const QByteArray entry("mot\0" "1\0Wort\0", 11);
+        const QByteArray entry("mot\0"
+                               "1\0Wort\0",
+                               11);
         tmp.write(QStringLiteral("prog/f_d.qor"), zlib::deflate(entry));
         tmp.write(QStringLiteral("prog/d_f.qor"), zlib::deflate(entry));
     }
     bool start() const { return startEditorFrom(programFile()); }
 
     // A library file of complete entries "word=meaning" (the first side foreign), with comments.
-    void writeLibrary(const QString &relative, const QStringList &entries, const QStringList &comments = {}) const
+    void writeLibrary(const QString &relative, const QStringList &entries,
+                      const QStringList &comments = {}) const
     {
         QString text;
         for (const QString &c : comments)
@@ -61,7 +64,8 @@ public:
         for (const QString &e : entries) {
             const QString word = e.section(u'=', 0, 0);
             const QString meaning = e.section(u'=', 1);
-            text += word + QStringLiteral("\r\n") + meaning + QStringLiteral("\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n");
+            text += word + QStringLiteral("\r\n") + meaning +
+                    QStringLiteral("\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n");
         }
         tmp.write(relative, toCp1252(text));
     }

@@ -20,19 +20,57 @@ TEST(EditorSettings, ReadTakesDefaultsAndBoundsByTheScreen)
     const Case cases[] = {
         {"a first start: 640 x 480, centred, status bar shown", {}, QSize(1024, 768), -1, -1, 640, 480, true},
         {"X -1 with Y 100: kept as they are", {"X=-1", "Y=100"}, QSize(1024, 768), -1, 100, 640, 480, true},
-        {"a width beyond the screen: the screen's width", {"W=5000"}, QSize(1024, 768), -1, -1, 1024, 480, true},
+        {"a width beyond the screen: the screen's width",
+         {"W=5000"},
+         QSize(1024, 768),
+         -1,
+         -1,
+         1024,
+         480,
+         true},
         {"a width below 640: 640", {"W=100"}, QSize(1024, 768), -1, -1, 640, 480, true},
-        {"a height beyond the screen: the screen's height", {"H=900"}, QSize(1024, 768), -1, -1, 640, 768, true},
-        {"left and top at most the screen less 640 x 480", {"X=2000", "Y=2000"}, QSize(1024, 768), 384, 288, 640, 480,
+        {"a height beyond the screen: the screen's height",
+         {"H=900"},
+         QSize(1024, 768),
+         -1,
+         -1,
+         640,
+         768,
+         true},
+        {"left and top at most the screen less 640 x 480",
+         {"X=2000", "Y=2000"},
+         QSize(1024, 768),
+         384,
+         288,
+         640,
+         480,
          true},
         {"left below -1: -1", {"X=-300"}, QSize(1024, 768), -1, -1, 640, 480, true},
-        {"800 x 600 at 100, 50 as stored", {"X=100", "Y=50", "W=800", "H=600"}, QSize(1024, 768), 100, 50, 800, 600,
+        {"800 x 600 at 100, 50 as stored",
+         {"X=100", "Y=50", "W=800", "H=600"},
+         QSize(1024, 768),
+         100,
+         50,
+         800,
+         600,
          true},
-        {"a value of the wrong type: its default", {"W:800", "Statusleiste:0"}, QSize(1024, 768), -1, -1, 640, 480,
+        {"a value of the wrong type: its default",
+         {"W:800", "Statusleiste:0"},
+         QSize(1024, 768),
+         -1,
+         -1,
+         640,
+         480,
          true},
         {"status bar off", {"Statusleiste=0"}, QSize(1024, 768), -1, -1, 640, 480, false},
-        {"a screen narrower than the window: the upper bound wins", {"X=10", "W=700"}, QSize(600, 400), -40, -80, 600,
-         400, true},
+        {"a screen narrower than the window: the upper bound wins",
+         {"X=10", "W=700"},
+         QSize(600, 400),
+         -40,
+         -80,
+         600,
+         400,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,7 +78,8 @@ TEST(EditorSettings, ReadTakesDefaultsAndBoundsByTheScreen)
         const QString key = EditorFixture::editorKey();
         for (const QString &value : c.values) {
             if (value.contains(u'='))
-                f.registry().writeDword(key, value.section(u'=', 0, 0), quint32(value.section(u'=', 1).toInt()));
+                f.registry().writeDword(key, value.section(u'=', 0, 0),
+                                        quint32(value.section(u'=', 1).toInt()));
             else
                 f.registry().writeString(key, value.section(u':', 0, 0), value.section(u':', 1));
         }
@@ -62,7 +101,8 @@ TEST(EditorSettings, WrittenValuesReadBackAndTheLastLibraryFollowsItsRule)
         QString stored;      // "LetzteBibliothek" in the store afterwards
     };
     const Case cases[] = {
-        {"a library: its name", QStringLiteral(u"C:\\Vokabeln\\Familie.asc"), QStringLiteral(u"C:\\Vokabeln\\Familie.asc")},
+        {"a library: its name", QStringLiteral(u"C:\\Vokabeln\\Familie.asc"),
+         QStringLiteral(u"C:\\Vokabeln\\Familie.asc")},
         {"a reopening that failed: written empty", QStringLiteral("-"), QString()},
         {"nothing: the stored name stays", QString(), QStringLiteral(u"C:\\alt.asc")},
     };
@@ -79,7 +119,8 @@ TEST(EditorSettings, WrittenValuesReadBackAndTheLastLibraryFollowsItsRule)
         written.StatusBar = false;
         written.SchemeName = QStringLiteral("blau");
         written.LibraryFolder = QStringLiteral(u"C:\\Vokabeln\\");
-        written.LastFiles = {QStringLiteral(u"C:\\a.asc"), QStringLiteral(u"C:\\b.asc"), QString(), QString()};
+        written.LastFiles = {QStringLiteral(u"C:\\a.asc"), QStringLiteral(u"C:\\b.asc"), QString(),
+                             QString()};
         written.LastLibrary = c.lastLibrary;
         ASSERT_TRUE(writeEditorSettings(key, written));
 
@@ -115,15 +156,16 @@ TEST(EditorSettings, SchemeAndLibraryFolderFallBack)
         {"empty values", QString(), DefaultSchemeName, f.libraryDir()},
         {"a scheme and a folder that exist", QStringLiteral("blau"), QStringLiteral("blau"),
          f.programDir() + QStringLiteral(u"Listen\\")},
-        {"a scheme whose file was deleted, a file's name in the folder", QStringLiteral("rot"), DefaultSchemeName,
-         f.programDir() + QStringLiteral(u"Listen\\")},
+        {"a scheme whose file was deleted, a file's name in the folder", QStringLiteral("rot"),
+         DefaultSchemeName, f.programDir() + QStringLiteral(u"Listen\\")},
         {"a folder without its backslash: its parent", QStringLiteral("BLAU"), QStringLiteral("BLAU"),
          f.programDir()},
         {"a folder that is gone", QStringLiteral("rot"), DefaultSchemeName, f.libraryDir()},
     };
     const QString folders[] = {QString(), f.programDir() + QStringLiteral(u"Listen\\"),
                                f.programDir() + QStringLiteral(u"Listen\\Familie.asc"),
-                               f.programDir() + QStringLiteral("Listen"), f.programDir() + QStringLiteral(u"weg\\")};
+                               f.programDir() + QStringLiteral("Listen"),
+                               f.programDir() + QStringLiteral(u"weg\\")};
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.name);

@@ -126,7 +126,8 @@ TEST(LibraryFileCommands, NewAsksAboutUnsavedChangesAndStopsWhenNothingWasSaved)
         f.window->NewX();
         ASSERT_FALSE(f.ui.messages().isEmpty()) << c.name;
         EXPECT_EQ(f.ui.messages().first().text, SaveQuestion) << c.name;
-        EXPECT_EQ(f.ui.messages().size(), 1) << c.name << ": " << f.ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(f.ui.messages().size(), 1)
+            << c.name << ": " << f.ui.messageTexts().join(u'|').toStdString();
         EXPECT_EQ(f.words(), c.cleared ? QStringList() : QStringList{QStringLiteral("chat")}) << c.name;
         EXPECT_EQ(Bibliothek->Modified, !c.cleared) << c.name;
         EXPECT_EQ(Bibliothek->VocCount(true), c.cleared ? 1 : 2) << c.name << ": the trailing empty entry";
@@ -168,7 +169,8 @@ TEST(LibraryFileCommands, OpenReplacesByTheFirstFileAndAppendsTheOthersInOrder)
     EXPECT_TRUE(Bibliothek->Modified) << "appended files make the library modified";
     EXPECT_EQ(f.window->LibInfo->toPlainText(), QStringLiteral("Kommentar A"));
     EXPECT_EQ(f.window->StatusPanels[1]->text(), QStringLiteral("4 Vokabeln"));
-    EXPECT_EQ(f.recentFiles(), QStringList(TLastFiles::Slots, QString())) << "opening leaves the recent files";
+    EXPECT_EQ(f.recentFiles(), QStringList(TLastFiles::Slots, QString()))
+        << "opening leaves the recent files";
 }
 
 TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
@@ -182,9 +184,17 @@ TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
         bool keepsName;
     } cases[] = {
         {"cancelled", {}, {QStringLiteral("vieux")}, false, false},
-        {"damaged part-way", QByteArray("un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\ndeux\r\nzwei\r\n\r\n\r\n0\r\n\r\n0\r\nx\r\n"),
-         {QStringLiteral("un")}, true, false},
-        {"sound", QByteArray("un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n"), {QStringLiteral("un")}, false, true},
+        {"damaged part-way",
+         QByteArray("un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\ndeux\r\nzwei\r\n\r\n\r\n0\r\n\r\n0\r"
+                    "\nx\r\n"),
+         {QStringLiteral("un")},
+         true,
+         false},
+        {"sound",
+         QByteArray("un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n"),
+         {QStringLiteral("un")},
+         false,
+         true},
     };
     for (const auto &c : cases) {
         LibraryCommands f;
@@ -196,7 +206,8 @@ TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
         }
         f.window->OpenX();
         EXPECT_EQ(f.words(), c.words) << c.name;
-        EXPECT_EQ(f.ui.messages().size(), c.told ? 2 : 1) << c.name << ": " << f.ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(f.ui.messages().size(), c.told ? 2 : 1)
+            << c.name << ": " << f.ui.messageTexts().join(u'|').toStdString();
         if (!c.content.isEmpty()) {
             EXPECT_EQ(Bibliothek->FileName.isEmpty(), !c.keepsName) << c.name;
         }
@@ -208,7 +219,8 @@ TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
 TEST(LibraryFileCommands, SavingADamagedLibraryAsksForAName)
 {
     LibraryCommands f;
-    const QByteArray damaged("un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\ndeux\r\nzwei\r\n\r\n\r\n0\r\n\r\n0\r\nx\r\n");
+    const QByteArray damaged(
+        "un\r\neins\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\ndeux\r\nzwei\r\n\r\n\r\n0\r\n\r\n0\r\nx\r\n");
     f.tmp.write(QStringLiteral("prog/Vokabeln (F)/d.asc"), damaged);
     f.ui.answerOpen({f.library(QStringLiteral("d.asc"))});
     f.window->OpenX();
@@ -264,7 +276,8 @@ TEST(LibraryFileCommands, SaveWritesOrKeepsTheLibraryModified)
         } else if (!c.saveAs) {
             EXPECT_TRUE(Bibliothek->LetzteBibliothek.isEmpty()) << c.name;
         }
-        const bool told = f.ui.messageTexts().join(u'|').contains(QStringLiteral("Fehler beim Speichern der Bibliothek!"));
+        const bool told =
+            f.ui.messageTexts().join(u'|').contains(QStringLiteral("Fehler beim Speichern der Bibliothek!"));
         EXPECT_EQ(told, QString::fromLatin1(c.name) == QLatin1String("unwritable place")) << c.name;
     }
 }
@@ -340,12 +353,30 @@ TEST(LibraryFileCommands, ImportUsesTheDialogsChoicesAndRemembersThem)
         bool chooseFile;
         QStringList words;
     } cases[] = {
-        {"tab item", true, QStringLiteral("Tabulator [TAB]"), QStringLiteral("Vokabel, Bedeutung"), true,
+        {"tab item",
+         true,
+         QStringLiteral("Tabulator [TAB]"),
+         QStringLiteral("Vokabel, Bedeutung"),
+         true,
          {QStringLiteral("un;x"), QStringLiteral("deux;y")}},
-        {"typed semicolon", true, QStringLiteral(";"), QStringLiteral("Vokabel, Bedeutung"), true,
+        {"typed semicolon",
+         true,
+         QStringLiteral(";"),
+         QStringLiteral("Vokabel, Bedeutung"),
+         true,
          {QStringLiteral("un"), QStringLiteral("deux")}},
-        {"dialog cancelled", false, QStringLiteral(";"), QStringLiteral("Vokabel, Bedeutung"), false, {"alt"}},
-        {"file dialog cancelled", true, QStringLiteral(";"), QStringLiteral("Vokabel, Bedeutung"), false, {"alt"}},
+        {"dialog cancelled",
+         false,
+         QStringLiteral(";"),
+         QStringLiteral("Vokabel, Bedeutung"),
+         false,
+         {"alt"}},
+        {"file dialog cancelled",
+         true,
+         QStringLiteral(";"),
+         QStringLiteral("Vokabel, Bedeutung"),
+         false,
+         {"alt"}},
     };
     for (const auto &c : cases) {
         LibraryCommands f;
@@ -370,16 +401,19 @@ TEST(LibraryFileCommands, ImportUsesTheDialogsChoicesAndRemembersThem)
         if (c.chooseFile) {
             EXPECT_EQ(registry.readString(key, QStringLiteral("Trennzeichen")), c.separator) << c.name;
             EXPECT_EQ(registry.readString(key, QStringLiteral("Struktur")), c.structure) << c.name;
-            EXPECT_EQ(registry.readString(key, QStringLiteral("Verzeichnis")), f.tmp.path(QStringLiteral("import\\")))
+            EXPECT_EQ(registry.readString(key, QStringLiteral("Verzeichnis")),
+                      f.tmp.path(QStringLiteral("import\\")))
                 << c.name;
-            EXPECT_TRUE(Bibliothek->FileName.isEmpty()) << c.name << ": a save must not overwrite the text file";
+            EXPECT_TRUE(Bibliothek->FileName.isEmpty())
+                << c.name << ": a save must not overwrite the text file";
             EXPECT_EQ(f.ui.fileDialogs().first().filter, QStringLiteral("Text-Dateien|*.txt")) << c.name;
             EXPECT_EQ(f.ui.fileDialogs().first().initialFolder, f.libraryDir()) << c.name;
         } else {
             EXPECT_FALSE(registry.valueExists(key, QStringLiteral("Trennzeichen"))) << c.name;
             EXPECT_EQ(f.ui.fileDialogs().size(), c.accept ? 1 : 0) << c.name;
         }
-        EXPECT_EQ(f.window->StatusPanels[1]->text(), QString::number(c.words.size()) + QStringLiteral(" Vokabeln"))
+        EXPECT_EQ(f.window->StatusPanels[1]->text(),
+                  QString::number(c.words.size()) + QStringLiteral(" Vokabeln"))
             << c.name;
     }
 }
@@ -388,8 +422,9 @@ TEST(LibraryFileCommands, ImportOffersTheChoicesLastUsed)
 {
     LibraryCommands f;
     f.tmp.makeFolder(QStringLiteral("import"));
-    writeImportSettings(UserRegistryKey(), {QStringLiteral("Semikolon [;]"), QStringLiteral("Vokabel, Bedeutung, Wortart"),
-                                            f.tmp.path(QStringLiteral("import\\"))});
+    writeImportSettings(UserRegistryKey(),
+                        {QStringLiteral("Semikolon [;]"), QStringLiteral("Vokabel, Bedeutung, Wortart"),
+                         f.tmp.path(QStringLiteral("import\\"))});
     QString separator, structure;
     setDialogRunner([&](QDialog &dialog) {
         auto &import = dynamic_cast<TImport &>(dialog);

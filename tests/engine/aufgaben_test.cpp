@@ -77,7 +77,8 @@ TEST(DragList, BlocksAndHolesUnderAPoint)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(list.BlockAt(c.point.x(), c.point.y()), c.block);
-        EXPECT_EQ(list.BlockTextAt(c.point.x(), c.point.y()), c.block < 0 ? QString() : list.Blocks[c.block].Text);
+        EXPECT_EQ(list.BlockTextAt(c.point.x(), c.point.y()),
+                  c.block < 0 ? QString() : list.Blocks[c.block].Text);
     }
     EXPECT_EQ(list.FindHoleAt(300, 50), 1);
     EXPECT_EQ(list.FindHoleAt(301, 50), -1) << "only the exact corner";
@@ -94,12 +95,9 @@ TEST(DragList, SnapMargin)
         int hole;
         QPoint moved;
     } cases[] = {
-        {"inside the hole", {150, 60}, 0, {105, 53}},
-        {"8 pixels left of it", {92, 60}, 0, {105, 53}},
-        {"8 pixels below it", {150, 78}, 0, {105, 53}},
-        {"9 pixels left of it", {91, 60}, -1, {91, 60}},
-        {"9 pixels above it", {150, 41}, -1, {150, 41}},
-        {"the second hole", {400, 70}, 1, {305, 53}},
+        {"inside the hole", {150, 60}, 0, {105, 53}},    {"8 pixels left of it", {92, 60}, 0, {105, 53}},
+        {"8 pixels below it", {150, 78}, 0, {105, 53}},  {"9 pixels left of it", {91, 60}, -1, {91, 60}},
+        {"9 pixels above it", {150, 41}, -1, {150, 41}}, {"the second hole", {400, 70}, 1, {305, 53}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,12 +24,13 @@ TEST(ShowMessageBox, CaptionAndDefaultFlags)
 TEST(FindFiles, CountsThisLevelAndListsAllLevels)
 {
     test::TempFolder tmp;
-    for (const char *f : {"Song.MP3", "b.mp3", "c.wav", "notes.txt", "sub/d.mp3", "sub/deeper/e.Mp3", "sub/f.ogg",
-                          ".hidden/g.mp3", "z.mp3"})
+    for (const char *f : {"Song.MP3", "b.mp3", "c.wav", "notes.txt", "sub/d.mp3", "sub/deeper/e.Mp3",
+                          "sub/f.ogg", ".hidden/g.mp3", "z.mp3"})
         tmp.write(QString::fromUtf8(f), "x");
     QDir().mkpath(tmp.nativePath(QStringLiteral("target")));
     tmp.write(QStringLiteral("target/h.mp3"), "x");
-    ASSERT_TRUE(QFile::link(tmp.nativePath(QStringLiteral("target")), tmp.nativePath(QStringLiteral("link"))));
+    ASSERT_TRUE(
+        QFile::link(tmp.nativePath(QStringLiteral("target")), tmp.nativePath(QStringLiteral("link"))));
 
     QStringList list;
     EXPECT_EQ(FindFiles(tmp.path().chopped(1), &list, QStringLiteral(".mp3")), 3);
@@ -76,7 +77,10 @@ TEST(TXStream, LinesEndAtAnyControlCharacter)
         {"tab ends the line", QByteArray("x\ty"), {"x", "y"}},
         {"single CR and LF", QByteArray("1\r2\n3\n"), {"1", "2", "3"}},
         {"LF CR is two separators", QByteArray("1\n\r2"), {"1", "", "2"}},
-        {"Windows-1252 text", QByteArray("Gr\xFC\xDF" "e \x80"), {QStringLiteral("Grüße €")}},
+        {"Windows-1252 text",
+         QByteArray("Gr\xFC\xDF"
+                    "e \x80"),
+         {QStringLiteral("Grüße €")}},
         {"empty", QByteArray(), {}},
     };
     for (const Case &c : cases) {

@@ -190,7 +190,9 @@ TEST(DragExercise, AMissedDropGlidesBack)
     } cases[] = {
         {"9 pixels left of the hole", QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1>"), {-9, 5}},
         {"9 pixels above it", QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1>"), {20, -9}},
-        {"the wrong word on it", QStringLiteral("<A DRAG>Baum</A><KLOTZ FALSCH=\"Haus\" Y=200 LEFT=300 NR=1>"), {5, 5}},
+        {"the wrong word on it",
+         QStringLiteral("<A DRAG>Baum</A><KLOTZ FALSCH=\"Haus\" Y=200 LEFT=300 NR=1>"),
+         {5, 5}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +297,8 @@ TEST(DragExercise, HoverAndPickUpFindBlocksAndParts)
 {
     ZeroRandom random;
     ExercisePage p;
-    p.show(QStringLiteral("<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1><SATZ TEILE=\"a/b\" COORDS=40,400,500,30>"));
+    p.show(QStringLiteral(
+        "<A DRAG>Baum</A><KLOTZ Y=200 LEFT=300 NR=1><SATZ TEILE=\"a/b\" COORDS=40,400,500,30>"));
     ExerciseLists &l = p.lists();
     EXPECT_TRUE(l.OverDragItem(QPoint(310, 205)));
     const tSatzteil part = l.Satzbau.Sentences[0]->Parts[1];
@@ -380,7 +383,8 @@ TEST(AnswerExercise, AGapWithoutCommandBecomesText)
     EXPECT_FALSE(l.AllExercisesDone());
     const int run = p.exerciseRun();
     EXPECT_EQ(field->RunIndex, run);
-    EXPECT_EQ(field->Bounds(), RunRect(p.page.LaidOut[run]).adjusted(0, -2, 0, 2)) << "bordered: 2 higher, 4 taller";
+    EXPECT_EQ(field->Bounds(), RunRect(p.page.LaidOut[run]).adjusted(0, -2, 0, 2))
+        << "bordered: 2 higher, 4 taller";
     EXPECT_EQ(field->Margin(), 0);
     EXPECT_FALSE(l.Tipp.Fields[0].Background.isNull());
 
@@ -499,7 +503,8 @@ TEST(AnswerExercise, AClosedGapShowsItsTextWhereTheFieldStood)
 TEST(Solved, AllExercisesDone)
 {
     ExercisePage p;
-    p.show(QStringLiteral("<A GAP LSG=\"a\" HELP=\"\">a</A><A DRAG>b</A><SATZ TEILE=\"x/y\" COORDS=40,400,300,30>"));
+    p.show(QStringLiteral(
+        "<A GAP LSG=\"a\" HELP=\"\">a</A><A DRAG>b</A><SATZ TEILE=\"x/y\" COORDS=40,400,300,30>"));
     ExerciseLists &l = p.lists();
     EXPECT_FALSE(l.AllExercisesDone());
     l.Tipp.Fields[0].Edit->SetVisible(false);
@@ -514,7 +519,8 @@ TEST(Solved, AllExercisesDone)
     EXPECT_TRUE(l.CheckSolved());
     EXPECT_EQ(l.Drag.BlockCount(), 0);
     EXPECT_EQ(p.screen.solved, 1);
-    EXPECT_EQ(p.screen.frames, ExerciseLists::kSolvedDuration / ExerciseLists::kFrameInterval) << "the praise";
+    EXPECT_EQ(p.screen.frames, ExerciseLists::kSolvedDuration / ExerciseLists::kFrameInterval)
+        << "the praise";
 }
 
 TEST(Praise, RunsForItsDurationOnTheClock)
@@ -553,7 +559,8 @@ TEST(Praise, TheTextFitsThePage)
     EXPECT_LT(points, 48);
     EXPECT_EQ(points % 2, 0);
     auto width = [&](int pt) {
-        return QFontMetrics(qor::pointFont(QStringLiteral("Times New Roman"), pt, false, true)).horizontalAdvance(text);
+        return QFontMetrics(qor::pointFont(QStringLiteral("Times New Roman"), pt, false, true))
+            .horizontalAdvance(text);
     };
     EXPECT_LE(width(points), 760);
     EXPECT_GT(width(points + 2), 760) << "2 points at a time";

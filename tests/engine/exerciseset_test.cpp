@@ -62,11 +62,21 @@ TEST(ExerciseSet, ReadsHeaderItemsAndTrailer)
         QString trailer;
         int picks;
     } cases[] = {
-        {"three items between header and trailer", "QOR!05Kopf <EX> eins <EX>zwei\r\n<EX> drei </EX> Schluss", -1,
-         "Kopf", {"eins", "zwei", "drei"}, loaded(" Schluss"), 5},
+        {"three items between header and trailer",
+         "QOR!05Kopf <EX> eins <EX>zwei\r\n<EX> drei </EX> Schluss",
+         -1,
+         "Kopf",
+         {"eins", "zwei", "drei"},
+         loaded(" Schluss"),
+         5},
         {"the link's picks win over the file's", "QOR!05k<EX>a</EX>", 2, "k", {"a"}, loaded(""), 2},
-        {"without </EX> the rest is the last item, and no trailer", "QOR!01k<EX>a<EX>b ohne Ende", -1, "k",
-         {"a", "b ohne Ende"}, "", 1},
+        {"without </EX> the rest is the last item, and no trailer",
+         "QOR!01k<EX>a<EX>b ohne Ende",
+         -1,
+         "k",
+         {"a", "b ohne Ende"},
+         "",
+         1},
         {"without <EX> the set has no items", "QOR!01nur ein Rahmen", -1, "nur ein Rahmen", {}, "", 1},
         {"the marks are compared in exact case", "QOR!01k<ex>a</ex>", -1, "k<ex>a</ex>", {}, "", 1},
         {"empty items are items", "QOR!01<EX><EX>x</EX>", -1, "", {"", "x"}, loaded(""), 1},
@@ -129,7 +139,7 @@ TEST(ExerciseSet, SmallSetsStillChooseAndAvoidTheLatest)
         int count;
         bool stuck; // a generator that always answers the first item
     } cases[] = {
-        {"one item", 1, false},   {"two items", 2, false},  {"five items", 5, false},
+        {"one item", 1, false},      {"two items", 2, false},         {"five items", 5, false},
         {"twenty items", 20, false}, {"twenty-one items", 21, false}, {"a stuck generator", 25, true},
     };
     for (const Case &c : cases) {
@@ -211,7 +221,8 @@ TEST(ExerciseSet, ItemPagesCountDownThePicks)
     PageDocument &page = t.page;
     page.CurrentSet.PicksLeft = 2;
     ASSERT_TRUE(page.ShowExerciseSet(loaded("QOR!09Kopf <EX>eins<EX>zwei</EX><if #ex>imItem</if>")));
-    EXPECT_EQ(page.Aliases ? page.Aliases->Value("#next") : QString(), QStringLiteral("ex")) << "one pick left";
+    EXPECT_EQ(page.Aliases ? page.Aliases->Value("#next") : QString(), QStringLiteral("ex"))
+        << "one pick left";
     EXPECT_TRUE(textsOf(page).contains(QStringLiteral("imItem"))) << "#ex holds while an item is built";
     EXPECT_FALSE(page.ExerciseItemShown);
     ASSERT_TRUE(page.PickExercise(-1));
@@ -270,7 +281,8 @@ TEST_F(SetControl, ALinkStartsTheSetAndPlusContinues)
     EXPECT_EQ(page.Aufgaben(), 3);
     EXPECT_FALSE(item().isEmpty());
     EXPECT_EQ(page.Page().Title, QStringLiteral("Satz"));
-    EXPECT_EQ(page.Page().CurrentSet.Continuation, QStringLiteral("ende.htx")) << "the alias of the link's page";
+    EXPECT_EQ(page.Page().CurrentSet.Continuation, QStringLiteral("ende.htx"))
+        << "the alias of the link's page";
     EXPECT_EQ(page.Page().History, QStringList{tmp.path(QStringLiteral("start.htx"))});
     EXPECT_EQ(page.XFile(), QStringLiteral("start.htx")) << "the set is shown in the link's page";
 

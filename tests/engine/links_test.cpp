@@ -112,7 +112,10 @@ struct LinkControl : ::testing::Test
         PageDocument::SetProgramFolder(QString());
     }
 
-    void writePage(const QString &name, const QByteArray &markup) { tmp.write(name, zlib::deflate(markup, 9)); }
+    void writePage(const QString &name, const QByteArray &markup)
+    {
+        tmp.write(name, zlib::deflate(markup, 9));
+    }
     void open(const QString &name, const QByteArray &markup)
     {
         writePage(name, markup);
@@ -139,13 +142,19 @@ struct LinkControl : ::testing::Test
         QCoreApplication::sendEvent(&page, &e);
     }
     void press(QPoint at, Qt::MouseButton b = Qt::LeftButton) { mouse(QEvent::MouseButtonPress, at, b, b); }
-    void release(QPoint at, Qt::MouseButton b = Qt::LeftButton) { mouse(QEvent::MouseButtonRelease, at, b, {}); }
+    void release(QPoint at, Qt::MouseButton b = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonRelease, at, b, {});
+    }
     void click(QPoint at, Qt::MouseButton b = Qt::LeftButton)
     {
         press(at, b);
         release(at, b);
     }
-    void move(QPoint at, Qt::MouseButtons buttons = {}) { mouse(QEvent::MouseMove, at, Qt::NoButton, buttons); }
+    void move(QPoint at, Qt::MouseButtons buttons = {})
+    {
+        mouse(QEvent::MouseMove, at, Qt::NoButton, buttons);
+    }
     void key(int code, const QString &text = {})
     {
         QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, text);
@@ -175,21 +184,36 @@ TEST_F(LinkControl, FollowLinkTestsTheTargetInItsOrder)
         QStringList commands;
         QStringList messages;
         QString shown = QStringLiteral("start.htx"); // the page shown afterwards
-        QStringList opened = {};                    // what the shell was asked to open
+        QStringList opened = {};                     // what the shell was asked to open
         std::function<void()> setup = {};
         std::function<void()> check = {};
     };
     const Case cases[] = {
         {"an empty target does nothing", "", {}, {}},
-        {"+ and a name toggles that check box and tells the host", "+mit", {"+mit"}, {}, "start.htx", {}, {},
+        {"+ and a name toggles that check box and tells the host",
+         "+mit",
+         {"+mit"},
+         {},
+         "start.htx",
+         {},
+         {},
          [&] { EXPECT_TRUE(page.IsCondition(QStringLiteral("mit"))); }},
-        {"an unknown check box is clear", "+fehlt", {"-fehlt"}, {}, "start.htx", {},
+        {"an unknown check box is clear",
+         "+fehlt",
+         {"-fehlt"},
+         {},
+         "start.htx",
+         {},
          [&] { page.SetCondition(QStringLiteral("fehlt"), true); },
          [&] { EXPECT_FALSE(page.IsCondition(QStringLiteral("fehlt"))); }},
         {"+ alone without a continuation does nothing", "+", {}, {}},
         {"?word without a right-click handler goes on (to nothing)", "?maison", {}, {}},
-        {"?word goes to the right-click handler with an empty rectangle", "?maison", {"rechts:maison"}, {},
-         "start.htx", {},
+        {"?word goes to the right-click handler with an empty rectangle",
+         "?maison",
+         {"rechts:maison"},
+         {},
+         "start.htx",
+         {},
          [&] {
              page.OnRightClick = [&](TXPage *sender, QRect &r, const QString &text) {
                  EXPECT_EQ(sender, &page);
@@ -201,11 +225,20 @@ TEST_F(LinkControl, FollowLinkTestsTheTargetInItsOrder)
         {"an alias is followed", "#weiter", {"weiter"}, {}},
         {"an alias to a page", "#seite", {}, {}, "seite2.htx"},
         {"an unknown alias ends the link", "#fehlt", {}, {}},
-        {"a web address opens through the shell", "http://www.example.org/", {}, {}, "start.htx",
+        {"a web address opens through the shell",
+         "http://www.example.org/",
+         {},
+         {},
+         "start.htx",
          {"http://www.example.org/"}},
-        {"a web address that cannot be opened is reported", "http://www.example.org/x", {},
-         {QStringLiteral("Internet-Verbindung konnte nicht geöffnet werden!")}, "start.htx",
-         {"http://www.example.org/x"}, [&] { shell.succeeds = false; }, [&] { shell.succeeds = true; }},
+        {"a web address that cannot be opened is reported",
+         "http://www.example.org/x",
+         {},
+         {QStringLiteral("Internet-Verbindung konnte nicht geöffnet werden!")},
+         "start.htx",
+         {"http://www.example.org/x"},
+         [&] { shell.succeeds = false; },
+         [&] { shell.succeeds = true; }},
         {"https is not a web address of links", "https://www.example.org/", {}, {}},
         {"a command goes to the host", "§goabfrage", {"goabfrage"}, {}},
         {"a bracketed command, then its page", "§[kapitel]seite2.htx", {"kapitel"}, {}, "seite2.htx"},
@@ -213,13 +246,24 @@ TEST_F(LinkControl, FollowLinkTestsTheTargetInItsOrder)
         {"the section sign alone is an empty command", "§", {""}, {}},
         {"rec without a recorder goes to the host", "§rec", {"rec"}, {}},
         {"bracketed rec always goes to the host", "§[rec]", {"rec"}, {}},
-        {"a multiple-choice answer goes to the question's command", "§mchx-[chat]", {"vokabel-[chat]"}, {},
-         "start.htx", {}, [&] { page.Page().MultipleReaction = QStringLiteral("vokabel"); },
+        {"a multiple-choice answer goes to the question's command",
+         "§mchx-[chat]",
+         {"vokabel-[chat]"},
+         {},
+         "start.htx",
+         {},
+         [&] { page.Page().MultipleReaction = QStringLiteral("vokabel"); },
          [&] {
              EXPECT_TRUE(page.Page().MultipleChoices.isEmpty());
              page.Page().MultipleReaction.clear();
          }},
-        {"@ shows a popup text at the link", "@Ein Hinweis", {}, {}, "start.htx", {}, {},
+        {"@ shows a popup text at the link",
+         "@Ein Hinweis",
+         {},
+         {},
+         "start.htx",
+         {},
+         {},
          [&] {
              ASSERT_TRUE(page.PopupLabel());
              EXPECT_FALSE(page.PopupLabel()->isHidden());
@@ -227,34 +271,79 @@ TEST_F(LinkControl, FollowLinkTestsTheTargetInItsOrder)
          }},
         {"ex without a set", "eX", {}, {QStringLiteral("Keine Aufgaben vorhanden!")}},
         {"END ends the program", "END", {}, {}, "start.htx", {}, {}, [&] { EXPECT_EQ(terminations, 1); }},
-        {"end in small letters is no end", "end", {}, {}, "start.htx", {}, {}, [&] { EXPECT_EQ(terminations, 1); }},
-        {"- goes back", "-", {}, {}, "seite2.htx", {},
-         [&] { page.Page().History = {tmp.path(QStringLiteral("seite2.htx")), start}; },
+        {"end in small letters is no end",
+         "end",
+         {},
+         {},
+         "start.htx",
+         {},
+         {},
+         [&] { EXPECT_EQ(terminations, 1); }},
+        {"- goes back",
+         "-",
+         {},
+         {},
+         "seite2.htx",
+         {},
+         [&] {
+             page.Page().History = {tmp.path(QStringLiteral("seite2.htx")), start};
+         },
          [&] { EXPECT_EQ(page.Page().History, QStringList{tmp.path(QStringLiteral("seite2.htx"))}); }},
-        {"- on the first page takes its entry and loads nothing", "-", {}, {}, "start.htx", {}, {},
+        {"- on the first page takes its entry and loads nothing",
+         "-",
+         {},
+         {},
+         "start.htx",
+         {},
+         {},
          [&] { EXPECT_TRUE(page.Page().History.isEmpty()); }},
-        {"+ continues the exercise set", "+", {}, {}, "seite2.htx", {},
+        {"+ continues the exercise set",
+         "+",
+         {},
+         {},
+         "seite2.htx",
+         {},
          [&] { page.Page().CurrentSet.Continuation = QStringLiteral("seite2.htx"); },
          [&] { page.Page().CurrentSet.Continuation.clear(); }},
-        {"a target beginning with ex is an exercise link", "exercise.htx", {},
+        {"a target beginning with ex is an exercise link",
+         "exercise.htx",
+         {},
          {QStringLiteral("EX nicht gefunden"), QStringLiteral("FILE= nicht gefunden")}},
         {".htx opens a page", "seite2.htx", {}, {}, "seite2.htx"},
         {".hqor opens a page", "seite3.hqor", {}, {}, "seite3.hqor"},
         {".html opens a page", "seite4.html", {}, {}, "seite4.html"},
         {"an extension in capitals is no page", "SEITE2.HTX", {}, {}},
-        {".wav plays", "klang.wav", {}, {}, "start.htx", {}, {},
+        {".wav plays",
+         "klang.wav",
+         {},
+         {},
+         "start.htx",
+         {},
+         {},
          [&] {
              QString mode;
              EXPECT_EQ(mci::sendString(QStringLiteral("status welle mode"), &mode), 0);
              EXPECT_EQ(mode, QStringLiteral("playing"));
          }},
         {"a missing sound is quiet", "fehlt.wav", {}, {}},
-        {".pdf opens through the shell", "doku.pdf", {}, {}, "start.htx", {tmp.path(QStringLiteral("doku.pdf"))}},
-        {"a missing document is reported", "fehlt.pdf", {},
+        {".pdf opens through the shell",
+         "doku.pdf",
+         {},
+         {},
+         "start.htx",
+         {tmp.path(QStringLiteral("doku.pdf"))}},
+        {"a missing document is reported",
+         "fehlt.pdf",
+         {},
          {tmp.nativePath(QStringLiteral("fehlt.pdf")) + QStringLiteral(" konnte nicht gefunden werden!")}},
-        {"a document the shell cannot open is reported", "doku.pdf", {},
-         {tmp.nativePath(QStringLiteral("doku.pdf")) + QStringLiteral(" konnte nicht geöffnet werden!")}, "start.htx",
-         {tmp.path(QStringLiteral("doku.pdf"))}, [&] { shell.succeeds = false; }, [&] { shell.succeeds = true; }},
+        {"a document the shell cannot open is reported",
+         "doku.pdf",
+         {},
+         {tmp.nativePath(QStringLiteral("doku.pdf")) + QStringLiteral(" konnte nicht geöffnet werden!")},
+         "start.htx",
+         {tmp.path(QStringLiteral("doku.pdf"))},
+         [&] { shell.succeeds = false; },
+         [&] { shell.succeeds = true; }},
         {"any other extension does nothing", "hilfe.txt", {}, {}},
     };
     for (const Case &c : cases) {
@@ -351,7 +440,9 @@ TEST_F(LinkControl, HostCommandsRunWithMouseInputOffAndAnHourglass)
     EXPECT_EQ(commands, (QStringList{"lang", "vor"}));
 
     // A host that hides the cursor keeps it hidden.
-    page.OnCommand = [&](TXPage *, const QString &) { QGuiApplication::changeOverrideCursor(Qt::BlankCursor); };
+    page.OnCommand = [&](TXPage *, const QString &) {
+        QGuiApplication::changeOverrideCursor(Qt::BlankCursor);
+    };
     page.FollowLink(QStringLiteral("§verstecken"), {});
     ASSERT_TRUE(QGuiApplication::overrideCursor());
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
@@ -377,7 +468,7 @@ TEST_F(LinkControl, RecorderWordsToggleThePagesRecorder)
         const char *target;
         int state;
     } steps[] = {
-        {"§rec", TBaseRec::Recording}, {"§rec", TBaseRec::Stopped}, {"§play", TBaseRec::Playing},
+        {"§rec", TBaseRec::Recording}, {"§rec", TBaseRec::Stopped},  {"§play", TBaseRec::Playing},
         {"§play", TBaseRec::Stopped},  {"§play", TBaseRec::Playing}, {"§rec", TBaseRec::Recording},
     };
     for (const Step &s : steps) {
@@ -558,8 +649,9 @@ TEST_F(LinkControl, RightButtonAsksForTheWordOrPopsUpTheMenu)
 
     // The word at the bottom of a page scrolled down.
     const TWordList &words = page.Page().Words;
-    auto entry = std::find_if(words.Entries.begin(), words.Entries.end(),
-                              [&](const TWordEntry &e) { return words.WordOf(e) == QLatin1String("Maison"); });
+    auto entry = std::find_if(words.Entries.begin(), words.Entries.end(), [&](const TWordEntry &e) {
+        return words.WordOf(e) == QLatin1String("Maison");
+    });
     ASSERT_NE(entry, words.Entries.end());
     const QRect word(QPoint(entry->Left, entry->Top), QPoint(entry->Right - 1, entry->Bottom - 1));
     page.SetScrollParams(word.top() - 100);
@@ -759,7 +851,8 @@ TEST_F(LinkControl, AutoJumpFollowsItsTargetOnTheClock)
         {"the page jumps", {}, true, "ziel.htx"},
         {"a page left before the timer fires does not jump",
          [&] { page.SetXFile(tmp.path(QStringLiteral("anders.htx"))); }, true, "anders.htx"},
-        {"a page cleared before the timer fires does not jump", [&] { page.ClearPage(); }, true, "warten.htx"},
+        {"a page cleared before the timer fires does not jump", [&] { page.ClearPage(); }, true,
+         "warten.htx"},
         {"without AutoJump the timer ends without a jump", {}, false, "warten.htx"},
     };
     for (const Case &c : cases) {

@@ -21,7 +21,9 @@ TEST(Tokenizer, MarkupToRuns)
         {"a trailing blank stays pending", "eins   ", {"eins"}},
         {"a blank inside a link is part of it", "<a>zwei Wörter</a>", {"zwei@0", "_@0", "Wörter@0"}},
         {"a blank before a link is not", "vor <a>Link</a> nach", {"vor", "_", "Link@0", "_", "nach"}},
-        {"a blank right after the link's start is not part of it, one before its end is", "vor<a> Link </a>nach", {"vor", "_", "Link@0", "_@0", "nach"}},
+        {"a blank right after the link's start is not part of it, one before its end is",
+         "vor<a> Link </a>nach",
+         {"vor", "_", "Link@0", "_@0", "nach"}},
         {"two links side by side", "<a>eins</a> <a>zwei</a>", {"eins@0", "_", "zwei@1"}},
         {"<< stands for one <", "a <<b> c", {"a", "_", "<b>", "_", "c"}},
         {"<< inside a word splits it", "ab<<c", {"ab", "<c"}},
@@ -119,14 +121,21 @@ TEST(Substitution, VariablesAndTheHost)
     } cases[] = {
         {"a plain value", {{"name", "Anna"}}, false, "Hallo $[name]!", {"Hallo", "_", "Anna", "!"}},
         {"names ignore case", {{"Name", "Anna"}}, false, "$[NAME]", {"Anna"}},
-        {"markup in a value is parsed", {{"x", "fett<br>neu"}}, false, "a $[x] b", {"a", "_", "fett", "BR", "neu", "_", "b"}},
+        {"markup in a value is parsed",
+         {{"x", "fett<br>neu"}},
+         false,
+         "a $[x] b",
+         {"a", "_", "fett", "BR", "neu", "_", "b"}},
         {"an unset name without host", {}, false, "$[fehlt]", {"[undefined]"}},
         {"the host answers an unset name", {}, true, "$[user]", {"(user)"}},
         {"the host answers a # value", {{"v", "#code"}}, true, "$[v]", {"(#code)"}},
         {"other values do not reach the host", {{"v", "wert"}}, true, "$[v]", {"wert"}},
         {"an empty value gives nothing", {{"leer", ""}}, true, "a $[leer] b", {"a", "_", "b"}},
         {"a $ inside a word is text", {{"x", "X"}}, false, "($[x])", {"($[x])"}},
-        {"a value ending in a reference", {{"a", "eins $[b]"}, {"b", "zwei"}}, false, "$[a] drei",
+        {"a value ending in a reference",
+         {{"a", "eins $[b]"}, {"b", "zwei"}},
+         false,
+         "$[a] drei",
          {"eins", "_", "zwei", "_", "drei"}},
         {"a reference at the end of the page", {{"a", "x"}}, false, "$[a", {"x"}},
         {"a lone $ at the end", {}, false, "a $", {"a", "_", "[undefined]"}},
@@ -164,7 +173,8 @@ TEST(Substitution, SelfReferenceStopsAndShowsTheRestLiterally)
         const QStringList runs = t.runs();
         ASSERT_FALSE(runs.isEmpty());
         EXPECT_EQ(runs.last(), QStringLiteral("Ende")) << "the rest of the page follows";
-        EXPECT_TRUE(runs.join(u' ').contains(QStringLiteral("$[x]")) || runs.join(u' ').contains(QStringLiteral("$[y]")))
+        EXPECT_TRUE(runs.join(u' ').contains(QStringLiteral("$[x]")) ||
+                    runs.join(u' ').contains(QStringLiteral("$[y]")))
             << "the reference past the limit shows as written";
         EXPECT_LT(runs.size(), 20000);
     }

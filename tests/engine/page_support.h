@@ -29,8 +29,10 @@ public:
             else if (e.Name == QLatin1String("X"))
                 e.Handler = [](TagCall &c) { c.XPosition = c.Argument.toInt(); };
         }
-        tags.push_back(TagEntry{QStringLiteral("POP"), false, false, [](TagCall &c) { c.Format.Font.Popup = true; }});
-        tags.push_back(TagEntry{QStringLiteral("/POP"), false, false, [](TagCall &c) { c.Format.Font.Popup = false; }});
+        tags.push_back(
+            TagEntry{QStringLiteral("POP"), false, false, [](TagCall &c) { c.Format.Font.Popup = true; }});
+        tags.push_back(
+            TagEntry{QStringLiteral("/POP"), false, false, [](TagCall &c) { c.Format.Font.Popup = false; }});
         page.Tags = &tags;
     }
 
@@ -51,12 +53,24 @@ public:
         for (const TXText &r : page.Runs) {
             QString s;
             switch (r.Kind) {
-            case rkText: s = r.Text; break;
-            case rkBlank: s = QStringLiteral("_"); break;
-            case rkLineBreak: s = QStringLiteral("BR"); break;
-            case rkParagraph: s = QStringLiteral("P"); break;
-            case rkPicture: s = QStringLiteral("IMG"); break;
-            default: s = QStringLiteral("kind%1").arg(r.Kind); break;
+            case rkText:
+                s = r.Text;
+                break;
+            case rkBlank:
+                s = QStringLiteral("_");
+                break;
+            case rkLineBreak:
+                s = QStringLiteral("BR");
+                break;
+            case rkParagraph:
+                s = QStringLiteral("P");
+                break;
+            case rkPicture:
+                s = QStringLiteral("IMG");
+                break;
+            default:
+                s = QStringLiteral("kind%1").arg(r.Kind);
+                break;
             }
             if (r.Format.LinkIndex >= 0)
                 s += QStringLiteral("@%1").arg(r.Format.LinkIndex);

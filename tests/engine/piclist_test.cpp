@@ -41,13 +41,14 @@ TEST(PictureCache, LoadingAndKeeping)
     {
         const char *name;
         QString load;
-        int index;   // expected index, -1 a failure
+        int index; // expected index, -1 a failure
         QSize size;
         int messages;
     } cases[] = {
         {"a bitmap", a, 0, QSize(3, 2), 0},
         {"the same name twice", a, 0, QSize(3, 2), 0},
-        {"another letter case finds the cached picture", tmp.path(QStringLiteral("A.BMP")), 0, QSize(3, 2), 0},
+        {"another letter case finds the cached picture", tmp.path(QStringLiteral("A.BMP")), 0, QSize(3, 2),
+         0},
         {"a JPEG", tmp.path(QStringLiteral("b.jpg")), 1, QSize(4, 5), 0},
         {"an extension in capitals", tmp.path(QStringLiteral("c.JPEG")), 2, QSize(6, 1), 0},
         {"a permanent picture", u'*' + tmp.path(QStringLiteral("b2.jpg")), -1, QSize(), 1},
@@ -144,7 +145,8 @@ TEST(ImgTag, AttributesAndPictureRuns)
          [](const TXText &r) { EXPECT_EQ(r.Format.Scale, 50); }},
         {"scale without it keeps 100", "<img src=\"bild.bmp\" scale=50>",
          [](const TXText &r) { EXPECT_EQ(r.Format.Scale, 100); }},
-        {"align, alpha, alt and base", "<IMG ALIGN=center ALPHA=50 ALT=\"Ein Bild\" BASE=900 SRC=\"bild.bmp\">",
+        {"align, alpha, alt and base",
+         "<IMG ALIGN=center ALPHA=50 ALT=\"Ein Bild\" BASE=900 SRC=\"bild.bmp\">",
          [](const TXText &r) {
              EXPECT_EQ(r.Format.ImgAlign, 1);
              EXPECT_EQ(r.Format.Alpha, 127);

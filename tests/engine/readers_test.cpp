@@ -2,9 +2,9 @@
 #include "engine/fmttext.h"
 #include "engine/font.h"
 #include "engine/pagedocument.h"
-#include "tests/engine/page_support.h"
 #include "engine/parser.h"
 #include "platform/clock.h"
+#include "tests/engine/page_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_folder.h"
 
@@ -89,9 +89,11 @@ TEST(CoordsReader, ItemsOnAn800x572Page)
         {"not a number", "a,b,c,d", {800, 572, none, none}},
         {"a # alias", "#oben", {5, 6, 7, 8}},
         {"an unknown # alias", "#unten", {800, 572, none, none}},
-        {"huge offsets from the centre are clamped", "*2147483647,*-2147483647,5,5",
+        {"huge offsets from the centre are clamped",
+         "*2147483647,*-2147483647,5,5",
          {INT_MAX, -2147483361, 5, 5}},
-        {"huge edge distances are clamped", "2147483647,-2147483647,-2147483647,-2147483647",
+        {"huge edge distances are clamped",
+         "2147483647,-2147483647,-2147483647,-2147483647",
          {INT_MAX, 572 - 3647, INT_MIN, 3647 - 2147483647}},
     };
     for (const Case &c : cases) {
@@ -190,7 +192,8 @@ TEST(ReadAttributes, AnyOrderRepeatsAndStopsAtAnUnknownKeyword)
     TParser p(QStringLiteral("ALT=\"x\" ALIGN=c alt=\"y\" BOGUS=1 ALIGN=r"));
     QStringList seen;
     ReadAttributes(p, {"ALIGN", "ALT"}, [&](int a) {
-        seen.append(a == 1 ? QStringLiteral("align:") + p.ReadValue() : QStringLiteral("alt:") + p.ReadQuoted());
+        seen.append(a == 1 ? QStringLiteral("align:") + p.ReadValue()
+                           : QStringLiteral("alt:") + p.ReadQuoted());
     });
     EXPECT_EQ(seen, (QStringList{"alt:x", "align:c", "alt:y"}));
 }
@@ -257,7 +260,8 @@ TEST(Fonts, SizesHeightsAndMetrics)
     {
         int height;
         int points;
-    } sizes[] = {{-16, 12}, {16, 9}, {17, 9}, {19, 10}, {20, 13}, {29, 15}, {31, 17}, {36, 19}, {40, 23}, {12, 2}};
+    } sizes[] = {{-16, 12}, {16, 9},  {17, 9},  {19, 10}, {20, 13},
+                 {29, 15},  {31, 17}, {36, 19}, {40, 23}, {12, 2}};
     for (const Case &c : sizes) {
         SCOPED_TRACE(c.height);
         EXPECT_EQ(NormaliseFontSize(c.height), c.points);

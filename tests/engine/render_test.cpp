@@ -142,7 +142,9 @@ TEST(Rendering, ShapesByKind)
              b.BorderWidth = 2;
              b.Alpha = 128;
          },
-         {50, 50}, Qt::white, {30, 30}},
+         {50, 50},
+         Qt::white,
+         {30, 30}},
         {"an ellipse leaves its corners", [](TBox &b) { b.Shape = 2; }, {60, 50}, Qt::red, {31, 31}},
         {"a rounded rectangle too",
          [](TBox &b) {

@@ -37,17 +37,41 @@ TEST(ExerciseTags, GapMakesAnAnswerField)
         QString command;
         bool border;
     } cases[] = {
-        {"answers, help and the default hint", R"(<A GAP LSG="maison; la maison;une maison" HELP="m...n">maison</A>)",
-         {"maison", "la maison;une maison"}, "m...n", "Hilfe mit F12!", "", true},
+        {"answers, help and the default hint",
+         R"(<A GAP LSG="maison; la maison;une maison" HELP="m...n">maison</A>)",
+         {"maison", "la maison;une maison"},
+         "m...n",
+         "Hilfe mit F12!",
+         "",
+         true},
         {"a hint and a reaction anywhere further on",
-         R"(<A GAP LSG="chat" HELP="c__t" REACTION="vokabel" TIP="Ein Tier">chat</A>)", {"chat"}, "c__t",
-         "Ein Tier", "vokabel", true},
-        {"no border", R"(<A GAP LSG="chat" HELP="c" NOBORDER>chat</A>)", {"chat"}, "c", "Hilfe mit F12!", "",
+         R"(<A GAP LSG="chat" HELP="c__t" REACTION="vokabel" TIP="Ein Tier">chat</A>)",
+         {"chat"},
+         "c__t",
+         "Ein Tier",
+         "vokabel",
+         true},
+        {"no border",
+         R"(<A GAP LSG="chat" HELP="c" NOBORDER>chat</A>)",
+         {"chat"},
+         "c",
+         "Hilfe mit F12!",
+         "",
          false},
-        {"no border after the hint", R"(<A GAP LSG="chat" HELP="c" TIP="t" NOBORDER>chat</A>)", {"chat"}, "c", "t",
-         "", false},
-        {"the answers are not trimmed", R"(<A GAP LSG="a ; b" HELP="">x</A>)", {"a ", "b"}, "",
-         "Hilfe mit F12!", "", true},
+        {"no border after the hint",
+         R"(<A GAP LSG="chat" HELP="c" TIP="t" NOBORDER>chat</A>)",
+         {"chat"},
+         "c",
+         "t",
+         "",
+         false},
+        {"the answers are not trimmed",
+         R"(<A GAP LSG="a ; b" HELP="">x</A>)",
+         {"a ", "b"},
+         "",
+         "Hilfe mit F12!",
+         "",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +139,14 @@ TEST(ExerciseTags, Klotz)
         int top;
     } cases[] = {
         {"the defaults", "<KLOTZ>", {}, 4, 120, -1, -1, 350},
-        {"wrong blocks", R"(<KLOTZ FALSCH="Hund/Katze//Maus">)", {"Hund", "Katze", "Maus"}, 4, 120, -1, -1, 350},
+        {"wrong blocks",
+         R"(<KLOTZ FALSCH="Hund/Katze//Maus">)",
+         {"Hund", "Katze", "Maus"},
+         4,
+         120,
+         -1,
+         -1,
+         350},
         {"NR=5 without WIDTH gives 100", "<KLOTZ NR=5>", {}, 5, 100, -1, -1, 350},
         {"NR=6 gives 80", "<KLOTZ NR=6>", {}, 6, 80, -1, -1, 350},
         {"NR=3 keeps the width", "<KLOTZ NR=3>", {}, 3, 120, -1, -1, 350},
@@ -179,7 +210,8 @@ TEST(ExerciseTags, MultipleChoiceCells)
 {
     qor::test::SeededRandom random(7);
     TagPage t;
-    t.parse(R"(<MULTIPLE COORDS=100,50,150,30 DIM=2,3 TXT="chien|chat|vache|cheval|mouton" REACTION=vokabel>)");
+    t.parse(
+        R"(<MULTIPLE COORDS=100,50,150,30 DIM=2,3 TXT="chien|chat|vache|cheval|mouton" REACTION=vokabel>)");
     ASSERT_EQ(t.page.MultipleChoices.size(), 5);
     EXPECT_EQ(t.page.MultipleRight, QStringLiteral("chien")) << "the first of TXT is right";
     QStringList sorted = t.page.MultipleChoices;
@@ -233,7 +265,8 @@ TEST(ExerciseTags, MultipleChoiceShowsItsSolutionInTheSameOrder)
     EXPECT_EQ(QRect(down.Left, down.Top, down.Width, down.Height), QRect(100, 50, 1, 30 * right + 15));
     EXPECT_EQ(down.FillColor, 0xFF00FF);
     const TBox &across = t.page.Boxes[boxes[right + 2]->Format.BoxIndex];
-    EXPECT_EQ(QRect(across.Left, across.Top, across.Width, across.Height), QRect(100, 50 + 30 * right + 15, 200, 1));
+    EXPECT_EQ(QRect(across.Left, across.Top, across.Width, across.Height),
+              QRect(100, 50 + 30 * right + 15, 200, 1));
 }
 
 TEST(ExerciseTags, MultipleChoiceReactionStaysForLaterQuestions)
@@ -307,10 +340,12 @@ TEST(ExerciseTags, Input)
         QString variable;
         QString text;
     } cases[] = {
-        {"VALUE sets the variable", R"(<INPUT COORDS=40,170,250 NAME="name" VALUE="Anna">)", "Bob", "Anna", "Anna"},
-        {"an empty VALUE shows the variable", R"(<INPUT COORDS=40,170,250 NAME="name" VALUE="">)", "Bob", "Bob",
+        {"VALUE sets the variable", R"(<INPUT COORDS=40,170,250 NAME="name" VALUE="Anna">)", "Bob", "Anna",
+         "Anna"},
+        {"an empty VALUE shows the variable", R"(<INPUT COORDS=40,170,250 NAME="name" VALUE="">)", "Bob",
+         "Bob", "Bob"},
+        {"without VALUE the variable shows too", R"(<INPUT COORDS=40,170,250 NAME="name">)", "Bob", "Bob",
          "Bob"},
-        {"without VALUE the variable shows too", R"(<INPUT COORDS=40,170,250 NAME="name">)", "Bob", "Bob", "Bob"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,12 +78,14 @@ TEST(ResolvePath, Targets)
         {"slashes become backslashes", "unter/seite.htx", "Z:\\kurs\\hqor\\teil\\unter\\seite.htx"},
         {"a drive is taken as it is", "C:\\x\\y.htx", "C:\\x\\y.htx"},
         {"a UNC path is taken as it is", "//server/freigabe/y.htx", "\\\\server\\freigabe\\y.htx"},
-        {"a leading backslash stays relative to the page folder", "\\unter\\a.htx", "Z:\\kurs\\hqor\\teil\\unter\\a.htx"},
+        {"a leading backslash stays relative to the page folder", "\\unter\\a.htx",
+         "Z:\\kurs\\hqor\\teil\\unter\\a.htx"},
         {"one ..\\", "..\\a.htx", "Z:\\kurs\\hqor\\a.htx"},
         {"a chain of ..\\", "../../b/a.htx", "Z:\\kurs\\b\\a.htx"},
         {"..\\ past the drive's root stays at the root", "..\\..\\..\\..\\..\\a.htx", "Z:\\a.htx"},
         {"..\\ in the middle is appended", "x\\..\\a.htx", "Z:\\kurs\\hqor\\teil\\x\\..\\a.htx"},
-        {"an exercise link names its file", "ex pick=3 file=satz.qor weiter=x.htx", "Z:\\kurs\\hqor\\teil\\satz.qor"},
+        {"an exercise link names its file", "ex pick=3 file=satz.qor weiter=x.htx",
+         "Z:\\kurs\\hqor\\teil\\satz.qor"},
         {"an exercise link without file=", "ex pick=3", ""},
         {"*ex without file= loses the * too", "*ex pick=3", ""},
         {"EX in capitals is no exercise link", "EX file=a.qor", "Z:\\kurs\\hqor\\teil\\EX file=a.qor"},
@@ -98,9 +100,10 @@ TEST_F(PageFixture, CoursePageWithTextVariablesAndPicturesFromCompressedAndPlain
 {
     tmp.write(QStringLiteral("hqor/bilder/flagge.bmp"), picture("BMP", 30, 20, Qt::blue));
     tmp.write(QStringLiteral("hqor/bilder/turm.jpg"), picture("JPEG", 16, 40, Qt::gray));
-    const QByteArray markup = "<TITLE>Start</TITLE>Bonjour $[name]!<br>\r\n"
-                              "<img src=\"bilder/flagge.bmp\"> <IMG SRC=\"bilder\\Turm.JPG\" ALT=\"Turm\">\r\n"
-                              "Caf\xE9 &agrave; <img src=\"bilder/flagge.bmp\">";
+    const QByteArray markup =
+        "<TITLE>Start</TITLE>Bonjour $[name]!<br>\r\n"
+        "<img src=\"bilder/flagge.bmp\"> <IMG SRC=\"bilder\\Turm.JPG\" ALT=\"Turm\">\r\n"
+        "Caf\xE9 &agrave; <img src=\"bilder/flagge.bmp\">";
     for (const char *name : {"main.htx", "main.txt"}) {
         SCOPED_TRACE(name);
         writePage(QStringLiteral("hqor/") + QString::fromLatin1(name), markup,
@@ -117,7 +120,8 @@ TEST_F(PageFixture, CoursePageWithTextVariablesAndPicturesFromCompressedAndPlain
         EXPECT_EQ(title, QStringLiteral("Start"));
         EXPECT_TRUE(page.InputEnabled());
         const PageDocument &doc = page.Page();
-        EXPECT_EQ(textsOf(doc), (QStringList{"Bonjour", "Anna", "!", QStringLiteral("Café"), QStringLiteral("à")}));
+        EXPECT_EQ(textsOf(doc),
+                  (QStringList{"Bonjour", "Anna", "!", QStringLiteral("Café"), QStringLiteral("à")}));
         QList<int> pictures;
         for (const TXText &r : doc.Runs)
             if (r.Kind == rkPicture)
@@ -141,8 +145,8 @@ TEST_F(PageFixture, ExtensionsDecideCompressionInExactCase)
         bool compressed;
         bool readable;
     } cases[] = {
-        {"a.htx", true, true},   {"b.hqor", true, true},  {"c.rqol", true, true}, {"d.rqo", true, true},
-        {"e.HTX", false, true},  {"f.txt", false, true},  {"h.htx", false, false},
+        {"a.htx", true, true},  {"b.hqor", true, true}, {"c.rqol", true, true},  {"d.rqo", true, true},
+        {"e.HTX", false, true}, {"f.txt", false, true}, {"h.htx", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -225,8 +229,8 @@ TEST_F(PageFixture, FailedLoadsKeepTheShownPageAndReenableInput)
     writePage(QStringLiteral("unter/fehler.htx"), "vorher <boom> nachher", true);
     std::vector<TagEntry> tags = DefaultTagTable();
     tags.insert(tags.begin() + 5, TagEntry{QStringLiteral("BOOM"), false, false, [](TagCall &) {
-                                                throw FormatError(QStringLiteral("Zahl erwartet"));
-                                            }});
+                                               throw FormatError(QStringLiteral("Zahl erwartet"));
+                                           }});
     page.Page().Tags = &tags;
     page.SetXFile(tmp.path(QStringLiteral("gut.htx")));
     ASSERT_EQ(textsOf(page.Page()), (QStringList{"Gute", "Seite"}));
@@ -239,12 +243,13 @@ TEST_F(PageFixture, FailedLoadsKeepTheShownPageAndReenableInput)
         int flags;
     } cases[] = {
         {"missing file", "fehlt.htx",
-         QStringLiteral("Die Datei \"%1\" wurde nicht gefunden!").arg(tmp.nativePath(QStringLiteral("fehlt.htx"))),
+         QStringLiteral("Die Datei \"%1\" wurde nicht gefunden!")
+             .arg(tmp.nativePath(QStringLiteral("fehlt.htx"))),
          MB_ICONSTOP},
         {"corrupt zlib data", "kaputt.htx", QStringLiteral("Die Seite \""), MB_ICONEXCLAMATION},
         {"an error while parsing", "fehler.htx", QStringLiteral("Zahl erwartet"), MB_ICONEXCLAMATION},
-        {"an error while parsing a page of another folder", "unter\\fehler.htx", QStringLiteral("Zahl erwartet"),
-         MB_ICONEXCLAMATION},
+        {"an error while parsing a page of another folder", "unter\\fehler.htx",
+         QStringLiteral("Zahl erwartet"), MB_ICONEXCLAMATION},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +372,8 @@ TEST_F(PageFixture, FindBadLink)
         {"an empty link string", {"", "fehlt.htx"}, "(leeres Ziel)"},
         {"an alias is followed", {"#weiter"}, "#weiter"},
         {"the page after a bracketed command", {"§[cmd]fehlt3.htx"}, "§[cmd]fehlt3.htx"},
-        {"a hot spot has no target and hides no missing page after it", {"@Nur ein Hinweis", "fehlt.htx"},
+        {"a hot spot has no target and hides no missing page after it",
+         {"@Nur ein Hinweis", "fehlt.htx"},
          "fehlt.htx"},
     };
     for (const Case &c : cases) {

@@ -172,17 +172,44 @@ TEST(TypedAnswer, EnterJudgesTheAnswer)
         QString typed;
         QStringList events;
         bool visible;
-        QString text;  // afterwards
-        QString red;   // "x" marks a red character
+        QString text; // afterwards
+        QString red;  // "x" marks a red character
         int caret = 0;
     } cases[] = {
-        {"right", {"maison", "la maison"}, "la maison", {"Return", "Richtig"}, false, "la maison", ".........", 9},
+        {"right",
+         {"maison", "la maison"},
+         "la maison",
+         {"Return", "Richtig"},
+         false,
+         "la maison",
+         ".........",
+         9},
         {"empty gives up at once", {"maison"}, "", {"Return", "Falsch"}, false, "", "", 0},
-        {"a near miss keeps the text", {"la maison"}, "la maisom", {"Beinahe"}, true, "la maisom", "........x", 8},
-        {"a missing letter colours nothing", {"la maison"}, "la maisn", {"Beinahe"}, true, "la maisn", "........", 7},
+        {"a near miss keeps the text",
+         {"la maison"},
+         "la maisom",
+         {"Beinahe"},
+         true,
+         "la maisom",
+         "........x",
+         8},
+        {"a missing letter colours nothing",
+         {"la maison"},
+         "la maisn",
+         {"Beinahe"},
+         true,
+         "la maisn",
+         "........",
+         7},
         {"a capital is red", {"maison"}, "Maison", {"Beinahe"}, true, "Maison", "x.....", 0},
-        {"an accent puts the caret after it", {QStringLiteral("très bien")}, "tres bien", {"Beinahe"}, true,
-         "tres bien", "..x......", 3},
+        {"an accent puts the caret after it",
+         {QStringLiteral("très bien")},
+         "tres bien",
+         {"Beinahe"},
+         true,
+         "tres bien",
+         "..x......",
+         3},
         {"wrong clears the text", {"maison"}, "xyz", {"Return"}, true, "", "", 0},
         {"case counts", {"Maison"}, "maison", {"Beinahe"}, true, "maison", "x.....", 0},
     };
@@ -304,7 +331,7 @@ TEST(TypedAnswer, TheHintMaskTakesTheTypedCharacters)
     {
         const char *name;
         QString hilfe;
-        int caret;        // after F12
+        int caret; // after F12
         QString typed;
         QString result;
     } cases[] = {
@@ -410,7 +437,8 @@ TEST(InputAccents, F1InTheInputField)
         SCOPED_TRACE(c.name);
         QString text = c.text;
         int caret = c.caret;
-        EXPECT_EQ(CycleAccentBeforeCaret(text, caret, c.selStart, c.selLength, InputAccentGroups()), c.changed);
+        EXPECT_EQ(CycleAccentBeforeCaret(text, caret, c.selStart, c.selLength, InputAccentGroups()),
+                  c.changed);
         EXPECT_EQ(text, c.result);
         EXPECT_EQ(caret, c.caretAfter);
     }

@@ -22,13 +22,26 @@ TEST(Cp1252, MapsBytesAsWindowsDoes)
         unsigned char byte;
         char16_t unicode;
     } cases[] = {
-        {"euro", 0x80, 0x20AC},          {"undefined 81", 0x81, 0x0081}, {"low quote", 0x82, 0x201A},
-        {"ellipsis", 0x85, 0x2026},      {"OE ligature", 0x8C, 0x0152},  {"undefined 8D", 0x8D, 0x008D},
-        {"undefined 8F", 0x8F, 0x008F},  {"undefined 90", 0x90, 0x0090}, {"en dash", 0x96, 0x2013},
-        {"oe ligature", 0x9C, 0x0153},   {"undefined 9D", 0x9D, 0x009D}, {"Y diaeresis", 0x9F, 0x0178},
-        {"no-break space", 0xA0, 0x00A0}, {"section", 0xA7, 0x00A7},     {"degree", 0xB0, 0x00B0},
-        {"a umlaut", 0xE4, 0x00E4},      {"sharp s", 0xDF, 0x00DF},      {"y diaeresis", 0xFF, 0x00FF},
-        {"NUL", 0x00, 0x0000},           {"tab", 0x09, 0x0009},
+        {"euro", 0x80, 0x20AC},
+        {"undefined 81", 0x81, 0x0081},
+        {"low quote", 0x82, 0x201A},
+        {"ellipsis", 0x85, 0x2026},
+        {"OE ligature", 0x8C, 0x0152},
+        {"undefined 8D", 0x8D, 0x008D},
+        {"undefined 8F", 0x8F, 0x008F},
+        {"undefined 90", 0x90, 0x0090},
+        {"en dash", 0x96, 0x2013},
+        {"oe ligature", 0x9C, 0x0153},
+        {"undefined 9D", 0x9D, 0x009D},
+        {"Y diaeresis", 0x9F, 0x0178},
+        {"no-break space", 0xA0, 0x00A0},
+        {"section", 0xA7, 0x00A7},
+        {"degree", 0xB0, 0x00B0},
+        {"a umlaut", 0xE4, 0x00E4},
+        {"sharp s", 0xDF, 0x00DF},
+        {"y diaeresis", 0xFF, 0x00FF},
+        {"NUL", 0x00, 0x0000},
+        {"tab", 0x09, 0x0009},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,9 +13,9 @@ TEST(Fonts, AvailableFamiliesAndMetricCompatibleSubstitutes)
         const char *name;
         bool available;
     } cases[] = {
-        {"Arial", true},          {"arial", true},       {"Times New Roman", true}, {"Courier New", true},
-        {"Liberation Sans", true}, {"DejaVu Sans", true}, {"Comic Sans MS", false},  {"NoSuchFont", false},
-        {"", false},
+        {"Arial", true},          {"arial", true},           {"Times New Roman", true},
+        {"Courier New", true},    {"Liberation Sans", true}, {"DejaVu Sans", true},
+        {"Comic Sans MS", false}, {"NoSuchFont", false},     {"", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,22 +8,22 @@ using namespace qor;
 TEST(IniFile, ReadsValuesAsWindowsDoes)
 {
     test::TempFolder tmp;
-    tmp.write(QStringLiteral("qor.ini"),
-              "; comment\r\n"
-              "[*qor]\r\n"
-              "Benutzer-Verzeichnis = Z:\\Benutzer\\ \r\n"
-              "Schreibschutz=1\r\n"
-              "[qor fran\xE7" "ais]\r\n"
-              "Wave-Verzeichnis=\"Z:\\cd\\wave\\\"\r\n"
-              "Multiple Choice/Eintippen=30\r\n"
-              "Hex=$1F\r\n"
-              "Hex2=0x20\r\n"
-              "Neg=-5\r\n"
-              "NoNumber=abc\r\n"
-              "Semicolon=a;b\r\n"
-              "Equals=a=b\r\n"
-              "[*QOR]\r\n"
-              "Schreibschutz=0\r\n");
+    tmp.write(QStringLiteral("qor.ini"), "; comment\r\n"
+                                         "[*qor]\r\n"
+                                         "Benutzer-Verzeichnis = Z:\\Benutzer\\ \r\n"
+                                         "Schreibschutz=1\r\n"
+                                         "[qor fran\xE7"
+                                         "ais]\r\n"
+                                         "Wave-Verzeichnis=\"Z:\\cd\\wave\\\"\r\n"
+                                         "Multiple Choice/Eintippen=30\r\n"
+                                         "Hex=$1F\r\n"
+                                         "Hex2=0x20\r\n"
+                                         "Neg=-5\r\n"
+                                         "NoNumber=abc\r\n"
+                                         "Semicolon=a;b\r\n"
+                                         "Equals=a=b\r\n"
+                                         "[*QOR]\r\n"
+                                         "Schreibschutz=0\r\n");
     IniFile ini(tmp.path(QStringLiteral("QOR.INI")));
     struct Case
     {
@@ -32,12 +32,18 @@ TEST(IniFile, ReadsValuesAsWindowsDoes)
         QString key;
         QString value;
     } cases[] = {
-        {"trimmed", QStringLiteral("*qor"), QStringLiteral("Benutzer-Verzeichnis"), QStringLiteral("Z:\\Benutzer\\")},
-        {"first section of two wins", QStringLiteral("*QOR"), QStringLiteral("schreibschutz"), QStringLiteral("1")},
-        {"quotes removed", QStringLiteral("QOR FRANÇAIS"), QStringLiteral("Wave-Verzeichnis"), QStringLiteral("Z:\\cd\\wave\\")},
-        {"slash and blank in key", QStringLiteral("qor français"), QStringLiteral("multiple choice/eintippen"), QStringLiteral("30")},
-        {"semicolon inside value", QStringLiteral("qor français"), QStringLiteral("Semicolon"), QStringLiteral("a;b")},
-        {"equals inside value", QStringLiteral("qor français"), QStringLiteral("Equals"), QStringLiteral("a=b")},
+        {"trimmed", QStringLiteral("*qor"), QStringLiteral("Benutzer-Verzeichnis"),
+         QStringLiteral("Z:\\Benutzer\\")},
+        {"first section of two wins", QStringLiteral("*QOR"), QStringLiteral("schreibschutz"),
+         QStringLiteral("1")},
+        {"quotes removed", QStringLiteral("QOR FRANÇAIS"), QStringLiteral("Wave-Verzeichnis"),
+         QStringLiteral("Z:\\cd\\wave\\")},
+        {"slash and blank in key", QStringLiteral("qor français"),
+         QStringLiteral("multiple choice/eintippen"), QStringLiteral("30")},
+        {"semicolon inside value", QStringLiteral("qor français"), QStringLiteral("Semicolon"),
+         QStringLiteral("a;b")},
+        {"equals inside value", QStringLiteral("qor français"), QStringLiteral("Equals"),
+         QStringLiteral("a=b")},
         {"missing key", QStringLiteral("*qor"), QStringLiteral("Register"), QStringLiteral("dflt")},
         {"missing section", QStringLiteral("none"), QStringLiteral("x"), QStringLiteral("dflt")},
         {"comment is no key", QStringLiteral("*qor"), QStringLiteral("; comment"), QStringLiteral("dflt")},
@@ -59,27 +65,28 @@ TEST(IniFile, ReadsValuesAsWindowsDoes)
 TEST(IniFile, WritesThroughKeepingOtherLines)
 {
     test::TempFolder tmp;
-    tmp.write(QStringLiteral("qor.ini"),
-              "; Kopf\r\n"
-              "[*qor]\r\n"
-              "Schreibschutz=1\r\n"
-              "\r\n"
-              "[qor fran\xE7" "ais]\r\n"
-              "Register=1\r\n");
+    tmp.write(QStringLiteral("qor.ini"), "; Kopf\r\n"
+                                         "[*qor]\r\n"
+                                         "Schreibschutz=1\r\n"
+                                         "\r\n"
+                                         "[qor fran\xE7"
+                                         "ais]\r\n"
+                                         "Register=1\r\n");
     IniFile ini(tmp.path(QStringLiteral("qor.ini")));
     EXPECT_TRUE(ini.writeInteger(QStringLiteral("QOR FRANÇAIS"), QStringLiteral("register"), 0));
-    EXPECT_TRUE(ini.writeString(QStringLiteral("*qor"), QStringLiteral("Benutzer-Verzeichnis"), QStringLiteral("Z:\\B\\")));
+    EXPECT_TRUE(ini.writeString(QStringLiteral("*qor"), QStringLiteral("Benutzer-Verzeichnis"),
+                                QStringLiteral("Z:\\B\\")));
     EXPECT_TRUE(ini.writeString(QStringLiteral("Neu"), QStringLiteral("Wert"), QStringLiteral("ä€")));
-    EXPECT_EQ(tmp.read(QStringLiteral("qor.ini")),
-              QByteArray("; Kopf\r\n"
-                         "[*qor]\r\n"
-                         "Schreibschutz=1\r\n"
-                         "Benutzer-Verzeichnis=Z:\\B\\\r\n"
-                         "\r\n"
-                         "[qor fran\xE7" "ais]\r\n"
-                         "Register=0\r\n"
-                         "[Neu]\r\n"
-                         "Wert=\xE4\x80\r\n"));
+    EXPECT_EQ(tmp.read(QStringLiteral("qor.ini")), QByteArray("; Kopf\r\n"
+                                                              "[*qor]\r\n"
+                                                              "Schreibschutz=1\r\n"
+                                                              "Benutzer-Verzeichnis=Z:\\B\\\r\n"
+                                                              "\r\n"
+                                                              "[qor fran\xE7"
+                                                              "ais]\r\n"
+                                                              "Register=0\r\n"
+                                                              "[Neu]\r\n"
+                                                              "Wert=\xE4\x80\r\n"));
     EXPECT_TRUE(ini.deleteKey(QStringLiteral("*qor"), QStringLiteral("schreibschutz")));
     EXPECT_TRUE(ini.eraseSection(QStringLiteral("neu")));
     EXPECT_EQ(IniFile(tmp.path(QStringLiteral("qor.ini"))).sections(), (QStringList{"*qor", "qor français"}));
@@ -107,5 +114,6 @@ TEST(IniFile, SeesChangesOfAnotherWriterAndReportsFailedWrites)
 
     IniFile nowhere(tmp.path(QStringLiteral("missing\\folder\\qor.ini")));
     EXPECT_FALSE(nowhere.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_EQ(nowhere.readString(QStringLiteral("s"), QStringLiteral("k")), QString()) << "memory follows the file";
+    EXPECT_EQ(nowhere.readString(QStringLiteral("s"), QStringLiteral("k")), QString())
+        << "memory follows the file";
 }

@@ -57,7 +57,8 @@ TEST(Registry, PersistsInRegExportLayout)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\anna]\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\anna]\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"Hintergrund\"=dword:00808080\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("@=\"default\"\n")));
 
@@ -91,12 +92,12 @@ TEST(Registry, SeesChangesOfAnotherProgramAndKeepsUnknownTypes)
 {
     test::TempFolder tmp;
     QString file = tmp.nativePath(QStringLiteral("registry.reg"));
-    tmp.write(QStringLiteral("registry.reg"),
-              "Windows Registry Editor Version 5.00\r\n\r\n"
-              "[HKEY_CURRENT_USER\\Software\\qor\\qor fran\xC3\xA7" "ais]\r\n"
-              "\"Bin\"=hex:01,02\r\n"
-              "\"Broken\r\n"
-              "\"Name\"=\"Wert\"\r\n");
+    tmp.write(QStringLiteral("registry.reg"), "Windows Registry Editor Version 5.00\r\n\r\n"
+                                              "[HKEY_CURRENT_USER\\Software\\qor\\qor fran\xC3\xA7"
+                                              "ais]\r\n"
+                                              "\"Bin\"=hex:01,02\r\n"
+                                              "\"Broken\r\n"
+                                              "\"Name\"=\"Wert\"\r\n");
     Registry trainer(file);
     Registry editor(file);
     EXPECT_EQ(trainer.readString(QStringLiteral("Software\\qor\\qor français"), QStringLiteral("Name")),
@@ -113,7 +114,8 @@ TEST(Registry, UnwritableStoreReportsFailure)
 {
     Registry reg(QStringLiteral("/proc/qor-cannot-write/registry.reg"));
     EXPECT_FALSE(reg.writeString(kDirs, QStringLiteral("HQOR"), QStringLiteral("x")));
-    EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt) << "what was not stored is not read";
+    EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt)
+        << "what was not stored is not read";
     EXPECT_FALSE(reg.keyExists(kDirs));
 }
 

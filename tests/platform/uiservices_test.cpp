@@ -27,7 +27,8 @@ TEST(UiServices, ScriptedServiceRecordsAndAnswers)
     test::ScriptedUi ui;
     ui.answerMessage(IDNO);
     EXPECT_EQ(messageBox(QStringLiteral("Frage?"), QStringLiteral("*qor"), MB_YESNO | MB_ICONQUESTION), IDNO);
-    EXPECT_EQ(messageBox(QStringLiteral("Noch einmal?"), QStringLiteral("*qor"), 36), IDYES) << "first button";
+    EXPECT_EQ(messageBox(QStringLiteral("Noch einmal?"), QStringLiteral("*qor"), 36), IDYES)
+        << "first button";
     EXPECT_EQ(messageBox(QStringLiteral("OK?"), QStringLiteral("*qor"), 33), IDOK);
     ASSERT_EQ(ui.messages().size(), 3);
     EXPECT_EQ(ui.messages()[0].flags, 36);

@@ -15,12 +15,9 @@ TEST(WinPath, StringHelpers)
         const char *name;
         const char *ext;
     } cases[] = {
-        {"C:\\a\\b.txt", "C:\\a\\", "b.txt", ".txt"},
-        {"C:\\a.b\\c", "C:\\a.b\\", "c", ""},
-        {"C:b.htx", "C:", "b.htx", ".htx"},
-        {"name.tar.gz", "", "name.tar.gz", ".gz"},
-        {"..\\up\\x.", "..\\up\\", "x.", "."},
-        {"folder\\", "folder\\", "", ""},
+        {"C:\\a\\b.txt", "C:\\a\\", "b.txt", ".txt"}, {"C:\\a.b\\c", "C:\\a.b\\", "c", ""},
+        {"C:b.htx", "C:", "b.htx", ".htx"},           {"name.tar.gz", "", "name.tar.gz", ".gz"},
+        {"..\\up\\x.", "..\\up\\", "x.", "."},        {"folder\\", "folder\\", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -102,7 +99,8 @@ TEST(WinPath, FindsComponentsRegardlessOfCase)
         {"exact", QStringLiteral("hqor\\Wörterbuch.htx"), QStringLiteral("hqor/Wörterbuch.htx")},
         {"other case every level", QStringLiteral("VOKABELN (f)\\grundWORTSCHATZ\\familie.ASC"),
          QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc")},
-        {"umlaut in other case", QStringLiteral("HQOR\\WÖRTERBUCH.HTX"), QStringLiteral("hqor/Wörterbuch.htx")},
+        {"umlaut in other case", QStringLiteral("HQOR\\WÖRTERBUCH.HTX"),
+         QStringLiteral("hqor/Wörterbuch.htx")},
         {"exact name wins over other case", QStringLiteral("both\\ABC"), QStringLiteral("both/ABC")},
         {"missing file keeps its name", QStringLiteral("HQOR\\neu.htx"), QStringLiteral("hqor/neu.htx")},
     };
@@ -124,7 +122,8 @@ TEST(WinPath, ListingIsSortedAndDescribesEntries)
         tmp.write(QString::fromUtf8(name), "1234");
     tmp.makeFolder(QStringLiteral("Sub"));
     QDir().mkpath(tmp.nativePath(QStringLiteral("target")));
-    ASSERT_TRUE(QFile::link(tmp.nativePath(QStringLiteral("target")), tmp.nativePath(QStringLiteral("link"))));
+    ASSERT_TRUE(
+        QFile::link(tmp.nativePath(QStringLiteral("target")), tmp.nativePath(QStringLiteral("link"))));
 
     QStringList names;
     for (const path::Entry &e : path::list(tmp.path()))

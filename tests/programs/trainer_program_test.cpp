@@ -25,11 +25,14 @@ void installCourse(const qor::test::TempFolder &tmp)
     tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz"));
     // The music folder: without it the music player tells at every start that it is missing.
     tmp.makeFolder(QStringLiteral("prog/MP3"));
-    const QByteArray entry("mot\0" "1\0Wort\0", 11);
+    const QByteArray entry("mot\0"
+                           "1\0Wort\0",
+                           11);
     tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(entry));
     tmp.write(QStringLiteral("prog/d_f.qor"), qor::zlib::deflate(entry));
     // One user without a password is logged in at once, so no dialog waits for an answer.
-    tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"), qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
+    tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"),
+              qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
 }
 
 void installProgram(const qor::test::TempFolder &tmp)
@@ -64,7 +67,8 @@ TEST(TrainerProgram, StartsShowsTheMainFormAndSavesAtTheEnd)
         installCourse(tmp);
         const qor::test::ProgramRun run = runTrainer(tmp, c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]"))) << "no message box: " << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]")))
+            << "no message box: " << run.errors.toStdString();
         EXPECT_EQ(QImage(tmp.nativePath(QStringLiteral("shot.png"))).size(), c.window);
 
         // What start-up and EndProgram wrote: the read-only switch, the new recordings database, the
@@ -72,12 +76,14 @@ TEST(TrainerProgram, StartsShowsTheMainFormAndSavesAtTheEnd)
         EXPECT_TRUE(tmp.read(QStringLiteral("prog/qor.ini")).contains("Schreibschutz=0\r\n"));
         EXPECT_TRUE(tmp.exists(QStringLiteral("prog/F_wx.qor")));
         EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")).count("\r\n"), 1);
-        EXPECT_TRUE(qor::zlib::inflate(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"))).startsWith("Bob:"));
+        EXPECT_TRUE(
+            qor::zlib::inflate(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"))).startsWith("Bob:"));
         const QString settings = QString::fromUtf8(tmp.read(QStringLiteral("config/registry.reg")));
-        const QString userKey = QStringLiteral(u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Bob]\n"
-                                               u"\"Fenster-Modus\"=%1\n"
-                                               u"\"Hintergrund\"=dword:00808080\n")
-                                    .arg(QLatin1String(c.windowMode));
+        const QString userKey =
+            QStringLiteral(u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Bob]\n"
+                           u"\"Fenster-Modus\"=%1\n"
+                           u"\"Hintergrund\"=dword:00808080\n")
+                .arg(QLatin1String(c.windowMode));
         EXPECT_TRUE(settings.contains(userKey)) << settings.toStdString();
     }
 }
@@ -101,14 +107,14 @@ TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)
         ASSERT_TRUE(QFile::remove(removed) || QDir(removed).removeRecursively());
         const qor::test::ProgramRun run = runTrainer(tmp, {QStringLiteral("window")});
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
-        const QRegularExpression message(QRegularExpression::escape(QStringLiteral("[*qor] (flags 16, answer ")) +
-                                         QStringLiteral("\\d+") +
-                                         QRegularExpression::escape(QStringLiteral(
-                                             u") *qor französisch kann nicht gestartet werden!\n"
-                                             u"Die Installation ist unvollständig.\n")));
+        const QRegularExpression message(
+            QRegularExpression::escape(QStringLiteral("[*qor] (flags 16, answer ")) + QStringLiteral("\\d+") +
+            QRegularExpression::escape(QStringLiteral(u") *qor französisch kann nicht gestartet werden!\n"
+                                                      u"Die Installation ist unvollständig.\n")));
         EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
         EXPECT_EQ(run.errors.count(QStringLiteral("[*qor]")), 1) << "one message, then the end";
         EXPECT_FALSE(tmp.exists(QStringLiteral("config/registry.reg"))) << "no settings written";
-        EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")), QByteArray()) << "nobody logged in";
+        EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")), QByteArray())
+            << "nobody logged in";
     }
 }

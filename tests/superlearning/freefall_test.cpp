@@ -160,38 +160,130 @@ TEST(FreeFall, GuessesUncoverScoreAndRecord)
         QString picture = QStringLiteral("<img src=\"s8.bmp\">");
         bool loggedIn = true;
     } cases[] = {
-        {"'e' uncovers every e, whatever its accent", QStringLiteral(u"élève"), QStringLiteral("e"),
-         QStringLiteral(u"é_è_e"), 6, 3, {}},
-        {"a capital key guesses the letter", QStringLiteral("chat"), QStringLiteral("CH"), QStringLiteral("ch__"), 6,
-         6, {}},
-        {"a letter guessed twice does nothing the second time", QStringLiteral("chat"), QStringLiteral("aax"),
-         QStringLiteral("__a_"), 5, 3, {}, QStringLiteral("<img src=\"s7.bmp\">")},
-        {"'o' finds the oe ligature", QStringLiteral(u"cœur"), QStringLiteral("o"), QStringLiteral(u"_œ__"), 6, 3, {}},
-        {"'c' finds the cedilla", QStringLiteral(u"garçon"), QStringLiteral("c"), QStringLiteral(u"___ç__"), 6, 3, {}},
-        {"punctuation and blanks are never hidden", QStringLiteral(u"l'été, (là)!"), QString(),
-         QStringLiteral(u"_'___, (__)!"), 6, 0, {}},
-        {"a letter not in A-Z does nothing", QStringLiteral("chat"), QStringLiteral(u"é1"), QStringLiteral("____"), 6,
-         0, {}},
-        {"misses lower the level, the score stays", QStringLiteral("chat"), QStringLiteral("xyz"),
-         QStringLiteral("____"), 3, 0, {}, QStringLiteral("<img src=\"s5.bmp\">")},
+        {"'e' uncovers every e, whatever its accent",
+         QStringLiteral(u"élève"),
+         QStringLiteral("e"),
+         QStringLiteral(u"é_è_e"),
+         6,
+         3,
+         {}},
+        {"a capital key guesses the letter",
+         QStringLiteral("chat"),
+         QStringLiteral("CH"),
+         QStringLiteral("ch__"),
+         6,
+         6,
+         {}},
+        {"a letter guessed twice does nothing the second time",
+         QStringLiteral("chat"),
+         QStringLiteral("aax"),
+         QStringLiteral("__a_"),
+         5,
+         3,
+         {},
+         QStringLiteral("<img src=\"s7.bmp\">")},
+        {"'o' finds the oe ligature",
+         QStringLiteral(u"cœur"),
+         QStringLiteral("o"),
+         QStringLiteral(u"_œ__"),
+         6,
+         3,
+         {}},
+        {"'c' finds the cedilla",
+         QStringLiteral(u"garçon"),
+         QStringLiteral("c"),
+         QStringLiteral(u"___ç__"),
+         6,
+         3,
+         {}},
+        {"punctuation and blanks are never hidden",
+         QStringLiteral(u"l'été, (là)!"),
+         QString(),
+         QStringLiteral(u"_'___, (__)!"),
+         6,
+         0,
+         {}},
+        {"a letter not in A-Z does nothing",
+         QStringLiteral("chat"),
+         QStringLiteral(u"é1"),
+         QStringLiteral("____"),
+         6,
+         0,
+         {}},
+        {"misses lower the level, the score stays",
+         QStringLiteral("chat"),
+         QStringLiteral("xyz"),
+         QStringLiteral("____"),
+         3,
+         0,
+         {},
+         QStringLiteral("<img src=\"s5.bmp\">")},
         // Solved at once: 3 + 3 + 3 + 3 for the letters, (30 - 0) div 6 for the time.
-        {"solved without a miss", QStringLiteral("chat"), QStringLiteral("chat"), QStringLiteral("chat"), -2, 17,
-         {16}, QStringLiteral("<img src=\"s0.bmp\">")},
-        {"solved with one wrong letter shows s0", QStringLiteral("chat"), QStringLiteral("xchat"),
-         QStringLiteral("chat"), -2, 13, {14}, QStringLiteral("<img src=\"s0.bmp\">")},
-        {"solved with two wrong letters shows s1", QStringLiteral("chat"), QStringLiteral("xychat"),
-         QStringLiteral("chat"), -1, 13, {12}, QStringLiteral("<img src=\"s1.bmp\">")},
-        {"nobody logged in: nothing recorded", QStringLiteral("chat"), QStringLiteral("chat"), QStringLiteral("chat"),
-         -2, 17, {}, QStringLiteral("<img src=\"s0.bmp\">"), false},
-        {"six misses lose the word", QStringLiteral("chat"), QStringLiteral("bdefgi"),
-         QStringLiteral("<+bad>chat<+good>"), 0, 0, {-8}, QStringLiteral("<img src=\"s2.bmp\">")},
-        {"after a loss, letters do nothing", QStringLiteral("chat"), QStringLiteral("bdefgichat"),
-         QStringLiteral("<+bad>chat<+good>"), 0, 0, {-8}, QStringLiteral("<img src=\"s2.bmp\">")},
-        {"a digit can never be found: only a loss ends the word", QStringLiteral("k2o"),
-         QStringLiteral("kabcdefo"), QStringLiteral("k<+bad>2o<+good>"), 0, 3, {-8},
+        {"solved without a miss",
+         QStringLiteral("chat"),
+         QStringLiteral("chat"),
+         QStringLiteral("chat"),
+         -2,
+         17,
+         {16},
+         QStringLiteral("<img src=\"s0.bmp\">")},
+        {"solved with one wrong letter shows s0",
+         QStringLiteral("chat"),
+         QStringLiteral("xchat"),
+         QStringLiteral("chat"),
+         -2,
+         13,
+         {14},
+         QStringLiteral("<img src=\"s0.bmp\">")},
+        {"solved with two wrong letters shows s1",
+         QStringLiteral("chat"),
+         QStringLiteral("xychat"),
+         QStringLiteral("chat"),
+         -1,
+         13,
+         {12},
+         QStringLiteral("<img src=\"s1.bmp\">")},
+        {"nobody logged in: nothing recorded",
+         QStringLiteral("chat"),
+         QStringLiteral("chat"),
+         QStringLiteral("chat"),
+         -2,
+         17,
+         {},
+         QStringLiteral("<img src=\"s0.bmp\">"),
+         false},
+        {"six misses lose the word",
+         QStringLiteral("chat"),
+         QStringLiteral("bdefgi"),
+         QStringLiteral("<+bad>chat<+good>"),
+         0,
+         0,
+         {-8},
          QStringLiteral("<img src=\"s2.bmp\">")},
-        {"the solution switches style where the kind changes", QStringLiteral("maison"), QStringLiteral("mibcdefg"),
-         QStringLiteral("m<+bad>a<+good>i<+bad>son<+good>"), 0, 6, {-8}, QStringLiteral("<img src=\"s2.bmp\">")},
+        {"after a loss, letters do nothing",
+         QStringLiteral("chat"),
+         QStringLiteral("bdefgichat"),
+         QStringLiteral("<+bad>chat<+good>"),
+         0,
+         0,
+         {-8},
+         QStringLiteral("<img src=\"s2.bmp\">")},
+        {"a digit can never be found: only a loss ends the word",
+         QStringLiteral("k2o"),
+         QStringLiteral("kabcdefo"),
+         QStringLiteral("k<+bad>2o<+good>"),
+         0,
+         3,
+         {-8},
+         QStringLiteral("<img src=\"s2.bmp\">")},
+        {"the solution switches style where the kind changes",
+         QStringLiteral("maison"),
+         QStringLiteral("mibcdefg"),
+         QStringLiteral("m<+bad>a<+good>i<+bad>son<+good>"),
+         0,
+         6,
+         {-8},
+         QStringLiteral("<img src=\"s2.bmp\">")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,11 +293,11 @@ TEST(FreeFall, GuessesUncoverScoreAndRecord)
         ScriptedPairs pairs({{c.word, QStringLiteral("Bedeutung"), QString()}});
         TFreeFall game(QStringLiteral("Anna"));
         ScriptedForm form(game, {guess(0, c.guesses), {0, [&](TFreeFall &g) {
-                                                         EXPECT_EQ(g.Shown, c.shown);
-                                                         EXPECT_EQ(g.Level, c.level);
-                                                         EXPECT_EQ(g.Score, c.score);
-                                                         EXPECT_EQ(form.var("bild"), c.picture);
-                                                     }}});
+                                                           EXPECT_EQ(g.Shown, c.shown);
+                                                           EXPECT_EQ(g.Level, c.level);
+                                                           EXPECT_EQ(g.Score, c.score);
+                                                           EXPECT_EQ(form.var("bild"), c.picture);
+                                                       }}});
         form.loggedIn = c.loggedIn;
         game.Run();
         EXPECT_EQ(form.recorded, c.recorded);
@@ -219,88 +311,88 @@ TEST(FreeFall, AGamePlayedThrough)
     test::ScriptedUi ui;
     // Feedback pictures p3x, n1x, then p1x and n1x for the rest; the give-up costs 10 + 4.
     ScriptedRandom random({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
-    ScriptedPairs pairs({{QStringLiteral("chat"), QStringLiteral("Katze"), QStringLiteral("Z:\\wave\\chat.wav")},
-                         {QStringLiteral("nez"), QStringLiteral("Nase"), QStringLiteral("Z:\\wave\\nez.wav")},
-                         {QStringLiteral("an"), QStringLiteral("Jahr"), QString()},
-                         {QStringLiteral("vie"), QStringLiteral("Leben"), QString()}});
+    ScriptedPairs pairs(
+        {{QStringLiteral("chat"), QStringLiteral("Katze"), QStringLiteral("Z:\\wave\\chat.wav")},
+         {QStringLiteral("nez"), QStringLiteral("Nase"), QStringLiteral("Z:\\wave\\nez.wav")},
+         {QStringLiteral("an"), QStringLiteral("Jahr"), QString()},
+         {QStringLiteral("vie"), QStringLiteral("Leben"), QString()}});
     TFreeFall game(QStringLiteral("Anna"));
     QString chars;
     ScriptedForm form(
-        game,
-        {
-            // Word 1: a right letter, then a wrong one, at 7.5 s solved.
-            guess(100, QStringLiteral("c")),
-            {110,
-             [&](TFreeFall &g) {
-                 EXPECT_EQ(form.var("cc"), QStringLiteral("#009900"));
-                 EXPECT_EQ(form.var("comment"), QStringLiteral("<img src=\"p3x.bmp\" color=#ffffff>"));
-                 EXPECT_EQ(g.Score, 3);
-                 EXPECT_TRUE(form.condition("giveup"));
-                 chars = form.var("chars");
-             }},
-            // The feedback ends after half a second.
-            {700,
-             [&](TFreeFall &) {
-                 EXPECT_EQ(form.var("cc"), QStringLiteral("#ffffff"));
-                 EXPECT_EQ(form.var("comment"), QString());
-             }},
-            guess(800, QStringLiteral("q")),
-            {810,
-             [&](TFreeFall &g) {
-                 EXPECT_EQ(form.var("cc"), QStringLiteral("#ff0000"));
-                 EXPECT_EQ(form.var("comment"), QStringLiteral("<img src=\"n1x.bmp\" color=#ffffff>"));
-                 EXPECT_EQ(g.Level, 5);
-                 EXPECT_EQ(form.var("level"), QStringLiteral("5"));
-             }},
-            {2050, [&](TFreeFall &) { EXPECT_EQ(form.var("timer"), QStringLiteral("2")); }},
-            // 3 + 2 + 2 + 2 for the letters, (30 - 7) div 6 for the time.
-            guess(7500, QStringLiteral("hat")),
-            {7600,
-             [&](TFreeFall &g) {
-                 EXPECT_EQ(g.Score, 12);
-                 EXPECT_TRUE(g.Solved);
-                 EXPECT_TRUE(form.condition("cont"));
-                 EXPECT_FALSE(form.condition("giveup"));
-                 EXPECT_EQ(form.played, QStringList{QStringLiteral("Z:\\wave\\chat.wav")});
-             }},
-            // The timer stands while the word is finished.
-            {9600, [&](TFreeFall &) { EXPECT_EQ(form.var("timer"), QStringLiteral("7")); }},
-            // Word 2: lost; the score of 12 stays, the solution links the recording.
-            act(9700, &TFreeFall::Continue),
-            {9800,
-             [&](TFreeFall &g) {
-                 EXPECT_FALSE(form.condition("cont"));
-                 EXPECT_EQ(g.Shown, QStringLiteral("___"));
-                 EXPECT_EQ(form.var("timer"), QStringLiteral("0"));
-                 EXPECT_EQ(form.var("bedeutung"), QStringLiteral("Nase"));
-             }},
-            guess(9900, QStringLiteral("abcdfg")),
-            {10000,
-             [&](TFreeFall &g) {
-                 EXPECT_EQ(g.Score, 12);
-                 EXPECT_TRUE(g.Revealed);
-                 EXPECT_EQ(form.var("FreeFall"),
-                           QStringLiteral("<a href=\"Z:\\wave\\nez.wav\"><+good><+bad>nez<+good></a>"));
-                 EXPECT_EQ(form.played.last(), QStringLiteral("Z:\\wave\\nez.wav"));
-                 g.Score = 35;
-             }},
-            // Word 3: given up above 20 costs 10 + a random 0..10.
-            act(10100, &TFreeFall::Continue),
-            guess(10200, QStringLiteral("n")),
-            act(10300, &TFreeFall::GiveUp),
-            {10400,
-             [&](TFreeFall &g) {
-                 EXPECT_EQ(g.Score, 35 + 3 - 14);
-                 EXPECT_EQ(g.Shown, QStringLiteral("<+bad>a<+good>n"));
-                 EXPECT_EQ(form.var("FreeFall"), QStringLiteral("<+bad>a<+good>n"));
-             }},
-            // A second give-up of the finished word costs nothing.
-            act(10500, &TFreeFall::GiveUp),
-            {10600, [&](TFreeFall &g) { EXPECT_EQ(g.Score, 24); }},
-            // Word 4 is on the page when the game stops.
-            act(10700, &TFreeFall::Continue),
-            {10800, [&](TFreeFall &g) { EXPECT_EQ(g.Meaning, QStringLiteral("Leben")); }},
-        });
+        game, {
+                  // Word 1: a right letter, then a wrong one, at 7.5 s solved.
+                  guess(100, QStringLiteral("c")),
+                  {110,
+                   [&](TFreeFall &g) {
+                       EXPECT_EQ(form.var("cc"), QStringLiteral("#009900"));
+                       EXPECT_EQ(form.var("comment"), QStringLiteral("<img src=\"p3x.bmp\" color=#ffffff>"));
+                       EXPECT_EQ(g.Score, 3);
+                       EXPECT_TRUE(form.condition("giveup"));
+                       chars = form.var("chars");
+                   }},
+                  // The feedback ends after half a second.
+                  {700,
+                   [&](TFreeFall &) {
+                       EXPECT_EQ(form.var("cc"), QStringLiteral("#ffffff"));
+                       EXPECT_EQ(form.var("comment"), QString());
+                   }},
+                  guess(800, QStringLiteral("q")),
+                  {810,
+                   [&](TFreeFall &g) {
+                       EXPECT_EQ(form.var("cc"), QStringLiteral("#ff0000"));
+                       EXPECT_EQ(form.var("comment"), QStringLiteral("<img src=\"n1x.bmp\" color=#ffffff>"));
+                       EXPECT_EQ(g.Level, 5);
+                       EXPECT_EQ(form.var("level"), QStringLiteral("5"));
+                   }},
+                  {2050, [&](TFreeFall &) { EXPECT_EQ(form.var("timer"), QStringLiteral("2")); }},
+                  // 3 + 2 + 2 + 2 for the letters, (30 - 7) div 6 for the time.
+                  guess(7500, QStringLiteral("hat")),
+                  {7600,
+                   [&](TFreeFall &g) {
+                       EXPECT_EQ(g.Score, 12);
+                       EXPECT_TRUE(g.Solved);
+                       EXPECT_TRUE(form.condition("cont"));
+                       EXPECT_FALSE(form.condition("giveup"));
+                       EXPECT_EQ(form.played, QStringList{QStringLiteral("Z:\\wave\\chat.wav")});
+                   }},
+                  // The timer stands while the word is finished.
+                  {9600, [&](TFreeFall &) { EXPECT_EQ(form.var("timer"), QStringLiteral("7")); }},
+                  // Word 2: lost; the score of 12 stays, the solution links the recording.
+                  act(9700, &TFreeFall::Continue),
+                  {9800,
+                   [&](TFreeFall &g) {
+                       EXPECT_FALSE(form.condition("cont"));
+                       EXPECT_EQ(g.Shown, QStringLiteral("___"));
+                       EXPECT_EQ(form.var("timer"), QStringLiteral("0"));
+                       EXPECT_EQ(form.var("bedeutung"), QStringLiteral("Nase"));
+                   }},
+                  guess(9900, QStringLiteral("abcdfg")),
+                  {10000,
+                   [&](TFreeFall &g) {
+                       EXPECT_EQ(g.Score, 12);
+                       EXPECT_TRUE(g.Revealed);
+                       EXPECT_EQ(form.var("FreeFall"),
+                                 QStringLiteral("<a href=\"Z:\\wave\\nez.wav\"><+good><+bad>nez<+good></a>"));
+                       EXPECT_EQ(form.played.last(), QStringLiteral("Z:\\wave\\nez.wav"));
+                       g.Score = 35;
+                   }},
+                  // Word 3: given up above 20 costs 10 + a random 0..10.
+                  act(10100, &TFreeFall::Continue),
+                  guess(10200, QStringLiteral("n")),
+                  act(10300, &TFreeFall::GiveUp),
+                  {10400,
+                   [&](TFreeFall &g) {
+                       EXPECT_EQ(g.Score, 35 + 3 - 14);
+                       EXPECT_EQ(g.Shown, QStringLiteral("<+bad>a<+good>n"));
+                       EXPECT_EQ(form.var("FreeFall"), QStringLiteral("<+bad>a<+good>n"));
+                   }},
+                  // A second give-up of the finished word costs nothing.
+                  act(10500, &TFreeFall::GiveUp),
+                  {10600, [&](TFreeFall &g) { EXPECT_EQ(g.Score, 24); }},
+                  // Word 4 is on the page when the game stops.
+                  act(10700, &TFreeFall::Continue),
+                  {10800, [&](TFreeFall &g) { EXPECT_EQ(g.Meaning, QStringLiteral("Leben")); }},
+              });
     game.Run();
 
     EXPECT_EQ(form.focused, 1);

@@ -1,7 +1,7 @@
-#include "tests/superlearning/presentation_fixture.h"
-#include "tests/superlearning/scripted_supply.h"
 #include "superlearning/air.h"
 #include "superlearning/superdd.h"
+#include "tests/superlearning/presentation_fixture.h"
+#include "tests/superlearning/scripted_supply.h"
 
 #include "coursedata/folders.h"
 #include "coursedata/superlearningsupply.h"
@@ -156,21 +156,25 @@ TEST_F(SuperDDTest, TypingShowsOneMoreLetterEveryCharDelayOnTheVirtualClock)
 
         ASSERT_TRUE(dd.TypeLine(c.text, 60, 50));
         ASSERT_FALSE(frames.isEmpty());
-        EXPECT_EQ(frames.first().second, c.charDelay == 0 ? c.text : c.text.left(1)) << "the first letter at once";
+        EXPECT_EQ(frames.first().second, c.charDelay == 0 ? c.text : c.text.left(1))
+            << "the first letter at once";
         EXPECT_EQ(frames.last().second, c.text);
         for (int i = 0; i < frames.size(); ++i) {
             const auto &[ms, shown] = frames[i];
-            const int expected = c.charDelay == 0 ? int(c.text.size()) : std::min<int>(ms / c.charDelay + 1, c.text.size());
+            const int expected =
+                c.charDelay == 0 ? int(c.text.size()) : std::min<int>(ms / c.charDelay + 1, c.text.size());
             EXPECT_EQ(shown, c.text.left(expected)) << "at " << ms << " ms";
             if (i > 0) {
                 EXPECT_GE(ms - frames[i - 1].first, TSuperDD::TypeSliceMs) << "slices of at least 10 ms";
             }
         }
-        EXPECT_LT(frames.last().first, std::max(1, c.charDelay * int(c.text.size() - 1)) + TSuperDD::TypeSliceMs);
+        EXPECT_LT(frames.last().first,
+                  std::max(1, c.charDelay * int(c.text.size() - 1)) + TSuperDD::TypeSliceMs);
         const QFontMetrics metrics(dd.WorkFont());
         const QRect line(60, 50, metrics.horizontalAdvance(c.text), dd.LineHeight);
         EXPECT_GT(ink(screen.shown, line), 0);
-        EXPECT_EQ(ink(screen.shown, screen.shown.rect()), ink(screen.shown, line)) << "nothing outside the line";
+        EXPECT_EQ(ink(screen.shown, screen.shown.rect()), ink(screen.shown, line))
+            << "nothing outside the line";
     }
 }
 
@@ -229,10 +233,12 @@ TEST_F(SuperDDTest, TypewriterPlacesThePairInTheDestBoxSpeaksAndWipes)
             EXPECT_LE(dd.MeaningY + dd.LineHeight, area.top() + area.height());
         }
         const QFontMetrics metrics(dd.WorkFont());
-        EXPECT_EQ(dd.TextWidth, std::max(metrics.horizontalAdvance(c.word), metrics.horizontalAdvance(c.meaning)));
+        EXPECT_EQ(dd.TextWidth,
+                  std::max(metrics.horizontalAdvance(c.word), metrics.horizontalAdvance(c.meaning)));
         ASSERT_FALSE(typed.isNull());
         EXPECT_GT(ink(typed, QRect(dd.WordX, dd.WordY, dd.TextWidth, dd.LineHeight)), 0) << "the word";
-        EXPECT_GT(ink(typed, QRect(dd.MeaningX, dd.MeaningY, dd.TextWidth, dd.LineHeight)), 0) << "the meaning";
+        EXPECT_GT(ink(typed, QRect(dd.MeaningX, dd.MeaningY, dd.TextWidth, dd.LineHeight)), 0)
+            << "the meaning";
         EXPECT_EQ(ink(screen.shown, screen.shown.rect()), 0) << "wiped";
         EXPECT_EQ(screen.folder, QStringLiteral("C:\\course\\hqor\\")) << "the page folder comes back";
         device.advance(5000);
@@ -415,14 +421,16 @@ TEST_F(SuperDDTest, BoardCellsAreCentredOnTheBoxAndLettersOnTheirCells)
         const int height = QFontMetrics(air.WorkFont()).height();
         const int n = int(c.text.size());
         for (int i = 0; i < n; ++i) {
-            const auto [left, right] = inkColumns(screen.shown, QRect(columns[size_t(i)], 120, TAir::CellWidth, height));
+            const auto [left, right] =
+                inkColumns(screen.shown, QRect(columns[size_t(i)], 120, TAir::CellWidth, height));
             ASSERT_GE(left, 0) << "cell " << i;
             const int before = left - columns[size_t(i)];
             const int after = columns[size_t(i)] + TAir::CellWidth - 1 - right;
             EXPECT_LE(std::abs(before - after), 3) << "cell " << i << " centred";
         }
         const QRect cells(c.firstCell, 120, n * TAir::CellWidth, height);
-        EXPECT_EQ(ink(screen.shown, screen.shown.rect()), ink(screen.shown, cells)) << "nothing outside the cells";
+        EXPECT_EQ(ink(screen.shown, screen.shown.rect()), ink(screen.shown, cells))
+            << "nothing outside the cells";
     }
 }
 
@@ -470,7 +478,8 @@ TEST_F(SuperDDTest, FlipInRattlesToTheTargetAndFlipOutClearsTheLine)
         EXPECT_EQ(air.Shown, QString(n, ' '));
         EXPECT_LE(frames.size(), bound);
         const int blankFrames = int(std::count(frames.begin(), frames.end(), QString(n, ' ')));
-        EXPECT_LE(blankFrames, c.charDelay / TAir::FrameMs + 2) << "ends at the first clearing step on a blank line";
+        EXPECT_LE(blankFrames, c.charDelay / TAir::FrameMs + 2)
+            << "ends at the first clearing step on a blank line";
         for (int i = 1; i < frames.size(); ++i) {
             for (int j = 0; j < n; ++j) {
                 if (frames[i - 1][j] == ' ') {

@@ -1,7 +1,7 @@
-#include "tests/superlearning/presentation_fixture.h"
-#include "tests/superlearning/scripted_supply.h"
 #include "superlearning/superfade.h"
 #include "superlearning/superfadeform.h"
+#include "tests/superlearning/presentation_fixture.h"
+#include "tests/superlearning/scripted_supply.h"
 
 #include "coursedata/folders.h"
 #include "coursedata/superlearningsupply.h"
@@ -58,7 +58,6 @@ public:
 class SuperFadeTest : public test::PresentationTest
 {
 protected:
-
     std::unique_ptr<TSuperFade> make(int mode, int width = 320, int height = 240)
     {
         auto fade = std::make_unique<TSuperFade>(mode, host);

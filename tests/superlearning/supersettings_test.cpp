@@ -71,8 +71,9 @@ TEST(SuperSettingsMappings, IntervalsAndTextDelays)
         int seconds;
         const char *text;
     };
-    for (const Interval &c : {Interval{30, "30 Sekunden"}, Interval{60, "1 Minute"}, Interval{120, "2 Minuten"},
-                              Interval{600, "10 Minuten"}, Interval{1200, "20 Minuten"}}) {
+    for (const Interval &c :
+         {Interval{30, "30 Sekunden"}, Interval{60, "1 Minute"}, Interval{120, "2 Minuten"},
+          Interval{600, "10 Minuten"}, Interval{1200, "20 Minuten"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IntervalText(c.seconds), QString::fromUtf8(c.text));
         EXPECT_EQ(IntervalSeconds(QString::fromUtf8(c.text)), c.seconds);
@@ -122,13 +123,14 @@ public:
         tmp.makeFolder(QStringLiteral("pics"));
         tmp.write(QStringLiteral("pics/p.jpg"), "x");
         tmp.write(QStringLiteral("prog/Techno/t.jpg"), "x");
-        for (const char *page : {"prog/hqor/SuperDD/Wald.htx", "prog/hqor/SuperDD/bahn.htx",
-                                 "prog/hqor/Air/Paris.htx"})
+        for (const char *page :
+             {"prog/hqor/SuperDD/Wald.htx", "prog/hqor/SuperDD/bahn.htx", "prog/hqor/Air/Paris.htx"})
             tmp.write(QString::fromUtf8(page), "<body>");
         ProgramDir = tmp.path(QStringLiteral("prog\\"));
         PageBaseDir = ProgramDir;
-        options = std::make_unique<TSuperOptions>(
-            [](const QString &name) { return name == QLatin1String("Arial") || name == QLatin1String("Georgia"); });
+        options = std::make_unique<TSuperOptions>([](const QString &name) {
+            return name == QLatin1String("Arial") || name == QLatin1String("Georgia");
+        });
         options->Load();
         Music->SetVolume(-10);
     }
@@ -181,48 +183,82 @@ TEST_F(SuperSettingsTest, EachControlWritesItsSettingOnOK)
     };
     auto n = [](int v) { return QString::number(v); };
     const Case cases[] = {
-        {"klassisch speed", [](Model &m) { m.TrackBar = 250; }, [&](const Options &o) { return n(o.KlassikFaktor); }, "250"},
-        {"klassisch font", [](Model &m) { m.Schriften = "Georgia"; }, [](const Options &o) { return o.Schrift; }, "Georgia"},
-        {"black and white", [](Model &m) { m.cKlassikBW = true; }, [&](const Options &o) { return n(o.SchwarzWeiss); }, "1"},
-        {"no background", [](Model &m) { m.cKlassikNoBGR = true; }, [&](const Options &o) { return n(o.OhneHintergrund); }, "1"},
+        {"klassisch speed", [](Model &m) { m.TrackBar = 250; },
+         [&](const Options &o) { return n(o.KlassikFaktor); }, "250"},
+        {"klassisch font", [](Model &m) { m.Schriften = "Georgia"; },
+         [](const Options &o) { return o.Schrift; }, "Georgia"},
+        {"black and white", [](Model &m) { m.cKlassikBW = true; },
+         [&](const Options &o) { return n(o.SchwarzWeiss); }, "1"},
+        {"no background", [](Model &m) { m.cKlassikNoBGR = true; },
+         [&](const Options &o) { return n(o.OhneHintergrund); }, "1"},
         {"pause", [](Model &m) { m.trPause = 300; }, [&](const Options &o) { return n(o.Faktor); }, "300"},
-        {"text delay", [](Model &m) { m.trTextDelay = 0; }, [&](const Options &o) { return n(o.TextDelay); }, "0"},
+        {"text delay", [](Model &m) { m.trTextDelay = 0; }, [&](const Options &o) { return n(o.TextDelay); },
+         "0"},
         {"madness", [](Model &m) { m.trMadness = 2; }, [&](const Options &o) { return n(o.Madness); }, "2"},
         {"abgedreht colour kept in platform order", [](Model &m) { m.TarvikBGR = 0x0000FF; },
          [&](const Options &o) { return n(o.TarvikBGRColor); }, n(0x0000FF)},
-        {"transparency", [](Model &m) { m.trTransparenz = 70; }, [&](const Options &o) { return n(o.TechnoTransparenz); }, "70"},
+        {"transparency", [](Model &m) { m.trTransparenz = 70; },
+         [&](const Options &o) { return n(o.TechnoTransparenz); }, "70"},
         {"border", [](Model &m) { m.trRand = 0; }, [&](const Options &o) { return n(o.TechnoRand); }, "0"},
-        {"effect", [](Model &m) { m.TransparenzModus = 8; }, [&](const Options &o) { return n(o.TechnoMode); }, "8"},
+        {"effect", [](Model &m) { m.TransparenzModus = 8; },
+         [&](const Options &o) { return n(o.TechnoMode); }, "8"},
         {"techno background red and blue exchanged", [](Model &m) { m.colorBGR = 0x0000FF; },
          [&](const Options &o) { return n(o.TechnoBGRColor); }, n(0xFF0000)},
         {"techno picture colour", [](Model &m) { m.colorBMP = 0x123456; },
          [&](const Options &o) { return n(o.TechnoBMPColor); }, n(0x563412)},
-        {"hard cut", [](Model &m) { m.cFading = false; }, [&](const Options &o) { return n(o.TechnoFading); }, "0"},
-        {"frame delay", [](Model &m) { m.trFrameDelay = 100; }, [&](const Options &o) { return n(o.TechnoFrameDelay); }, "10000"},
+        {"hard cut", [](Model &m) { m.cFading = false; }, [&](const Options &o) { return n(o.TechnoFading); },
+         "0"},
+        {"frame delay", [](Model &m) { m.trFrameDelay = 100; },
+         [&](const Options &o) { return n(o.TechnoFrameDelay); }, "10000"},
         {"frame delay above the load range", [](Model &m) { m.trFrameDelay = 188; },
          [&](const Options &o) { return n(o.TechnoFrameDelay); }, "240000"},
-        {"speed", [](Model &m) { m.trSpeed = -23; }, [&](const Options &o) { return n(o.TechnoSpeed); }, "-23"},
-        {"scrolling", [](Model &m) { m.cTechnoScroll = true; }, [&](const Options &o) { return n(o.TechnoScrolling); }, "1"},
-        {"typed text delay", [](Model &m) { m.cTextDelay = "2.5"; }, [&](const Options &o) { return n(o.TechnoTextDelay); }, "2500"},
-        {"typewriter text", [](Model &m) { m.trDDTextDelay = 15; }, [&](const Options &o) { return n(o.DDTextDelay); }, "1500"},
-        {"typewriter letters", [](Model &m) { m.trDDCharDelay = 160; }, [&](const Options &o) { return n(o.DDCharDelay); }, "160"},
+        {"speed", [](Model &m) { m.trSpeed = -23; }, [&](const Options &o) { return n(o.TechnoSpeed); },
+         "-23"},
+        {"scrolling", [](Model &m) { m.cTechnoScroll = true; },
+         [&](const Options &o) { return n(o.TechnoScrolling); }, "1"},
+        {"typed text delay", [](Model &m) { m.cTextDelay = "2.5"; },
+         [&](const Options &o) { return n(o.TechnoTextDelay); }, "2500"},
+        {"typewriter text", [](Model &m) { m.trDDTextDelay = 15; },
+         [&](const Options &o) { return n(o.DDTextDelay); }, "1500"},
+        {"typewriter letters", [](Model &m) { m.trDDCharDelay = 160; },
+         [&](const Options &o) { return n(o.DDCharDelay); }, "160"},
         {"typewriter page", [](Model &m) { m.cDDFile = 2; }, [](const Options &o) { return o.DD; }, "Wald"},
-        {"typewriter random page", [](Model &m) { m.cDDFile = 0; }, [](const Options &o) { return o.DD; }, ""},
-        {"typewriter 20 minutes", [](Model &m) { m.cDDAutomatic = true; m.cDDBGRDelay = 7; },
+        {"typewriter random page", [](Model &m) { m.cDDFile = 0; }, [](const Options &o) { return o.DD; },
+         ""},
+        {"typewriter 20 minutes",
+         [](Model &m) {
+             m.cDDAutomatic = true;
+             m.cDDBGRDelay = 7;
+         },
          [&](const Options &o) { return n(o.DDBGRDelay); }, "1200"},
-        {"typewriter interval unticked", [](Model &m) { m.cDDAutomatic = false; m.cDDBGRDelay = 7; },
+        {"typewriter interval unticked",
+         [](Model &m) {
+             m.cDDAutomatic = false;
+             m.cDDBGRDelay = 7;
+         },
          [&](const Options &o) { return n(o.DDBGRDelay); }, "0"},
-        {"vegas", [](Model &m) { m.tVegasFaktor = 20; }, [&](const Options &o) { return n(o.VegasFaktor); }, "20"},
-        {"airport letters", [](Model &m) { m.trAirCharDelay = 10; }, [&](const Options &o) { return n(o.AirCharDelay); }, "450"},
-        {"airport letters fastest", [](Model &m) { m.trAirCharDelay = 1; }, [&](const Options &o) { return n(o.AirCharDelay); }, "0"},
-        {"airport lines", [](Model &m) { m.trAirBDelay = 2000; }, [&](const Options &o) { return n(o.AirBDelay); }, "2000"},
-        {"airport pause", [](Model &m) { m.trAirPause = 4000; }, [&](const Options &o) { return n(o.AirMainPause); }, "4000"},
+        {"vegas", [](Model &m) { m.tVegasFaktor = 20; }, [&](const Options &o) { return n(o.VegasFaktor); },
+         "20"},
+        {"airport letters", [](Model &m) { m.trAirCharDelay = 10; },
+         [&](const Options &o) { return n(o.AirCharDelay); }, "450"},
+        {"airport letters fastest", [](Model &m) { m.trAirCharDelay = 1; },
+         [&](const Options &o) { return n(o.AirCharDelay); }, "0"},
+        {"airport lines", [](Model &m) { m.trAirBDelay = 2000; },
+         [&](const Options &o) { return n(o.AirBDelay); }, "2000"},
+        {"airport pause", [](Model &m) { m.trAirPause = 4000; },
+         [&](const Options &o) { return n(o.AirMainPause); }, "4000"},
         {"airport page", [](Model &m) { m.cAirFile = 1; }, [](const Options &o) { return o.Air; }, "Paris"},
-        {"airport 30 seconds", [](Model &m) { m.cAirAutomatic = true; m.cAirBGRDelay = 0; },
+        {"airport 30 seconds",
+         [](Model &m) {
+             m.cAirAutomatic = true;
+             m.cAirBGRDelay = 0;
+         },
          [&](const Options &o) { return n(o.AirBGRDelay); }, "30"},
-        {"speech", [](Model &m) { m.bSpeech = true; }, [&](const Options &o) { return n(o.Sprachausgabe); }, "1"},
+        {"speech", [](Model &m) { m.bSpeech = true; }, [&](const Options &o) { return n(o.Sprachausgabe); },
+         "1"},
         {"music", [](Model &m) { m.cMusic = false; }, [&](const Options &o) { return n(o.Musik); }, "0"},
-        {"3D front font", [](Model &m) { m.S3DVSchrift = "Georgia"; }, [](const Options &o) { return o.S3DVSchrift; }, "Georgia"},
+        {"3D front font", [](Model &m) { m.S3DVSchrift = "Georgia"; },
+         [](const Options &o) { return o.S3DVSchrift; }, "Georgia"},
         {"3D background red and blue exchanged", [](Model &m) { m.S3DB = 0x0000FF; },
          [&](const Options &o) { return n(o.S3DBColor); }, n(0xFF0000)},
     };
@@ -243,8 +279,8 @@ TEST_F(SuperSettingsTest, ControlsShowTheSettings)
     options->TechnoTextDelay = 3000;
     options->DDBGRDelay = 600;
     options->AirBGRDelay = 0;
-    options->DD = "wald"; // the page exists, in other case
-    options->Air = "Rom";  // no such page
+    options->DD = "wald";                   // the page exists, in other case
+    options->Air = "Rom";                   // no such page
     options->TechnoSchrift = "Andale Mono"; // not installed
     options->S3DVSchrift = "arial";
     options->AirCharDelay = 450;
@@ -385,7 +421,11 @@ TEST_F(SuperSettingsTest, MusicFolderChoiceActsAtOnce)
     const QString mp3 = tmp.path("prog\\MP3\\");
     const Case cases[] = {
         {"cancelled", {}, mp3, mp3, "2 MP3-Dateien"},
-        {"another folder", {tmp.path("other\\c.mp3")}, tmp.path("other\\"), tmp.path("other\\"), "1 MP3-Dateien"},
+        {"another folder",
+         {tmp.path("other\\c.mp3")},
+         tmp.path("other\\"),
+         tmp.path("other\\"),
+         "1 MP3-Dateien"},
         {"a folder that is gone", {tmp.path("gone\\x.mp3")}, mp3, mp3, "2 MP3-Dateien"},
     };
     for (const Case &c : cases) {
@@ -447,7 +487,8 @@ TEST_F(SuperSettingsTest, PreviewMarkup)
         {"picture and bars", tmp.path("show\\"), 100, "Arial",
          head + "<box coords=0,0,160><img src=\"" + picture + "\" color=#00FF00 mode=3 transparent=127>" +
              "<box coords=0,0,160,18 color=#0 top><box coords=0,82,160,18 color=#0 top>" + text.arg("Arial")},
-        {"no preview picture, bars too thin to show", tmp.path("pics\\"), 5, "Arial", head + text.arg("Arial")},
+        {"no preview picture, bars too thin to show", tmp.path("pics\\"), 5, "Arial",
+         head + text.arg("Arial")},
         {"a font that is not installed stays the stored one", tmp.path("pics\\"), 0, "",
          head + text.arg(options->TechnoSchrift)},
     };

@@ -1,6 +1,6 @@
+#include "superlearning/techno.h"
 #include "tests/superlearning/presentation_fixture.h"
 #include "tests/superlearning/scripted_supply.h"
-#include "superlearning/techno.h"
 
 #include "coursedata/folders.h"
 #include "coursedata/superlearningsupply.h"
@@ -85,7 +85,10 @@ protected:
     }
     // Run's start without its loop, so a test can step frame by frame.
     void begin(TTechnoStyle &techno) { techno.StartShow(); }
-    QRgb stripPixel(const TTechnoStyle &techno, int x, int y) const { return techno.Strip.pixel(x, y) & 0xFFFFFF; }
+    QRgb stripPixel(const TTechnoStyle &techno, int x, int y) const
+    {
+        return techno.Strip.pixel(x, y) & 0xFFFFFF;
+    }
 
     ScriptedHost host;
 };
@@ -156,7 +159,7 @@ TEST_F(TechnoTest, SettingsGiveOpacityFadeStepsAndDelays)
 
 TEST_F(TechnoTest, CompositionCentresEachPictureOnTheBackgroundWithTheOpacity)
 {
-    options->TechnoRand = 200; // strip 800 x 134
+    options->TechnoRand = 200;          // strip 800 x 134
     options->TechnoBGRColor = 0x0000FF; // blue, 0xRRGGBB
     picture("a.bmp", filled(400, 100, Qt::red));
     picture("b.bmp", filled(200, 50, Qt::green));
@@ -318,7 +321,8 @@ TEST_F(TechnoTest, StandingWordsAlternateWithBlanksAndAreSpokenAtOnce)
             EXPECT_TRUE(player.Playing());
         }
         if (!s.word.isEmpty()) {
-            EXPECT_EQ(techno->TextY, (techno->StripHeight() - QFontMetrics(techno->TextFont(36)).height()) / 2);
+            EXPECT_EQ(techno->TextY,
+                      (techno->StripHeight() - QFontMetrics(techno->TextFont(36)).height()) / 2);
             // White text is written in the strip's middle.
             bool white = false;
             for (int x = 300; x < 500 && !white; ++x)

@@ -62,8 +62,10 @@ TEST(QortoolAddon, TheFolderLayoutBecomesTargetFoldersAndTheOptionsDirectives)
          {"--id", "RECHT", "--autowave", "--ignore", "--size", "2048", "--plain"},
          {"?#PRG=QOR_F=0", "?#ID=RECHT=0", "?#AUTOWAVE=0", "?IGNORE=0", "?#SIZE=2048=0"},
          u'-'},
-        {"a size beyond six digits is cut to what the installer reads", {"--size", "12345678"},
-         {"?#PRG=QOR_F=0", "?#SIZE=999999=0"}, u'+'},
+        {"a size beyond six digits is cut to what the installer reads",
+         {"--size", "12345678"},
+         {"?#PRG=QOR_F=0", "?#SIZE=999999=0"},
+         u'+'},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,11 +84,11 @@ TEST(QortoolAddon, TheFolderLayoutBecomesTargetFoldersAndTheOptionsDirectives)
         EXPECT_EQ(back.directives.takeLast(), QStringLiteral("?FILESIZE=%1").arg(package.size()));
         EXPECT_EQ(back.directives, c.directives);
         const QString s(c.stored);
-        EXPECT_EQ(back.files, (QStringList{QStringLiteral("db.txt|<PROGRAMM>|") + s,
-                                           QStringLiteral("recht.htx|<PROGRAMM>hqor\\|") + s,
-                                           QStringLiteral("top.txt|<PROGRAMM>|") + s,
-                                           QStringLiteral("x.mp3|<WAVE>|") + s,
-                                           QStringLiteral("avocat.mp3|<WAVEX>RECHT\\|") + s}));
+        EXPECT_EQ(back.files,
+                  (QStringList{QStringLiteral("db.txt|<PROGRAMM>|") + s,
+                               QStringLiteral("recht.htx|<PROGRAMM>hqor\\|") + s,
+                               QStringLiteral("top.txt|<PROGRAMM>|") + s, QStringLiteral("x.mp3|<WAVE>|") + s,
+                               QStringLiteral("avocat.mp3|<WAVEX>RECHT\\|") + s}));
         EXPECT_EQ(back.bytes.value(QStringLiteral("recht.htx")), QByteArray("<TITLE>Recht</TITLE>"));
         EXPECT_EQ(back.bytes.value(QStringLiteral("avocat.mp3")), QByteArray(100, 'x'));
         EXPECT_EQ(back.bytes.value(QStringLiteral("db.txt")), QByteArray("la loi=loi01\r\n"));
@@ -97,7 +99,8 @@ TEST(QortoolAddon, SourcesArePackedAsTheCourseFolderHoldsThem)
 {
     test::TempFolder tmp;
     tmp.write(QStringLiteral("src/README.md"), "notes");
-    tmp.write(QStringLiteral("src/PROGRAMM/hqor/recht.htx"), QStringLiteral(u"<TITLE>Grüße</TITLE>").toUtf8());
+    tmp.write(QStringLiteral("src/PROGRAMM/hqor/recht.htx"),
+              QStringLiteral(u"<TITLE>Grüße</TITLE>").toUtf8());
     tmp.write(QStringLiteral("src/PROGRAMM/hqor/README.md"), "notes");
     tmp.write(QStringLiteral("src/db.txt"), QStringLiteral(u"la loi=loi01\nl'été\n").toUtf8());
     ASSERT_EQ(qortool({QStringLiteral("addon"), tmp.nativePath(QStringLiteral("src")),
@@ -107,8 +110,8 @@ TEST(QortoolAddon, SourcesArePackedAsTheCourseFolderHoldsThem)
     EXPECT_EQ(back.files, (QStringList{QStringLiteral("db.txt|<PROGRAMM>|+"),
                                        QStringLiteral("recht.htx|<PROGRAMM>hqor\\|+")}))
         << "the notes stay out";
-    EXPECT_EQ(zlib::inflate(back.bytes.value(QStringLiteral("recht.htx"))),
-              QByteArray("<TITLE>Gr\xFC\xDF" "e</TITLE>"));
+    EXPECT_EQ(zlib::inflate(back.bytes.value(QStringLiteral("recht.htx"))), QByteArray("<TITLE>Gr\xFC\xDF"
+                                                                                       "e</TITLE>"));
     EXPECT_EQ(back.bytes.value(QStringLiteral("db.txt")), QByteArray("la loi=loi01\r\nl'\xE9t\xE9\r\n"))
         << "the list in Windows-1252 with CR LF, the line ends the installer splits at";
 }
@@ -126,7 +129,8 @@ TEST(QortoolAddon, RefusesWhatThePackageCannotCarry)
         {"a folder that is no target", {"src/PROGRAMM/a.htx", "src/Bilder/b.png"}, {}},
         {"notes without --sources", {"src/PROGRAMM/a.htx", "src/README.md"}, {}},
         {"a target folder longer than a package string",
-         {"src/PROGRAMM/" + QString(200, u'a') + "/" + QString(100, u'b') + "/c.htx"}, {}},
+         {"src/PROGRAMM/" + QString(200, u'a') + "/" + QString(100, u'b') + "/c.htx"},
+         {}},
         {"an unknown option", {"src/PROGRAMM/a.htx"}, {"--compress"}},
         {"no source folder", {}, {}},
     };

@@ -32,8 +32,13 @@ QByteArray compressed(const QByteArray &data)
 TEST(Qortool, DumpsEveryDataFormat)
 {
     qor::test::TempFolder tmp;
-    tmp.write(QStringLiteral("lib.asc"), "// Kopf\r\n(la) m\xE8re\r\ndie Mutter\r\n\r\nMa [m\xE8re] est l\xE0.\r\n1\r\n\r\n0\r\n0\r\n0\r\n2\r\n");
-    tmp.write(QStringLiteral("f_d.qor"), compressed(QByteArray("chat\0" "1\0Katze\0" "aller\0" "2\0gehen\0", 27)));
+    tmp.write(QStringLiteral("lib.asc"), "// Kopf\r\n(la) m\xE8re\r\ndie Mutter\r\n\r\nMa [m\xE8re] est "
+                                         "l\xE0.\r\n1\r\n\r\n0\r\n0\r\n0\r\n2\r\n");
+    tmp.write(QStringLiteral("f_d.qor"), compressed(QByteArray("chat\0"
+                                                               "1\0Katze\0"
+                                                               "aller\0"
+                                                               "2\0gehen\0",
+                                                               27)));
     tmp.write(QStringLiteral("dict.txt"), "chat\r\n1\r\nKatze\r\n");
     tmp.write(QStringLiteral("F_wx.qor"), compressed(QByteArray("m\xE8re\0XF:\\mere.mp3\0", 18)));
     tmp.write(QStringLiteral("leer.qor"), compressed(QByteArray()));
@@ -43,15 +48,22 @@ TEST(Qortool, DumpsEveryDataFormat)
         QStringList args;
         QByteArray expected;
     } cases[] = {
-        {"library", {tmp.nativePath(QStringLiteral("lib.asc"))},
+        {"library",
+         {tmp.nativePath(QStringLiteral("lib.asc"))},
          "// Kopf\n#1 (la) m\xC3\xA8re | die Mutter | \n    Nomen, franz\xC3\xB6sisch, Schwierigkeit 2\n"
          "    Kontext 1 (mit Bedeutung): Ma [m\xC3\xA8re] est l\xC3\xA0.\n-- 1 Eintr\xC3\xA4ge\n"},
-        {"compressed dictionary", {tmp.nativePath(QStringLiteral("f_d.qor"))},
+        {"compressed dictionary",
+         {tmp.nativePath(QStringLiteral("f_d.qor"))},
          "chat\tNomen\tKatze\naller\tVerb\tgehen\n-- 2 Eintr\xC3\xA4ge\n"},
-        {"text dictionary", {tmp.nativePath(QStringLiteral("dict.txt"))}, "chat\tNomen\tKatze\n-- 1 Eintr\xC3\xA4ge\n"},
-        {"recordings", {tmp.nativePath(QStringLiteral("F_wx.qor"))}, "m\xC3\xA8re\tXF:\\mere.mp3\n-- 1 Eintr\xC3\xA4ge\n"},
+        {"text dictionary",
+         {tmp.nativePath(QStringLiteral("dict.txt"))},
+         "chat\tNomen\tKatze\n-- 1 Eintr\xC3\xA4ge\n"},
+        {"recordings",
+         {tmp.nativePath(QStringLiteral("F_wx.qor"))},
+         "m\xC3\xA8re\tXF:\\mere.mp3\n-- 1 Eintr\xC3\xA4ge\n"},
         {"empty recordings database", {tmp.nativePath(QStringLiteral("leer.qor"))}, "-- 0 Eintr\xC3\xA4ge\n"},
-        {"recordings named", {QStringLiteral("--recordings"), tmp.nativePath(QStringLiteral("F_wx.qor"))},
+        {"recordings named",
+         {QStringLiteral("--recordings"), tmp.nativePath(QStringLiteral("F_wx.qor"))},
          "m\xC3\xA8re\tXF:\\mere.mp3\n-- 1 Eintr\xC3\xA4ge\n"},
     };
     for (const Case &c : cases) {

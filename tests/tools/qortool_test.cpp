@@ -22,8 +22,8 @@ int qortool(const QStringList &args, QByteArray *out = nullptr)
 TEST(Qortool, PackAndUnpackRoundTripPagesByteForByte)
 {
     qor::test::TempFolder tmp;
-    const QByteArray page = QStringLiteral("<TITLE>Übung</TITLE>\r\n§ 3: 20° — Grüße, œuvre €\n<A HREF=\"§go\">x</A>")
-                                .toUtf8();
+    const QByteArray page =
+        QStringLiteral("<TITLE>Übung</TITLE>\r\n§ 3: 20° — Grüße, œuvre €\n<A HREF=\"§go\">x</A>").toUtf8();
     tmp.write(QStringLiteral("src.htx"), page);
     ASSERT_EQ(qortool({QStringLiteral("pack"), tmp.nativePath(QStringLiteral("src.htx")),
                        tmp.nativePath(QStringLiteral("page.htx"))}),
@@ -35,7 +35,9 @@ TEST(Qortool, PackAndUnpackRoundTripPagesByteForByte)
                          reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
               Z_OK);
     inflated.resize(qsizetype(size));
-    EXPECT_TRUE(inflated.contains("\xA7 3: 20\xB0 \x97 Gr\xFC\xDF" "e, \x9Cuvre \x80")) << "Windows-1252 inside";
+    EXPECT_TRUE(inflated.contains("\xA7 3: 20\xB0 \x97 Gr\xFC\xDF"
+                                  "e, \x9Cuvre \x80"))
+        << "Windows-1252 inside";
 
     ASSERT_EQ(qortool({QStringLiteral("unpack"), tmp.nativePath(QStringLiteral("page.htx")),
                        tmp.nativePath(QStringLiteral("back.htx"))}),
@@ -65,7 +67,8 @@ TEST(Qortool, AssemblesTheCourseFolder)
     qor::test::TempFolder src;
     qor::test::TempFolder dest;
     src.write(QStringLiteral("hqor/main.htx"), QStringLiteral("Grüße").toUtf8());
-    src.write(QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc"), QStringLiteral("la mère\nMutter\n").toUtf8());
+    src.write(QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc"),
+              QStringLiteral("la mère\nMutter\n").toUtf8());
     src.write(QStringLiteral("hqor/bild.gif"), QByteArray("GIF89a\n\x00\xFF", 9));
     src.write(QStringLiteral("Leer/README.md"), "a folder of its own");
     ASSERT_EQ(qortool({QStringLiteral("assemble"), src.nativePath(), dest.nativePath()}), 0);

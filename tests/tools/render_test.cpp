@@ -30,14 +30,15 @@ TEST(QortoolRender, PageToPng)
     tmp.makeFolder(QStringLiteral("hqor/bilder"));
     ASSERT_TRUE(picture.save(tmp.nativePath(QStringLiteral("hqor/bilder/rot.bmp")), "BMP"));
     tmp.write(QStringLiteral("hqor/seite.txt"),
-              "<TITLE>Probe</TITLE><BODY BGCOLOR=#ffff00 TEXT=#0000ff>Hallo $[name] <img src=\"bilder/rot.bmp\"> \xE9t\xE9");
+              "<TITLE>Probe</TITLE><BODY BGCOLOR=#ffff00 TEXT=#0000ff>Hallo $[name] <img "
+              "src=\"bilder/rot.bmp\"> \xE9t\xE9");
 
     QByteArray out;
     QByteArray err;
-    ASSERT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("hqor/seite.txt")), QStringLiteral("-o"),
-                       tmp.nativePath(QStringLiteral("seite.png")), QStringLiteral("--var"),
-                       QStringLiteral("name=Anna"), QStringLiteral("--cond"), QStringLiteral("login"),
-                       QStringLiteral("--runs")},
+    ASSERT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("hqor/seite.txt")),
+                       QStringLiteral("-o"), tmp.nativePath(QStringLiteral("seite.png")),
+                       QStringLiteral("--var"), QStringLiteral("name=Anna"), QStringLiteral("--cond"),
+                       QStringLiteral("login"), QStringLiteral("--runs")},
                       &out, &err),
               0)
         << err.toStdString();
@@ -68,14 +69,14 @@ TEST(QortoolRender, MissingPagesAndBadArgumentsFail)
 {
     qor::test::TempFolder tmp;
     QByteArray err;
-    EXPECT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("fehlt.htx")), QStringLiteral("-o"),
-                       tmp.nativePath(QStringLiteral("x.png"))},
+    EXPECT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("fehlt.htx")),
+                       QStringLiteral("-o"), tmp.nativePath(QStringLiteral("x.png"))},
                       nullptr, &err),
               1);
     EXPECT_TRUE(err.contains("wurde nicht gefunden")) << err.toStdString();
     EXPECT_FALSE(tmp.exists(QStringLiteral("x.png")));
     EXPECT_EQ(qortool({QStringLiteral("render"), tmp.nativePath(QStringLiteral("fehlt.htx"))}), 1);
-    EXPECT_EQ(qortool({QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("-o"), QStringLiteral("b"),
-                       QStringLiteral("--var"), QStringLiteral("ohneGleich")}),
+    EXPECT_EQ(qortool({QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("-o"),
+                       QStringLiteral("b"), QStringLiteral("--var"), QStringLiteral("ohneGleich")}),
               1);
 }

@@ -29,11 +29,16 @@ TEST(StartProgram, LoadsTheCourseDataAndEndProgramFreesIt)
     SettingsFixture f;
     setScreenMetrics(ScreenMetrics{1024, 768, 32});
     f.installCourse();
-    f.tmp.write(QStringLiteral("prog/d_f.qor"), zlib::deflate(QByteArray("Katze\0" "1\0chat\0Hund\0" "1\0chien\0", 22)));
+    f.tmp.write(QStringLiteral("prog/d_f.qor"), zlib::deflate(QByteArray("Katze\0"
+                                                                         "1\0chat\0Hund\0"
+                                                                         "1\0chien\0",
+                                                                         22)));
     f.tmp.write(QStringLiteral("wave/QOR_F"), "x");
-    f.writeIni(QStringLiteral("[qor französisch]\nWave-Verzeichnis=") + f.tmp.path(QStringLiteral("wave\\")) + "\n");
+    f.writeIni(QStringLiteral("[qor französisch]\nWave-Verzeichnis=") + f.tmp.path(QStringLiteral("wave\\")) +
+               "\n");
     f.tmp.write(QStringLiteral("prog/f_w.qor"), zlib::deflate(pair("chat", "XF:\\chat.mp3")));
-    f.tmp.write(QStringLiteral("prog/F_SX/F_sx.qor"), zlib::deflate(pair("chat", "SX:\\autre.mp3") + pair("chien", "SX:\\chien.mp3")));
+    f.tmp.write(QStringLiteral("prog/F_SX/F_sx.qor"),
+                zlib::deflate(pair("chat", "SX:\\autre.mp3") + pair("chien", "SX:\\chien.mp3")));
 
     ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     setScreenMetrics(std::nullopt);

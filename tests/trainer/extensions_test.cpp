@@ -23,13 +23,15 @@ using namespace qor::test;
 namespace {
 
 const QString Failed = QStringLiteral("Die Installation ist fehlgeschlagen!");
-const QString RecordingsNotSaved = QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
+const QString RecordingsNotSaved =
+    QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
 const quint32 Stamp = dosStamp(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
 
 // A library file with one French-first entry: the word, one meaning, word class 0.
 QByteArray library(const QString &word, const QString &meaning)
 {
-    return toCp1252(word + QStringLiteral("\r\n") + meaning + QStringLiteral("\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n"));
+    return toCp1252(word + QStringLiteral("\r\n") + meaning +
+                    QStringLiteral("\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n"));
 }
 
 QByteArray int32(qint32 v)
@@ -42,8 +44,8 @@ QByteArray int32(qint32 v)
 // A compressed file item for the program folder whose stated length need not match its stream.
 QByteArray compressedItem(const QByteArray &name, qint32 length, const QByteArray &stream)
 {
-    return char(name.size()) + name + QByteArray("\x0a<PROGRAMM>") + int32(length) + int32(qint32(Stamp)) + '+' +
-           int32(qint32(stream.size())) + stream;
+    return char(name.size()) + name + QByteArray("\x0a<PROGRAMM>") + int32(length) + int32(qint32(Stamp)) +
+           '+' + int32(qint32(stream.size())) + stream;
 }
 
 QStringList sorted(QStringList list)
@@ -138,19 +140,25 @@ TEST(InstallExtensions, OffersOnlyPackagesNotYetListed)
     struct Case
     {
         const char *name;
-        QStringList files;  // below Erweiterungen\ (a valid package each)
-        QString listed;     // Erweiterungen.txt
-        QString question;   // empty: nothing is asked
+        QStringList files; // below Erweiterungen\ (a valid package each)
+        QString listed;    // Erweiterungen.txt
+        QString question;  // empty: nothing is asked
     };
     const Case cases[] = {
-        {"one package beginning F_", {"F_Recht.qor"}, "",
+        {"one package beginning F_",
+         {"F_Recht.qor"},
+         "",
          QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")},
-        {"two, one in a subfolder", {"f-wi.qor", "neu/f_medizin.QOR"}, "",
+        {"two, one in a subfolder",
+         {"f-wi.qor", "neu/f_medizin.QOR"},
+         "",
          QStringLiteral(u"Es wurden 2 Erweiterungen gefunden.\rSollen sie jetzt installiert werden?")},
         {"other names are no packages", {"fx.qor", "g_recht.qor", "f_", "f-a.txt", "recht.qor"}, "", ""},
         {"listed in other case", {"F_Recht.qor"}, "f_recht.qor\t01.01.2025\r\n", ""},
         {"listed without a date", {"F_Recht.qor"}, "F_RECHT.QOR\r\n", ""},
-        {"a list line that is no package name is dropped", {"F_Recht.qor"}, "F_Recht.qor.bak\r\nxy\r\n",
+        {"a list line that is no package name is dropped",
+         {"F_Recht.qor"},
+         "F_Recht.qor.bak\r\nxy\r\n",
          QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")},
     };
     for (const Case &c : cases) {
@@ -203,7 +211,8 @@ TEST(InstallExtensions, InstallsAndListsEachPackageThatSucceeds)
     f.ui.answerMessage(IDYES);
     InstallExtensions();
     EXPECT_EQ(f.ui.messageTexts(),
-              (QStringList{QStringLiteral(u"Es wurden 4 Erweiterungen gefunden.\rSollen sie jetzt installiert werden?"),
+              (QStringList{QStringLiteral(
+                               u"Es wurden 4 Erweiterungen gefunden.\rSollen sie jetzt installiert werden?"),
                            QStringLiteral(u"Ungültige oder defekte Erweiterung!")}));
     EXPECT_EQ(f.ui.messages()[1].flags, MB_ICONSTOP);
     EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/recht.htx")), QByteArray("Recht"));
@@ -215,8 +224,9 @@ TEST(InstallExtensions, InstallsAndListsEachPackageThatSucceeds)
     f.ui.clear();
     f.ui.answerMessage(IDNO);
     InstallExtensions();
-    EXPECT_EQ(f.ui.messageTexts(),
-              QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
+    EXPECT_EQ(
+        f.ui.messageTexts(),
+        QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
 }
 
 TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
@@ -233,10 +243,10 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
         w.AddFile(QStringLiteral("vorher.txt"), QStringLiteral("<PROGRAMM>"), "1", Stamp, false);
     };
     const Case cases[] = {
-        {"no header", [] { return QByteArray("QOR"); }, 1 << 20, QStringLiteral(u"Ungültige oder defekte Erweiterung!"),
-         false},
-        {"empty file", [] { return QByteArray(); }, 1 << 20, QStringLiteral(u"Ungültige oder defekte Erweiterung!"),
-         false},
+        {"no header", [] { return QByteArray("QOR"); }, 1 << 20,
+         QStringLiteral(u"Ungültige oder defekte Erweiterung!"), false},
+        {"empty file", [] { return QByteArray(); }, 1 << 20,
+         QStringLiteral(u"Ungültige oder defekte Erweiterung!"), false},
         {"another program's package",
          [&] {
              AddonPackageWriter w;
@@ -272,7 +282,8 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
              before(w);
-             w.AddFile(QStringLiteral("cut.txt"), QStringLiteral("<PROGRAMM>"), QByteArray(500, 'x'), Stamp, false);
+             w.AddFile(QStringLiteral("cut.txt"), QStringLiteral("<PROGRAMM>"), QByteArray(500, 'x'), Stamp,
+                       false);
              return w.Finish().chopped(100);
          },
          1 << 20, Failed, true},
@@ -310,7 +321,8 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
         ASSERT_EQ(f.ui.messages().size(), 1);
         EXPECT_EQ(f.ui.messages()[0].text, c.message);
         EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
-        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/vorher.txt")), c.firstFileWritten) << "written files stay";
+        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/vorher.txt")), c.firstFileWritten)
+            << "written files stay";
         EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/kurz.txt")));
         EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/weg.txt")));
     }
@@ -381,8 +393,10 @@ TEST(InstallPackage, AFileThereInTheSameOrANewerVersionStays)
         w.AddFile(QStringLiteral("x.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "neu", Stamp, true);
         w.AddFile(QStringLiteral("danach.htx"), QStringLiteral("<PROGRAMM>"), "auch", Stamp, false);
         EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
-        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/x.htx")), c.written ? QByteArray("neu") : QByteArray("alt"));
-        EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/danach.htx"))) << "the items after a skipped one are read";
+        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/x.htx")),
+                  c.written ? QByteArray("neu") : QByteArray("alt"));
+        EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/danach.htx")))
+            << "the items after a skipped one are read";
     }
 }
 
@@ -427,12 +441,14 @@ TEST(InstallPackage, LibrariesAreMergedIntoTheDictionaryUnlessIgnored)
         const QByteArray lib = library(QStringLiteral("avocat"), QStringLiteral("Anwalt"));
         if (c.alreadyThere) {
             f.tmp.write(QStringLiteral("prog/Vokabeln (F)/Recht/recht.asc"), lib);
-            files::setModified(f.programDir() + QStringLiteral("Vokabeln (F)\\Recht\\recht.asc"), fromDosStamp(Stamp));
+            files::setModified(f.programDir() + QStringLiteral("Vokabeln (F)\\Recht\\recht.asc"),
+                               fromDosStamp(Stamp));
         }
         AddonPackageWriter w = InstallFixture::writer();
         if (c.ignore)
             w.AddDirective(QStringLiteral("?Ignore"));
-        w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>Vokabeln (F)\\Recht\\"), lib, Stamp, true);
+        w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>Vokabeln (F)\\Recht\\"), lib, Stamp,
+                  true);
         EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
         EXPECT_EQ(f.ui.messages().size(), 0);
         EXPECT_EQ(f.dictionary(0), c.dictionary);
@@ -449,8 +465,8 @@ TEST(InstallPackage, ADictionaryThatCannotBeSavedFailsThePackage)
     InstallFixture f;
     Database->FileName[0] = f.programDir() + QStringLiteral("fehlt\\f_d.qor");
     AddonPackageWriter w = InstallFixture::writer();
-    w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>"), library(QStringLiteral("avocat"), QStringLiteral("Anwalt")),
-              Stamp, true);
+    w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>"),
+              library(QStringLiteral("avocat"), QStringLiteral("Anwalt")), Stamp, true);
     EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
     EXPECT_EQ(f.ui.messageTexts(), QStringList{Failed});
     EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/recht.asc")));
@@ -469,10 +485,11 @@ TEST(InstallPackage, AutowaveEntersCompressedMp3FilesOfTheAddonRecordingsFolder)
     WaveBase->FileName.clear();
     EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
     EXPECT_EQ(f.ui.messages().size(), 0);
-    const QStringList entered = sorted({QStringLiteral(u"l'avocat = XX:\\RECHT\\l'avocat.mp3"),
-                                        QStringLiteral(u"juge = XX:\\juge.mp3")});
+    const QStringList entered = sorted(
+        {QStringLiteral(u"l'avocat = XX:\\RECHT\\l'avocat.mp3"), QStringLiteral(u"juge = XX:\\juge.mp3")});
     EXPECT_EQ(f.recordings(*WaveBase), entered);
-    EXPECT_EQ(WaveBase->FileName, f.programDir() + QStringLiteral("F_wx.qor")) << "a database without a file gets one";
+    EXPECT_EQ(WaveBase->FileName, f.programDir() + QStringLiteral("F_wx.qor"))
+        << "a database without a file gets one";
     EXPECT_EQ(f.savedRecordings(), entered);
     for (const char *file : {"prog/WaveX_F/RECHT/l'avocat.mp3", "prog/WaveX_F/RECHT/plain.mp3",
                              "prog/WaveX_F/RECHT/gross.MP3", "prog/Ton/anderswo.mp3"})
@@ -489,15 +506,20 @@ TEST(InstallPackage, TheRecordingsListGoesIntoTheDatabaseUnderTheAddonsAlias)
     };
     const QByteArray list = "le juge=juge01\r\nl'avocat\r\n\r\n  =leer\r\nla loi=loi\rle droit=droit\n";
     const Case cases[] = {
-        {"RECHT", "Recht",
+        {"RECHT",
+         "Recht",
          {QStringLiteral("la loi = XR:\\loi.mp3"), QStringLiteral("le droit = XR:\\droit.mp3"),
           QStringLiteral("le juge = XR:\\juge01.mp3"), QStringLiteral("l'avocat = XR:\\l'avocat.mp3")}},
-        {"WIRTSCHAFT", "wirtschaft",
+        {"WIRTSCHAFT",
+         "wirtschaft",
          {QStringLiteral("la loi = XW:\\loi.mp3"), QStringLiteral("le droit = XW:\\droit.mp3"),
           QStringLiteral("le juge = XW:\\juge01.mp3"), QStringLiteral("l'avocat = XW:\\l'avocat.mp3")}},
-        {"any other add-on", "Medizin",
-         {QStringLiteral("la loi = XX:\\MEDIZIN\\loi.mp3"), QStringLiteral("le droit = XX:\\MEDIZIN\\droit.mp3"),
-          QStringLiteral("le juge = XX:\\MEDIZIN\\juge01.mp3"), QStringLiteral("l'avocat = XX:\\MEDIZIN\\l'avocat.mp3")}},
+        {"any other add-on",
+         "Medizin",
+         {QStringLiteral("la loi = XX:\\MEDIZIN\\loi.mp3"),
+          QStringLiteral("le droit = XX:\\MEDIZIN\\droit.mp3"),
+          QStringLiteral("le juge = XX:\\MEDIZIN\\juge01.mp3"),
+          QStringLiteral("l'avocat = XX:\\MEDIZIN\\l'avocat.mp3")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -514,13 +536,15 @@ TEST(InstallPackage, TheRecordingsListGoesIntoTheDatabaseUnderTheAddonsAlias)
     WaveBase->Add(QStringLiteral("le juge"), QStringLiteral("XF:\\juge.wav"));
     WaveBase->FileName = f.programDir() + QStringLiteral("fehlt\\F_wx.qor");
     AddonPackageWriter w = InstallFixture::writer(QStringLiteral("RECHT"));
-    w.AddFile(QStringLiteral("rechtdb.txt"), QStringLiteral("<PROGRAMM>"), "le juge=juge01\r\n", Stamp, false);
+    w.AddFile(QStringLiteral("rechtdb.txt"), QStringLiteral("<PROGRAMM>"), "le juge=juge01\r\n", Stamp,
+              false);
     w.AddFile(QStringLiteral("danach.htx"), QStringLiteral("<PROGRAMM>"), "x", Stamp, false);
     EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())))
         << "a database that cannot be saved is told, and the installation goes on";
     EXPECT_EQ(f.ui.messageTexts(), QStringList{RecordingsNotSaved});
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
-    EXPECT_EQ(f.recordings(*WaveBase), QStringList{QStringLiteral("le juge = XF:\\juge.wav")}) << "the first entry stays";
+    EXPECT_EQ(f.recordings(*WaveBase), QStringList{QStringLiteral("le juge = XF:\\juge.wav")})
+        << "the first entry stays";
     EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/danach.htx")));
 }
 
@@ -604,32 +628,40 @@ TEST(InstallExtensions, APackageBuiltWithQortoolIsInstalledAtStartUp)
     f.installCourse();
     f.make(QStringLiteral("prog/Erweiterungen/"));
     // The add-on's sources: a page, a library, a recording and the list of recordings.
-    f.tmp.write(QStringLiteral("addon/PROGRAMM/hqor/recht.htx"), QStringLiteral(u"<TITLE>Recht</TITLE>Grüße").toUtf8());
+    f.tmp.write(QStringLiteral("addon/PROGRAMM/hqor/recht.htx"),
+                QStringLiteral(u"<TITLE>Recht</TITLE>Grüße").toUtf8());
     f.tmp.write(QStringLiteral("addon/PROGRAMM/Vokabeln (F)/Recht/recht.asc"),
-                QStringLiteral(u"// Recht\navocat\nAnwalt\n\n\n0\n\n0\n0\n0\n0\nloi (f)\nGesetz\n\n\n0\n\n0\n0\n0\n0\n").toUtf8());
+                QStringLiteral(
+                    u"// Recht\navocat\nAnwalt\n\n\n0\n\n0\n0\n0\n0\nloi (f)\nGesetz\n\n\n0\n\n0\n0\n0\n0\n")
+                    .toUtf8());
     f.tmp.write(QStringLiteral("addon/WAVEX/RECHT/avocat.mp3"), QByteArray(2000, '\x55'));
     f.tmp.write(QStringLiteral("addon/db.txt"), QStringLiteral("la loi=loi01\n").toUtf8());
     QString errors;
-    ASSERT_EQ(qortool({QStringLiteral("addon"), f.tmp.nativePath(QStringLiteral("addon")),
-                       f.tmp.nativePath(QStringLiteral("prog/Erweiterungen/f_recht.qor")), QStringLiteral("--id"),
-                       QStringLiteral("RECHT"), QStringLiteral("--autowave"), QStringLiteral("--sources")},
-                      &errors),
-              0)
+    ASSERT_EQ(
+        qortool({QStringLiteral("addon"), f.tmp.nativePath(QStringLiteral("addon")),
+                 f.tmp.nativePath(QStringLiteral("prog/Erweiterungen/f_recht.qor")), QStringLiteral("--id"),
+                 QStringLiteral("RECHT"), QStringLiteral("--autowave"), QStringLiteral("--sources")},
+                &errors),
+        0)
         << errors.toStdString();
 
     f.ui.answerMessage(IDYES);
     ASSERT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
-    EXPECT_EQ(f.ui.messageTexts(),
-              QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
+    EXPECT_EQ(
+        f.ui.messageTexts(),
+        QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
     EXPECT_EQ(zlib::inflate(f.tmp.read(QStringLiteral("prog/hqor/recht.htx"))),
-              QByteArray("<TITLE>Recht</TITLE>Gr\xFC\xDF" "e"));
+              QByteArray("<TITLE>Recht</TITLE>Gr\xFC\xDF"
+                         "e"));
     EXPECT_EQ(f.tmp.read(QStringLiteral("prog/WaveX_F/RECHT/avocat.mp3")), QByteArray(2000, '\x55'));
 
     ASSERT_NE(trainerDatabase(), nullptr);
     Database->Direction = 0;
     EXPECT_GE(Database->IndexOf(QStringLiteral("avocat"), 1), 0);
-    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("avocat"), 1)), QStringLiteral("Anwalt"));
-    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("loi (f)"), 1)), QStringLiteral("Gesetz"));
+    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("avocat"), 1)),
+              QStringLiteral("Anwalt"));
+    EXPECT_EQ(Database->GetBedeutung(Database->IndexOf(QStringLiteral("loi (f)"), 1)),
+              QStringLiteral("Gesetz"));
     TXDatabase saved;
     saved.LoadFromFile(f.programDir() + QStringLiteral("f_d.qor"));
     EXPECT_EQ(saved.Count(), 3) << "mot, avocat and loi (f) in the file";

@@ -60,7 +60,10 @@ struct TreeFixture : UserFixture
         tmp.makeFolder(QStringLiteral("prog/Vokabeln (F)/") + relative.section(u'/', 0, -2));
         lib.SaveToFile(LibraryDir + QString(relative).replace(u'/', u'\\'));
     }
-    void writeSelection(const QByteArray &bytes) const { tmp.write(QStringLiteral("prog/F_Bibliotheken.txt"), bytes); }
+    void writeSelection(const QByteArray &bytes) const
+    {
+        tmp.write(QStringLiteral("prog/F_Bibliotheken.txt"), bytes);
+    }
     QByteArray selectionFile() const { return tmp.read(QStringLiteral("prog/F_Bibliotheken.txt")); }
 
     TTrainerBibliothek trainer;
@@ -138,26 +141,21 @@ TEST(LibraryTree, ScansTheLibraryFolder)
     // Folders first, then files, each by path ignoring case; only ".asc" exactly is a library;
     // list entries match regardless of case.
     const QStringList expected = {
-        u"Vokabeln (F) [||]  +"_qs,
-        u" aufbau [1 Bibliotheken||] o+"_qs,
-        u"  x.asc [||3 Vokabeln] o"_qs,
-        u" Grundwortschatz [2 Bibliotheken|2 ausgewählt|] x+"_qs,
-        u"  Sub [1 Bibliotheken||] o+"_qs,
-        u"   c.asc [||1 Vokabeln] o"_qs,
-        u"  a.asc [||2 Vokabeln] x"_qs,
-        u"  B.asc [||1 Vokabeln] x"_qs,
-        u" Leer [0 Bibliotheken||] o+"_qs,
-        u"  tief [1 Bibliotheken||] o+"_qs,
-        u"   y.asc [||1 Vokabeln] o"_qs,
-        u" Zoo [0 Bibliotheken||] o"_qs,
-        u" kaputt.asc [||0 Vokabeln] o"_qs,
-        u" root.asc [||1 Vokabeln] x"_qs,
+        u"Vokabeln (F) [||]  +"_qs,         u" aufbau [1 Bibliotheken||] o+"_qs,
+        u"  x.asc [||3 Vokabeln] o"_qs,     u" Grundwortschatz [2 Bibliotheken|2 ausgewählt|] x+"_qs,
+        u"  Sub [1 Bibliotheken||] o+"_qs,  u"   c.asc [||1 Vokabeln] o"_qs,
+        u"  a.asc [||2 Vokabeln] x"_qs,     u"  B.asc [||1 Vokabeln] x"_qs,
+        u" Leer [0 Bibliotheken||] o+"_qs,  u"  tief [1 Bibliotheken||] o+"_qs,
+        u"   y.asc [||1 Vokabeln] o"_qs,    u" Zoo [0 Bibliotheken||] o"_qs,
+        u" kaputt.asc [||0 Vokabeln] o"_qs, u" root.asc [||1 Vokabeln] x"_qs,
     };
     EXPECT_EQ(dumpAll(m), expected);
     EXPECT_EQ(node(m, QStringLiteral("Grundwortschatz\\Sub"))->Path,
               LibraryDir + QStringLiteral("Grundwortschatz\\Sub\\"));
-    EXPECT_EQ(LibraryTreeModel::RelativePath(LibraryDir + QStringLiteral("a\\b.asc")), QStringLiteral("a\\b.asc"));
-    EXPECT_EQ(LibraryTreeModel::RelativePath(QStringLiteral("Z:\\else\\b.asc")), QStringLiteral("Z:\\else\\b.asc"));
+    EXPECT_EQ(LibraryTreeModel::RelativePath(LibraryDir + QStringLiteral("a\\b.asc")),
+              QStringLiteral("a\\b.asc"));
+    EXPECT_EQ(LibraryTreeModel::RelativePath(QStringLiteral("Z:\\else\\b.asc")),
+              QStringLiteral("Z:\\else\\b.asc"));
 }
 
 TEST(LibraryTree, AMissingFolderOrSelectionFileShowsNothing)
@@ -176,10 +174,13 @@ TEST(LibraryTree, AMissingFolderOrSelectionFileShowsNothing)
         {"an unreadable selection file",
          [](TreeFixture &f) { f.tmp.makeFolder(QStringLiteral("prog/F_Bibliotheken.txt")); }, 6, 0},
         // Bytes that are no path are taken as they are and match no library.
-        {"a damaged selection file", [](TreeFixture &f) { f.writeSelection(QByteArray("\x00\xff\r\n\x81", 5)); }, 6,
-         2},
+        {"a damaged selection file",
+         [](TreeFixture &f) { f.writeSelection(QByteArray("\x00\xff\r\n\x81", 5)); }, 6, 2},
         {"a missing library folder",
-         [](TreeFixture &) { LibraryDir = path::withTrailingBackslash(LibraryDir + QStringLiteral("fehlt")); }, 0, 0},
+         [](TreeFixture &) {
+             LibraryDir = path::withTrailingBackslash(LibraryDir + QStringLiteral("fehlt"));
+         },
+         0, 0},
         {"no library folder at all", [](TreeFixture &) { LibraryDir.clear(); }, 0, 0},
     };
     for (const Case &c : cases) {
@@ -205,14 +206,16 @@ TEST(LibraryTree, CheckingFilesAndFolders)
         QList<Step> steps;
         QStringList selection;
         QString grundwortschatz; // that folder's line afterwards
-        QByteArray file = {};     // the selection file before
+        QByteArray file = {};    // the selection file before
     };
     const Case cases[] = {
         {"a folder takes only its own libraries",
          {{"Grundwortschatz", Qt::Checked}},
          {"Grundwortschatz\\a.asc", "Grundwortschatz\\B.asc"},
          u"Grundwortschatz [2 Bibliotheken|2 ausgewählt|] x+"_qs},
-        {"one file of two", {{"Grundwortschatz\\B.asc", Qt::Checked}}, {"Grundwortschatz\\B.asc"},
+        {"one file of two",
+         {{"Grundwortschatz\\B.asc", Qt::Checked}},
+         {"Grundwortschatz\\B.asc"},
          u"Grundwortschatz [2 Bibliotheken|1 ausgewählt|] ~+"_qs},
         {"both files one by one",
          {{"Grundwortschatz\\B.asc", Qt::Checked}, {"Grundwortschatz\\a.asc", Qt::Checked}},
@@ -230,20 +233,30 @@ TEST(LibraryTree, CheckingFilesAndFolders)
          {{"Grundwortschatz", Qt::Checked}, {"Grundwortschatz\\a.asc", Qt::Unchecked}},
          {"Grundwortschatz\\B.asc"},
          u"Grundwortschatz [2 Bibliotheken|1 ausgewählt|] ~+"_qs},
-        {"a folder checked and unchecked", {{"Grundwortschatz", Qt::Checked}, {"Grundwortschatz", Qt::Unchecked}},
+        {"a folder checked and unchecked",
+         {{"Grundwortschatz", Qt::Checked}, {"Grundwortschatz", Qt::Unchecked}},
          {},
          u"Grundwortschatz [2 Bibliotheken||] o+"_qs},
-        {"a sub-folder leaves its parent alone", {{"Grundwortschatz\\Sub", Qt::Checked}}, {"Grundwortschatz\\Sub\\c.asc"},
+        {"a sub-folder leaves its parent alone",
+         {{"Grundwortschatz\\Sub", Qt::Checked}},
+         {"Grundwortschatz\\Sub\\c.asc"},
          u"Grundwortschatz [2 Bibliotheken||] o+"_qs},
-        {"the mixed state is no command", {{"Grundwortschatz", Qt::PartiallyChecked}}, {},
+        {"the mixed state is no command",
+         {{"Grundwortschatz", Qt::PartiallyChecked}},
+         {},
          u"Grundwortschatz [2 Bibliotheken||] o+"_qs},
         {"the root has no check box", {{"", Qt::Checked}}, {}, u"Grundwortschatz [2 Bibliotheken||] o+"_qs},
         // Paths of the list that are no libraries of the folder do not count as its selected ones.
-        {"a listed library that is gone", {{"Grundwortschatz\\a.asc", Qt::Checked}},
+        {"a listed library that is gone",
+         {{"Grundwortschatz\\a.asc", Qt::Checked}},
          {"Grundwortschatz\\weg.asc", "Grundwortschatz\\D.ASC", "Grundwortschatz\\a.asc"},
-         u"Grundwortschatz [2 Bibliotheken|1 ausgewählt|] ~+"_qs, "Grundwortschatz\\weg.asc\r\nGrundwortschatz\\D.ASC\r\n"},
-        {"a path listed twice goes at once", {{"Grundwortschatz\\a.asc", Qt::Unchecked}}, {},
-         u"Grundwortschatz [2 Bibliotheken||] o+"_qs, "Grundwortschatz\\a.asc\r\ngrundwortschatz\\A.asc\r\n"},
+         u"Grundwortschatz [2 Bibliotheken|1 ausgewählt|] ~+"_qs,
+         "Grundwortschatz\\weg.asc\r\nGrundwortschatz\\D.ASC\r\n"},
+        {"a path listed twice goes at once",
+         {{"Grundwortschatz\\a.asc", Qt::Unchecked}},
+         {},
+         u"Grundwortschatz [2 Bibliotheken||] o+"_qs,
+         "Grundwortschatz\\a.asc\r\ngrundwortschatz\\A.asc\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,8 +272,10 @@ TEST(LibraryTree, CheckingFilesAndFolders)
         EXPECT_EQ(m.Selection, c.selection);
         EXPECT_EQ(m.Caption(), QStringLiteral(u"%1 Bibliotheken ausgewählt").arg(c.selection.size()));
         EXPECT_TRUE(folders(m).contains(c.grundwortschatz)) << folders(m).join(u'\n').toStdString();
-        for (const QString &relative : {QStringLiteral("Grundwortschatz\\a.asc"), QStringLiteral("Grundwortschatz\\B.asc")})
-            EXPECT_EQ(node(m, relative)->Check == Qt::Checked, c.selection.contains(relative)) << relative.toStdString();
+        for (const QString &relative :
+             {QStringLiteral("Grundwortschatz\\a.asc"), QStringLiteral("Grundwortschatz\\B.asc")})
+            EXPECT_EQ(node(m, relative)->Check == Qt::Checked, c.selection.contains(relative))
+                << relative.toStdString();
     }
 }
 
@@ -274,12 +289,18 @@ TEST(LibraryTree, OkStoresTheSelectionAndNamesAFullySelectedArea)
         QByteArray file;
     };
     const Case cases[] = {
-        {"all libraries of one top-level folder", {"Grundwortschatz"}, "Grundwortschatz",
+        {"all libraries of one top-level folder",
+         {"Grundwortschatz"},
+         "Grundwortschatz",
          "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\n"},
-        {"the same, file by file and written sorted", {"Grundwortschatz\\B.asc", "Grundwortschatz\\a.asc"},
-         "Grundwortschatz", "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\n"},
+        {"the same, file by file and written sorted",
+         {"Grundwortschatz\\B.asc", "Grundwortschatz\\a.asc"},
+         "Grundwortschatz",
+         "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\n"},
         {"libraries of two folders", {"aufbau", "root.asc"}, "", "aufbau\\x.asc\r\nroot.asc\r\n"},
-        {"a folder and a library of its sub-folder", {"Grundwortschatz", "Grundwortschatz\\Sub\\c.asc"}, "",
+        {"a folder and a library of its sub-folder",
+         {"Grundwortschatz", "Grundwortschatz\\Sub\\c.asc"},
+         "",
          "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\nGrundwortschatz\\Sub\\c.asc\r\n"},
         {"part of a folder", {"Grundwortschatz\\a.asc"}, "", "Grundwortschatz\\a.asc\r\n"},
         // Leer and Zoo hold no libraries of their own: 0 of 0 is no reason to load all below them.
@@ -313,7 +334,8 @@ TEST(LibraryTree, ASelectionFileThatCannotBeWrittenIsToldAndStillHandedOn)
     m.OK();
     EXPECT_EQ(f.selectionFile(), QByteArray("root.asc\r\n"));
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_TRUE(f.ui.messages()[0].text.endsWith(QStringLiteral("F_Bibliotheken.txt konnte nicht gespeichert werden!")));
+    EXPECT_TRUE(f.ui.messages()[0].text.endsWith(
+        QStringLiteral("F_Bibliotheken.txt konnte nicht gespeichert werden!")));
     EXPECT_EQ(f.ui.messages()[0].flags, int(MB_ICONSTOP));
     EXPECT_EQ(f.selections, QStringList{QString()});
 }
@@ -350,7 +372,8 @@ TEST(LibraryTree, SavedSelectionsRoundTrip)
         EXPECT_EQ(o.defaultExtension, QStringLiteral("xsl"));
         EXPECT_EQ(o.initialFolder, f.programDir()) << "nobody logged in";
         // The list's own order, not sorted.
-        EXPECT_EQ(f.tmp.read(c.written), QByteArray("root.asc\r\nGrundwortschatz\\B.asc\r\nLeer\\tief\\y.asc\r\n"));
+        EXPECT_EQ(f.tmp.read(c.written),
+                  QByteArray("root.asc\r\nGrundwortschatz\\B.asc\r\nLeer\\tief\\y.asc\r\n"));
     }
 
     // A new tree loads it and counts every folder read so far again.

@@ -93,8 +93,10 @@ TEST(SpecialCodes, AnswersByCodeAndLogIn)
         QString expected;
     } cases[] = {
         // For everybody.
-        {"program, and anything beginning so", false, QStringLiteral("programm"), QStringLiteral(u"*qor französisch")},
-        {"the add-ons, lower-cased", false, QStringLiteral("extensions"), QStringLiteral("f-recht<br>f-reise<br>")},
+        {"program, and anything beginning so", false, QStringLiteral("programm"),
+         QStringLiteral(u"*qor französisch")},
+        {"the add-ons, lower-cased", false, QStringLiteral("extensions"),
+         QStringLiteral("f-recht<br>f-reise<br>")},
         {"the recordings folder", false, QStringLiteral("wave"), WaveDir},
         {"the version, and anything beginning so", false, QStringLiteral("version2"), version},
         {"the program folder", false, QStringLiteral("prgdir"), f.programDir()},
@@ -139,7 +141,8 @@ TEST(SpecialCodes, LearningTimeInHoursAndMinutes)
     } cases[] = {
         {"one day and one hour", "24:00:00", QTime(10, 0), 60, QStringLiteral("25 Stunden 0 Minuten")},
         {"one hour and one minute", "00:00:00", QTime(10, 0), 61, QStringLiteral("1 Stunde 1 Minute")},
-        {"stored time and the session add up", "01:50:00", QTime(10, 0), 70, QStringLiteral("3 Stunden 0 Minuten")},
+        {"stored time and the session add up", "01:50:00", QTime(10, 0), 70,
+         QStringLiteral("3 Stunden 0 Minuten")},
         {"a session across midnight", "00:00:00", QTime(23, 30), 45, QStringLiteral("0 Stunden 45 Minuten")},
     };
     for (const Case &c : cases) {
@@ -162,7 +165,8 @@ TEST(SpecialCodes, ExtensionDisplayName)
         QString entry;
         QString expected;
     } cases[] = {
-        {"an installed package with its date", QStringLiteral("f-Recht.qor\t01.02.2026"), QStringLiteral("f-Recht")},
+        {"an installed package with its date", QStringLiteral("f-Recht.qor\t01.02.2026"),
+         QStringLiteral("f-Recht")},
         {"a leading f_ goes", QStringLiteral("f_Wirtschaft.qor"), QStringLiteral("Wirtschaft")},
         {"only the exact f_", QStringLiteral("F_Wirtschaft.qor"), QStringLiteral("F_Wirtschaft")},
         {"f_ elsewhere stays", QStringLiteral("xf_y.qor"), QStringLiteral("xf_y")},
@@ -188,9 +192,12 @@ TEST(StartConditions, FollowRecordingsAndAddOns)
         const QStringList *extensions;
         bool cdrom, online, mute;
     } cases[] = {
-        {"course recordings", QStringLiteral("Z:\\cd\\"), QStringLiteral("Z:\\ext\\"), &one, true, false, false},
-        {"add-on recordings with an add-on", QString(), QStringLiteral("Z:\\ext\\"), &one, false, true, false},
-        {"add-on recordings without an add-on", QString(), QStringLiteral("Z:\\ext\\"), &none, false, false, true},
+        {"course recordings", QStringLiteral("Z:\\cd\\"), QStringLiteral("Z:\\ext\\"), &one, true, false,
+         false},
+        {"add-on recordings with an add-on", QString(), QStringLiteral("Z:\\ext\\"), &one, false, true,
+         false},
+        {"add-on recordings without an add-on", QString(), QStringLiteral("Z:\\ext\\"), &none, false, false,
+         true},
         {"no recordings folder for add-ons", QString(), QString(), &one, false, false, false},
         {"no add-on list at all", QString(), QStringLiteral("Z:\\ext\\"), nullptr, false, false, false},
     };
@@ -262,18 +269,21 @@ TEST(VocabularyStart, FillsTheStartPage)
         QString files, select, shownSelection, modusName, action, vactive;
         QString message = QString();
     } cases[] = {
-        {"no library", false, 0, 0, QString(), 0, false, QStringLiteral("0 Dateien"), QStringLiteral(u"§[select]"),
-         QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"), NoStartText, QStringLiteral("0")},
-        {"a query round", true, 12, 0, QStringLiteral(u"Grundwortschatz\\"), 1, true, QStringLiteral("1 Datei"),
-         QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz\\"), QStringLiteral("abfragen"),
-         QueryStartLink, QStringLiteral("12")},
-        {"a presentation", true, 12, 3, QString(), 2, true, QStringLiteral("2 Dateien"), QStringLiteral(u"§[select]"),
-         QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"), PresentationStartLink, QStringLiteral("12")},
+        {"no library", false, 0, 0, QString(), 0, false, QStringLiteral("0 Dateien"),
+         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
+         NoStartText, QStringLiteral("0")},
+        {"a query round", true, 12, 0, QStringLiteral(u"Grundwortschatz\\"), 1, true,
+         QStringLiteral("1 Datei"), QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz\\"),
+         QStringLiteral("abfragen"), QueryStartLink, QStringLiteral("12")},
+        {"a presentation", true, 12, 3, QString(), 2, true, QStringLiteral("2 Dateien"),
+         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"),
+         PresentationStartLink, QStringLiteral("12")},
         {"too few for a random round", true, 3, 0, QString(), 1, false, QStringLiteral("1 Datei"),
-         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"), NoStartText,
-         QStringLiteral("3"), QStringLiteral("Nicht genug Vokabeln pro Runde vorhanden!!!")},
-        {"nothing loaded", true, 0, 3, QString(), 0, true, QStringLiteral("0 Dateien"), QStringLiteral(u"§[select]"),
-         QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"), NoStartText, QStringLiteral("0")},
+         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
+         NoStartText, QStringLiteral("3"), QStringLiteral("Nicht genug Vokabeln pro Runde vorhanden!!!")},
+        {"nothing loaded", true, 0, 3, QString(), 0, true, QStringLiteral("0 Dateien"),
+         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"),
+         NoStartText, QStringLiteral("0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,10 +397,17 @@ TEST(MainForm, PendingCommandRunsFromThePageFolder)
         QString file;
         QStringList messages;
     } cases[] = {
-        {"a command", QStringLiteral("verblist"), QStringLiteral("<P>hqor\\"), QStringLiteral("verbliste.htx"), {}},
+        {"a command",
+         QStringLiteral("verblist"),
+         QStringLiteral("<P>hqor\\"),
+         QStringLiteral("verbliste.htx"),
+         {}},
         {"nothing pending", QString(), QStringLiteral("<O>"), QStringLiteral("main.htx"), {}},
-        {"a failing command is told once", QStringLiteral("showverbx"), QStringLiteral("<P>hqor\\"),
-         QStringLiteral("main.htx"), {QStringLiteral(u"'x' ist kein gültiger Integerwert")}},
+        {"a failing command is told once",
+         QStringLiteral("showverbx"),
+         QStringLiteral("<P>hqor\\"),
+         QStringLiteral("main.htx"),
+         {QStringLiteral(u"'x' ist kein gültiger Integerwert")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

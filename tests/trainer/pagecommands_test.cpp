@@ -124,23 +124,30 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"a selection page further on", QStringLiteral("vman32"), {"verb selection 32"}},
         {"a selection page that is no number", QStringLiteral("vmanx"), {"verb selection 0"}},
         {"the stored selection", QStringLiteral("vsave,vt0"), {"save verbs", "load verbs"}},
-        {"the first ready-made selection", QStringLiteral("vt1"),
+        {"the first ready-made selection",
+         QStringLiteral("vt1"),
          {"verb mask +++--+------------------------------------------------++-----------+---",
           "tense mask " + tense1}},
         {"everything", QStringLiteral("vt4"), {"verb mask ", "tense mask "}},
         {"printing", QStringLiteral("pv"), {"print verbs"}},
         // Verb trainer: tables, rounds, answers.
-        {"showverb 12, then vtafel shows 12 again", QStringLiteral("showverb12,vtafel"),
+        {"showverb 12, then vtafel shows 12 again",
+         QStringLiteral("showverb12,vtafel"),
          {"verb table 12", "verb table 12"}},
         {"a verb number written with a blank", QStringLiteral("showverb 5"), {"verb table 5"}},
         {"vtafel before any showverb", QStringLiteral("vtafel"), {"verb table 0"}},
         {"the verb list", QStringLiteral("verblist"), {"verb list"}},
         {"a verb round", QStringLiteral("verb"), {"prepare verbs", "verb question new"}},
-        {"a verb round without verbs", QStringLiteral("verb"), {"prepare verbs", "verb selection 0"}, false, false},
+        {"a verb round without verbs",
+         QStringLiteral("verb"),
+         {"prepare verbs", "verb selection 0"},
+         false,
+         false},
         {"the next verb question", QStringLiteral("verbweiter"), {"verb question next"}},
         {"a verb answer", QStringLiteral("verb[Parle]-"), {"verb answer [parle]-"}},
         // Vocabulary.
-        {"a library folder", QStringLiteral("dir=Grundwortschatz\\"),
+        {"a library folder",
+         QStringLiteral("dir=Grundwortschatz\\"),
          {"selection grundwortschatz\\", "vocabulary start"}},
         {"sm=techno", QStringLiteral("sm=techno"), {"modus 3", "vocabulary start"}},
         {"sm= with a name not in the table", QStringLiteral("sm=zauberei"), {"modus 0", "vocabulary start"}},
@@ -149,7 +156,8 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"a presentation", QStringLiteral("GoSuper"), {"presentation"}},
         {"the superlearning settings", QStringLiteral("SuperOpts"), {"superlearning settings"}},
         {"a right choice", QStringLiteral("vokabel+"), {"vocabulary answer +"}},
-        {"a wrong choice keeps its text, lowered", QStringLiteral("vokabel[Le Chat]-"),
+        {"a wrong choice keeps its text, lowered",
+         QStringLiteral("vokabel[Le Chat]-"),
          {"vocabulary answer [le chat]-"}},
         {"typed right after two attempts", QStringLiteral("vokabel#2+"), {"vocabulary answer #2+"}},
         {"the next question, not an answer", QStringLiteral("vokabelweiter"), {"vocabulary question"}},
@@ -161,7 +169,9 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"sr alone is no result page", QStringLiteral("sr"), {}},
         // Web addresses.
         {"the maker's page", QStringLiteral("www"), {"open " + MakerHomePage}},
-        {"an address with www.", QStringLiteral("www.Example.org/Seite"), {"open http://www.example.org/seite"}},
+        {"an address with www.",
+         QStringLiteral("www.Example.org/Seite"),
+         {"open http://www.example.org/seite"}},
         {"an address with http://", QStringLiteral("http://example.org"), {"open http://example.org"}},
         // Users.
         {"chpw while nobody is logged in", QStringLiteral("chpw"), {}},
@@ -179,7 +189,9 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"hmfree frees, it guesses no 'f'", QStringLiteral("hmfree"), {"free fall freed"}},
         {"the next word", QStringLiteral("cont"), {"free fall continues"}},
         {"giving up", QStringLiteral("giveup"), {"free fall given up"}},
-        {"the highscore page's way back", QStringLiteral("hmfree,vstart"), {"free fall freed", "vocabulary start"}},
+        {"the highscore page's way back",
+         QStringLiteral("hmfree,vstart"),
+         {"free fall freed", "vocabulary start"}},
         // Dialogs and the program.
         {"stop", QStringLiteral("stop"), {"stop"}},
         {"the recordings", QStringLiteral("wavebase"), {"recordings"}},
@@ -199,9 +211,10 @@ TEST(PageCommands, EachPieceReachesItsAction)
         QStringList expected{QStringLiteral("pump")};
         expected += c.calls;
         EXPECT_EQ(run(c.command, actions), expected);
-        EXPECT_EQ(ui.messageTexts(), c.verbsPrepared ? QStringList()
-                                                     : QStringList{QStringLiteral(u"Bitte mindestens 1 Verb und "
-                                                                                  u"1 Zeit auswählen!")});
+        EXPECT_EQ(ui.messageTexts(), c.verbsPrepared
+                                         ? QStringList()
+                                         : QStringList{QStringLiteral(u"Bitte mindestens 1 Verb und "
+                                                                      u"1 Zeit auswählen!")});
     }
 }
 

@@ -23,13 +23,14 @@ TEST(ProgramSettings, FolderPartResolvesFoldersAndDataFiles)
         QString iniWaveDir; // "Wave-Verzeichnis" in qor.ini afterwards
     };
     const QString lib = QStringLiteral("<P>Vokabeln (F)\\");
-    const QString d1 = QStringLiteral("<P>f_d.qor"), d2 = QStringLiteral("<P>d_f.qor"), wb = QStringLiteral("<P>F_wx.qor");
+    const QString d1 = QStringLiteral("<P>f_d.qor"), d2 = QStringLiteral("<P>d_f.qor"),
+                  wb = QStringLiteral("<P>F_wx.qor");
     auto reg = [](SettingsFixture &f, const char *name, const QString &value) {
         f.registry().writeString(FolderRegistryKey, QString::fromUtf8(name), f.expand(value));
     };
     const Case cases[] = {
-        {"installed course, nothing in the registry", [](SettingsFixture &f) { f.installCourse(); }, "<P>", "", lib,
-         d1, d2, wb, ""},
+        {"installed course, nothing in the registry", [](SettingsFixture &f) { f.installCourse(); }, "<P>",
+         "", lib, d1, d2, wb, ""},
         {"HQOR names a folder with hqor\\main.htx",
          [&](SettingsFixture &f) {
              f.installCourse();
@@ -146,20 +147,59 @@ TEST(ProgramSettings, ProgramIniFillsFoldersAndReportsMissingOnes)
     const QString ext = QStringLiteral("<P>WaveX_F\\");
     const Case cases[] = {
         {"no qor.ini", "", "", "", "", ext, "", "", false, {}},
-        {"existing folders are taken", "other/users/;other/cd/QOR_F;other/ext/;other/re/;other/wi/",
-         "[*qor]\nBenutzer-Verzeichnis=<O>users\\\nSchreibschutz=1\n[qor französisch]\nWave-Verzeichnis=<O>cd\\\n"
+        {"existing folders are taken",
+         "other/users/;other/cd/QOR_F;other/ext/;other/re/;other/wi/",
+         "[*qor]\nBenutzer-Verzeichnis=<O>users\\\nSchreibschutz=1\n[qor "
+         "französisch]\nWave-Verzeichnis=<O>cd\\\n"
          "Wave-Erweiterungen=<O>ext\\\nAufnahmen Recht=<O>re\\\nAufnahmen Wirtschaft=<O>wi\\\n",
-         "<O>users\\", "<O>cd\\", "<O>ext\\", "<O>re\\", "<O>wi\\", true, {}},
-        {"course recordings folder without the marker", "other/cd/",
-         "[qor französisch]\nWave-Verzeichnis=<O>cd\\\n", "", "", ext, "", "", false, {}},
-        {"missing add-on recordings folder falls back", "", "[qor französisch]\nWave-Erweiterungen=<O>ext\\\n", "", "",
-         ext, "", "", false, {}},
-        {"missing user folder is reported", "", "[*qor]\nBenutzer-Verzeichnis=<O>users\\\nSchreibschutz=0\n", "", "",
-         ext, "", "", false,
-         {u"Das Benutzer-Verzeichnis <O>users/ wurde nicht gefunden!\rFür die Benutzerverwaltung wird auf das "
+         "<O>users\\",
+         "<O>cd\\",
+         "<O>ext\\",
+         "<O>re\\",
+         "<O>wi\\",
+         true,
+         {}},
+        {"course recordings folder without the marker",
+         "other/cd/",
+         "[qor französisch]\nWave-Verzeichnis=<O>cd\\\n",
+         "",
+         "",
+         ext,
+         "",
+         "",
+         false,
+         {}},
+        {"missing add-on recordings folder falls back",
+         "",
+         "[qor französisch]\nWave-Erweiterungen=<O>ext\\\n",
+         "",
+         "",
+         ext,
+         "",
+         "",
+         false,
+         {}},
+        {"missing user folder is reported",
+         "",
+         "[*qor]\nBenutzer-Verzeichnis=<O>users\\\nSchreibschutz=0\n",
+         "",
+         "",
+         ext,
+         "",
+         "",
+         false,
+         {u"Das Benutzer-Verzeichnis <O>users/ wurde nicht gefunden!\rFür die Benutzerverwaltung wird auf "
+          u"das "
           u"lokale Verzeichnis zurückgegriffen."_qs}},
-        {"missing RECHT and WIRTSCHAFT folders become \"-\"", "",
-         "[qor französisch]\nAufnahmen Recht=<O>re\\\nAufnahmen Wirtschaft=<O>wi\\\n", "", "", ext, "-", "-", false,
+        {"missing RECHT and WIRTSCHAFT folders become \"-\"",
+         "",
+         "[qor französisch]\nAufnahmen Recht=<O>re\\\nAufnahmen Wirtschaft=<O>wi\\\n",
+         "",
+         "",
+         ext,
+         "-",
+         "-",
+         false,
          {u"Das Verzeichnis für die RECHT-Sprachaufnahmen <O>re/ wurde nicht gefunden!"_qs,
           u"Das Verzeichnis für die WIRTSCHAFT-Sprachaufnahmen <O>wi/ wurde nicht gefunden!"_qs}},
     };
@@ -196,7 +236,8 @@ TEST(ProgramSettings, SwitchesAreWrittenBackOnce)
     EXPECT_TRUE(RegisterShortcuts);
     EXPECT_FALSE(ReadOnlyMode);
     EXPECT_EQ(f.ini().readString(Section, QStringLiteral("Register")), QStringLiteral("0"));
-    EXPECT_EQ(f.ini().readString(QStringLiteral("*qor"), QStringLiteral("Schreibschutz")), QStringLiteral("0"));
+    EXPECT_EQ(f.ini().readString(QStringLiteral("*qor"), QStringLiteral("Schreibschutz")),
+              QStringLiteral("0"));
 
     RegisterShortcuts = false;
     ReadProgramIni();
@@ -212,9 +253,10 @@ TEST(ProgramSettings, SwitchesAreWrittenBackOnce)
 
 TEST(ProgramSettings, WritePathSettingsChangesOnlyTheFlaggedValues)
 {
-    const QString adminIni = QStringLiteral("[*qor]\nBenutzer-Verzeichnis=Z:\\admin\\users\\\nSchreibschutz=0\n"
-                                            "[qor französisch]\nWave-Verzeichnis=Z:\\admin\\wave\\\n"
-                                            "Aufnahmen Recht=Z:\\admin\\re\\\nAufnahmen Wirtschaft=Z:\\admin\\wi\\\n");
+    const QString adminIni =
+        QStringLiteral("[*qor]\nBenutzer-Verzeichnis=Z:\\admin\\users\\\nSchreibschutz=0\n"
+                       "[qor französisch]\nWave-Verzeichnis=Z:\\admin\\wave\\\n"
+                       "Aufnahmen Recht=Z:\\admin\\re\\\nAufnahmen Wirtschaft=Z:\\admin\\wi\\\n");
     const QString ownKey = QStringLiteral(u"reg Software\\qor\\qor französisch\\5\\Anonym Eigene Waves");
     struct Case
     {
@@ -224,18 +266,30 @@ TEST(ProgramSettings, WritePathSettingsChangesOnlyTheFlaggedValues)
         QMap<QString, QString> changes;
     };
     const Case cases[] = {
-        {"$01 course recordings", PathWaveDir, {}, {{u"ini [qor französisch] Wave-Verzeichnis"_qs, "Z:\\new\\wave\\"}}},
+        {"$01 course recordings",
+         PathWaveDir,
+         {},
+         {{u"ini [qor französisch] Wave-Verzeichnis"_qs, "Z:\\new\\wave\\"}}},
         {"$10 user folder", PathUserDir, {}, {{"ini [*qor] Benutzer-Verzeichnis", "Z:\\new\\users\\"}}},
-        {"$20 WIRTSCHAFT folder", PathWirtschaftWaveDir, {},
+        {"$20 WIRTSCHAFT folder",
+         PathWirtschaftWaveDir,
+         {},
          {{u"ini [qor französisch] Aufnahmen Wirtschaft"_qs, "Z:\\new\\wi\\"}}},
-        {"$40 RECHT folder marked missing empties the value", PathRechtWaveDir, {},
+        {"$40 RECHT folder marked missing empties the value",
+         PathRechtWaveDir,
+         {},
          {{u"ini [qor französisch] Aufnahmen Recht"_qs, ""}}},
         {"$02 own recordings go to the per-user key", PathOwnWaveDir, {}, {{ownKey, "Z:\\new\\own\\"}}},
-        {"$11 user folder and course recordings", PathUserDir | PathWaveDir, {},
+        {"$11 user folder and course recordings",
+         PathUserDir | PathWaveDir,
+         {},
          {{"ini [*qor] Benutzer-Verzeichnis", "Z:\\new\\users\\"},
           {u"ini [qor französisch] Wave-Verzeichnis"_qs, "Z:\\new\\wave\\"}}},
         {"$01 without a course recordings folder writes nothing", PathWaveDir, [] { WaveDir.clear(); }, {}},
-        {"$02 without an own recordings folder writes nothing", PathOwnWaveDir, [] { OwnWaveDir.clear(); }, {}},
+        {"$02 without an own recordings folder writes nothing",
+         PathOwnWaveDir,
+         [] { OwnWaveDir.clear(); },
+         {}},
         {"$40 with an empty RECHT folder writes nothing", PathRechtWaveDir, [] { RechtWaveDir.clear(); }, {}},
     };
     for (const Case &c : cases) {
@@ -291,7 +345,8 @@ TEST(ProgramSettings, PerUserPartReadsWindowValuesAndOwnRecordings)
          },
          0x808080, true, ""},
         {"a colour stored as text counts as unreadable", true,
-         [&](SettingsFixture &f) { f.registry().writeString(key, "Hintergrund", "weiss"); }, 0x808080, false, ""},
+         [&](SettingsFixture &f) { f.registry().writeString(key, "Hintergrund", "weiss"); }, 0x808080, false,
+         ""},
         {"own recordings: the folder of the stored value", true,
          [&](SettingsFixture &f) {
              f.make("other/own/");
@@ -299,7 +354,9 @@ TEST(ProgramSettings, PerUserPartReadsWindowValuesAndOwnRecordings)
          },
          0x808080, false, "<O>own\\"},
         {"own recordings folder missing", true,
-         [&](SettingsFixture &f) { f.registry().writeString(key, "Eigene Waves", f.expand("<O>own\\take.wav")); },
+         [&](SettingsFixture &f) {
+             f.registry().writeString(key, "Eigene Waves", f.expand("<O>own\\take.wav"));
+         },
          0x808080, false, ""},
         {"the editor reads only the own recordings", false,
          [&](SettingsFixture &f) {
@@ -326,8 +383,9 @@ TEST(ProgramSettings, PerUserPartReadsWindowValuesAndOwnRecordings)
 TEST(ProgramSettings, DeleteProgramKeyDeletesOnlyItsKey)
 {
     const QString key = ProgramRegistryKey;
-    const QString asked = u"Soll der Schlüssel Software\\qor\\qor französisch\\5 mit allen Benutzereinstellungen "
-                          u"gelöscht werden?"_qs;
+    const QString asked =
+        u"Soll der Schlüssel Software\\qor\\qor französisch\\5 mit allen Benutzereinstellungen "
+        u"gelöscht werden?"_qs;
     struct Case
     {
         const char *name;
@@ -337,11 +395,18 @@ TEST(ProgramSettings, DeleteProgramKeyDeletesOnlyItsKey)
         bool keyAfter;
     };
     const Case cases[] = {
-        {"no key", false, IDYES,
-         {{u"Der Schlüssel Software\\qor\\qor französisch\\5 existiert nicht (mehr)."_qs, MB_ICONEXCLAMATION}}, false},
+        {"no key",
+         false,
+         IDYES,
+         {{u"Der Schlüssel Software\\qor\\qor französisch\\5 existiert nicht (mehr)."_qs,
+           MB_ICONEXCLAMATION}},
+         false},
         {"answered No", true, IDNO, {{asked, MB_YESNO}}, true},
-        {"answered Yes", true, IDYES,
-         {{asked, MB_YESNO}, {u"Der Schlüssel Software\\qor\\qor französisch\\5 wurde gelöscht."_qs, MB_ICONINFORMATION}},
+        {"answered Yes",
+         true,
+         IDYES,
+         {{asked, MB_YESNO},
+          {u"Der Schlüssel Software\\qor\\qor französisch\\5 wurde gelöscht."_qs, MB_ICONINFORMATION}},
          false},
     };
     for (const Case &c : cases) {

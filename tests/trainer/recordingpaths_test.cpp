@@ -64,12 +64,13 @@ TEST(ResolveWavePath, EachAliasWithAndWithoutItsFolder)
          r.tmp.path(QStringLiteral("own\\moi.wav"))},
         {"XU: without its folder", &OwnWaveDir, QString(), QStringLiteral("XU:\\moi.wav"), 5, QString()},
         {"XX: without its folder", &WaveExtDir, QString(), QStringLiteral("XX:\\a.mp3"), 5, QString()},
-        {"XR: configured but missing", &RechtWaveDir, QStringLiteral("-"), QStringLiteral("XR:\\loi.mp3"), 4, QString()},
+        {"XR: configured but missing", &RechtWaveDir, QStringLiteral("-"), QStringLiteral("XR:\\loi.mp3"), 4,
+         QString()},
         {"XR: found", &RechtWaveDir, r.tmp.path(QStringLiteral("recht\\")), QStringLiteral("XR:\\loi.mp3"), 0,
          r.tmp.path(QStringLiteral("recht\\loi.mp3"))},
         {"XW: without its folder", &WirtschaftWaveDir, QString(), QStringLiteral("XW:\\x.mp3"), 5, QString()},
-        {"XW: configured but missing", &WirtschaftWaveDir, QStringLiteral("-"), QStringLiteral("XW:\\x.mp3"), 4,
-         QString()},
+        {"XW: configured but missing", &WirtschaftWaveDir, QStringLiteral("-"), QStringLiteral("XW:\\x.mp3"),
+         4, QString()},
         {"lower-case alias is no alias", &WaveDir, course, QStringLiteral("xf:\\chat.mp3"), 4, QString()},
         {"plain path", &WaveDir, course, r.tmp.path(QStringLiteral("plain.wav")), 0,
          r.tmp.path(QStringLiteral("plain.wav"))},
@@ -96,7 +97,8 @@ TEST(FindMeaningRecording, WholeTextCommentsAndListItems)
     r.base2.Add(QStringLiteral("chien"), QStringLiteral("XF:\\fehlt.mp3"));
     const QString file = WaveDir + "chat.mp3";
 
-    EXPECT_EQ(FindRecording(QStringLiteral("matou")), QStringLiteral("XF:\\chat.mp3")) << "the second database";
+    EXPECT_EQ(FindRecording(QStringLiteral("matou")), QStringLiteral("XF:\\chat.mp3"))
+        << "the second database";
     EXPECT_EQ(FindMeaningRecording(QStringLiteral("chat")), file);
     EXPECT_EQ(FindMeaningRecording(QStringLiteral("chat [familier]")), file);
     EXPECT_EQ(FindMeaningRecording(QStringLiteral("chien")), QString()) << "the file does not exist";

@@ -58,7 +58,9 @@ public:
         // The music folder: without it the music player tells at every start that it is missing.
         make(QStringLiteral("prog/MP3/"));
         // Start-up loads both dictionary directions.
-        const QByteArray entry("mot\0" "1\0Wort\0", 11);
+        const QByteArray entry("mot\0"
+                               "1\0Wort\0",
+                               11);
         tmp.write(QStringLiteral("prog/f_d.qor"), zlib::deflate(entry));
         tmp.write(QStringLiteral("prog/d_f.qor"), zlib::deflate(entry));
     }
@@ -92,7 +94,8 @@ public:
         walk(QStringLiteral("Software"));
         return out;
     }
-    static QMap<QString, QString> changes(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+    static QMap<QString, QString> changes(const QMap<QString, QString> &before,
+                                          const QMap<QString, QString> &after)
     {
         QMap<QString, QString> out;
         for (auto it = after.begin(); it != after.end(); ++it)

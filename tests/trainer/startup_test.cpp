@@ -1,13 +1,13 @@
+#include "coursedata/xwavebase.h"
+#include "engine/sampleplayer.h"
+#include "engine/xpage.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "tests/trainer/settings_fixture.h"
 #include "tests/trainer/verb_fixture.h"
-#include "coursedata/xwavebase.h"
-#include "engine/sampleplayer.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
-#include "engine/xpage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -32,16 +32,18 @@ public:
 
 const QString Tip = QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
                                    u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
-const QString ColorMessage = QStringLiteral(u"Nicht genug Farben!\r\r"
-                                            u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
-                                            u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
-                                            u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
-                             Tip;
-const QString ResolutionMessage = QStringLiteral(u"Zu geringe Auflösung!\r\r"
-                                                 u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
-                                                 u"bei mehr als 256 Farben (High Color oder True Color).\r"
-                                                 u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
-                                  Tip;
+const QString ColorMessage =
+    QStringLiteral(u"Nicht genug Farben!\r\r"
+                   u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
+                   u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
+                   u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+    Tip;
+const QString ResolutionMessage =
+    QStringLiteral(u"Zu geringe Auflösung!\r\r"
+                   u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
+                   u"bei mehr als 256 Farben (High Color oder True Color).\r"
+                   u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+    Tip;
 const QString InstallationMessage =
     QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");
 
@@ -93,7 +95,8 @@ TEST(StartProgram, GatesShowTheirMessageAndRefuse)
         {"800 x 599", 800, 599, 32, "", ResolutionMessage},
         {"exactly 800 x 600 at 16 bits", 800, 600, 16, "", ""},
         {"missing hqor\\main.htx", 1024, 768, 32, "prog/hqor/main.htx", InstallationMessage},
-        {"missing Grundwortschatz\\", 1024, 768, 32, "prog/Vokabeln (F)/Grundwortschatz", InstallationMessage},
+        {"missing Grundwortschatz\\", 1024, 768, 32, "prog/Vokabeln (F)/Grundwortschatz",
+         InstallationMessage},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +150,7 @@ TEST(StartProgram, LoadsTheCourseRecordingsListOnlyWithARecordingsFolder)
     {
         const char *name;
         QString ini;
-        int records;    // in WaveBase2 from f_w.qor
+        int records; // in WaveBase2 from f_w.qor
         int messages;
     };
     const Case cases[] = {
@@ -180,7 +183,8 @@ TEST(StartProgram, ARecordingsDatabaseThatCannotBeMadeIsToldAndStartUpGoesOn)
     f.make(QStringLiteral("prog/F_wx.qor/")); // a folder where the new file would go
     EXPECT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_EQ(f.ui.messages()[0].text, QStringLiteral("Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"));
+    EXPECT_EQ(f.ui.messages()[0].text,
+              QStringLiteral("Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"));
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
     EXPECT_NE(SamplePlayer, nullptr) << "start-up went on to its end";
 }
@@ -231,23 +235,26 @@ TEST(ShutdownSteps, AFailingStepDoesNotStopTheLaterOnes)
     steps.report();
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\r\r"
-                                                     "Eins: Die Datei x kann nicht geschrieben werden.\r"
-                                                     "Drei: kaputt"));
+                                                    "Eins: Die Datei x kann nicht geschrieben werden.\r"
+                                                    "Drei: kaputt"));
     EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
 }
 
 TEST(EndProgram, EmptiesMissingAddOnFoldersAndFreesTheBackdrop)
 {
     SettingsFixture f;
-    f.writeIni(QStringLiteral("[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\nAufnahmen Wirtschaft=Z:\\weg\\wi\\\n"));
+    f.writeIni(QStringLiteral(
+        "[qor französisch]\nAufnahmen Recht=Z:\\weg\\re\\\nAufnahmen Wirtschaft=Z:\\weg\\wi\\\n"));
     RechtWaveDir = QStringLiteral("-");
     WirtschaftWaveDir = QStringLiteral("-");
     Windows w(f);
     SetWindowMode(false);
     ASSERT_TRUE(Backdrop->isVisible());
     EndProgram();
-    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Recht")), QString());
-    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Wirtschaft")), QString());
+    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Recht")),
+              QString());
+    EXPECT_EQ(f.ini().readString(QStringLiteral(u"qor französisch"), QStringLiteral("Aufnahmen Wirtschaft")),
+              QString());
     EXPECT_EQ(Backdrop, nullptr);
     ASSERT_NE(Main, nullptr) << "the main form outlives its own close handler";
     EXPECT_EQ(Main->parentWidget(), nullptr);
@@ -267,8 +274,8 @@ TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
     EndProgram();
     EXPECT_EQ(Backdrop, nullptr) << "the backdrop step ran after the failed one";
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
-        QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\r\rVerzeichnisse der Sprachaufnahmen")))
+    EXPECT_TRUE(f.ui.messages()[0].text.startsWith(QStringLiteral(
+        "Beim Beenden ist nicht alles gespeichert worden:\r\rVerzeichnisse der Sprachaufnahmen")))
         << f.ui.messages()[0].text.toStdString();
     (void)w.backdrop.release();
 
@@ -302,7 +309,8 @@ TEST(EndProgram, TheFirstCloseShowsTheFarewellPageAndWithoutItEndsAtOnce)
             Main->close();
             EXPECT_TRUE(shutdownStarted());
         }
-        EXPECT_EQ(f.ui.messages().size(), c.farewellPage ? 0 : 1) << f.ui.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(f.ui.messages().size(), c.farewellPage ? 0 : 1)
+            << f.ui.messageTexts().join(u'\n').toStdString();
     }
 }
 
@@ -366,9 +374,10 @@ TEST(Backdrop, MenuItemsAndColours)
     Windows w(f);
     QStringList captions;
     for (QAction *a : Backdrop->PopupMenu()->actions())
-        captions << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isVisible() ? "" : " (hidden)");
-    EXPECT_EQ(captions, (QStringList{"&Minimieren", "-", "&Fenster-Modus", "- (hidden)", u"&Weiß"_qs, "&Hellgrau",
-                                     "&Dunkelgrau", "&Schwarz"}));
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text()) +
+                        (a->isVisible() ? "" : " (hidden)");
+    EXPECT_EQ(captions, (QStringList{"&Minimieren", "-", "&Fenster-Modus", "- (hidden)", u"&Weiß"_qs,
+                                     "&Hellgrau", "&Dunkelgrau", "&Schwarz"}));
     EXPECT_EQ(Backdrop->keinHintergrund1->shortcut(), QKeySequence(Qt::Key_F5));
 
     struct Case
@@ -378,7 +387,7 @@ TEST(Backdrop, MenuItemsAndColours)
         QAction *TBackdrop::*checked; // nullptr: none
     };
     const Case cases[] = {
-        {"white", 0xFFFFFF, &TBackdrop::Farbe1}, {"light grey", 0xC0C0C0, &TBackdrop::Farbe2},
+        {"white", 0xFFFFFF, &TBackdrop::Farbe1},     {"light grey", 0xC0C0C0, &TBackdrop::Farbe2},
         {"dark grey", 0x808080, &TBackdrop::Farbe3}, {"black", 0, &TBackdrop::Farbe4},
         {"any other colour", 0x123456, nullptr},
     };
@@ -387,7 +396,8 @@ TEST(Backdrop, MenuItemsAndColours)
         Backdrop->SetColor(c.color);
         Backdrop->ShowColor();
         for (QAction *item : {Backdrop->Farbe1, Backdrop->Farbe2, Backdrop->Farbe3, Backdrop->Farbe4})
-            EXPECT_EQ(item->isChecked(), c.checked && item == Backdrop->*c.checked) << item->text().toStdString();
+            EXPECT_EQ(item->isChecked(), c.checked && item == Backdrop->*c.checked)
+                << item->text().toStdString();
     }
 
     Backdrop->SetColor(0x123456);

@@ -49,8 +49,9 @@ QByteArray wordList(const QList<Word> &words, const QStringList &comments = {})
     for (const QString &c : comments)
         text += QStringLiteral("// ") + c + QStringLiteral("\r\n");
     for (const Word &w : words) {
-        const QStringList lines = {w.word, w.meaning1, w.meaning2, QString(), QStringLiteral("0"), QString(),
-                                   QStringLiteral("0"), w.wortart, w.deutsch, QStringLiteral("1")};
+        const QStringList lines = {
+            w.word,    w.meaning1,          w.meaning2, QString(), QStringLiteral("0"),
+            QString(), QStringLiteral("0"), w.wortart,  w.deutsch, QStringLiteral("1")};
         text += lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     }
     return toCp1252(text);
@@ -74,37 +75,98 @@ TEST(ImportWordList, MergesEachEntryIntoItsDirection)
         QStringList after0, after1;
     };
     const Case cases[] = {
-        {"same word, class and meanings: nothing", {"chat|1|Katze"}, {}, {fr("chat", "Katze")}, 0,
-         {"chat|1|Katze"}, {}},
-        {"meanings all present in other case: nothing", {"chat|1|Katze; Kater"}, {}, {fr("chat", "katze")}, 0,
-         {"chat|1|Katze; Kater"}, {}},
-        {"an extra meaning is appended alone", {"chat|1|Katze"}, {}, {fr("chat", "Katze", 0, "Kater")}, 1,
-         {"chat|1|Katze; Kater"}, {}},
-        {"a new word at its sorted place", {"arbre|1|Baum", "chien|1|Hund"}, {}, {fr("bateau", "Schiff")}, 1,
-         {"arbre|1|Baum", "bateau|1|Schiff", "chien|1|Hund"}, {}},
-        {"a word after every entry goes to the end", {"arbre|1|Baum", "bateau|1|Schiff"}, {},
-         {fr(QStringLiteral(u"zèbre"), "Zebra")}, 1,
-         {"arbre|1|Baum", "bateau|1|Schiff", QStringLiteral(u"zèbre|1|Zebra")}, {}},
-        {"an empty direction takes the word", {}, {}, {fr("chat", "Katze")}, 1, {"chat|1|Katze"}, {}},
-        {"other class with new meanings: a new entry before it", {QStringLiteral(u"être|2|sein")}, {},
-         {fr(QStringLiteral(u"être"), "Wesen")}, 1,
-         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein")}, {}},
-        {"other class with meanings present: nothing", {QStringLiteral(u"être|2|sein")}, {},
-         {fr(QStringLiteral(u"être"), "sein")}, 0, {QStringLiteral(u"être|2|sein")}, {}},
-        {"the class further down the run takes the meaning",
-         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein")}, {},
-         {fr(QStringLiteral(u"être"), "existieren", 1)}, 1,
-         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein; existieren")}, {}},
-        {"a word in other case is a word of its own", {"Paris|1|Paris"}, {}, {fr("paris", "Paris")}, 1,
-         {"paris|1|Paris", "Paris|1|Paris"}, {}},
-        {"German first goes German-French", {"chat|1|Katze"}, {"Hund|1|chien"},
-         {{"Katze", "chat", "", "0", "-1"}, {"Baum", "arbre", "", "0", "1"}}, 2, {"chat|1|Katze"},
-         {"Baum|1|arbre", "Hund|1|chien", "Katze|1|chat"}},
-        {"word classes outside 0..7 count as the first", {}, {}, {fr("vite", "schnell", 9)}, 1, {"vite|1|schnell"},
+        {"same word, class and meanings: nothing",
+         {"chat|1|Katze"},
+         {},
+         {fr("chat", "Katze")},
+         0,
+         {"chat|1|Katze"},
          {}},
-        {"entries without word or meaning are left out", {}, {}, {fr("", "nichts"), fr("rien", "")}, 0, {}, {}},
-        {"twice the same new meaning is appended once", {"chat|1|Katze"}, {},
-         {fr("chat", "Kater"), fr("chat", "Kater; Katze")}, 1, {"chat|1|Katze; Kater"}, {}},
+        {"meanings all present in other case: nothing",
+         {"chat|1|Katze; Kater"},
+         {},
+         {fr("chat", "katze")},
+         0,
+         {"chat|1|Katze; Kater"},
+         {}},
+        {"an extra meaning is appended alone",
+         {"chat|1|Katze"},
+         {},
+         {fr("chat", "Katze", 0, "Kater")},
+         1,
+         {"chat|1|Katze; Kater"},
+         {}},
+        {"a new word at its sorted place",
+         {"arbre|1|Baum", "chien|1|Hund"},
+         {},
+         {fr("bateau", "Schiff")},
+         1,
+         {"arbre|1|Baum", "bateau|1|Schiff", "chien|1|Hund"},
+         {}},
+        {"a word after every entry goes to the end",
+         {"arbre|1|Baum", "bateau|1|Schiff"},
+         {},
+         {fr(QStringLiteral(u"zèbre"), "Zebra")},
+         1,
+         {"arbre|1|Baum", "bateau|1|Schiff", QStringLiteral(u"zèbre|1|Zebra")},
+         {}},
+        {"an empty direction takes the word", {}, {}, {fr("chat", "Katze")}, 1, {"chat|1|Katze"}, {}},
+        {"other class with new meanings: a new entry before it",
+         {QStringLiteral(u"être|2|sein")},
+         {},
+         {fr(QStringLiteral(u"être"), "Wesen")},
+         1,
+         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein")},
+         {}},
+        {"other class with meanings present: nothing",
+         {QStringLiteral(u"être|2|sein")},
+         {},
+         {fr(QStringLiteral(u"être"), "sein")},
+         0,
+         {QStringLiteral(u"être|2|sein")},
+         {}},
+        {"the class further down the run takes the meaning",
+         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein")},
+         {},
+         {fr(QStringLiteral(u"être"), "existieren", 1)},
+         1,
+         {QStringLiteral(u"être|1|Wesen"), QStringLiteral(u"être|2|sein; existieren")},
+         {}},
+        {"a word in other case is a word of its own",
+         {"Paris|1|Paris"},
+         {},
+         {fr("paris", "Paris")},
+         1,
+         {"paris|1|Paris", "Paris|1|Paris"},
+         {}},
+        {"German first goes German-French",
+         {"chat|1|Katze"},
+         {"Hund|1|chien"},
+         {{"Katze", "chat", "", "0", "-1"}, {"Baum", "arbre", "", "0", "1"}},
+         2,
+         {"chat|1|Katze"},
+         {"Baum|1|arbre", "Hund|1|chien", "Katze|1|chat"}},
+        {"word classes outside 0..7 count as the first",
+         {},
+         {},
+         {fr("vite", "schnell", 9)},
+         1,
+         {"vite|1|schnell"},
+         {}},
+        {"entries without word or meaning are left out",
+         {},
+         {},
+         {fr("", "nichts"), fr("rien", "")},
+         0,
+         {},
+         {}},
+        {"twice the same new meaning is appended once",
+         {"chat|1|Katze"},
+         {},
+         {fr("chat", "Kater"), fr("chat", "Kater; Katze")},
+         1,
+         {"chat|1|Katze; Kater"},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +223,8 @@ TEST(ImportWordList, ADictionaryOutOfOrderIsWalkedFromTheCurrentEntry)
     fill(db, 0, {"chien|1|Hund", "arbre|1|Baum", "dame|1|Dame"});
     db.Current[0] = 2;
     EXPECT_EQ(db.ImportWordList(tmp.path(QStringLiteral("a.asc"))), 1);
-    EXPECT_EQ(entries(db, 0), (QStringList{"chien|1|Hund", "arbre|1|Baum", "bateau|1|Schiff", "dame|1|Dame"}));
+    EXPECT_EQ(entries(db, 0),
+              (QStringList{"chien|1|Hund", "arbre|1|Baum", "bateau|1|Schiff", "dame|1|Dame"}));
     db.Direction = 0;
     EXPECT_EQ(db.IndexOf(QStringLiteral("dame"), -1), 3) << "lookups put the direction in order first";
     EXPECT_EQ(db.GetVokabel(0), QStringLiteral("arbre"));
@@ -283,7 +346,8 @@ QString nav(const QList<int> &pages, int shown)
 {
     QStringList out;
     for (int p : pages)
-        out << (p == shown ? QStringLiteral("[%1]").arg(p) : QStringLiteral(u"<a href=\"§sr%1\" >%1</a>").arg(p));
+        out << (p == shown ? QStringLiteral("[%1]").arg(p)
+                           : QStringLiteral(u"<a href=\"§sr%1\" >%1</a>").arg(p));
     return out.join(u' ');
 }
 
@@ -301,7 +365,8 @@ TEST(SearchPage, ShowsTheCountTheFirstTwelveAndThePageLinks)
         QString navigation;
     };
     const Case cases[] = {
-        {"25 results: three pages", "Wort", false, QStringLiteral(u"25 Einträge gefunden."), 12, nav({1, 2, 3}, 1)},
+        {"25 results: three pages", "Wort", false, QStringLiteral(u"25 Einträge gefunden."), 12,
+         nav({1, 2, 3}, 1)},
         {"one result", "Baum", false, "1 Eintrag gefunden.", 1, ""},
         {"found nowhere", "Haus", false, "Kein Eintrag gefunden!", 0, ""},
         {"part of a word, whole words asked", "Wor", true, "Kein Eintrag gefunden!", 0, ""},
@@ -317,8 +382,8 @@ TEST(SearchPage, ShowsTheCountTheFirstTwelveAndThePageLinks)
         EXPECT_EQ(f.var("sr").count(QStringLiteral("<br>")), c.listed);
         EXPECT_EQ(f.var("srnav"), c.navigation);
         EXPECT_EQ(f.page.XFile(), QStringLiteral(u"wörterbuch.htx"));
-        EXPECT_EQ(f.ui.messages().size(), 0) << "the page knows its styles: "
-                                             << f.ui.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(f.ui.messages().size(), 0)
+            << "the page knows its styles: " << f.ui.messageTexts().join(u'|').toStdString();
     }
 }
 

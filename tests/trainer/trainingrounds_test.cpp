@@ -38,9 +38,9 @@ TVokabel vok(const QString &word, const QString &meaning, quint8 wortart = 0, bo
 // Eight French nouns with distinct words and meanings.
 QList<TVokabel> nouns()
 {
-    return {vok(u"maison"_qs, u"Haus"_qs),   vok(u"chat"_qs, u"Katze"_qs),  vok(u"chien"_qs, u"Hund"_qs),
-            vok(u"arbre"_qs, u"Baum"_qs),    vok(u"livre"_qs, u"Buch"_qs),  vok(u"table"_qs, u"Tisch"_qs),
-            vok(u"porte"_qs, u"Tür"_qs), vok(u"fleur"_qs, u"Blume"_qs)};
+    return {vok(u"maison"_qs, u"Haus"_qs), vok(u"chat"_qs, u"Katze"_qs), vok(u"chien"_qs, u"Hund"_qs),
+            vok(u"arbre"_qs, u"Baum"_qs),  vok(u"livre"_qs, u"Buch"_qs), vok(u"table"_qs, u"Tisch"_qs),
+            vok(u"porte"_qs, u"Tür"_qs),   vok(u"fleur"_qs, u"Blume"_qs)};
 }
 
 QString coursePages()
@@ -171,8 +171,10 @@ TEST(TrainingRounds, AdmissionRules)
         {"complete entry", none, none, false, true},
         {"no first meaning", [](TVokabel &v) { v.Bedeutung[0].clear(); }, none, false, false},
         {"word class not chosen", none, [](TVocEinstellungen &s) { s.SetWortart(0, false); }, false, false},
-        {"French side, German first sides only", none, [](TVocEinstellungen &s) { s.Sprache = 0; }, false, false},
-        {"French side, French first sides only", none, [](TVocEinstellungen &s) { s.Sprache = 1; }, false, true},
+        {"French side, German first sides only", none, [](TVocEinstellungen &s) { s.Sprache = 0; }, false,
+         false},
+        {"French side, French first sides only", none, [](TVocEinstellungen &s) { s.Sprache = 1; }, false,
+         true},
         {"German side, French first sides only", [](TVokabel &v) { v.Deutsch = true; },
          [](TVocEinstellungen &s) { s.Sprache = 1; }, false, false},
         {"German side, German first sides only", [](TVokabel &v) { v.Deutsch = true; },
@@ -337,8 +339,8 @@ TEST(TrainingRounds, QueueOrdersWalkTheLibraryUntilEveryEntryIsRight)
         EXPECT_EQ(f.lib.RoundSize, 3);
         EXPECT_EQ(f.var(u"Zähler"_qs), u"1 / 3"_qs);
         int answers = 0;
-        const QStringList asked =
-            f.answerUntilEvaluation([&](const QString &, int) { return answers++ == 0 ? u"-"_qs : u"#1+"_qs; });
+        const QStringList asked = f.answerUntilEvaluation(
+            [&](const QString &, int) { return answers++ == 0 ? u"-"_qs : u"#1+"_qs; });
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(f.var(u"text1"_qs), u"Congratulations!"_qs);
         EXPECT_EQ(f.var(u"text2"_qs),
@@ -479,8 +481,7 @@ TEST(TrainingRounds, AnswerTextOfAnEntry)
     TVokabel two = vok(u"partir"_qs, u"weggehen"_qs, 1);
     two.Bedeutung[1] = u"abfahren"_qs;
     const Case cases[] = {
-        {"noun", vok(u"chat"_qs, u"Katze"_qs, 0),
-         u"<+normal>chat <+kommentar> [Nomen]<p><+normal>Katze"_qs},
+        {"noun", vok(u"chat"_qs, u"Katze"_qs, 0), u"<+normal>chat <+kommentar> [Nomen]<p><+normal>Katze"_qs},
         {"verb with a second meaning", two,
          u"<+normal>partir <+kommentar> [Verb]<p><+normal>weggehen; abfahren"_qs},
         {"idiom", vok(u"à bientôt"_qs, u"bis bald"_qs, 5),
@@ -580,17 +581,31 @@ TEST(TrainingRounds, ClozeTasks)
         QString kontext0;
         bool showMeaning;
         QString page;
-        QString gapText;  // empty: no gap of ours
-        QString aufgabe;  // for a sentence with its own markup
+        QString gapText; // empty: no gap of ours
+        QString aufgabe; // for a sentence with its own markup
         QString kontextText;
     };
     const Case cases[] = {
-        {"asterisk and one more word", u"Il (* beau) aujourd'hui."_qs, false, u"va_kontext.htx"_qs,
-         u"fait beau"_qs, {}, u"Il <u>fait beau</u> aujourd'hui."_qs},
-        {"square brackets with the meaning as tip", u"Elle [*] ses devoirs."_qs, true, u"va_kontext.htx"_qs,
-         u"fait"_qs, {}, u"Elle <u>fait</u> ses devoirs."_qs},
-        {"own gap markup", u"Il <a gap lsg=\"fait\" help=\"....\">fait</a> froid."_qs, true,
-         u"va_kontext.htx"_qs, {}, u"Il <a gap lsg=\"fait\" help=\"....\">fait</a> froid."_qs,
+        {"asterisk and one more word",
+         u"Il (* beau) aujourd'hui."_qs,
+         false,
+         u"va_kontext.htx"_qs,
+         u"fait beau"_qs,
+         {},
+         u"Il <u>fait beau</u> aujourd'hui."_qs},
+        {"square brackets with the meaning as tip",
+         u"Elle [*] ses devoirs."_qs,
+         true,
+         u"va_kontext.htx"_qs,
+         u"fait"_qs,
+         {},
+         u"Elle <u>fait</u> ses devoirs."_qs},
+        {"own gap markup",
+         u"Il <a gap lsg=\"fait\" help=\"....\">fait</a> froid."_qs,
+         true,
+         u"va_kontext.htx"_qs,
+         {},
+         u"Il <a gap lsg=\"fait\" help=\"....\">fait</a> froid."_qs,
          u"*Il <a gap lsg=\"fait\" help=\"....\">fait</a> froid."_qs},
         {"no gap: typed", u"Il fait beau."_qs, false, u"va_ein.htx"_qs, {}, {}, {}},
         // Empty brackets leave nothing to type; the entry is asked typed instead.
@@ -622,10 +637,10 @@ TEST(TrainingRounds, ClozeTasks)
             AddMeaningForms(c.gapText, forms);
             const QString before = c.kontextText.left(c.kontextText.indexOf(u"<u>"_qs));
             const QString after = c.kontextText.mid(c.kontextText.indexOf(u"</u>"_qs) + 4);
-            EXPECT_EQ(f.var(u"Aufgabe"_qs), before + u"<a gap lsg=\""_qs + JoinMeanings(forms) + u"\" help=\""_qs +
-                                                MakeDotMask(forms.first()) + u"\" tip=\""_qs + tip +
-                                                u"\" reaction=\"vokabel\" noborder>"_qs + forms.first() +
-                                                u"</a>"_qs + after);
+            EXPECT_EQ(f.var(u"Aufgabe"_qs),
+                      before + u"<a gap lsg=\""_qs + JoinMeanings(forms) + u"\" help=\""_qs +
+                          MakeDotMask(forms.first()) + u"\" tip=\""_qs + tip +
+                          u"\" reaction=\"vokabel\" noborder>"_qs + forms.first() + u"</a>"_qs + after);
         } else {
             EXPECT_EQ(f.var(u"Aufgabe"_qs), c.aufgabe);
         }
@@ -653,21 +668,107 @@ TEST(TrainingRounds, EvaluationFigures)
     const QString again =
         u"Noch 'ne Runde?<br><a href=\"§goabfrage\"  RETURN>Klar</a> | <a href=\"vokabeln.htx\" >Lieber nicht</a>"_qs;
     const Case cases[] = {
-        {"asked for, half of the sub-round right", 0, 4, 3, 2, 1, 3, 0, 4, {-1, -1, 1, 0},
-         u"50"_qs, u"75"_qs, {}, {}, back, u"<box coords=50,170,150,20 color=balken>"_qs,
+        {"asked for, half of the sub-round right",
+         0,
+         4,
+         3,
+         2,
+         1,
+         3,
+         0,
+         4,
+         {-1, -1, 1, 0},
+         u"50"_qs,
+         u"75"_qs,
+         {},
+         {},
+         back,
+         u"<box coords=50,170,150,20 color=balken>"_qs,
          u"<box coords=418,170,225,20 color=balken>"_qs},
-        {"asked for before any answer", 0, 0, 0, 0, 0, 0, 0, 4, {0, 0, 0, 0}, u"0"_qs, u"0"_qs, {}, {}, back, {}, {}},
-        {"sub-round ended", 1, 4, 2, 4, 2, 4, 0, 4, {-1, -1, 1, 1}, u"50"_qs, u"50"_qs,
-         u"Runde 1 beendet<br>Sie enthielt 4 Vokabeln."_qs, u"Davon wurden 2 gelöst!"_qs, weiter,
-         u"<box coords=50,170,150,20 color=balken>"_qs, u"<box coords=418,170,150,20 color=balken>"_qs},
-        {"sub-round of nothing", 1, 0, 0, 0, 0, 0, 2, 0, {-1, -1}, u"0"_qs, u"0"_qs,
-         u"Runde 3 beendet<br>Sie enthielt 0 Vokabeln."_qs, u"Davon wurden 0 gelöst!"_qs, weiter, {}, {}},
-        {"round solved", 2, 5, 4, 1, 1, 5, 1, 1, {-1, -1, -1, -1}, u"100"_qs, u"80"_qs,
-         u"Runde 2 beendet<br>Sie enthielt 1 Vokabeln."_qs, u"Davon wurden alle Vokabeln gelöst!"_qs, again,
-         u"<box coords=50,170,300,20 color=balken>"_qs, u"<box coords=418,170,240,20 color=balken>"_qs},
-        {"section done", 3, 5, 3, 5, 3, 5, 0, 0, {}, u"60"_qs, u"60"_qs, u"Congratulations!"_qs,
+        {"asked for before any answer",
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         4,
+         {0, 0, 0, 0},
+         u"0"_qs,
+         u"0"_qs,
+         {},
+         {},
+         back,
+         {},
+         {}},
+        {"sub-round ended",
+         1,
+         4,
+         2,
+         4,
+         2,
+         4,
+         0,
+         4,
+         {-1, -1, 1, 1},
+         u"50"_qs,
+         u"50"_qs,
+         u"Runde 1 beendet<br>Sie enthielt 4 Vokabeln."_qs,
+         u"Davon wurden 2 gelöst!"_qs,
+         weiter,
+         u"<box coords=50,170,150,20 color=balken>"_qs,
+         u"<box coords=418,170,150,20 color=balken>"_qs},
+        {"sub-round of nothing",
+         1,
+         0,
+         0,
+         0,
+         0,
+         0,
+         2,
+         0,
+         {-1, -1},
+         u"0"_qs,
+         u"0"_qs,
+         u"Runde 3 beendet<br>Sie enthielt 0 Vokabeln."_qs,
+         u"Davon wurden 0 gelöst!"_qs,
+         weiter,
+         {},
+         {}},
+        {"round solved",
+         2,
+         5,
+         4,
+         1,
+         1,
+         5,
+         1,
+         1,
+         {-1, -1, -1, -1},
+         u"100"_qs,
+         u"80"_qs,
+         u"Runde 2 beendet<br>Sie enthielt 1 Vokabeln."_qs,
+         u"Davon wurden alle Vokabeln gelöst!"_qs,
+         again,
+         u"<box coords=50,170,300,20 color=balken>"_qs,
+         u"<box coords=418,170,240,20 color=balken>"_qs},
+        {"section done",
+         3,
+         5,
+         3,
+         5,
+         3,
+         5,
+         0,
+         0,
+         {},
+         u"60"_qs,
+         u"60"_qs,
+         u"Congratulations!"_qs,
          u"Der Abschnitt enthielt 8 Vokabeln. Dafür wurden 5 Versuche benötigt."_qs,
-         u"<a href=\"vokabeln.htx\" >Zurück</a>"_qs, u"<box coords=50,170,180,20 color=balken>"_qs,
+         u"<a href=\"vokabeln.htx\" >Zurück</a>"_qs,
+         u"<box coords=50,170,180,20 color=balken>"_qs,
          u"<box coords=418,170,180,20 color=balken>"_qs},
     };
     for (const Case &c : cases) {
@@ -713,7 +814,10 @@ TEST(TrainingRounds, SubRoundEndRecomputesScoresWhileLoggedIn)
         {"nobody logged in", false, 20, weiter, {}},
         {"logged in, every word still admitted", true, 100, weiter, {}},
         // The right answers lifted five scores above the bound: one word is left, too few for a round.
-        {"logged in, too few words left", true, 20, u"Keine Vokabeln mehr übrig!"_qs,
+        {"logged in, too few words left",
+         true,
+         20,
+         u"Keine Vokabeln mehr übrig!"_qs,
          {u"Nicht genug Vokabeln pro Runde vorhanden!!!"_qs}},
     };
     for (const Case &c : cases) {
@@ -752,12 +856,21 @@ TEST(TrainingRounds, SuperlearningOrders)
     };
     const Case cases[] = {
         {"forward wraps to the first", 0, {1}, {}, {u"maison"_qs, u"chien"_qs, u"arbre"_qs, u"maison"_qs}},
-        {"backward passes from the first to the last", 1, {1}, {},
+        {"backward passes from the first to the last",
+         1,
+         {1},
+         {},
          {u"arbre"_qs, u"chien"_qs, u"maison"_qs, u"arbre"_qs, u"chien"_qs}},
         // Draws of a recent entry are drawn again; the window is the admitted count less one.
-        {"random avoids the recent entries", 2, {1}, {0, 0, 2, 2, 0, 3, 0},
+        {"random avoids the recent entries",
+         2,
+         {1},
+         {0, 0, 2, 2, 0, 3, 0},
          {u"maison"_qs, u"chien"_qs, u"arbre"_qs, u"maison"_qs}},
-        {"random with one admitted entry gives it every time", 2, {1, 2, 3}, {},
+        {"random with one admitted entry gives it every time",
+         2,
+         {1, 2, 3},
+         {},
          {u"maison"_qs, u"maison"_qs, u"maison"_qs}},
         {"nothing admitted gives nothing", 2, {0, 1, 2, 3}, {}, {QString(), QString()}},
         {"nothing admitted, forward", 0, {0, 1, 2, 3}, {}, {QString()}},
@@ -868,7 +981,7 @@ TEST(TrainingRounds, SelectionLoadsItsLibraries)
     struct Case
     {
         const char *name;
-        QStringList files; // below the library folder
+        QStringList files;     // below the library folder
         QString selectionFile; // lines of the user's own list, when set
         QString selection;
         int loaded;
@@ -877,7 +990,10 @@ TEST(TrainingRounds, SelectionLoadsItsLibraries)
     const Case cases[] = {
         {"a folder of one file", {u"Tiere/tiere.asc"_qs}, {}, u"Tiere\\"_qs, 1, true},
         {"a folder of two files and a sub-folder",
-         {u"Tiere/a.asc"_qs, u"Tiere/b.asc"_qs, u"Tiere/Mehr/c.asc"_qs, u"Tiere/notiz.txt"_qs}, {}, u"Tiere\\"_qs, 3,
+         {u"Tiere/a.asc"_qs, u"Tiere/b.asc"_qs, u"Tiere/Mehr/c.asc"_qs, u"Tiere/notiz.txt"_qs},
+         {},
+         u"Tiere\\"_qs,
+         3,
          false},
         {"a folder that does not exist", {u"Tiere/a.asc"_qs}, {}, u"Pflanzen\\"_qs, 0, false},
         {"the own list", {u"Tiere/a.asc"_qs, u"Tiere/b.asc"_qs}, u"Tiere\\b.asc\r\n"_qs, QString(), 1, true},

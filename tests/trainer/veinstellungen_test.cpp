@@ -39,7 +39,8 @@ struct DialogFixture : UserFixture
         if (!prefs.isEmpty()) {
             QString text = QStringLiteral("[*qor]\n") + prefs + u'\n';
             text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            tmp.write(logIn ? QStringLiteral("prog/Benutzer/Bob/qor_F.ini") : QStringLiteral("prog/prefs.ini"),
+            tmp.write(logIn ? QStringLiteral("prog/Benutzer/Bob/qor_F.ini")
+                            : QStringLiteral("prog/prefs.ini"),
                       toCp1252(text));
         }
         library.Einstellungen->LoadSelection = [this](const QString &name) {
@@ -61,8 +62,9 @@ struct DialogFixture : UserFixture
     TVocEinstellungen &settings() { return *library.Einstellungen; }
     QByteArray settingsFile() const
     {
-        const QString name = UserBase && UserBase->IsLoggedIn() ? QStringLiteral("prog/Benutzer/Bob/qor_F.ini")
-                                                                 : QStringLiteral("prog/prefs.ini");
+        const QString name = UserBase && UserBase->IsLoggedIn()
+                                 ? QStringLiteral("prog/Benutzer/Bob/qor_F.ini")
+                                 : QStringLiteral("prog/prefs.ini");
         return tmp.exists(name) ? tmp.read(name) : QByteArray("<missing>");
     }
 
@@ -80,7 +82,7 @@ QList<TVokabel> entries(int n)
 
 // A German noun, French noun (Leicht), French verb (Tödlich), French adjective and a French small word.
 const QList<TVokabel> Mixed = {
-    entry(QStringLiteral("Haus"), 0, true),     entry(QStringLiteral("chat"), 0, false, 1),
+    entry(QStringLiteral("Haus"), 0, true),      entry(QStringLiteral("chat"), 0, false, 1),
     entry(QStringLiteral("aller"), 1, false, 4), entry(QStringLiteral("grand"), 2, false, 2),
     entry(QStringLiteral("et"), 3, false),
 };
@@ -145,8 +147,9 @@ TEST(TrainingSettingsDialog, OpeningFitsWordsPerRoundToTheSlider)
 
 TEST(TrainingSettingsDialog, OpeningShowsTheSettingsAndSavesThemForCancel)
 {
-    DialogFixture f(Mixed, QStringLiteral("Sprache=F-D\nMultiple Choice/Eintippen=30\nMinScore=-20\nMaxScore=60\n"
-                                          "Wortarten=13\nNichtZuSchwer2=0\nKontext=0\nRichtung=vor"));
+    DialogFixture f(Mixed,
+                    QStringLiteral("Sprache=F-D\nMultiple Choice/Eintippen=30\nMinScore=-20\nMaxScore=60\n"
+                                   "Wortarten=13\nNichtZuSchwer2=0\nKontext=0\nRichtung=vor"));
     TrainingSettingsModel m(f.library);
     EXPECT_EQ(m.Title(), QStringLiteral(u"*qor französisch - Einstellungen für den Vokabeltrainer"));
     EXPECT_FALSE(m.LoggedIn);
@@ -155,9 +158,9 @@ TEST(TrainingSettingsDialog, OpeningShowsTheSettingsAndSavesThemForCancel)
     EXPECT_EQ(m.WertBis, QStringLiteral("60"));
     EXPECT_EQ(m.MultipleChoiceText(), QStringLiteral("Multiple Choice 30%"));
     EXPECT_EQ(m.TypingText(), QStringLiteral("70% Eintippen"));
-    const QStringList captions = {u"Nomen (2)"_qs,        u"Verben (1)"_qs,        u"Adjektive (1)"_qs,
-                                  u"kl. Wörter (1)"_qs,   u"Rw. mit Verb (0)"_qs, u"Rw. ohne Verb (0)"_qs,
-                                  u"Adverbien (0)"_qs,    u"Präpositionen (0)"_qs};
+    const QStringList captions = {u"Nomen (2)"_qs,      u"Verben (1)"_qs,       u"Adjektive (1)"_qs,
+                                  u"kl. Wörter (1)"_qs, u"Rw. mit Verb (0)"_qs, u"Rw. ohne Verb (0)"_qs,
+                                  u"Adverbien (0)"_qs,  u"Präpositionen (0)"_qs};
     for (int tag = 0; tag < 8; ++tag)
         EXPECT_EQ(m.WortartCaption(tag), captions[tag]) << tag;
     EXPECT_TRUE(f.tmp.read(QStringLiteral("prog/prefs.ini")).contains("Selection=Grundwortschatz\\\r\n"))
@@ -230,7 +233,8 @@ TEST(TrainingSettingsDialog, EachControlWritesAtOnceAndTheStateFollows)
              m.SetSprache(-3);
              m.SetWortart(12, false);
          },
-         "R=2 S=0 MC=100 K=1 W=16777215 NZS=11111 Scores=-100..75 PR=5", "1/5 Vokabeln aktiv", false, "12222"},
+         "R=2 S=0 MC=100 K=1 W=16777215 NZS=11111 Scores=-100..75 PR=5", "1/5 Vokabeln aktiv", false,
+         "12222"},
     };
     DialogFixture f(Mixed, QStringLiteral("Richtung=vor"));
     for (const Case &c : cases) {
@@ -258,8 +262,8 @@ TEST(TrainingSettingsDialog, ScoreBounds)
         const char *name;
         QString von, bis;
         bool changed;
-        QString scores;    // MinScore..MaxScore afterwards
-        QString shownVon;  // the fields afterwards
+        QString scores;   // MinScore..MaxScore afterwards
+        QString shownVon; // the fields afterwards
         QString shownBis;
         QString explanation;
     };
@@ -272,7 +276,8 @@ TEST(TrainingSettingsDialog, ScoreBounds)
         {"80 and 20 in that order", "80", "20", true, "20..80", "80", "20",
          u"Es werden nur Vokabeln abgefragt, die überwiegend richtig gemacht wurden, aber keine neuen Vokabeln."_qs},
         {"150 is shown again as 100", "150", "100", true, "100..100", "100", "100",
-         u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal richtig gemacht wurden. Dies dürfte "
+         u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal richtig gemacht wurden. Dies "
+         u"dürfte "
          u"kaum sinnvoll sein."_qs},
         {"a text that is no number counts as -100", "ab", "-100", true, "-100..-100", "-100", "-100",
          u"Es können nur Vokabeln abgefragt werden, die die letzten 5 Mal falsch gemacht wurden. Dies dürfte "
@@ -329,10 +334,12 @@ TEST(TrainingSettingsDialog, CancelReturnsToTheSettingsFoundAndOkKeepsTheChanges
         EXPECT_EQ(f.settingsFile(), saved) << "the dialog itself writes only on opening";
         if (cancel) {
             // Words per round are not stored: the slider's change stays in memory.
-            EXPECT_EQ(fields(f.settings()), QString(before).replace(QStringLiteral("PR=0"), QStringLiteral("PR=5")));
+            EXPECT_EQ(fields(f.settings()),
+                      QString(before).replace(QStringLiteral("PR=0"), QStringLiteral("PR=5")));
             EXPECT_FALSE(f.settings().Modified);
         } else {
-            EXPECT_EQ(fields(f.settings()), QStringLiteral("R=2 S=2 MC=90 K=0 W=16777213 NZS=01111 Scores=10..20 PR=5"));
+            EXPECT_EQ(fields(f.settings()),
+                      QStringLiteral("R=2 S=2 MC=90 K=0 W=16777213 NZS=01111 Scores=10..20 PR=5"));
             EXPECT_TRUE(f.settings().Modified) << "saved later, at log-off or shutdown";
         }
     }
@@ -389,7 +396,8 @@ TEST(TrainingSettingsDialog, TheFormDrivesTheModel)
     DialogFixture f(Mixed, QStringLiteral("Richtung=vor\nKontext=1"));
     {
         TVEinstellungen form(f.library);
-        EXPECT_EQ(form.windowTitle(), QStringLiteral(u"*qor französisch - Einstellungen für den Vokabeltrainer"));
+        EXPECT_EQ(form.windowTitle(),
+                  QStringLiteral(u"*qor französisch - Einstellungen für den Vokabeltrainer"));
         EXPECT_EQ(form.size(), QSize(792, 573));
         EXPECT_FALSE(form.Filter->isEnabled()) << "nobody logged in";
         EXPECT_EQ(form.Liste->height(), 573 - 16) << "the list takes the whole height";

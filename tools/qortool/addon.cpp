@@ -64,8 +64,9 @@ int addon(const QStringList &args)
             positional.append(a);
     }
     if (positional.size() != 2)
-        return fail(QStringLiteral("usage: addon FOLDER OUT.qor [--id NAME] [--autowave] [--ignore] [--size KB] "
-                                   "[--plain] [--sources]"));
+        return fail(
+            QStringLiteral("usage: addon FOLDER OUT.qor [--id NAME] [--autowave] [--ignore] [--size KB] "
+                           "[--plain] [--sources]"));
     const QString root = qor::path::withTrailingBackslash(internalPath(positional[0]));
     if (!qor::path::folderExists(root))
         return fail(QStringLiteral("%1 is no folder").arg(positional[0]));
@@ -79,12 +80,14 @@ int addon(const QStringList &args)
         else if (!e.folder && e.name.compare(QLatin1String("db.txt"), Qt::CaseInsensitive) == 0)
             files.append({root + e.name, e.name, QStringLiteral("<PROGRAMM>")});
         else if (!(options.sources && e.name == QLatin1String("README.md")))
-            return fail(QStringLiteral("%1: only PROGRAMM\\, WAVE\\, WAVEX\\ and db.txt belong here").arg(e.name));
+            return fail(
+                QStringLiteral("%1: only PROGRAMM\\, WAVE\\, WAVEX\\ and db.txt belong here").arg(e.name));
     }
 
     // In the sources a README.md only keeps its folder.
     if (options.sources)
-        files.removeIf([](const AddonFile &f) { return qor::path::fileNameOf(f.path) == QLatin1String("README.md"); });
+        files.removeIf(
+            [](const AddonFile &f) { return qor::path::fileNameOf(f.path) == QLatin1String("README.md"); });
 
     QList<QByteArray> contents;
     qint64 total = 0;
@@ -126,8 +129,9 @@ QList<QortoolCommand> addonCommands()
 {
     return {
         {QStringLiteral("addon"),
-         QStringLiteral("addon FOLDER OUT.qor [--id NAME] [--autowave] [--ignore] [--size KB] [--plain] [--sources]\n"
-                        "      an add-on package: FOLDER holds PROGRAMM\\, WAVE\\, WAVEX\\ and db.txt"),
+         QStringLiteral(
+             "addon FOLDER OUT.qor [--id NAME] [--autowave] [--ignore] [--size KB] [--plain] [--sources]\n"
+             "      an add-on package: FOLDER holds PROGRAMM\\, WAVE\\, WAVEX\\ and db.txt"),
          guardedCommand(addon)},
     };
 }

@@ -2,8 +2,8 @@
 
 #include "platform/errors.h"
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -33,8 +33,7 @@ int fail(const QString &message);
 QByteArray courseFileBytes(const QByteArray &source, const QString &relative);
 
 // A command whose errors end it with their message and exit code 1.
-template<typename F>
-std::function<int(const QStringList &)> guardedCommand(F f)
+template<typename F> std::function<int(const QStringList &)> guardedCommand(F f)
 {
     return [f](const QStringList &args) {
         try {

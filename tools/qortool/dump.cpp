@@ -38,7 +38,8 @@ void dumpLibrary(const QString &file)
             if (!v.Kontext[k].isEmpty())
                 out(QStringLiteral("    Kontext %1%2: %3")
                         .arg(k + 1)
-                        .arg(v.BedeutungAnzeigen[k] ? QStringLiteral(" (mit Bedeutung)") : QString(), v.Kontext[k]));
+                        .arg(v.BedeutungAnzeigen[k] ? QStringLiteral(" (mit Bedeutung)") : QString(),
+                             v.Kontext[k]));
     }
     out(QStringLiteral("-- %1 Einträge").arg(count));
     if (read < 0)

@@ -91,7 +91,8 @@ Source readDictd(const QString &folder, const QString &name)
         const QString body = QString::fromUtf8(dict.mid(offset, length));
         if (f[0] == QLatin1String("00databaseinfo"))
             source.info = body;
-        else if (!f[0].startsWith(QLatin1String("00database")) && !f[0].startsWith(QLatin1String("00-database")))
+        else if (!f[0].startsWith(QLatin1String("00database")) &&
+                 !f[0].startsWith(QLatin1String("00-database")))
             source.articles.append({f[0], body});
     }
     return source;
@@ -101,12 +102,14 @@ Source readDictd(const QString &folder, const QString &name)
 int wordClass(const QString &tag, bool phrase)
 {
     static const QHash<QString, int> classes = {
-        {QStringLiteral("n"), 1},        {QStringLiteral("pn"), 1},          {QStringLiteral("masc"), 1},
-        {QStringLiteral("fem"), 1},      {QStringLiteral("neut"), 1},        {QStringLiteral("v"), 2},
-        {QStringLiteral("adj"), 3},      {QStringLiteral("adv"), 7},         {QStringLiteral("Adverb"), 7},
-        {QStringLiteral("pronominalAdverb"), 7},                             {QStringLiteral("preposition"), 8},
-        {QStringLiteral("postposition"), 8},                                 {QStringLiteral("prefix"), 0},
-        {QStringLiteral("suffix"), 0},   {QStringLiteral("letter"), 0},
+        {QStringLiteral("n"), 1},           {QStringLiteral("pn"), 1},
+        {QStringLiteral("masc"), 1},        {QStringLiteral("fem"), 1},
+        {QStringLiteral("neut"), 1},        {QStringLiteral("v"), 2},
+        {QStringLiteral("adj"), 3},         {QStringLiteral("adv"), 7},
+        {QStringLiteral("Adverb"), 7},      {QStringLiteral("pronominalAdverb"), 7},
+        {QStringLiteral("preposition"), 8}, {QStringLiteral("postposition"), 8},
+        {QStringLiteral("prefix"), 0},      {QStringLiteral("suffix"), 0},
+        {QStringLiteral("letter"), 0},
     };
     const int c = classes.value(tag, -1);
     if (c == 0)
@@ -259,7 +262,8 @@ QList<QortoolCommand> importCommands()
 {
     return {
         {QStringLiteral("import-freedict"),
-         QStringLiteral("import-freedict DICTD_DIR COURSE_DIR   FreeDict fra-deu/deu-fra -> f_d.qor, d_f.qor"),
+         QStringLiteral(
+             "import-freedict DICTD_DIR COURSE_DIR   FreeDict fra-deu/deu-fra -> f_d.qor, d_f.qor"),
          guardedCommand(importFreedict)},
     };
 }

@@ -3,9 +3,9 @@
 
 #include "platform/winpath.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QApplication>
 #include <cstdio>
 
 QString internalPath(const QString &nativeArgument)

@@ -157,16 +157,20 @@ int assemble(const QStringList &args)
 QList<QortoolCommand> packCommands()
 {
     return {
-        {QStringLiteral("pack"), QStringLiteral("pack SOURCE.htx OUT.htx      UTF-8 markup -> zlib Windows-1252 page"),
+        {QStringLiteral("pack"),
+         QStringLiteral("pack SOURCE.htx OUT.htx      UTF-8 markup -> zlib Windows-1252 page"),
          guardedCommand(pack)},
-        {QStringLiteral("unpack"), QStringLiteral("unpack PAGE.htx OUT          page (zlib or plain) -> UTF-8 markup"),
+        {QStringLiteral("unpack"),
+         QStringLiteral("unpack PAGE.htx OUT          page (zlib or plain) -> UTF-8 markup"),
          guardedCommand(unpack)},
-        {QStringLiteral("zdump"), QStringLiteral("zdump FILE                   inflate any zlib data file to stdout"),
+        {QStringLiteral("zdump"),
+         QStringLiteral("zdump FILE                   inflate any zlib data file to stdout"),
          guardedCommand(zdump)},
         {QStringLiteral("pack-resource"),
          QStringLiteral("pack-resource --lines|--strings SOURCE OUT   a compressed text resource"),
          guardedCommand(packResource)},
-        {QStringLiteral("assemble"), QStringLiteral("assemble CONTENT_DIR COURSE_DIR   build the course folder"),
+        {QStringLiteral("assemble"),
+         QStringLiteral("assemble CONTENT_DIR COURSE_DIR   build the course folder"),
          guardedCommand(assemble)},
     };
 }

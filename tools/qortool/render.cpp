@@ -116,8 +116,9 @@ QList<QortoolCommand> renderCommands()
 {
     return {
         {QStringLiteral("render"),
-         QStringLiteral("render PAGE -o OUT.png [--var NAME=VALUE ...] [--cond NAME ...] [--runs]   a page as "
-                        "the trainer shows it"),
+         QStringLiteral(
+             "render PAGE -o OUT.png [--var NAME=VALUE ...] [--cond NAME ...] [--runs]   a page as "
+             "the trainer shows it"),
          render},
     };
 }

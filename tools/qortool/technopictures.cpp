@@ -51,8 +51,8 @@ const QList<Pattern> &patterns()
              p.setPen(Qt::NoPen);
              for (int x = -kHeight; x < kWidth; x += 60) {
                  p.setBrush(QColor::fromHsv(((x + kHeight) / 60 * 37) % 360, 180, 220));
-                 p.drawPolygon(QPolygon({QPoint(x, kHeight), QPoint(x + 30, kHeight), QPoint(x + 30 + kHeight, 0),
-                                         QPoint(x + kHeight, 0)}));
+                 p.drawPolygon(QPolygon({QPoint(x, kHeight), QPoint(x + 30, kHeight),
+                                         QPoint(x + 30 + kHeight, 0), QPoint(x + kHeight, 0)}));
              }
          }},
         {"sonne.jpg",
@@ -74,7 +74,8 @@ const QList<Pattern> &patterns()
          [](QPainter &p) {
              for (int y = 0; y < kHeight; y += 89)
                  for (int x = 0; x < kWidth; x += 100)
-                     p.fillRect(x, y, 100, 89, ((x / 100 + y / 89) % 2) ? QColor(40, 160, 90) : QColor(240, 240, 220));
+                     p.fillRect(x, y, 100, 89,
+                                ((x / 100 + y / 89) % 2) ? QColor(40, 160, 90) : QColor(240, 240, 220));
          }},
     };
     return list;
@@ -116,7 +117,8 @@ QList<QortoolCommand> technoPictureCommands()
 {
     return {
         {QStringLiteral("techno-pictures"),
-         QStringLiteral("techno-pictures FOLDER\n      the course's pictures of the techno show, where missing"),
+         QStringLiteral(
+             "techno-pictures FOLDER\n      the course's pictures of the techno show, where missing"),
          guardedCommand(technoPictures)},
     };
 }

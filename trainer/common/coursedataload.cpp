@@ -33,7 +33,8 @@ void LoadOwnRecordings(TXWaveBase &WaveBase)
     }
     WaveBase.FileName = ProgramDir + QStringLiteral("F_wx.qor");
     if (!WaveBase.Save())
-        ShowMessageBox(QStringLiteral(u"Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"), MB_ICONSTOP);
+        ShowMessageBox(QStringLiteral(u"Verzeichnis der Sprachaufnahmen konnte nicht erzeugt werden"),
+                       MB_ICONSTOP);
 }
 
 void LoadCourseRecordings(TXWaveBase &WaveBase2)

@@ -89,8 +89,10 @@ void readFolderPart()
     if (LibraryDir.isEmpty())
         return;
 
-    DictionaryFile1 = existingFileOr(readRegString(key, QStringLiteral("Datenbank1")), ProgramDir + "f_d.qor");
-    DictionaryFile2 = existingFileOr(readRegString(key, QStringLiteral("Datenbank2")), ProgramDir + "d_f.qor");
+    DictionaryFile1 =
+        existingFileOr(readRegString(key, QStringLiteral("Datenbank1")), ProgramDir + "f_d.qor");
+    DictionaryFile2 =
+        existingFileOr(readRegString(key, QStringLiteral("Datenbank2")), ProgramDir + "d_f.qor");
     WaveBaseFile = existingFileOr(readRegString(key, QStringLiteral("Datenbank3")), ProgramDir + "F_wx.qor");
 }
 
@@ -152,7 +154,8 @@ void ReadProgramIni(bool TakeShortcutSwitch)
         WaveExtDir = ProgramDir + QStringLiteral(u"WaveX_F\\");
 
     RechtWaveDir = readAddOnWaveDir(ini, QStringLiteral("Aufnahmen Recht"), QStringLiteral("RECHT"));
-    WirtschaftWaveDir = readAddOnWaveDir(ini, QStringLiteral("Aufnahmen Wirtschaft"), QStringLiteral("WIRTSCHAFT"));
+    WirtschaftWaveDir =
+        readAddOnWaveDir(ini, QStringLiteral("Aufnahmen Wirtschaft"), QStringLiteral("WIRTSCHAFT"));
 
     // An installation folder that cannot be written runs writable, without a message at every start.
     if (ini.valueExists(IniCommonSection, QStringLiteral("Schreibschutz"))) {
@@ -182,7 +185,8 @@ void WritePathSettings(int Flags)
 {
     auto flagged = [Flags](int flag, const QString &value) { return (Flags & flag) && !value.isEmpty(); };
     const bool iniPart = flagged(PathUserDir, UserDir) || flagged(PathWaveDir, WaveDir) ||
-                         flagged(PathWirtschaftWaveDir, WirtschaftWaveDir) || flagged(PathRechtWaveDir, RechtWaveDir);
+                         flagged(PathWirtschaftWaveDir, WirtschaftWaveDir) ||
+                         flagged(PathRechtWaveDir, RechtWaveDir);
     // From a network path start-up never reads qor.ini, so nothing is written there either.
     if (iniPart && !IsNetworkPath(ProgramDir)) {
         IniFile ini = programIni();
@@ -197,13 +201,16 @@ void WritePathSettings(int Flags)
         if (Flags & PathWaveDir)
             write(IniCourseSection, QStringLiteral("Wave-Verzeichnis"), WaveDir);
         // A folder marked "-" was reported missing; emptying it shows that message only once.
-        auto addOnValue = [](const QString &folder) { return folder == QLatin1String("-") ? QString() : folder; };
+        auto addOnValue = [](const QString &folder) {
+            return folder == QLatin1String("-") ? QString() : folder;
+        };
         if (Flags & PathRechtWaveDir)
             write(IniCourseSection, QStringLiteral("Aufnahmen Recht"), addOnValue(RechtWaveDir));
         if (Flags & PathWirtschaftWaveDir)
             write(IniCourseSection, QStringLiteral("Aufnahmen Wirtschaft"), addOnValue(WirtschaftWaveDir));
         if (!written)
-            throw FileError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(path::display(ini.path())));
+            throw FileError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
+                                .arg(path::display(ini.path())));
     }
     // The log-in reads "Eigene Waves" from the per-user key, so that is where it is written.
     if (flagged(PathOwnWaveDir, OwnWaveDir) &&
@@ -212,7 +219,8 @@ void WritePathSettings(int Flags)
                             .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
     // Stored as a DWORD; a negative offset comes back through its two's complement.
     if ((Flags & PathCardBackOffset) &&
-        !Registry::currentUser().writeDword(FolderRegistryKey, QStringLiteral("Versatz"), quint32(CardBackOffset)))
+        !Registry::currentUser().writeDword(FolderRegistryKey, QStringLiteral("Versatz"),
+                                            quint32(CardBackOffset)))
         throw FileError(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
                             .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
 }
@@ -233,13 +241,15 @@ void DeleteProgramKey()
         ShowMessageBox(QStringLiteral(u"Der Schlüssel %1 existiert nicht (mehr).").arg(ProgramRegistryKey));
         return;
     }
-    if (ShowMessageBox(QStringLiteral(u"Soll der Schlüssel %1 mit allen Benutzereinstellungen gelöscht werden?")
-                           .arg(ProgramRegistryKey),
-                       MB_YESNO) != IDYES)
+    if (ShowMessageBox(
+            QStringLiteral(u"Soll der Schlüssel %1 mit allen Benutzereinstellungen gelöscht werden?")
+                .arg(ProgramRegistryKey),
+            MB_YESNO) != IDYES)
         return;
     // Only the key asked about: its parent may hold other versions' settings.
     if (registry.deleteKey(ProgramRegistryKey))
-        ShowMessageBox(QStringLiteral(u"Der Schlüssel %1 wurde gelöscht.").arg(ProgramRegistryKey), MB_ICONINFORMATION);
+        ShowMessageBox(QStringLiteral(u"Der Schlüssel %1 wurde gelöscht.").arg(ProgramRegistryKey),
+                       MB_ICONINFORMATION);
     else
         ShowMessageBox(QStringLiteral("Fehler!"));
 }

@@ -21,9 +21,12 @@ void ResolveWavePath(const QString &Stored, int &Code, QString &Path)
         int unset;
     };
     static const Alias aliases[] = {
-        {"SK:", &SkDir, WaveMissing},           {"SX:", &SxDir, WaveMissing},
-        {"XF:", &WaveDir, WaveMissing},         {"XX:", &WaveExtDir, WaveFolderNotSet},
-        {"XU:", &OwnWaveDir, WaveFolderNotSet}, {"XR:", &RechtWaveDir, WaveFolderNotSet},
+        {"SK:", &SkDir, WaveMissing},
+        {"SX:", &SxDir, WaveMissing},
+        {"XF:", &WaveDir, WaveMissing},
+        {"XX:", &WaveExtDir, WaveFolderNotSet},
+        {"XU:", &OwnWaveDir, WaveFolderNotSet},
+        {"XR:", &RechtWaveDir, WaveFolderNotSet},
         {"XW:", &WirtschaftWaveDir, WaveFolderNotSet},
     };
     QString candidate = Stored;
