@@ -2,13 +2,15 @@
 
 #include "coursedata/folders.h"
 #include "coursedata/res.h"
+#include "coursedata/xdatabase.h"
+#include "editor/dictionarypanel.h"
 #include "editor/editcommands.h"
 #include "editor/editorsettings.h"
 #include "editor/entrycommands.h"
-#include "editor/flagpictures.h"
 #include "editor/librarycommands.h"
 #include "editor/libraryfile.h"
 #include "editor/librarylist.h"
+#include "editor/recordpanel.h"
 #include "editor/scheme.h"
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
@@ -31,7 +33,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -39,11 +40,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -54,29 +52,12 @@ using namespace qor;
 
 namespace {
 
-const QString FrenchGerman = QStringLiteral(u"Französisch-Deutsch");
-const QSize FlagButtonSize(30, 24);
-const QSize FlagSize(24, 18);
-const QSize PlayButtonSize(12, 14);
-constexpr int CheckBoxHeight = 17;
 constexpr int StatusPanelWidth = 120;
 
 // "Beenden|Anwendung beenden": the short part before the bar is the tool-tip.
 QString shortHint(const QString &hint)
 {
     return hint.section(u'|', 0, 0);
-}
-
-QStringList wordClassNames()
-{
-    return {QStringLiteral("Nomen"),        QStringLiteral("Verb"),         QStringLiteral("Adjektiv"),
-            QStringLiteral("Kleines Wort"), QStringLiteral("Rw. mit Verb"), QStringLiteral("Rw. ohne Verb"),
-            QStringLiteral("Adverb"),       QStringLiteral(u"Präposition")};
-}
-
-QIcon flagIcon(FlagPicture which)
-{
-    return QIcon(QPixmap::fromImage(flagPicture(which, FlagSize)));
 }
 
 // The memo's lines as the library keeps its comments.
@@ -90,12 +71,6 @@ void setMemoText(QPlainTextEdit *memo, const QString &text)
 {
     if (memo->toPlainText() != text)
         memo->setPlainText(text);
-}
-
-void setLineText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
 }
 
 // The window as the entry commands see it.
@@ -115,25 +90,15 @@ public:
     void RepaintRow(int row) override { w.Liste->Model()->RepaintRow(row); }
     void RepaintList() override { w.Liste->Model()->RepaintAll(); }
     void ShowEntry() override { w.ShowEntry(); }
-    void FocusWord() override { w.eVokabel->setFocus(); }
+    void FocusWord() override { w.RP->Focus(RecordPanel::Word); }
     void SelectInField(int field, int start, int length) override
     {
-        const std::array<QWidget *, 5> fields = {w.eVokabel, w.eBedeutung0, w.eBedeutung1, w.eKontext0,
-                                                 w.eKontext1};
-        if (field < 0 || field >= int(fields.size()))
-            return;
-        QWidget *target = fields[size_t(field)];
-        if (target->isVisible() && target->isEnabled())
-            target->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(target)) {
-            line->setSelection(start, length);
-        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target)) {
-            QTextCursor cursor = memo->textCursor();
-            const int end = int(memo->toPlainText().size());
-            cursor.setPosition(std::clamp(start, 0, end));
-            cursor.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
-            memo->setTextCursor(cursor);
-        }
+        // The search's fields: word, the two meanings, the two contexts.
+        static constexpr std::array<RecordPanel::Field, 5> fields = {
+            RecordPanel::Word, RecordPanel::Meaning0, RecordPanel::Meaning1, RecordPanel::Context0,
+            RecordPanel::Context1};
+        if (field >= 0 && field < int(fields.size()))
+            w.RP->SelectInField(fields[size_t(field)], start, length);
     }
     void SetSortStatus(const QString &text) override { w.StatusPanels[0]->setText(text); }
     void SetCaption(const QString &text) override { w.setWindowTitle(text); }
@@ -207,10 +172,9 @@ TVEditor::TVEditor(QWidget *parent)
         guarded([this, row] { LPListeChange(row); });
     });
 
-    RP = new QWidget(this);
-    createRecordPanel();
-    WP = new QWidget(this);
-    createDictionaryPanel();
+    RP = new RecordPanel(Bibliothek, this);
+    connectRecordPanel();
+    WP = new DictionaryPanel(Database, this);
     createMenus();
 
     // --- FormCreate ---
@@ -297,101 +261,20 @@ TVEditor::~TVEditor()
 
 // --- construction ------------------------------------------------------------------------------------
 
-void TVEditor::createRecordPanel()
+void TVEditor::connectRecordPanel()
 {
-    iFremd = new QToolButton(RP);
-    iFremd->setIcon(flagIcon(FlagPicture::Foreign));
-    iDeutsch = new QToolButton(RP);
-    iDeutsch->setIcon(flagIcon(FlagPicture::German));
-    for (QToolButton *flag : {iFremd, iDeutsch}) {
-        flag->setIconSize(FlagSize);
-        flag->setAutoRaise(true);
-        flag->setFocusPolicy(Qt::NoFocus);
-        connect(flag, &QToolButton::clicked, this, [this] { guarded([this] { ToggleFlag(); }); });
-    }
-
-    eVokabel = new QLineEdit(RP);
-    vPlay = new QToolButton(RP);
-    vPlay->hide();
-    Schwierigkeit = new QComboBox(RP);
-    Schwierigkeit->addItems({QStringLiteral("Baby"), QStringLiteral("Leicht"), QStringLiteral("Mittel"),
-                             QStringLiteral("Schwierig"), QStringLiteral(u"Tödlich")});
-    Schwierigkeit->setToolTip(QStringLiteral("Schwierigkeitsgrad einstellen"));
-    EWortart = new QComboBox(RP);
-    EWortart->addItems(wordClassNames());
-    EWortart->setToolTip(QStringLiteral("Wortart einstellen"));
-    eBedeutung0 = new QLineEdit(RP);
-    eBedeutung0->setToolTip(QStringLiteral("Bedeutung(en) mit Semikolon + Leerzeichen trennen!"));
-    eBedeutung1 = new QPlainTextEdit(RP);
-    eBedeutung1->setToolTip(QStringLiteral(u"Platz für weitere Bedeutungen"));
-    k1 = new QLabel(QStringLiteral("1. Kontext:"), RP);
-    Ktx_dazu1 = new QCheckBox(QStringLiteral("Bedeutung anzeigen"), RP);
-    eKontext0 = new QPlainTextEdit(RP);
-    k2 = new QLabel(QStringLiteral("2. Kontext:"), RP);
-    Ktx_dazu2 = new QCheckBox(QStringLiteral("Bedeutung anzeigen"), RP);
-    eKontext1 = new QPlainTextEdit(RP);
-    for (QPlainTextEdit *context : {eKontext0, eKontext1})
-        context->setToolTip(QStringLiteral(u"Platz für einen Satzzusammenhang"));
-    // Enter walks the text fields and lists only; the boxes are clicked.
-    for (QCheckBox *box : {Ktx_dazu1, Ktx_dazu2})
-        box->setFocusPolicy(Qt::ClickFocus);
-    for (QPlainTextEdit *memo : {eBedeutung1, eKontext0, eKontext1})
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // Tab order: word, difficulty, word class, meanings, contexts.
-    setTabOrder(eVokabel, Schwierigkeit);
-    setTabOrder(Schwierigkeit, EWortart);
-    setTabOrder(EWortart, eBedeutung0);
-    setTabOrder(eBedeutung0, eBedeutung1);
-    setTabOrder(eBedeutung1, Ktx_dazu1);
-    setTabOrder(Ktx_dazu1, eKontext0);
-    setTabOrder(eKontext0, Ktx_dazu2);
-    setTabOrder(Ktx_dazu2, eKontext1);
-
-    // Every change goes into the current entry at once.
-    auto handle = [this](void (TVEditor::*handler)()) {
-        return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+    RP->OnWordChanged = [this] {
+        guarded([this] {
+            if (Bibliothek)
+                Liste->Model()->RepaintRow(Bibliothek->Current);
+        });
     };
-    connect(eVokabel, &QLineEdit::textChanged, this, handle(&TVEditor::eVokabelChange));
-    connect(eBedeutung0, &QLineEdit::textChanged, this, handle(&TVEditor::EBedeutungChange));
-    connect(eBedeutung1, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EBedeutung1Change));
-    connect(eKontext0, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EKontext0Change));
-    connect(eKontext1, &QPlainTextEdit::textChanged, this, handle(&TVEditor::EKontext1Change));
-    connect(Schwierigkeit, &QComboBox::currentIndexChanged, this, handle(&TVEditor::SchwierigkeitChange));
-    connect(EWortart, &QComboBox::currentIndexChanged, this, handle(&TVEditor::EWortartChange));
-    connect(Ktx_dazu1, &QCheckBox::toggled, this, handle(&TVEditor::Ktx_dazu1Click));
-    connect(Ktx_dazu2, &QCheckBox::toggled, this, handle(&TVEditor::Ktx_dazu2Click));
-}
-
-void TVEditor::createDictionaryPanel()
-{
-    // The dictionary's current entry; its look-up, editing and buttons come with the dictionary
-    // panel's commands, so until then the panel only shows.
-    dbVokabel = new QLineEdit(WP);
-    DBWortart = new QComboBox(WP);
-    DBWortart->addItems(wordClassNames());
-    dbBedeutung = new QPlainTextEdit(WP);
-    dbBedeutung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (QWidget *field : std::initializer_list<QWidget *>{dbVokabel, DBWortart, dbBedeutung}) {
-        field->setFocusPolicy(Qt::ClickFocus);
-        field->setEnabled(false);
-    }
-    auto button = [this](const QString &text, const QString &hint) {
-        auto *b = new QToolButton(WP);
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setEnabled(false);
-        return b;
+    RP->OnFlagToggled = [this] {
+        guarded([this] {
+            if (Bibliothek)
+                Liste->Model()->RepaintRow(Bibliothek->Current);
+        });
     };
-    dFirst = button(QStringLiteral("|<"), QStringLiteral("Zum ersten Eintrag"));
-    dPrevious = button(QStringLiteral("<"), QStringLiteral("Zum vorangehenden Eintrag"));
-    dNext = button(QStringLiteral(">"), QStringLiteral(u"Zum nächsten Eintrag"));
-    dLast = button(QStringLiteral(">|"), QStringLiteral("Zum letzten Eintrag"));
-    dAdd = button(QStringLiteral("+"), QStringLiteral("Neuen Eintrag erzeugen"));
-    dDelete = button(QStringLiteral("-"), QStringLiteral(u"Aktuellen Eintrag löschen"));
-    Direction = new QPushButton(FrenchGerman, WP);
-    Direction->setToolTip(QStringLiteral(u"Zur anderen Hälfte des Wörterbuchs"));
-    Direction->setEnabled(false);
 }
 
 void TVEditor::createMenus()
@@ -609,11 +492,6 @@ void TVEditor::closeEvent(QCloseEvent *event)
 
 // --- layout ------------------------------------------------------------------------------------------
 
-int TVEditor::LineHeight() const
-{
-    return QFontMetrics(font()).boundingRect(QStringLiteral("AgJO")).height() + 1;
-}
-
 void TVEditor::ApplyEditorFont(const QString &name, int size)
 {
     // The panels' fields and the information memo take the window's font.
@@ -661,66 +539,9 @@ void TVEditor::ArrangeWindow()
         WindowSizeAct[i]->setChecked(i == ticked);
 
     // The panels arrange their fields whenever their size or the font changes.
-    RPResize();
-    WPResize();
+    RP->Arrange();
+    WP->Arrange();
     NPResize();
-}
-
-void TVEditor::RPResize()
-{
-    RecordPanelInput in;
-    in.width = RP->width();
-    in.height = RP->height();
-    in.lineHeight = LineHeight();
-    in.listHeight = Schwierigkeit->sizeHint().height();
-    in.checkBoxHeight = CheckBoxHeight;
-    in.flagButton = FlagButtonSize;
-    in.playButton = PlayButtonSize;
-    const RecordPanelLayout l = recordPanelLayout(in);
-
-    (m_germanAbove ? iDeutsch : iFremd)->setGeometry(l.flagRow0);
-    (m_germanAbove ? iFremd : iDeutsch)->setGeometry(l.flagRow2);
-    eVokabel->setGeometry(l.word);
-    vPlay->setGeometry(l.play);
-    Schwierigkeit->setGeometry(l.difficulty);
-    EWortart->setGeometry(l.wordClass);
-    eBedeutung0->setGeometry(l.meaning0);
-    eBedeutung1->setGeometry(l.meaning1);
-    const std::array<QLabel *, 2> labels = {k1, k2};
-    const std::array<QCheckBox *, 2> boxes = {Ktx_dazu1, Ktx_dazu2};
-    const std::array<QPlainTextEdit *, 2> contexts = {eKontext0, eKontext1};
-    for (int k = 0; k < 2; ++k) {
-        labels[k]->adjustSize();
-        labels[k]->move(l.contextLabel[k]);
-        boxes[k]->setGeometry(l.contextCheckBox[k]);
-        contexts[k]->setGeometry(l.context[k]);
-    }
-    for (QWidget *w : std::initializer_list<QWidget *>{k2, Ktx_dazu2, eKontext1})
-        w->setHidden(!l.secondContext);
-}
-
-void TVEditor::WPResize()
-{
-    DictionaryPanelInput in;
-    in.width = WP->width();
-    in.height = WP->height();
-    in.lineHeight = LineHeight();
-    in.listHeight = DBWortart->sizeHint().height();
-    in.directionTextWidth = QFontMetrics(font()).horizontalAdvance(FrenchGerman);
-    const DictionaryPanelLayout l = dictionaryPanelLayout(in);
-    dbVokabel->setGeometry(l.word);
-    DBWortart->setGeometry(l.wordClass);
-    dbBedeutung->setGeometry(l.meanings);
-    dFirst->setGeometry(l.first);
-    dPrevious->setGeometry(l.previous);
-    Direction->setGeometry(l.direction);
-    dNext->setGeometry(l.next);
-    dLast->setGeometry(l.last);
-    dAdd->setGeometry(l.add);
-    dDelete->setGeometry(l.remove);
-    // The dictionary's look-up names the current direction in the same form.
-    m_shortDirection = l.shortDirectionCaption;
-    Direction->setText(m_shortDirection ? QStringLiteral(u"Französisch-D") : FrenchGerman);
 }
 
 void TVEditor::NPResize()
@@ -979,9 +800,9 @@ bool TVEditor::FormKeyPress(QObject *watched, QKeyEvent *event)
     case Qt::Key_Enter:
         if (focused == LibInfo)
             return false;
-        if (focused == eKontext1 || (focused == eKontext0 && eKontext1->isHidden())) {
+        if (RP->IsLastField(focused)) {
             goRight();
-            eVokabel->setFocus();
+            RP->Focus(RecordPanel::Word);
         } else if (focused && !inPreview) {
             focusNextChild();
         }
@@ -1006,31 +827,14 @@ void TVEditor::ShowEntry()
 {
     if (!Bibliothek)
         return;
-    TBibliothek &b = *Bibliothek;
-    Position->setText(QStringLiteral("%1/%2").arg(b.Current + 1).arg(b.VocCount(false)));
-    setLineText(eVokabel, b.GetVokabel(-1));
-    setLineText(eBedeutung0, b.GetBedeutung(-1, 0));
-    setMemoText(eBedeutung1, b.GetBedeutung(-1, 1));
-    if (EWortart->currentIndex() != b.GetWortart(-1))
-        EWortart->setCurrentIndex(b.GetWortart(-1));
-    Schwierigkeit->setCurrentIndex(b.GetSchwierigkeit(-1));
-    if (b.GetDeutsch(-1) != m_germanAbove)
-        ToggleFlag();
-    setMemoText(eKontext0, b.GetKontext(-1, 0));
-    setMemoText(eKontext1, b.GetKontext(-1, 1));
-    Ktx_dazu1->setChecked(b.GetBedeutungAnzeigen(-1, 0));
-    Ktx_dazu2->setChecked(b.GetBedeutungAnzeigen(-1, 1));
+    Position->setText(QStringLiteral("%1/%2").arg(Bibliothek->Current + 1).arg(Bibliothek->VocCount(false)));
+    RP->ShowEntry();
     processPendingMessages();
 }
 
 void TVEditor::ToggleFlag()
 {
-    m_germanAbove = !m_germanAbove;
-    RPResize();
-    if (Bibliothek) {
-        Bibliothek->SetDeutsch(-1, m_germanAbove);
-        Liste->Model()->RepaintRow(Bibliothek->Current);
-    }
+    RP->ToggleFlag();
 }
 
 void TVEditor::LibInfoChange()
@@ -1044,60 +848,4 @@ void TVEditor::UpdateUserActions()
 {
     const bool loggedIn = UserBase && UserBase->IsLoggedIn();
     SetStatusPanel(2, loggedIn ? UserBase->UserName : QStringLiteral("(nicht angemeldet)"));
-}
-
-void TVEditor::eVokabelChange()
-{
-    if (Bibliothek && Bibliothek->GetVokabel(-1) != eVokabel->text()) {
-        Bibliothek->SetVokabel(-1, eVokabel->text());
-        Liste->Model()->RepaintRow(Bibliothek->Current);
-    }
-}
-
-void TVEditor::EBedeutungChange()
-{
-    if (Bibliothek)
-        Bibliothek->SetBedeutung(-1, 0, eBedeutung0->text());
-}
-
-void TVEditor::EBedeutung1Change()
-{
-    if (Bibliothek)
-        Bibliothek->SetBedeutung(-1, 1, eBedeutung1->toPlainText());
-}
-
-void TVEditor::EKontext0Change()
-{
-    if (Bibliothek)
-        Bibliothek->SetKontext(-1, 0, eKontext0->toPlainText());
-}
-
-void TVEditor::EKontext1Change()
-{
-    if (Bibliothek)
-        Bibliothek->SetKontext(-1, 1, eKontext1->toPlainText());
-}
-
-void TVEditor::SchwierigkeitChange()
-{
-    if (Bibliothek && Schwierigkeit->currentIndex() >= 0)
-        Bibliothek->SetSchwierigkeit(-1, quint8(Schwierigkeit->currentIndex()));
-}
-
-void TVEditor::EWortartChange()
-{
-    if (Bibliothek && EWortart->currentIndex() >= 0)
-        Bibliothek->SetWortart(-1, quint8(EWortart->currentIndex()));
-}
-
-void TVEditor::Ktx_dazu1Click()
-{
-    if (Bibliothek)
-        Bibliothek->SetBedeutungAnzeigen(-1, 0, Ktx_dazu1->isChecked());
-}
-
-void TVEditor::Ktx_dazu2Click()
-{
-    if (Bibliothek)
-        Bibliothek->SetBedeutungAnzeigen(-1, 1, Ktx_dazu2->isChecked());
 }

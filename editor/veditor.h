@@ -7,22 +7,20 @@
 #include <array>
 #include <memory>
 
+class DictionaryPanel;
 class EntryCommands;
 class EntryListView;
 class LibraryListView;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class RecordPanel;
 class TXPage;
 
 // The editor's main window: the library as a list on the left with the library-information panel
@@ -49,39 +47,11 @@ public:
     QStatusBar *Status;
     std::array<QLabel *, 4> StatusPanels; // 0 last sort, 1 entries, 2 user, 3 empty
     LibraryListView *Liste;
-    TXPage *XPage; // the hidden preview page over the list
-    QWidget *RP;   // record panel
-    QWidget *NP;   // library-information panel
+    TXPage *XPage;   // the hidden preview page over the list
+    RecordPanel *RP; // the current entry's fields
+    QWidget *NP;     // library-information panel
     QPlainTextEdit *LibInfo;
-    QWidget *WP; // dictionary panel
-
-    // Record panel.
-    QToolButton *iFremd;
-    QToolButton *iDeutsch;
-    QLineEdit *eVokabel;
-    QToolButton *vPlay; // hidden: shown when the word has a recording
-    QComboBox *Schwierigkeit;
-    QComboBox *EWortart;
-    QLineEdit *eBedeutung0;
-    QPlainTextEdit *eBedeutung1;
-    QLabel *k1;
-    QCheckBox *Ktx_dazu1;
-    QPlainTextEdit *eKontext0;
-    QLabel *k2;
-    QCheckBox *Ktx_dazu2;
-    QPlainTextEdit *eKontext1;
-
-    // Dictionary panel.
-    QLineEdit *dbVokabel;
-    QComboBox *DBWortart;
-    QPlainTextEdit *dbBedeutung;
-    QToolButton *dFirst;
-    QToolButton *dPrevious;
-    QPushButton *Direction;
-    QToolButton *dNext;
-    QToolButton *dLast;
-    QToolButton *dAdd;
-    QToolButton *dDelete;
+    DictionaryPanel *WP; // the dictionary's current entry
 
     // Menus and their actions.
     QMenu *FileMenu;
@@ -150,8 +120,6 @@ public:
 
     // --- layout ------------------------------------------------------------------------------------
     void ArrangeWindow();
-    void RPResize();
-    void WPResize();
     void NPResize();
     void ApplyEditorFont(const QString &name, int size);
     void ChangeWindowSize(QAction *item);
@@ -159,8 +127,6 @@ public:
     void AnsichtInfoX();
     // The client size; the window-size items are ticked by it.
     QSize WindowSize() const { return size(); }
-    bool ShortDirectionCaption() const { return m_shortDirection; }
-    bool GermanFlagAbove() const { return m_germanAbove; }
 
     // --- commands ----------------------------------------------------------------------------------
     void HilfeX();
@@ -213,17 +179,6 @@ public:
     void SearchFor(const QString &Text, bool CaseSensitive);
     void GoToText(const QString &Text);
 
-    // The record panel's change handlers: each writes its field into the current entry.
-    void eVokabelChange();
-    void EBedeutungChange();
-    void EBedeutung1Change();
-    void EKontext0Change();
-    void EKontext1Change();
-    void SchwierigkeitChange();
-    void EWortartChange();
-    void Ktx_dazu1Click();
-    void Ktx_dazu2Click();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -231,10 +186,7 @@ protected:
 
 private:
     void createMenus();
-    void createRecordPanel();
-    void createDictionaryPanel();
-    // The height of "AgJO" in the window's font, plus one.
-    int LineHeight() const;
+    void connectRecordPanel();
     void SetStatusPanel(int panel, const QString &text);
     // Runs a command; an error it raises is shown, never passed into Qt.
     void guarded(const std::function<void()> &command);
@@ -245,8 +197,6 @@ private:
 
     std::unique_ptr<EntryListView> m_entryView;
     std::unique_ptr<EntryCommands> m_entries;
-    bool m_germanAbove = false; // which flag button stands above: the side of the word
-    bool m_shortDirection = false;
 };
 
 // Created by the program block after StartProgram; nullptr before and after.

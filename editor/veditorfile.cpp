@@ -6,6 +6,7 @@
 #include "coursedata/folders.h"
 #include "editor/librarycommands.h"
 #include "editor/librarylist.h"
+#include "editor/recordpanel.h"
 #include "editor/smalldialogs.h"
 #include "editor/veditor.h"
 #include "engine/xpage.h"
@@ -47,7 +48,7 @@ bool TVEditor::Clear()
     showComments(LibInfo, Bibliothek->Comments);
     ShowEntry();
     UpdateCaption();
-    eVokabel->setFocus();
+    RP->Focus(RecordPanel::Word);
     return true;
 }
 

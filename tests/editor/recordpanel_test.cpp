@@ -4,18 +4,16 @@
 #include "coursedata/bibliothek.h"
 #include "editor/entrycommands.h"
 #include "editor/librarylist.h"
+#include "editor/recordpanel.h"
 #include "editor/smalldialogs.h"
 #include "editor/veditor.h"
 #include "tests/editor/editor_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -77,27 +75,27 @@ TEST(EditorRecordPanel, EachFieldWritesTheCurrentEntry)
         std::function<void(TVokabel &)> expect; // on the entry as it was
     };
     const Case cases[] = {
-        {"word", [](TVEditor &w) { w.eVokabel->setText(QStringLiteral("chatte")); },
+        {"word", [](TVEditor &w) { w.RP->SetText(RecordPanel::Word, QStringLiteral("chatte")); },
          [](TVokabel &v) { v.Vokabel = QStringLiteral("chatte"); }},
-        {"first meaning", [](TVEditor &w) { w.eBedeutung0->setText(QStringLiteral("Katze; Kater")); },
+        {"first meaning",
+         [](TVEditor &w) { w.RP->SetText(RecordPanel::Meaning0, QStringLiteral("Katze; Kater")); },
          [](TVokabel &v) { v.Bedeutung[0] = QStringLiteral("Katze; Kater"); }},
-        {"second meaning", [](TVEditor &w) { w.eBedeutung1->setPlainText(QStringLiteral("Mieze")); },
+        {"second meaning", [](TVEditor &w) { w.RP->SetText(RecordPanel::Meaning1, QStringLiteral("Mieze")); },
          [](TVokabel &v) { v.Bedeutung[1] = QStringLiteral("Mieze"); }},
-        {"first context", [](TVEditor &w) { w.eKontext0->setPlainText(QStringLiteral("Le chat mange.")); },
+        {"first context",
+         [](TVEditor &w) { w.RP->SetText(RecordPanel::Context0, QStringLiteral("Le chat mange.")); },
          [](TVokabel &v) { v.Kontext[0] = QStringLiteral("Le chat mange."); }},
-        {"second context", [](TVEditor &w) { w.eKontext1->setPlainText(QString()); },
+        {"second context", [](TVEditor &w) { w.RP->SetText(RecordPanel::Context1, QString()); },
          [](TVokabel &v) { v.Kontext[1].clear(); }},
-        {"difficulty", [](TVEditor &w) { w.Schwierigkeit->setCurrentIndex(3); },
-         [](TVokabel &v) { v.Schwierigkeit = 3; }},
-        {"word class", [](TVEditor &w) { w.EWortart->setCurrentIndex(7); },
-         [](TVokabel &v) { v.Wortart = 7; }},
-        {"first show-meaning box", [](TVEditor &w) { w.Ktx_dazu1->setChecked(false); },
+        {"difficulty", [](TVEditor &w) { w.RP->SetDifficulty(3); }, [](TVokabel &v) { v.Schwierigkeit = 3; }},
+        {"word class", [](TVEditor &w) { w.RP->SetWordClass(7); }, [](TVokabel &v) { v.Wortart = 7; }},
+        {"first show-meaning box", [](TVEditor &w) { w.RP->SetShowMeaning(0, false); },
          [](TVokabel &v) { v.BedeutungAnzeigen[0] = false; }},
-        {"second show-meaning box", [](TVEditor &w) { w.Ktx_dazu2->setChecked(true); },
+        {"second show-meaning box", [](TVEditor &w) { w.RP->SetShowMeaning(1, true); },
          [](TVokabel &v) { v.BedeutungAnzeigen[1] = true; }},
         {"flag", [](TVEditor &w) { w.ToggleFlag(); }, [](TVokabel &v) { v.Deutsch = true; }},
         {"the same word again changes nothing",
-         [](TVEditor &w) { w.eVokabel->setText(QStringLiteral("chat")); }, [](TVokabel &) {}},
+         [](TVEditor &w) { w.RP->SetText(RecordPanel::Word, QStringLiteral("chat")); }, [](TVokabel &) {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +109,7 @@ TEST(EditorRecordPanel, EachFieldWritesTheCurrentEntry)
         EXPECT_EQ(Bibliothek->Modified, !(expected == before)) << "only a real change counts";
         EXPECT_EQ(Bibliothek->Items[1], other) << "the other entry stays";
         if (c.name == std::string("flag")) {
-            EXPECT_TRUE(f.window->GermanFlagAbove());
+            EXPECT_TRUE(f.window->RP->GermanFlagAbove());
         }
     }
 }
@@ -142,16 +140,16 @@ TEST(EditorRecordPanel, MovingToAnEntryFillsTheFieldsWithoutChangingIt)
         EXPECT_EQ(Bibliothek->Current, c.row);
         EXPECT_EQ(w.Liste->SelectedRow(), c.row);
         EXPECT_EQ(w.Liste->Model()->SelectedRow(), c.row) << "the current row is drawn bold";
-        EXPECT_EQ(w.eVokabel->text(), QString::fromUtf8(c.word));
-        EXPECT_EQ(w.eBedeutung0->text(), QString::fromUtf8(c.meaning0));
-        EXPECT_EQ(w.eBedeutung1->toPlainText(), QString::fromUtf8(c.meaning1));
-        EXPECT_EQ(w.eKontext0->toPlainText(), QString::fromUtf8(c.context0));
-        EXPECT_EQ(w.eKontext1->toPlainText(), QString::fromUtf8(c.context1));
-        EXPECT_EQ(w.Schwierigkeit->currentIndex(), c.difficulty);
-        EXPECT_EQ(w.EWortart->currentIndex(), c.wordClass);
-        EXPECT_EQ(w.GermanFlagAbove(), c.german);
-        EXPECT_EQ(w.Ktx_dazu1->isChecked(), c.show0);
-        EXPECT_EQ(w.Ktx_dazu2->isChecked(), c.show1);
+        EXPECT_EQ(w.RP->Text(RecordPanel::Word), QString::fromUtf8(c.word));
+        EXPECT_EQ(w.RP->Text(RecordPanel::Meaning0), QString::fromUtf8(c.meaning0));
+        EXPECT_EQ(w.RP->Text(RecordPanel::Meaning1), QString::fromUtf8(c.meaning1));
+        EXPECT_EQ(w.RP->Text(RecordPanel::Context0), QString::fromUtf8(c.context0));
+        EXPECT_EQ(w.RP->Text(RecordPanel::Context1), QString::fromUtf8(c.context1));
+        EXPECT_EQ(w.RP->Difficulty(), c.difficulty);
+        EXPECT_EQ(w.RP->WordClass(), c.wordClass);
+        EXPECT_EQ(w.RP->GermanFlagAbove(), c.german);
+        EXPECT_EQ(w.RP->ShowMeaning(0), c.show0);
+        EXPECT_EQ(w.RP->ShowMeaning(1), c.show1);
         EXPECT_EQ(w.Position->text(), QString::fromLatin1(c.position));
     }
     EXPECT_EQ(Bibliothek->Items, before) << "showing an entry writes nothing back";
@@ -167,29 +165,27 @@ TEST(EditorRecordPanel, EnterWalksTheFieldsAndOnToANewEntry)
     w.show();
     w.activateWindow();
     w.GoToEntry(1);
-    w.eVokabel->setFocus();
+    w.RP->Focus(RecordPanel::Word);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != w.eVokabel)
+    if (w.RP->FocusedField() != RecordPanel::Word)
         GTEST_SKIP() << "the display gives no keyboard focus";
-    ASSERT_FALSE(w.eKontext1->isHidden());
+    ASSERT_TRUE(w.RP->ContextShown(1));
     auto enter = [] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &press);
     };
-    const std::array<QWidget *, 7> walk = {w.eVokabel,    w.Schwierigkeit, w.EWortart, w.eBedeutung0,
-                                           w.eBedeutung1, w.eKontext0,     w.eKontext1};
-    for (size_t i = 1; i < walk.size(); ++i) {
+    for (int i = RecordPanel::DifficultyList; i <= RecordPanel::Context1; ++i) {
         enter();
-        EXPECT_EQ(QApplication::focusWidget(), walk[i]) << "step " << i;
+        EXPECT_EQ(w.RP->FocusedField(), RecordPanel::Field(i)) << "step " << i;
     }
-    EXPECT_EQ(w.eKontext1->toPlainText(), QString()) << "no line break typed";
+    EXPECT_EQ(w.RP->Text(RecordPanel::Context1), QString()) << "no line break typed";
     // In the last context: the next entry, here the empty trailing one, with the focus in the word.
     enter();
     EXPECT_EQ(Bibliothek->Current, 2);
-    EXPECT_EQ(QApplication::focusWidget(), w.eVokabel);
+    EXPECT_EQ(w.RP->FocusedField(), RecordPanel::Word);
     EXPECT_EQ(w.Liste->Model()->rowCount(), 3);
     // The empty last entry: the end.
-    w.eKontext1->setFocus();
+    w.RP->Focus(RecordPanel::Context1);
     enter();
     EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Ende der Bibliothek erreicht!")});
     EXPECT_EQ(Bibliothek->Current, 2);
@@ -248,9 +244,9 @@ TEST(EditorRecordPanel, SearchAndGoToDialogsMoveTheList)
         }
         const QString selected = QString::fromUtf8(c.selected);
         if (c.field == 0) {
-            EXPECT_EQ(w.eVokabel->selectedText(), selected);
+            EXPECT_EQ(w.RP->SelectedText(RecordPanel::Word), selected);
         } else if (c.field == 4) {
-            EXPECT_EQ(w.eKontext1->textCursor().selectedText(), selected);
+            EXPECT_EQ(w.RP->SelectedText(RecordPanel::Context1), selected);
         }
     }
 }

@@ -4,7 +4,9 @@
 #include "coursedata/bibliothek.h"
 #include "coursedata/folders.h"
 #include "coursedata/res.h"
+#include "editor/dictionarypanel.h"
 #include "editor/librarylist.h"
+#include "editor/recordpanel.h"
 #include "editor/scheme.h"
 #include "editor/veditor.h"
 #include "engine/baserec.h"
@@ -15,7 +17,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolButton>
@@ -218,7 +219,7 @@ TEST(EditorWindow, ReopensTheLastLibrary)
             EXPECT_EQ(w.StatusPanels[1]->text(), QStringLiteral("2 Vokabeln"));
             EXPECT_EQ(w.LibInfo->toPlainText(), QStringLiteral("Tiere"));
             EXPECT_EQ(w.Position->text(), QStringLiteral("1/2"));
-            EXPECT_EQ(w.eVokabel->text(), QStringLiteral("chat"));
+            EXPECT_EQ(w.RP->Text(RecordPanel::Word), QStringLiteral("chat"));
             EXPECT_FALSE(Bibliothek->Modified);
         }
         EXPECT_EQ(w.Liste->Model()->rowCount(), c.entries + 1) << "one row per entry and the trailing one";
@@ -337,8 +338,8 @@ TEST(EditorWindow, ViewCommandsRearrangeTheWindow)
     const QRect dictionary = w.WP->geometry();
     EXPECT_EQ(w.XPage->geometry(), list) << "the preview lies over the list";
     EXPECT_EQ(w.Liste->RowHeight(), 20);
-    EXPECT_TRUE(w.eKontext1->isHidden()) << "the record panel of a 640 x 480 window is too low";
-    EXPECT_FALSE(w.eKontext0->isHidden());
+    EXPECT_FALSE(w.RP->ContextShown(1)) << "the record panel of a 640 x 480 window is too low";
+    EXPECT_TRUE(w.RP->ContextShown(0));
 
     w.InfoPanelAct->setChecked(false);
     w.AnsichtInfoX();
@@ -361,7 +362,7 @@ TEST(EditorWindow, ViewCommandsRearrangeTheWindow)
     EXPECT_EQ(Scheme.SizeClass, 2);
     EXPECT_EQ(w.Liste->RowHeight(), 25);
     EXPECT_EQ(w.Liste->width(), 474) << "(1024 - 800) div 3 + 400";
-    EXPECT_FALSE(w.eKontext1->isHidden());
+    EXPECT_TRUE(w.RP->ContextShown(1));
 
     w.OnlineHelpAct->setChecked(false);
     w.HilfeX();
