@@ -390,10 +390,11 @@ void TBibliothek::Import(const QString &fileName, const QString &structure, cons
     QByteArray data;
     try {
         data = qor::files::read(fileName);
-    } catch (const std::exception &) {
+    } catch (const qor::Error &e) {
         const bool missing = !qor::path::exists(fileName);
-        qor::courseMessage(missing ? QStringLiteral("Datei konnte nicht gefunden werden!")
-                                   : QStringLiteral("Fehler beim Öffnen!"),
+        qor::courseMessage((missing ? QStringLiteral("Datei konnte nicht gefunden werden!\n")
+                                    : QStringLiteral("Fehler beim Öffnen!\n")) +
+                               e.message(),
                            qor::MB_ICONSTOP);
         // The trailing entry comes back: every editing operation expects it.
         AppendEmpty();

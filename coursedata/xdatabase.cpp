@@ -491,16 +491,20 @@ void TXDatabase::LoadFromFile(const QString &name)
     FileName[d] = name;
     const QString ext = qor::path::extensionOf(name);
     const bool compressedName = ext == QLatin1String(".qor") || ext == QLatin1String(".rqo");
-    auto failed = [&] {
+    auto failed = [&](const qor::Error &why) {
         // The unread file must not be the one a later save overwrites.
         FileName[d].clear();
-        qor::courseMessage(QStringLiteral("Fehler beim Laden des Wörterbuchs!"), qor::MB_ICONSTOP);
+        qor::courseMessage(QStringLiteral("Fehler beim Laden des Wörterbuchs!\n") +
+                               qor::files::loadFailure(name, why),
+                           qor::MB_ICONSTOP);
     };
     std::optional<QByteArray> bytes;
     if (compressedName) {
-        bytes = qor::files::tryRead(name);
-        if (!bytes)
-            failed();
+        try {
+            bytes = qor::files::read(name);
+        } catch (const qor::FileError &e) {
+            failed(e);
+        }
     } else {
         // A text file that cannot be read is the caller's error; its name is not kept either.
         try {
@@ -513,17 +517,19 @@ void TXDatabase::LoadFromFile(const QString &name)
     if (bytes) {
         // Saves always write the compressed form, whatever the name, so compressed data are
         // recognised by their header.
-        bool done = false;
+        std::optional<qor::FormatError> damage;
         if (qor::zlib::hasZlibHeader(*bytes)) {
             try {
                 ReadEntries(qor::zlib::inflate(*bytes));
-                done = true;
-            } catch (const qor::FormatError &) {
+            } catch (const qor::FormatError &e) {
+                damage = e;
             }
+        } else {
+            damage = qor::FormatError(QStringLiteral("Die Datei ist keine komprimierte Wörterbuchdatei."));
         }
-        if (!done) {
+        if (damage) {
             if (compressedName)
-                failed();
+                failed(*damage);
             else
                 ReadTextEntries(*bytes);
         }

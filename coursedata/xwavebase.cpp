@@ -278,9 +278,10 @@ void TXWaveBase::LoadFromFile(const QString &name)
         ReadCompressed(name);
         if (FileName.isEmpty())
             FileName = name;
-    } catch (const qor::Error &) {
+    } catch (const qor::Error &e) {
         // The file name is not taken over: a later save must not overwrite the unread file.
-        qor::courseMessage(QStringLiteral("Fehler beim Laden von %1!").arg(qor::path::display(name)),
+        qor::courseMessage(QStringLiteral("Fehler beim Laden von %1!\n").arg(qor::path::display(name)) +
+                               qor::files::loadFailure(name, e),
                            qor::MB_ICONSTOP);
     }
     Modified = false;

@@ -17,6 +17,7 @@
 #include "engine/baserec.h"
 #include "engine/baseservices.h"
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/printtarget.h"
@@ -210,10 +211,11 @@ TVEditor::TVEditor(QWidget *parent)
             setMemoText(LibInfo, Bibliothek->Comments.join(u'\n'));
             UpdateCaption();
             SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
-        } catch (const Error &) {
+        } catch (const Error &e) {
             Bibliothek->LetzteBibliothek = QStringLiteral("-");
-            ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!")
-                               .arg(path::display(last)));
+            ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!\n")
+                               .arg(path::display(last)) +
+                           files::loadFailure(last, e));
             // The list shows what was read before the failure.
             RefreshList();
             ShowFirst();

@@ -1,6 +1,7 @@
 #include "engine/piclist.h"
 
 #include "engine/baseservices.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
@@ -26,23 +27,36 @@ const char *fileFormatOf(const QString &name)
 
 } // namespace
 
-QImage ReadPicture(const QString &name)
+QImage ReadPicture(const QString &name, QString *why)
 {
     QImage image;
+    auto tell = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+    };
+    const QString damaged = QStringLiteral(u"Die Datei ist beschädigt oder kein Bild dieser Art.");
     if (name.startsWith(u'$')) {
         QString picture = name.mid(1, kMaxResourceName);
         // Only ".jpeg" selects the JPEG reader; resources named ".jpg" are read as bitmaps.
         const char *format = qor::path::extensionOf(picture) == QLatin1String(".jpeg") ? "JPEG" : "BMP";
         QFile resource(QStringLiteral(":/rcdata/") + ResourceName(picture));
-        if (resource.open(QIODevice::ReadOnly))
-            image.loadFromData(resource.readAll(), format);
+        if (!resource.open(QIODevice::ReadOnly))
+            tell(QStringLiteral("Das Programm enthält kein solches Bild."));
+        else if (!image.loadFromData(resource.readAll(), format))
+            tell(damaged);
         return image;
     }
     const char *format = fileFormatOf(name);
-    if (!format)
+    if (!format) {
+        tell(QStringLiteral("Nur BMP-, JPEG- und ICO-Bilder werden gelesen."));
         return image;
-    if (std::optional<QByteArray> bytes = qor::files::tryRead(name))
-        image.loadFromData(*bytes, format);
+    }
+    try {
+        if (!image.loadFromData(qor::files::read(name), format))
+            tell(damaged);
+    } catch (const qor::FileError &e) {
+        tell(e.message());
+    }
     return image;
 }
 
@@ -58,11 +72,12 @@ int tPicture_list::Load(const QString &Name)
 
     auto picture = std::make_unique<TXPicture>();
     if (!name.startsWith(u'%')) {
-        QImage image = ReadPicture(name);
+        QString why;
+        QImage image = ReadPicture(name, &why);
         if (image.isNull()) {
             QString shown = name.startsWith(u'$') ? name : qor::path::display(name);
             ShowMessageBox(QStringLiteral("Das Bild ") + shown +
-                               QStringLiteral(" konnte nicht geladen werden!"),
+                               QStringLiteral(" konnte nicht geladen werden!\n") + why,
                            qor::MB_ICONSTOP);
             return -1;
         }

@@ -43,8 +43,8 @@ private:
 };
 
 // The image of a picture name (a file, or "$" and a resource), or a null image when it cannot be
-// read; no message.
-QImage ReadPicture(const QString &Name);
+// read, with Why set to the reason; no message.
+QImage ReadPicture(const QString &Name, QString *Why = nullptr);
 
 // The resource name of a picture name: every "-" and "." becomes "_".
 QString ResourceName(const QString &Name);

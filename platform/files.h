@@ -3,12 +3,19 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <optional>
 
+namespace qor {
+class Error;
+}
+
 // Whole-file reading and writing on Windows-form paths. Every data file is written atomically:
-// a temporary file in the same folder, flushed, then renamed over the old one, so a failed save
-// leaves the old file as it was.
+// a temporary file in the same folder, written, synced and checked, then renamed over the old one,
+// so a failed save leaves the old file as it was. Every failure is a FileError whose message names
+// the file and gives a short German reason.
 namespace qor::files {
 
 // The file's bytes; throws FileError with a message for people when it cannot be read.
@@ -21,10 +28,30 @@ enum class ReadOnly {
     Clear,  // the read-only bit is cleared first, for the writers that ask for it
 };
 
-// Throws FileError when the data cannot be written; the old file then stays untouched.
+// Throws FileError when the data cannot be written; the old file then stays untouched and no
+// temporary file is left behind. A failure to sync the folder after the rename is reported too:
+// the new file is then in place but may not survive a power cut.
 void writeAtomic(const QString &path, QByteArrayView data, ReadOnly readOnly = ReadOnly::Refuse);
-// Appends to the end of the file (created when missing), in one write.
+// The same for a file named by its native path (the settings store lives outside the course).
+void writeAtomicNative(const QString &nativePath, QByteArrayView data);
+// Appends to the end of the file (created when missing) and syncs it. On a failure the file is cut
+// back to its old length (or removed when it was new), so no half line stays, and FileError says why.
 void append(const QString &path, QByteArrayView data);
+
+// A short German reason for an OS error number (errno) or a Qt file error, to stand in messages
+// ("Die Datei ... kann nicht geschrieben werden: Der Datenträger ist voll.").
+QString reason(int osError);
+QString reason(QFileDevice::FileError error);
+// The line under a load failure's message that names the file and why: a FileError's own message
+// does both; any other error (damaged contents) follows the file's name.
+QString loadFailure(const QString &path, const Error &error);
+
+// The steps of a save or an append, for the test seam below.
+enum class WriteStep { Create, Write, Sync, Close, Rename, SyncFolder };
+// A test seam: called before each step with the native path of the file being written; an error
+// number answered (not 0) makes the step fail as the OS would with it. Empty: no faults.
+using WriteFault = std::function<int(WriteStep step, const QString &nativePath)>;
+void setWriteFault(WriteFault fault);
 
 bool isReadOnly(const QString &path);
 bool setReadOnly(const QString &path, bool readOnly);

@@ -94,10 +94,12 @@ bool IniFile::save()
     }
     try {
         files::writeAtomic(m_path, out);
-    } catch (const FileError &) {
+    } catch (const FileError &e) {
         m_stampSize = -2; // re-read: memory no longer matches the file
+        m_lastError = e.message();
         return false;
     }
+    m_lastError.clear();
     QFileInfo info(path::toNative(m_path));
     m_stamp = info.lastModified();
     m_stampSize = info.size();

@@ -34,6 +34,8 @@ public:
     bool writeBool(const QString &section, const QString &key, bool value);
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
+    // Why the last write failed (the file and the reason); empty after a good one.
+    const QString &lastError() const { return m_lastError; }
 
 private:
     struct Line
@@ -57,6 +59,7 @@ private:
     QList<Line> m_lines;
     QDateTime m_stamp;
     qint64 m_stampSize = -2;
+    QString m_lastError;
 };
 
 // "$1F", "0x1F", "-12": the integer rules of the ini reader.

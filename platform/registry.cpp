@@ -1,8 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/errors.h"
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -13,6 +15,7 @@ const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
 const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
 
 Registry *installed = nullptr;
+std::function<void(const QString &)> failureHandler;
 
 QString escapeRegString(const QString &s)
 {
@@ -186,18 +189,36 @@ bool Registry::save()
         }
     }
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    const QByteArray bytes = out.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    try {
+        files::writeAtomicNative(m_filePath, out.toUtf8());
+    } catch (const FileError &e) {
         // The change did not reach the file: the next access reads the file again, so that memory
         // never shows a value that is not stored.
         m_loaded = false;
+        m_lastError = e.message();
+        // A full disk fails every change in a row; it is told once until a save succeeds again.
+        if (!m_failureTold && failureHandler) {
+            m_failureTold = true;
+            failureHandler(m_lastError);
+        }
         return false;
     }
+    m_lastError.clear();
+    m_failureTold = false;
     QFileInfo info(m_filePath);
     m_stamp = info.lastModified();
     m_stampSize = info.size();
     return true;
+}
+
+void Registry::setWriteFailureHandler(std::function<void(const QString &)> handler)
+{
+    failureHandler = std::move(handler);
+}
+
+QString Registry::lastError() const
+{
+    return m_lastError;
 }
 
 Registry::Key &Registry::ensureKey(const QString &key)

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qor {
@@ -45,6 +46,12 @@ public:
     bool writeDword(const QString &key, const QString &name, quint32 value);
     bool deleteValue(const QString &key, const QString &name);
 
+    // Why the last change could not be stored (the file and the reason); empty after a good save.
+    QString lastError() const;
+    // Told the message when a change cannot be stored: once, and again only after a save succeeded
+    // in between. The programs show it; without a handler the failure is only answered as false.
+    static void setWriteFailureHandler(std::function<void(const QString &message)> handler);
+
 private:
     enum class Type { String, Dword, Raw };
     struct Value
@@ -73,7 +80,9 @@ private:
     QDateTime m_stamp;
     qint64 m_stampSize = -1;
     bool m_loaded = false;
-    QMutex m_mutex;
+    QString m_lastError;
+    bool m_failureTold = false;
+    QRecursiveMutex m_mutex; // recursive: the failure handler may show a box whose loop reads settings
 };
 
 } // namespace qor

@@ -65,6 +65,50 @@ int messageBox(const QString &text, const QString &caption, int flags)
     return answer;
 }
 
+int ConsoleUiServices::messageBox(const QString &text, const QString &, int flags)
+{
+    if ((flags & 0xF0) != MB_ICONINFORMATION)
+        ++m_failures;
+    std::fprintf(stderr, "%s: %s\n", m_program.toUtf8().constData(), plainLines(text).toUtf8().constData());
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDOK;
+    }
+}
+
+QStringList ConsoleUiServices::openFiles(const FileDialogOptions &)
+{
+    return {};
+}
+
+std::optional<QString> ConsoleUiServices::saveFile(const FileDialogOptions &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> ConsoleUiServices::chooseFolder(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> ConsoleUiServices::inputText(const QString &, const QString &, const QString &, bool)
+{
+    return std::nullopt;
+}
+
+std::optional<quint32> ConsoleUiServices::chooseColor(quint32)
+{
+    return std::nullopt;
+}
+
 QString qtFilterFromWindows(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');

@@ -85,6 +85,29 @@ public:
     std::optional<quint32> chooseColor(quint32 initial) override;
 };
 
+// For command-line programs, which nobody answers: each message is written to stderr and answered
+// with its cautious button (Cancel, No, Abort; OK where that is the only one); dialogs and prompts
+// are cancelled. failures() counts the messages that were not mere information, so the program can
+// end with an error.
+class ConsoleUiServices : public UiServices
+{
+public:
+    explicit ConsoleUiServices(QString program) : m_program(std::move(program)) {}
+    int failures() const { return m_failures; }
+
+    int messageBox(const QString &text, const QString &caption, int flags) override;
+    QStringList openFiles(const FileDialogOptions &options) override;
+    std::optional<QString> saveFile(const FileDialogOptions &options) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value,
+                                     bool password) override;
+    std::optional<quint32> chooseColor(quint32 initial) override;
+
+private:
+    QString m_program;
+    int m_failures = 0;
+};
+
 // "Text (*.txt)|*.txt|Alle|*.*" as Qt's "Text (*.txt);;Alle (*.*)".
 QString qtFilterFromWindows(const QString &filter);
 

@@ -1,5 +1,7 @@
 // The trainer qor_f.
 #include "platform/fonts.h"
+#include "platform/registry.h"
+#include "platform/uiservices.h"
 #include "programs/screenshot.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
@@ -15,32 +17,38 @@ int main(int argc, char **argv)
     // The program ends through EndProgram only, never because a window went away.
     app.setQuitOnLastWindowClosed(false);
 
+    // A settings change that cannot be stored is told; a full disk otherwise passes unnoticed.
+    qor::Registry::setWriteFailureHandler(
+        [](const QString &message) { qor::messageBox(message, QStringLiteral("*qor"), qor::MB_ICONSTOP); });
+
     // After the screenshot the program ends as if the learner had closed it. A first start shows
-    // the log-in wizard before the main form exists; a screenshot of it ends the run once start-up
-    // is through.
-    bool shotDuringStartUp = false;
-    scheduleScreenshot([&shotDuringStartUp] {
+    // the log-in wizard before the main form exists; a screenshot of it, or of a message box while
+    // the main form is built, ends the run after that step.
+    scheduleScreenshot([] {
         if (Main) {
             // The learner's way out: a close request shows the farewell page, the second one ends.
             Main->close();
             if (Main && !qor::shutdownStarted())
                 Main->close();
-        } else {
-            shotDuringStartUp = true;
-            QCoreApplication::exit(0);
         }
     });
 
     ParseCommandLine();
     if (!StartProgram())
         return 1;
-    if (shotDuringStartUp) {
+    if (startUpInterrupted()) {
         EndProgram();
         return 0;
     }
     PendingCommand.clear();
 
     Main = new TMain;
+    if (startUpInterrupted()) {
+        QPointer<TMain> mainForm = Main;
+        EndProgram();
+        delete mainForm.data();
+        return 0;
+    }
     Backdrop = new TBackdrop;
     QPointer<TMain> mainForm = Main;
     QPointer<TBackdrop> backdrop = Backdrop;
@@ -48,6 +56,7 @@ int main(int argc, char **argv)
     Backdrop->ShowColor();
     SetWindowMode(WindowMode);
 
+    screenshotMainLoopStarts();
     int result = app.exec();
     delete backdrop.data(); // the main form too while it sits inside
     delete mainForm.data();

@@ -2,6 +2,8 @@
 #include "editor/startup.h"
 #include "editor/veditor.h"
 #include "platform/fonts.h"
+#include "platform/registry.h"
+#include "platform/uiservices.h"
 #include "programs/screenshot.h"
 
 #include <QApplication>
@@ -14,30 +16,34 @@ int main(int argc, char **argv)
     // (changing the window's size hides it for a moment).
     app.setQuitOnLastWindowClosed(false);
 
+    // A settings change that cannot be stored is told; a full disk otherwise passes unnoticed.
+    qor::Registry::setWriteFailureHandler(
+        [](const QString &message) { qor::messageBox(message, QStringLiteral("*qor"), qor::MB_ICONSTOP); });
+
     // After the screenshot the program ends as if the author had closed the window. A screenshot of
-    // a message box during start-up ends the run once start-up is through.
-    bool shotDuringStartUp = false;
-    scheduleScreenshot([&shotDuringStartUp] {
-        if (VEditor) {
+    // a message box during start-up or while the window is built ends the run after that step.
+    scheduleScreenshot([] {
+        if (VEditor)
             VEditor->close();
-        } else {
-            shotDuringStartUp = true;
-            QCoreApplication::exit(0);
-        }
     });
 
     if (!StartProgram())
         return 1;
-    if (shotDuringStartUp) {
+    if (startUpInterrupted()) {
         EndProgram();
         return 0;
     }
     QCoreApplication::setApplicationName(QStringLiteral("*qor editor"));
 
     VEditor = new TVEditor;
+    if (startUpInterrupted()) {
+        delete VEditor; // writes its values and runs EndProgram
+        return 0;
+    }
     // The dictionary window is created here, after the main window, once it exists.
     VEditor->show();
 
+    screenshotMainLoopStarts();
     const int result = app.exec();
     // The dictionary window goes first (it saves the dictionaries), then the main window, whose
     // destruction writes its settings and runs EndProgram.

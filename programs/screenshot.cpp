@@ -1,12 +1,35 @@
 #include "programs/screenshot.h"
 
+#include "platform/errors.h"
+#include "platform/files.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
 namespace {
+
+bool mainLoopRunning = false;
+bool interrupted = false;
+
+void savePicture(const QPixmap &picture, const QString &file)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(file).suffix().toLatin1();
+    try {
+        if (!picture.save(&bytes, format.isEmpty() ? "PNG" : format.constData()))
+            throw qor::FileError(QStringLiteral("unknown picture format"));
+        qor::files::writeAtomicNative(file, bytes.data());
+        std::fprintf(stderr, "screenshot saved to %s\n", qUtf8Printable(file));
+    } catch (const qor::Error &e) {
+        std::fprintf(stderr, "screenshot not saved: %s\n", e.what());
+    }
+}
 
 // Start-up may still be busy when the time is up (no window shown yet): the shot waits for one.
 void takeScreenshot(const QString &file, int delay, int triesLeft, std::function<void()> done)
@@ -26,8 +49,8 @@ void takeScreenshot(const QString &file, int delay, int triesLeft, std::function
             takeScreenshot(file, delay, triesLeft - 1, done);
             return;
         }
-        if (target && target->grab().save(file))
-            std::fprintf(stderr, "screenshot saved to %s\n", qUtf8Printable(file));
+        if (target)
+            savePicture(target->grab(), file);
         else
             std::fprintf(stderr, "no window to take a screenshot of\n");
         done();
@@ -36,12 +59,31 @@ void takeScreenshot(const QString &file, int delay, int triesLeft, std::function
 
 } // namespace
 
-void scheduleScreenshot(std::function<void()> done)
+void scheduleScreenshot(std::function<void()> closeMain)
 {
     const QString file = qEnvironmentVariable("QOR_SCREENSHOT");
     if (file.isEmpty())
         return;
     bool ok = false;
     const int delay = qEnvironmentVariableIntValue("QOR_SCREENSHOT_DELAY", &ok);
-    takeScreenshot(file, ok ? delay : 1500, 50, std::move(done));
+    takeScreenshot(file, ok ? delay : 1500, 50, [closeMain = std::move(closeMain)] {
+        if (mainLoopRunning) {
+            closeMain();
+            return;
+        }
+        // No main loop yet: a message box's loop is what runs. Leaving every loop also makes each
+        // later box return at once, until the main loop would start.
+        interrupted = true;
+        QCoreApplication::exit(0);
+    });
+}
+
+void screenshotMainLoopStarts()
+{
+    mainLoopRunning = true;
+}
+
+bool startUpInterrupted()
+{
+    return interrupted;
 }

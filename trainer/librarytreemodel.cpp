@@ -186,10 +186,11 @@ void LibraryTreeModel::OK()
     const QString file = SelectionFileName();
     try {
         files::writeAtomic(file, SelectionBytes(Selection));
-    } catch (const Error &) {
+    } catch (const Error &e) {
         // The selection is handed on all the same; without this the old file's libraries would be
         // loaded while the learner believes the new ones are.
-        ShowMessageBox(path::display(file) + QStringLiteral(" konnte nicht gespeichert werden!"),
+        ShowMessageBox(path::display(file) + QStringLiteral(" konnte nicht gespeichert werden!\n") +
+                           e.message(),
                        MB_ICONSTOP);
     }
     if (TVocEinstellungen *settings = trainingSettings())
@@ -211,8 +212,9 @@ bool LibraryTreeModel::LoadSelectionFile(const QString &FileName)
     QByteArray data;
     try {
         data = files::read(FileName);
-    } catch (const Error &) {
-        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht geladen werden!"),
+    } catch (const Error &e) {
+        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht geladen werden!\n") +
+                           e.message(),
                        MB_ICONSTOP);
         return false;
     }
@@ -225,8 +227,9 @@ bool LibraryTreeModel::SaveSelectionFile(const QString &FileName)
 {
     try {
         files::writeAtomic(FileName, SelectionBytes(Selection));
-    } catch (const Error &) {
-        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht gespeichert werden!"),
+    } catch (const Error &e) {
+        ShowMessageBox(path::display(FileName) + QStringLiteral(" konnte nicht gespeichert werden!\n") +
+                           e.message(),
                        MB_ICONSTOP);
         return false;
     }

@@ -16,6 +16,7 @@
 #include "trainer/backdrop.h"
 #include "trainer/common/coursedataload.h"
 #include "trainer/common/login.h"
+#include "trainer/common/programsettings.h"
 #include "trainer/common/userbase.h"
 #include "trainer/extensions.h"
 #include "trainer/main.h"
@@ -342,8 +343,7 @@ void EndProgram()
     steps.run(QStringLiteral(u"Superlearning-Einstellungen"), [] {
         std::unique_ptr<TSuperOptions> options(std::exchange(SuperOptions, nullptr));
         if (options && !options->SaveIfModified())
-            throw FileError(QStringLiteral(u"Die Einstellungen konnten nicht in %1 gespeichert werden.")
-                                .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
+            throw FileError(SettingsNotStoredMessage());
     });
     steps.run(QStringLiteral(u"Musik"), [] {
         delete Music;

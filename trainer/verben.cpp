@@ -5,6 +5,7 @@
 #include "engine/baseservices.h"
 #include "engine/xpage.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/printtarget.h"
@@ -81,10 +82,13 @@ TVerben::TVerben() : TVerben(VerbFileName()) {}
 
 TVerben::TVerben(const QString &FileName)
 {
-    const std::optional<QByteArray> data = files::tryRead(FileName);
-    if (!data) {
+    std::optional<QByteArray> data;
+    try {
+        data = files::read(FileName);
+    } catch (const FileError &e) {
         ShowMessageBox(
-            QStringLiteral(u"Verben konnten nicht geöffnet werden: %1!!!").arg(path::display(FileName)));
+            QStringLiteral(u"Verben konnten nicht geöffnet werden: %1!!!\n").arg(path::display(FileName)) +
+            e.message());
         return;
     }
     VerbList = parseVerbFile(*data);

@@ -647,8 +647,15 @@ TEST(TBibliothek, ImportFailures)
         bool named;
     } cases[] = {
         {"missing file", tmp.path(QStringLiteral("fehlt.txt")),
-         QStringLiteral("Datei konnte nicht gefunden werden!"), false},
-        {"a folder", tmp.path(QStringLiteral("ordner.txt")), QStringLiteral("Fehler beim Öffnen!"), false},
+         QStringLiteral(
+             "Datei konnte nicht gefunden werden!\nDie Datei %1 kann nicht gelesen werden: Die Datei "
+             "existiert nicht.")
+             .arg(tmp.nativePath(QStringLiteral("fehlt.txt"))),
+         false},
+        {"a folder", tmp.path(QStringLiteral("ordner.txt")),
+         QStringLiteral("Fehler beim Öffnen!\nDie Datei %1 kann nicht gelesen werden: Das ist ein Ordner.")
+             .arg(tmp.nativePath(QStringLiteral("ordner.txt"))),
+         false},
         {"empty file", tmp.path(QStringLiteral("leer.txt")), QString(), true},
     };
     for (const Case &c : cases) {

@@ -137,14 +137,30 @@ TEST(TXDatabase, FailedLoadKeepsNoFileName)
     test::TempFolder tmp;
     test::ScriptedUi ui;
     tmp.write(QStringLiteral("kaputt.qor"), "x^ not really zlib");
-    for (const QString &name : {QStringLiteral("kaputt.qor"), QStringLiteral("fehlt.qor")}) {
-        SCOPED_TRACE(name.toStdString());
+    tmp.write(QStringLiteral("text.qor"), "chat\r\n1\r\nKatze\r\n");
+    const QString kaputt = tmp.nativePath(QStringLiteral("kaputt.qor"));
+    const QString fehlt = tmp.nativePath(QStringLiteral("fehlt.qor"));
+    const QString text = tmp.nativePath(QStringLiteral("text.qor"));
+    struct Case
+    {
+        QString name;
+        QString why; // the line naming the file and the reason
+    } cases[] = {
+        {QStringLiteral("kaputt.qor"),
+         kaputt + QStringLiteral(u": Die komprimierten Daten sind beschädigt (ungültige Daten).")},
+        {QStringLiteral("fehlt.qor"),
+         QStringLiteral("Die Datei %1 kann nicht gelesen werden: Die Datei existiert nicht.").arg(fehlt)},
+        {QStringLiteral("text.qor"),
+         text + QStringLiteral(u": Die Datei ist keine komprimierte Wörterbuchdatei.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         ui.clear();
         TXDatabase db;
-        db.LoadFromFile(tmp.path(name));
+        db.LoadFromFile(tmp.path(c.name));
         EXPECT_TRUE(db.FileName[0].isEmpty());
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden des Wörterbuchs!"));
+        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden des Wörterbuchs!\n") + c.why);
         EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
     }
     TXDatabase db;

@@ -192,8 +192,15 @@ TEST(TXWaveBase, FileRoundTripAndLoadErrors)
         TXWaveBase fresh;
         fresh.LoadFromFile(tmp.path(QString::fromLatin1(bad)));
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Fehler beim Laden von %1!")
-                                             .arg(path::display(tmp.path(QString::fromLatin1(bad)))));
+        const QString shown = path::display(tmp.path(QString::fromLatin1(bad)));
+        EXPECT_EQ(
+            ui.messages()[0].text,
+            QStringLiteral("Fehler beim Laden von %1!\n").arg(shown) +
+                (QLatin1String(bad) == QLatin1String("fehlt.qor")
+                     ? QStringLiteral("Die Datei %1 kann nicht gelesen werden: Die Datei existiert nicht.")
+                           .arg(shown)
+                     : shown +
+                           QStringLiteral(u": Die komprimierten Daten sind beschädigt (ungültige Daten).")));
         EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
         EXPECT_TRUE(fresh.FileName.isEmpty()) << "a later save cannot overwrite the unread file";
         EXPECT_FALSE(fresh.Modified);

@@ -77,8 +77,11 @@ TEST(PictureCache, LoadingAndKeeping)
     ui.clear();
     cache.Load(tmp.path(QStringLiteral("fehlt.bmp")));
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Das Bild %1 konnte nicht geladen werden!")
-                                         .arg(tmp.nativePath(QStringLiteral("fehlt.bmp"))));
+    EXPECT_EQ(
+        ui.messages()[0].text,
+        QStringLiteral("Das Bild %1 konnte nicht geladen werden!\nDie Datei %1 kann nicht gelesen werden: "
+                       "Die Datei existiert nicht.")
+            .arg(tmp.nativePath(QStringLiteral("fehlt.bmp"))));
     EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
 }
 

@@ -1,8 +1,12 @@
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -59,4 +63,183 @@ TEST(Files, AppendCreatesAndExtends)
     EXPECT_TRUE(files::copy(log, tmp.path(QStringLiteral("copy.txt")), false));
     EXPECT_FALSE(files::copy(log, tmp.path(QStringLiteral("copy.txt")), false)) << "exists";
     EXPECT_EQ(tmp.read(QStringLiteral("copy.txt")), "one\r\ntwo\r\n");
+}
+
+TEST(Files, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    // Small saves fit into a write buffer and used to fail only at the rename, after the old file
+    // was already replaced by an empty one.
+    struct Case
+    {
+        const char *name;
+        qsizetype size;
+        qint64 leaveFree;
+    } cases[] = {
+        {"small save, no space", 12, 0},
+        {"save larger than the one free page", 10000, 4096},
+        {"save larger than any buffer", 100000, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        disk.write(QStringLiteral("data.qor"), "old contents");
+        disk.fill(c.leaveFree);
+        try {
+            files::writeAtomic(disk.path(QStringLiteral("data.qor")), QByteArray(c.size, 'n'));
+            ADD_FAILURE() << "a save on a full disk reported success";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Der Datenträger "
+                                     u"ist voll.")
+                          .arg(disk.nativePath(QStringLiteral("data.qor"))));
+        }
+        EXPECT_EQ(disk.read(QStringLiteral("data.qor")), "old contents");
+        EXPECT_EQ(disk.files(), QStringList{QStringLiteral("data.qor")}) << "no temporary file is left";
+    }
+}
+
+TEST(Files, EveryFailingStepOfASaveKeepsTheOldFile)
+{
+    struct Case
+    {
+        const char *name;
+        files::WriteStep step;
+        int error;
+        const char *reason;
+    } cases[] = {
+        {"create", files::WriteStep::Create, EACCES, "Zugriff verweigert"},
+        {"write", files::WriteStep::Write, ENOSPC, "Der Datenträger ist voll"},
+        {"sync", files::WriteStep::Sync, EIO, "Der Datenträger meldet einen Ein-/Ausgabefehler"},
+        {"close", files::WriteStep::Close, EDQUOT, "Der Datenträger ist voll"},
+        {"rename", files::WriteStep::Rename, EROFS, "Der Datenträger ist schreibgeschützt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        tmp.write(QStringLiteral("keep.qor"), "old");
+        test::ScopedWriteFault fault(c.step, c.error);
+        try {
+            files::writeAtomic(tmp.path(QStringLiteral("keep.qor")), "new");
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2.")
+                          .arg(tmp.nativePath(QStringLiteral("keep.qor")), QString::fromUtf8(c.reason)));
+        }
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(tmp.read(QStringLiteral("keep.qor")), "old");
+        EXPECT_EQ(QDir(tmp.nativePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.qor"});
+    }
+
+    // After the rename the new data are in place; a folder that cannot be synced is still told.
+    test::TempFolder tmp;
+    tmp.write(QStringLiteral("keep.qor"), "old");
+    test::ScopedWriteFault fault(files::WriteStep::SyncFolder, EIO);
+    EXPECT_THROW(files::writeAtomic(tmp.path(QStringLiteral("keep.qor")), "new"), FileError);
+    EXPECT_EQ(tmp.read(QStringLiteral("keep.qor")), "new");
+}
+
+TEST(Files, ASaveKeepsPermissionsAndWritesThroughALink)
+{
+    test::TempFolder tmp;
+    tmp.write(QStringLiteral("data.qor"), "old");
+    const QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QFile::setPermissions(tmp.nativePath(QStringLiteral("data.qor")), perms);
+    ASSERT_TRUE(
+        QFile::link(tmp.nativePath(QStringLiteral("data.qor")), tmp.nativePath(QStringLiteral("link.qor"))));
+    files::writeAtomic(tmp.path(QStringLiteral("link.qor")), "new");
+    EXPECT_EQ(tmp.read(QStringLiteral("data.qor")), "new");
+    EXPECT_TRUE(QFileInfo(tmp.nativePath(QStringLiteral("link.qor"))).isSymLink());
+    EXPECT_EQ(QFile::permissions(tmp.nativePath(QStringLiteral("data.qor"))) & 0x7077, perms)
+        << "owner, group, others";
+}
+
+TEST(Files, AFailedAppendLeavesTheLogAsItWas)
+{
+    {
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        disk.write(QStringLiteral("anna_F_LOG.txt"), "one\r\n");
+        disk.fill();
+        // More than the rest of the log's page: a part would fit, the rest not.
+        const QByteArray line = "02.01.2026\tEintippen:\t0\tMult. Choice:\t3\r\n" + QByteArray(5000, ' ');
+        try {
+            files::append(disk.path(QStringLiteral("anna_F_LOG.txt")), line);
+            ADD_FAILURE() << "an append on a full disk reported success";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(u": Der Datenträger ist voll."))) << e.what();
+            EXPECT_TRUE(e.message().contains(disk.nativePath(QStringLiteral("anna_F_LOG.txt")))) << e.what();
+        }
+        EXPECT_EQ(disk.read(QStringLiteral("anna_F_LOG.txt")), "one\r\n");
+    }
+    struct Case
+    {
+        const char *name;
+        files::WriteStep step;
+        bool existed;
+    } cases[] = {
+        {"write to a log", files::WriteStep::Write, true},
+        {"sync a log", files::WriteStep::Sync, true},
+        {"close a log", files::WriteStep::Close, true},
+        {"write to a new log", files::WriteStep::Write, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        if (c.existed)
+            tmp.write(QStringLiteral("log.txt"), "one\r\n");
+        test::ScopedWriteFault fault(c.step, ENOSPC);
+        EXPECT_THROW(files::append(tmp.path(QStringLiteral("log.txt")), "two\r\n"), FileError);
+        EXPECT_EQ(tmp.exists(QStringLiteral("log.txt")), c.existed) << "a new log that failed is not left";
+        if (c.existed)
+            EXPECT_EQ(tmp.read(QStringLiteral("log.txt")), "one\r\n");
+    }
+}
+
+TEST(Files, ReasonsAreShortGermanSentences)
+{
+    struct Case
+    {
+        int error;
+        const char *reason;
+    } cases[] = {
+        {ENOSPC, "Der Datenträger ist voll"}, {EDQUOT, "Der Datenträger ist voll"},
+        {EACCES, "Zugriff verweigert"},       {ENOENT, "Die Datei existiert nicht"},
+        {EISDIR, "Das ist ein Ordner"},       {EROFS, "Der Datenträger ist schreibgeschützt"},
+        {12345, "Systemfehler 12345"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(files::reason(c.error), QString::fromUtf8(c.reason)) << c.error;
+    EXPECT_EQ(files::reason(QFileDevice::ResourceError), QStringLiteral(u"Der Datenträger ist voll"));
+    EXPECT_EQ(files::reason(QFileDevice::PermissionsError), QStringLiteral("Zugriff verweigert"));
+
+    // Reading names the file and why it failed.
+    test::TempFolder tmp;
+    struct ReadCase
+    {
+        const char *name;
+        QString path;
+        QString message;
+    } reads[] = {
+        {"missing", tmp.path(QStringLiteral("fehlt.qor")),
+         QStringLiteral("Die Datei %1 kann nicht gelesen werden: Die Datei existiert nicht.")
+             .arg(tmp.nativePath(QStringLiteral("fehlt.qor")))},
+        {"folder", tmp.path(),
+         QStringLiteral("Die Datei %1 kann nicht gelesen werden: Das ist ein Ordner.").arg(tmp.nativePath())},
+        {"other drive", QStringLiteral("C:\\x.qor"),
+         QStringLiteral("Die Datei C:\\x.qor kann nicht gelesen werden: Der Pfad ist auf diesem System nicht "
+                        "erreichbar.")},
+    };
+    for (const ReadCase &c : reads) {
+        SCOPED_TRACE(c.name);
+        try {
+            files::read(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
 }

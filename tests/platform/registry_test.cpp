@@ -1,7 +1,10 @@
 #include "platform/registry.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -117,6 +120,64 @@ TEST(Registry, UnwritableStoreReportsFailure)
     EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt)
         << "what was not stored is not read";
     EXPECT_FALSE(reg.keyExists(kDirs));
+}
+
+TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
+{
+    // A store of the size people have: it must neither shrink nor be lost when the disk is full.
+    QByteArray stored =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + kDirs.toUtf8() + "]\n";
+    while (stored.size() < 560)
+        stored += "\"Wert" + QByteArray::number(stored.size()) + "\"=\"Z:\\\\kurs\\\\\"\n";
+    QStringList told;
+    Registry::setWriteFailureHandler([&told](const QString &message) { told << message; });
+    const auto noHandler = qScopeGuard([] { Registry::setWriteFailureHandler({}); });
+
+    struct Case
+    {
+        const char *name;
+        bool realDisk;
+    } cases[] = {{"write fails", false}, {"full disk", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        test::TempFolder tmp;
+        test::SmallDisk disk;
+        std::optional<test::ScopedWriteFault> fault;
+        QString file;
+        if (c.realDisk) {
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.skipReason().toStdString();
+            disk.write(QStringLiteral("registry.reg"), stored);
+            file = disk.nativePath(QStringLiteral("registry.reg"));
+            disk.fill();
+        } else {
+            tmp.write(QStringLiteral("registry.reg"), stored);
+            file = tmp.nativePath(QStringLiteral("registry.reg"));
+            fault.emplace(files::WriteStep::Write, ENOSPC);
+        }
+        Registry reg(file);
+        EXPECT_FALSE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Fenster-Modus"), 1));
+        EXPECT_FALSE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Hintergrund"), 2));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), stored);
+        const QString message =
+            QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Der Datenträger ist voll.")
+                .arg(file);
+        EXPECT_EQ(reg.lastError(), message);
+        EXPECT_EQ(told, QStringList{message}) << "a failure in a row is told once";
+        EXPECT_FALSE(reg.readDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Fenster-Modus")))
+            << "what was not stored is not read";
+        if (!c.realDisk) {
+            fault.reset();
+            EXPECT_TRUE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Hintergrund"), 2));
+            EXPECT_TRUE(reg.lastError().isEmpty());
+            fault.emplace(files::WriteStep::Rename, EACCES);
+            EXPECT_FALSE(reg.writeDword(kKey, QStringLiteral("x"), 1));
+            EXPECT_EQ(told.size(), 2) << "told again after a save succeeded in between";
+        }
+    }
 }
 
 TEST(Registry, StoreFileFollowsTheEnvironment)

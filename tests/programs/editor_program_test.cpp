@@ -73,3 +73,28 @@ TEST(EditorProgram, AnIncompleteInstallationIsToldAndNothingStarts)
     EXPECT_FALSE(tmp.exists(QStringLiteral("config/registry.reg"))) << "no settings written";
     EXPECT_FALSE(tmp.exists(QStringLiteral("prog/F_wx.qor")));
 }
+
+TEST(EditorProgram, AMessageWhileTheWindowIsBuiltEndsTheHeadlessRun)
+{
+    // The last library is damaged: building the main window tells so in a message box. The
+    // screenshot aid must end the run there rather than leave a box nobody answers.
+    qor::test::TempFolder tmp;
+    installEditor(tmp);
+    installCourse(tmp);
+    tmp.write(QStringLiteral("prog/kaputt.asc"), "mot\r\nWort\r\n\r\n\r\n0\r\n\r\n0\r\nkeine Zahl\r\n");
+    QString library = tmp.path(QStringLiteral("prog\\kaputt.asc"));
+    library.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    tmp.write(QStringLiteral("config/registry.reg"),
+              QStringLiteral(u"Windows Registry Editor Version 5.00\n\n"
+                             u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Anonym\\Editor]\n"
+                             u"\"LetzteBibliothek\"=\"%1\"\n")
+                  .arg(library)
+                  .toUtf8());
+    const qor::test::ProgramRun run = runEditor(tmp);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("konnte nicht automatisch geladen werden!")))
+        << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(QStringLiteral("[*qor]")), 1) << run.errors.toStdString();
+    // It ended as if closed: the window's values were written.
+    EXPECT_TRUE(tmp.read(QStringLiteral("config/registry.reg")).contains("\"Statusleiste\"="));
+}

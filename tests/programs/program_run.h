@@ -26,13 +26,16 @@ inline void installProgram(const TempFolder &tmp, const QString &built, const QS
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Runs "prog/<name>" offscreen with its own settings store and no sound; the screenshot aid ends it
-// like a person closing its window (or, during start-up, the message box on the screen).
-inline ProgramRun runProgram(const TempFolder &tmp, const QString &name, const QStringList &arguments = {})
+// Runs "prog/<name>" offscreen with its own settings store (in "config/" unless another folder is
+// given) and no sound; the screenshot aid ends it like a person closing its window (or, during
+// start-up, the message box on the screen).
+inline ProgramRun runProgram(const TempFolder &tmp, const QString &name, const QStringList &arguments = {},
+                             const QString &configHome = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QOR_CONFIG_HOME"), tmp.nativePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QOR_CONFIG_HOME"),
+               configHome.isEmpty() ? tmp.nativePath(QStringLiteral("config")) : configHome);
     env.insert(QStringLiteral("QOR_MESSAGES"), QStringLiteral("stderr"));
     env.insert(QStringLiteral("QOR_SCREENSHOT"), tmp.nativePath(QStringLiteral("shot.png")));
     env.insert(QStringLiteral("QOR_SCREENSHOT_DELAY"), QStringLiteral("200"));

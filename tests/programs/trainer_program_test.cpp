@@ -3,6 +3,7 @@
 // start from an incomplete installation says so and ends without a window.
 #include "platform/zlibstream.h"
 #include "tests/programs/program_run.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -86,6 +87,41 @@ TEST(TrainerProgram, StartsShowsTheMainFormAndSavesAtTheEnd)
                 .arg(QLatin1String(c.windowMode));
         EXPECT_TRUE(settings.contains(userKey)) << settings.toStdString();
     }
+}
+
+TEST(TrainerProgram, SettingsOnAFullDiskStayAsTheyWereAndTheFailureIsTold)
+{
+    qor::test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    qor::test::TempFolder tmp;
+    installProgram(tmp);
+    installCourse(tmp);
+    // A store as a learner's looks after a few runs; this one tells the trainer to start in window
+    // mode with another backdrop, so each run writes it.
+    QByteArray store =
+        QStringLiteral(u"Windows Registry Editor Version 5.00\n\n"
+                       u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Bob]\n"
+                       u"\"Fenster-Modus\"=dword:00000000\n"
+                       u"\"Hintergrund\"=dword:00123456\n\n"
+                       u"[HKEY_CURRENT_USER\\Software\\qor\\qor französisch\\5\\Verzeichnisse]\n")
+            .toUtf8();
+    for (int i = 0; store.size() < 581; ++i)
+        store += "\"Notiz" + QByteArray::number(i) + "\"=\"" + QByteArray(20, 'a' + char(i % 26)) + "\"\n";
+    store.truncate(580);
+    store += '\n';
+    ASSERT_EQ(store.size(), 581);
+    disk.write(QStringLiteral("registry.reg"), store);
+    disk.fill();
+
+    const qor::test::ProgramRun run =
+        qor::test::runProgram(tmp, QStringLiteral("qor_f"), {QStringLiteral("WINDOW")}, disk.nativePath());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(disk.read(QStringLiteral("registry.reg")), store);
+    const QString told =
+        QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Der Datenträger ist voll.")
+            .arg(disk.nativePath(QStringLiteral("registry.reg")));
+    EXPECT_EQ(run.errors.count(told), 1) << "told once: " << run.errors.toStdString();
 }
 
 TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)

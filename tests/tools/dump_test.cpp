@@ -7,13 +7,16 @@
 
 namespace {
 
-int run(const QStringList &args, QByteArray *out = nullptr)
+int run(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral(QORTOOL_PATH), args);
-    p.waitForFinished(60000);
+    if (!p.waitForFinished(60000))
+        return -2; // it waited for something
     if (out)
         *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -73,6 +76,34 @@ TEST(Qortool, DumpsEveryDataFormat)
         EXPECT_EQ(out, c.expected);
     }
     EXPECT_NE(run({QStringLiteral("dump"), tmp.nativePath(QStringLiteral("fehlt.qor"))}), 0);
+}
+
+TEST(Qortool, DumpTellsADamagedFileOnStderrAndFails)
+{
+    // The readers tell a damaged file in a message box; nobody is there to answer it.
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("kaputt.qor"), "x\x9C garbage that inflates to nothing");
+    struct Case
+    {
+        const char *name;
+        const char *kind;
+        const char *message;
+    } cases[] = {
+        {"dictionary", "--dictionary", "Fehler beim Laden des Wörterbuchs!"},
+        {"recordings", "--recordings", "Fehler beim Laden von "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray err;
+        EXPECT_EQ(run({QStringLiteral("dump"), QString::fromUtf8(c.kind),
+                       tmp.nativePath(QStringLiteral("kaputt.qor"))},
+                      nullptr, &err),
+                  1);
+        const QString told = QString::fromUtf8(err);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("qortool: ") + QString::fromUtf8(c.message)))
+            << err.toStdString();
+        EXPECT_TRUE(told.contains(tmp.nativePath(QStringLiteral("kaputt.qor")))) << "names the file";
+    }
 }
 
 namespace {

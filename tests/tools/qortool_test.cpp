@@ -1,4 +1,6 @@
 // qortool run as people run it: pack and unpack round-trip pages byte for byte.
+#include "platform/zlibstream.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QProcess>
@@ -7,13 +9,15 @@
 
 namespace {
 
-int qortool(const QStringList &args, QByteArray *out = nullptr)
+int qortool(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral(QORTOOL_PATH), args);
     p.waitForFinished(60000);
     if (out)
         *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -78,4 +82,23 @@ TEST(Qortool, AssemblesTheCourseFolder)
     EXPECT_TRUE(dest.read(QStringLiteral("hqor/main.htx")).startsWith("\x78\xda"));
     EXPECT_TRUE(dest.exists(QStringLiteral("Leer")));
     EXPECT_FALSE(dest.exists(QStringLiteral("Leer/README.md")));
+}
+
+TEST(Qortool, AFullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    qor::test::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("page.htx"), qor::zlib::deflate("<b>Bonjour</b>"));
+    disk.write(QStringLiteral("out.txt"), "old contents");
+    disk.fill();
+    QByteArray err;
+    EXPECT_EQ(qortool({QStringLiteral("unpack"), tmp.nativePath(QStringLiteral("page.htx")),
+                       disk.nativePath(QStringLiteral("out.txt"))},
+                      nullptr, &err),
+              1);
+    EXPECT_EQ(disk.read(QStringLiteral("out.txt")), "old contents");
+    EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral(u"Der Datenträger ist voll")))
+        << err.toStdString();
 }

@@ -81,7 +81,11 @@ TEST(StartProgram, AMissingDictionaryIsReportedAndStartUpGoesOn)
     QFile::remove(f.tmp.nativePath(QStringLiteral("prog/f_d.qor")));
     EXPECT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     setScreenMetrics(std::nullopt);
-    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Fehler beim Laden des Wörterbuchs!")});
+    EXPECT_EQ(
+        f.ui.messageTexts(),
+        QStringList{QStringLiteral("Fehler beim Laden des Wörterbuchs!\nDie Datei %1 kann nicht gelesen "
+                                   "werden: Die Datei existiert nicht.")
+                        .arg(f.tmp.nativePath(QStringLiteral("prog/f_d.qor")))});
     EXPECT_TRUE(Database->FileName[0].isEmpty());
 }
 

@@ -401,6 +401,7 @@ TEST(LibraryTree, SavedSelectionsThatFail)
         const char *name;
         std::function<void(TreeFixture &, LibraryTreeModel &)> act;
         QString message; // after the file's name
+        QString reason;  // on the line below
     };
     const Case cases[] = {
         {"loading a file that is gone",
@@ -408,13 +409,13 @@ TEST(LibraryTree, SavedSelectionsThatFail)
              f.ui.answerOpen({f.tmp.path(QStringLiteral("other\\weg.xsl"))});
              m.LoadSel();
          },
-         " konnte nicht geladen werden!"},
+         " konnte nicht geladen werden!", "Die Datei existiert nicht."},
         {"saving into a folder that is not there",
          [](TreeFixture &f, LibraryTreeModel &m) {
              f.ui.answerSave(f.tmp.path(QStringLiteral("other\\fehlt\\a.xsl")));
              m.SaveSel();
          },
-         " konnte nicht gespeichert werden!"},
+         " konnte nicht gespeichert werden!", "Der Ordner existiert nicht."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,7 +424,9 @@ TEST(LibraryTree, SavedSelectionsThatFail)
         LibraryTreeModel m;
         c.act(f, m);
         ASSERT_EQ(f.ui.messages().size(), 1);
-        EXPECT_TRUE(f.ui.messages()[0].text.endsWith(c.message));
+        EXPECT_TRUE(f.ui.messages()[0].text.contains(c.message + u'\n'))
+            << f.ui.messages()[0].text.toStdString();
+        EXPECT_TRUE(f.ui.messages()[0].text.endsWith(c.reason)) << f.ui.messages()[0].text.toStdString();
         EXPECT_EQ(f.ui.messages()[0].flags, int(MB_ICONSTOP));
         EXPECT_EQ(m.Selection, QStringList{QStringLiteral("root.asc")}) << "the selection stays";
     }

@@ -306,7 +306,8 @@ TEST(Verben, AMissingFileIsToldAndLeavesTheTrainerEmpty)
     TVerben verbs;
     ASSERT_EQ(f.ui.messages().size(), 1);
     EXPECT_EQ(f.ui.messages()[0].text,
-              QStringLiteral(u"Verben konnten nicht geöffnet werden: %1!!!")
+              QStringLiteral(u"Verben konnten nicht geöffnet werden: %1!!!\nDie Datei %1 kann nicht gelesen "
+                             u"werden: Die Datei existiert nicht.")
                   .arg(path::display(f.programDir() + QStringLiteral(u"Verben\\FVerben.txt"))));
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION);
     EXPECT_TRUE(verbs.VerbList.isEmpty());

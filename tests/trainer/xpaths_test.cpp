@@ -378,7 +378,8 @@ TEST(PathsDialog, AFolderThatCannotBeStoredIsTold)
     EXPECT_TRUE(model.OK());
     EXPECT_EQ(WaveDir, f.otherDir() + QStringLiteral(u"cd2\\")) << "in use for this run";
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_EQ(f.ui.messages()[0].text, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-                                           .arg(path::display(f.programDir() + QStringLiteral("qor.ini"))));
+    EXPECT_EQ(f.ui.messages()[0].text,
+              QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Die Datei ist schreibgeschützt.")
+                  .arg(path::display(f.programDir() + QStringLiteral("qor.ini"))));
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
 }

@@ -1,6 +1,7 @@
 // qortool: course-content and data-file tools (packing pages, dumping data files, and more).
 #include "tools/qortool/commands.h"
 
+#include "platform/uiservices.h"
 #include "platform/winpath.h"
 
 #include <QApplication>
@@ -51,10 +52,17 @@ int main(int argc, char **argv)
         usage(commands);
         return args.isEmpty() ? 2 : 0;
     }
+    // The readers tell damaged files in message boxes; here they go to stderr, and the run fails.
+    qor::ConsoleUiServices console(QStringLiteral("qortool"));
+    qor::setUi(&console);
     QString name = args.takeFirst();
     for (const QortoolCommand &c : commands)
-        if (c.name == name)
-            return c.run(args);
+        if (c.name == name) {
+            const int result = c.run(args);
+            qor::setUi(nullptr);
+            return result == 0 && console.failures() > 0 ? 1 : result;
+        }
+    qor::setUi(nullptr);
     std::fprintf(stderr, "qortool: unknown command %s\n", name.toUtf8().constData());
     usage(commands);
     return 2;

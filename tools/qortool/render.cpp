@@ -3,27 +3,16 @@
 #include "tools/qortool/commands.h"
 
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdio>
 
 namespace {
-
-// Message boxes of the page go to stderr and are answered with their first button.
-class ConsoleUi : public qor::QtUiServices
-{
-public:
-    int messageBox(const QString &text, const QString &caption, int) override
-    {
-        std::fprintf(stderr, "qortool: %s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
-        ++messages;
-        return qor::IDOK;
-    }
-    int messages = 0;
-};
 
 const char *kindName(quint8 kind)
 {
@@ -83,7 +72,8 @@ int render(const QStringList &args)
         return fail(kUsage);
 
     qor::installFontSubstitutes();
-    ConsoleUi ui;
+    // The page's messages go to stderr; the picture is still wanted, so they do not fail the run.
+    qor::ConsoleUiServices ui(QStringLiteral("qortool"));
     qor::setUi(&ui);
     struct Restore
     {
@@ -105,8 +95,11 @@ int render(const QStringList &args)
     const QString bad = page.FindBadLink();
     if (!bad.isEmpty())
         std::fprintf(stderr, "qortool: link to a missing file: %s\n", qUtf8Printable(bad));
-    if (!page.grab().toImage().save(out, "PNG"))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!page.grab().toImage().save(&png, "PNG"))
+        return fail(QStringLiteral("cannot encode the picture of %1").arg(pageFile));
+    qor::files::writeAtomic(internalPath(out), png.data());
     return 0;
 }
 
@@ -119,6 +112,6 @@ QList<QortoolCommand> renderCommands()
          QStringLiteral(
              "render PAGE -o OUT.png [--var NAME=VALUE ...] [--cond NAME ...] [--runs]   a page as "
              "the trainer shows it"),
-         render},
+         guardedCommand(render)},
     };
 }

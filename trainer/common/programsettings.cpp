@@ -209,20 +209,26 @@ void WritePathSettings(int Flags)
         if (Flags & PathWirtschaftWaveDir)
             write(IniCourseSection, QStringLiteral("Aufnahmen Wirtschaft"), addOnValue(WirtschaftWaveDir));
         if (!written)
-            throw FileError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-                                .arg(path::display(ini.path())));
+            throw FileError(ini.lastError());
     }
     // The log-in reads "Eigene Waves" from the per-user key, so that is where it is written.
+    auto settingsFailure = [] { return FileError(SettingsNotStoredMessage()); };
     if (flagged(PathOwnWaveDir, OwnWaveDir) &&
         !Registry::currentUser().writeString(UserRegistryKey(), QStringLiteral("Eigene Waves"), OwnWaveDir))
-        throw FileError(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
-                            .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
+        throw settingsFailure();
     // Stored as a DWORD; a negative offset comes back through its two's complement.
     if ((Flags & PathCardBackOffset) &&
         !Registry::currentUser().writeDword(FolderRegistryKey, QStringLiteral("Versatz"),
                                             quint32(CardBackOffset)))
-        throw FileError(QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
-                            .arg(path::display(path::fromNative(Registry::currentUser().filePath()))));
+        throw settingsFailure();
+}
+
+QString SettingsNotStoredMessage()
+{
+    Registry &registry = Registry::currentUser();
+    return QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.\n")
+               .arg(path::display(path::fromNative(registry.filePath()))) +
+           registry.lastError();
 }
 
 void WriteUserSettings()

@@ -77,6 +77,8 @@ void ReadRegistrySettings(int Part);
 // per-user key, "Versatz" to the key "Verzeichnisse". Throws qor::FileError when a value cannot be
 // stored.
 void WritePathSettings(int Flags);
+// The message for settings that did not reach the store: its file, and why.
+QString SettingsNotStoredMessage();
 
 // Writes the per-user window values to the per-user key (created when missing).
 void WriteUserSettings();
