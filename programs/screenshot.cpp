@@ -1,12 +1,36 @@
 #include "programs/screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
 namespace {
+
+// Beside the picture, FILE.txt holds "name=text" for every named text field and list of the window,
+// so that a test reads what the window showed without reading pixels.
+void saveFieldTexts(const QWidget *target, const QString &file)
+{
+    QString text;
+    for (const QWidget *w : target->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        if (auto *line = qobject_cast<const QLineEdit *>(w))
+            text += w->objectName() + u'=' + line->text() + u'\n';
+        else if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            text += w->objectName() + u'=' + memo->toPlainText() + u'\n';
+        else if (auto *list = qobject_cast<const QComboBox *>(w))
+            text += w->objectName() + u'=' + list->currentText() + u'\n';
+    }
+    QFile out(file + QStringLiteral(".txt"));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(text.toUtf8());
+}
 
 // Start-up may still be busy when the time is up (no window shown yet): the shot waits for one.
 void takeScreenshot(const QString &file, int delay, int triesLeft, std::function<void()> done)
@@ -26,9 +50,10 @@ void takeScreenshot(const QString &file, int delay, int triesLeft, std::function
             takeScreenshot(file, delay, triesLeft - 1, done);
             return;
         }
-        if (target && target->grab().save(file))
+        if (target && target->grab().save(file)) {
             std::fprintf(stderr, "screenshot saved to %s\n", qUtf8Printable(file));
-        else
+            saveFieldTexts(target, file);
+        } else
             std::fprintf(stderr, "no window to take a screenshot of\n");
         done();
     });
