@@ -194,6 +194,12 @@ bool TXDatabase::EntryComplete() const
     return false;
 }
 
+QString TXDatabase::NeighbourWord(int Offset) const
+{
+    const int i = Current[Direction] + Offset;
+    return i >= 0 && i < Count() ? Entries[Direction][size_t(i)]->Vokabel : QString();
+}
+
 void TXDatabase::First()
 {
     Current[Direction] = 0;
@@ -225,7 +231,9 @@ void TXDatabase::Prior()
 bool TXDatabase::RandomEntry(bool AllowAll)
 {
     const auto &list = Entries[Direction];
-    auto admitted = [&](int i) { return AllowAll || i >= Count() || list[size_t(i)]->Wortart < 5; };
+    if (list.empty())
+        return false;
+    auto admitted = [&](int i) { return AllowAll || list[size_t(i)]->Wortart < 5; };
     // Without AllowAll phrases, adverbs and prepositions are drawn again; when the direction holds
     // nothing else the draw ends instead of repeating for ever.
     for (int tries = 0;; ++tries) {
@@ -284,6 +292,27 @@ void TXDatabase::InsertNew()
         m_order[Direction] = Order::AfterEdit;
     Modified[Direction] = true;
     Changed();
+}
+
+int TXDatabase::InsertSorted(const QString &word, const QString &meanings, quint8 type)
+{
+    checkOrder();
+    auto &list = Entries[Direction];
+    auto e = std::make_unique<TXDBEintrag>();
+    e->Vokabel = word;
+    e->Bedeutung = meanings;
+    e->Wortart = type;
+    const auto notGreater = [&](const auto &x) { return !qor::textLess(word, x->Vokabel); };
+    // Edited out of order, the list is walked: the entry still goes before the first greater word.
+    const auto at = m_order[Direction] == Order::Sorted
+                        ? std::partition_point(list.begin(), list.end(), notGreater)
+                        : std::find_if_not(list.begin(), list.end(), notGreater);
+    const int i = int(at - list.begin());
+    list.insert(at, std::move(e));
+    Current[Direction] = i;
+    Modified[Direction] = true;
+    Changed();
+    return i;
 }
 
 void TXDatabase::DeleteCurrent()

@@ -57,6 +57,9 @@ public:
     void SetBedeutung(int n, const QString &text);
     void SetWortart(int n, quint8 type);
     bool EntryComplete() const;
+    // The word of the entry Offset places from the current one (-1 before, 1 after); empty beyond
+    // either end.
+    QString NeighbourWord(int Offset) const;
 
     void First();
     void Last();
@@ -73,6 +76,10 @@ public:
     // Modified; no Changed. An entry out of the sorted order is put in place at the next lookup.
     void InsertEntry(int at, std::unique_ptr<TXDBEintrag> e);
     void InsertNew();
+    // Inserts a new entry where the order puts it (after every entry whose word is not greater)
+    // and makes it current; answers its index. Look-ups search by halves, so an entry out of
+    // place would hide the words after it.
+    int InsertSorted(const QString &word, const QString &meanings, quint8 type);
     void DeleteCurrent();
     void DeleteAll();
     void Sort();

@@ -30,6 +30,9 @@ DictionaryPanel::DictionaryPanel(TXDatabase *dictionary, QWidget *parent) : QWid
     DBWortart = new QComboBox(this);
     DBWortart->addItems(wordClassNames());
     dbBedeutung = new QPlainTextEdit(this);
+    dbVokabel->setObjectName(QStringLiteral("dbVokabel"));
+    DBWortart->setObjectName(QStringLiteral("DBWortart"));
+    dbBedeutung->setObjectName(QStringLiteral("dbBedeutung"));
     dbBedeutung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Not in the tab order: Enter and Tab walk the record panel.
     for (QWidget *field : std::initializer_list<QWidget *>{dbVokabel, DBWortart, dbBedeutung})

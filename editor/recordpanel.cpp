@@ -67,6 +67,7 @@ RecordPanel::RecordPanel(TBibliothek *library, QWidget *parent) : QWidget(parent
     }
 
     eVokabel = new QLineEdit(this);
+    eVokabel->setObjectName(QStringLiteral("eVokabel"));
     vPlay = new QToolButton(this);
     vPlay->hide();
     vPlay->setFocusPolicy(Qt::NoFocus);

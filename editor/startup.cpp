@@ -169,13 +169,6 @@ void EndProgram()
     steps.run(QStringLiteral(u"Benutzerverwaltung"), [] { freeGlobal(UserBase); });
     steps.run(QStringLiteral(u"Bibliothek"), [] { freeGlobal(Bibliothek); });
     steps.run(QStringLiteral(u"Aufnahmegerät"), [] { freeGlobal(EditorRecorder); });
-    // The dictionary window saves and frees Database when it goes, before the main window; while
-    // the editor has no such window, the dictionary is offered for saving and freed here.
-    steps.run(QStringLiteral(u"Wörterbuch"), [] {
-        if (Database)
-            Database->SaveIfModified();
-        freeGlobal(Database);
-    });
 
     steps.report();
     terminateApplication();

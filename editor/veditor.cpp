@@ -3,17 +3,23 @@
 #include "coursedata/folders.h"
 #include "coursedata/res.h"
 #include "coursedata/xdatabase.h"
+#include "editor/dictionarycommands.h"
 #include "editor/dictionarypanel.h"
 #include "editor/editcommands.h"
 #include "editor/editorsettings.h"
 #include "editor/entrycommands.h"
+#include "editor/guardedcall.h"
+#include "editor/librarychecks.h"
 #include "editor/librarycommands.h"
 #include "editor/libraryfile.h"
 #include "editor/librarylist.h"
+#include "editor/playrecordings.h"
+#include "editor/randomlibrary.h"
 #include "editor/recordpanel.h"
 #include "editor/scheme.h"
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
+#include "editor/xwb.h"
 #include "engine/baserec.h"
 #include "engine/baseservices.h"
 #include "engine/xpage.h"
@@ -24,9 +30,11 @@
 #include "platform/screen.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
+#include "trainer/common/accentkey.h"
 #include "trainer/common/binfo.h"
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/common/recordingpaths.h"
 #include "trainer/common/userbase.h"
 #include "trainer/common/wavedb.h"
 #include "trainer/common/xpaths.h"
@@ -115,6 +123,25 @@ private:
     TVEditor &w;
 };
 
+// The window as the dictionary commands and the checks see it.
+class WindowDictionaryView : public DictionaryLinkView
+{
+public:
+    explicit WindowDictionaryView(TVEditor &window) : w(window) {}
+
+    void ShowEntry() override { w.ShowEntry(); }
+    void GoToEntry(int index) override { w.GoToEntry(index); }
+    void UpdateDirectionCaption() override { w.WP->UpdateDirectionCaption(); }
+    void AlwaysLookupChanged(bool on) override { w.AlwaysLookupAct->setChecked(on); }
+    void CheckRunningChanged(bool running) override { onCheckRunning(running); }
+    void ProcessPendingMessages() override { processPendingMessages(); }
+
+    std::function<void(bool)> onCheckRunning;
+
+private:
+    TVEditor &w;
+};
+
 } // namespace
 
 TVEditor::TVEditor(QWidget *parent)
@@ -174,15 +201,25 @@ TVEditor::TVEditor(QWidget *parent)
     });
 
     RP = new RecordPanel(Bibliothek, this);
-    connectRecordPanel();
     WP = new DictionaryPanel(Database, this);
     createMenus();
+    connectPanels();
 
     // --- FormCreate ---
     setWindowTitle(QStringLiteral(u"qor französisch - editor"));
     m_entryView = std::make_unique<WindowEntryView>(*this);
     if (Bibliothek)
         m_entries = std::make_unique<EntryCommands>(*Bibliothek, *m_entryView);
+    auto dictView = std::make_unique<WindowDictionaryView>(*this);
+    dictView->onCheckRunning = [this](bool running) { SetEditingEnabled(!running); };
+    m_dictView = std::move(dictView);
+    if (Bibliothek && Database) {
+        m_dict = std::make_unique<DictionaryCommands>(*Bibliothek, *Database, *m_dictView);
+        m_checks = std::make_unique<LibraryChecks>(*m_dict);
+        // The dictionary window, once it exists, runs its own handler first and then this one.
+        Database->OnChange = [this](TXDatabase *) { guarded([this] { DictionaryChanged(); }); };
+        DictionaryChanged();
+    }
     XPage->SetXPath(PageBaseDir + QStringLiteral(u"hqor\\"));
     // The library's preview operations write their task variables into this page.
     if (Bibliothek)
@@ -227,9 +264,6 @@ TVEditor::TVEditor(QWidget *parent)
 
     ShowHint = true;
     OnlineHelpAct->setChecked(ShowHint);
-    Busy = false;
-    AbortRequested = false;
-    CheckRunning = false;
 
     delete std::exchange(EditorRecorder, new TBaseRec);
     // The recorder's tool-bar actions follow its state once they exist; from here on it stands stopped.
@@ -248,6 +282,11 @@ TVEditor::TVEditor(QWidget *parent)
 TVEditor::~TVEditor()
 {
     qApp->removeEventFilter(this);
+    if (m_dictionaryWindow) {
+        m_dictionaryWindow->OnHidden = nullptr;
+        m_dictionaryWindow->OnDictionaryFreed = nullptr;
+    }
+    DictionaryGone();
     // --- FormDestroy ---
     SaveEditorSettings();
     FreeStuff();
@@ -263,20 +302,40 @@ TVEditor::~TVEditor()
 
 // --- construction ------------------------------------------------------------------------------------
 
-void TVEditor::connectRecordPanel()
+void TVEditor::connectPanels()
 {
     RP->OnWordChanged = [this] {
         guarded([this] {
             if (Bibliothek)
                 Liste->Model()->RepaintRow(Bibliothek->Current);
+            if (m_dict)
+                m_dict->RecordEdited(false);
+            UpdateRecording();
+        });
+    };
+    RP->OnWordClassChanged = [this] {
+        guarded([this] {
+            if (m_dict)
+                m_dict->RecordEdited(true);
         });
     };
     RP->OnFlagToggled = [this] {
         guarded([this] {
             if (Bibliothek)
                 Liste->Model()->RepaintRow(Bibliothek->Current);
+            if (m_dict)
+                m_dict->RecordEdited(false);
         });
     };
+    RP->OnPlay = [this] { guarded([this] { vPlayClick(); }); };
+    auto playPhrase = [this](const QString &text, int pos, int length) {
+        guarded([&] { PlayPhraseRecording(text, pos, length); });
+    };
+    RP->OnPhraseDoubleClick = playPhrase;
+    WP->OnPhraseDoubleClick = playPhrase;
+    connect(Liste, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { ListeDblClick(); }); });
+    // F1 cycles accents in the information memo too, as in the panels' fields.
+    LibInfo->installEventFilter(new AccentKeyFilter(LibInfo));
 }
 
 void TVEditor::createMenus()
@@ -309,6 +368,8 @@ void TVEditor::createMenus()
     SaveAsAct = add(FileMenu, QStringLiteral("S&peichern als..."), {}, {}, [this] { SaveAsX(); });
     FileMenu->addSeparator();
     ImportAct = add(FileMenu, QStringLiteral("&Importieren..."), {}, {}, [this] { ImportX(); });
+    FileMenu->addSeparator();
+    RandomAct = add(FileMenu, QStringLiteral(u"&Zufällig erzeugen..."), {}, {}, [this] { RandomX(); });
     FileMenu->addSeparator();
     PrinterSetupAct = add(FileMenu, QStringLiteral("Dr&uckereinstellungen..."), {},
                           QStringLiteral("Druckereinstellungen"), [this] { PrinterSetupX(); });
@@ -361,6 +422,12 @@ void TVEditor::createMenus()
     EditMenu->addSeparator();
     DoublesAct = add(EditMenu, QStringLiteral("&Doppelte Vokabeln entfernen"),
                      QKeySequence(Qt::CTRL | Qt::Key_D), {}, [this] { DoublesX(); });
+    EditMenu->addSeparator();
+    CopyDBAct =
+        add(EditMenu, QStringLiteral(u"&Vokabel aus Wörterbuch kopieren"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+            QStringLiteral(u"Vokabel aus dem Wörterbuch übernehmen"), [this] { CopyDBX(); });
+    ABar->insertAction(PreviousAct, CopyDBAct);
+    ABar->insertSeparator(PreviousAct);
 
     SearchMenu = AMenu->addMenu(QStringLiteral("S&uchen"));
     SearchAct = add(SearchMenu, QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_F), {},
@@ -371,6 +438,14 @@ void TVEditor::createMenus()
     TurnAct = add(SpecialMenu, QStringLiteral("&Bibliothek umkehren"), {}, {}, [this] { TurnX(); });
     TurnFromAct = add(SpecialMenu, QStringLiteral("B&ibliothek ab aktueller Vokabel umkehren"), {}, {},
                       [this] { TurnXAb(); });
+    CheckAct = add(SpecialMenu, QStringLiteral("Bib&liothek kontrollieren"),
+                   QKeySequence(Qt::CTRL | Qt::Key_K), {}, [this] { BibliothekKontrollieren(); });
+    // No menu item: the key alone runs it.
+    AlignAct = new QAction(QStringLiteral("Kontexte abgleichen"), this);
+    AlignAct->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(AlignAct, &QAction::triggered, this, [this] { guarded([this] { Kontexteabgleichen(); }); });
+    addAction(AlignAct);
+    XPressAct = add(SpecialMenu, QStringLiteral("&XPress-Kontrolle"), {}, {}, [this] { XPressCon(); });
 
     ViewMenu = AMenu->addMenu(QStringLiteral("&Ansicht"));
     QMenu *sizes = ViewMenu->addMenu(QStringLiteral(u"&Fenstergröße"));
@@ -382,11 +457,21 @@ void TVEditor::createMenus()
                 [this, item] { guarded([this, item] { ChangeWindowSize(item); }); });
         WindowSizeAct[i] = item;
     }
+    DictionaryWindowAct = check(
+        add(ViewMenu, QStringLiteral(u"&Wörterbuch"), QKeySequence(Qt::Key_F5), {}, [this] { AnsichtWBX(); }),
+        false);
     InfoPanelAct = check(
         add(ViewMenu, QStringLiteral("&Infos zur Bibliothek"), {}, {}, [this] { AnsichtInfoX(); }), true);
     StatusBarAct = check(add(ViewMenu, QStringLiteral("&Statusleiste"), {}, {}, [this] { StatusX(); }), true);
 
     OptionsMenu = AMenu->addMenu(QStringLiteral("&Optionen"));
+    AlwaysLookupAct =
+        check(add(OptionsMenu, QStringLiteral(u"&Ständig nachschlagen"), {}, {}, [this] { AlwaysLookupX(); }),
+              true);
+    WBAutomatikAct = check(add(OptionsMenu, QStringLiteral(u"&Neue Vokabeln automatisch ins Wörterbuch"), {},
+                               {}, [this] { WBAutomatikX(); }),
+                           false);
+    OptionsMenu->addSeparator();
     AccentInfoAct =
         add(OptionsMenu, QStringLiteral("&Umlaute und Sonderzeichen"), {}, {}, [this] { SZInfo(); });
     OptionsMenu->addSeparator();
@@ -401,22 +486,14 @@ void TVEditor::createMenus()
 
 void TVEditor::guarded(const std::function<void()> &command)
 {
-    if (!command)
-        return;
-    try {
-        command();
-    } catch (const Error &e) {
-        ShowMessageBox(e.message(), MB_ICONSTOP);
-    } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromLocal8Bit(e.what()), MB_ICONSTOP);
-    }
+    runGuarded(command);
 }
 
 // --- life cycle --------------------------------------------------------------------------------------
 
 bool TVEditor::FormClose()
 {
-    if (CheckRunning) {
+    if (CheckRunning()) {
         ShowMessageBox(QStringLiteral("Kann diese Seite noch nicht verlassen!"));
         return false;
     }
@@ -810,7 +887,8 @@ bool TVEditor::FormKeyPress(QObject *watched, QKeyEvent *event)
         }
         return true;
     case Qt::Key_Escape:
-        AbortRequested = true;
+        if (m_checks)
+            m_checks->AbortRequested = true;
         return false;
     case Qt::Key_PageUp:
         if (!inPreview)
@@ -850,4 +928,138 @@ void TVEditor::UpdateUserActions()
 {
     const bool loggedIn = UserBase && UserBase->IsLoggedIn();
     SetStatusPanel(2, loggedIn ? UserBase->UserName : QStringLiteral("(nicht angemeldet)"));
+}
+
+// --- the dictionary side --------------------------------------------------------------------------------
+
+bool TVEditor::CheckRunning() const
+{
+    return m_checks && m_checks->CheckRunning();
+}
+
+void TVEditor::SetEditingEnabled(bool on)
+{
+    // Ctrl+K stays: during the full check it asks the check to stop.
+    for (QAction *a :
+         {NewAct, OpenAct, AddAct, ImportAct, RandomAct, SortAct, MixAct, InsertBeforeAct, InsertAfterAct,
+          DeleteEntryAct, DoublesAct, CopyDBAct, TurnAct, TurnFromAct, AlignAct, XPressAct})
+        a->setEnabled(on);
+    for (QAction *a : FileLast)
+        a->setEnabled(on);
+    WP->SetEditingEnabled(on);
+    if (m_dictionaryWindow)
+        m_dictionaryWindow->SetEditingEnabled(on);
+}
+
+void TVEditor::SetDictionaryWindow(TXWb *window)
+{
+    m_dictionaryWindow = window;
+    if (!window)
+        return;
+    window->OnHidden = [this] { DictionaryWindowAct->setChecked(false); };
+    window->OnDictionaryFreed = [this] { DictionaryGone(); };
+}
+
+void TVEditor::DictionaryChanged()
+{
+    WP->ShowCurrent();
+}
+
+void TVEditor::DictionaryGone()
+{
+    m_checks.reset();
+    m_dict.reset();
+    WP->SetDictionary(nullptr);
+    m_dictionaryWindow = nullptr;
+}
+
+void TVEditor::AnsichtWBX()
+{
+    if (m_dictionaryWindow) {
+        m_dictionaryWindow->setVisible(!m_dictionaryWindow->isVisible());
+        if (m_dictionaryWindow->isVisible())
+            m_dictionaryWindow->raise();
+    }
+    DictionaryWindowAct->setChecked(m_dictionaryWindow && m_dictionaryWindow->isVisible());
+}
+
+void TVEditor::RandomX()
+{
+    if (!m_dict || !m_entries)
+        return;
+    RandomLibraryChoice choice;
+    if (RunRandomDialog(choice) != QDialog::Accepted || !Clear())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor
+    {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    fillRandomLibrary(choice, *m_dict, *m_entries);
+    UpdateCaption();
+    SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+}
+
+void TVEditor::CopyDBX()
+{
+    if (m_dict)
+        m_dict->CopyDBX();
+}
+
+void TVEditor::BibliothekKontrollieren()
+{
+    if (m_checks)
+        m_checks->BibliothekKontrollieren();
+}
+
+void TVEditor::XPressCon()
+{
+    if (m_checks)
+        m_checks->XPressCon();
+}
+
+void TVEditor::Kontexteabgleichen()
+{
+    if (m_checks)
+        m_checks->Kontexteabgleichen();
+}
+
+void TVEditor::AlwaysLookupX()
+{
+    if (m_dict)
+        m_dict->SetAlwaysLookup(AlwaysLookupAct->isChecked());
+}
+
+void TVEditor::WBAutomatikX()
+{
+    processPendingMessages();
+    if (m_dict)
+        m_dict->WBAutomatik = WBAutomatikAct->isChecked();
+}
+
+void TVEditor::UpdateRecording()
+{
+    if (!Bibliothek)
+        return;
+    const bool french = Database && !Database->IsGermanFrench();
+    const QString reference = french ? FindRecording(Bibliothek->GetVokabel(-1)) : QString();
+    RP->SetRecording(reference);
+    if (m_dictionaryWindow)
+        m_dictionaryWindow->RecPath = reference;
+}
+
+void TVEditor::vPlayClick()
+{
+    int code = WaveMissing;
+    QString file;
+    ResolveWavePath(RP->Recording(), code, file);
+    if (code == WaveFound)
+        PlayRecording(file);
+}
+
+void TVEditor::ListeDblClick()
+{
+    const int row = Liste->SelectedRow();
+    if (Bibliothek && row >= 0 && !Bibliothek->GetDeutsch(row))
+        PlayTextRecording(Bibliothek->GetVokabel(row));
 }

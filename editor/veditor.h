@@ -7,8 +7,11 @@
 #include <array>
 #include <memory>
 
+class DictionaryCommands;
+class DictionaryLinkView;
 class DictionaryPanel;
 class EntryCommands;
+class LibraryChecks;
 class EntryListView;
 class LibraryListView;
 class QAction;
@@ -22,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class RecordPanel;
 class TXPage;
+class TXWb;
 
 // The editor's main window: the library as a list on the left with the library-information panel
 // below it, the current entry's record panel on the right with the dictionary panel below it, menu
@@ -65,6 +69,7 @@ public:
     QAction *SaveAct;                  // "&Speichern"
     QAction *SaveAsAct;                // "S&peichern als..."
     QAction *ImportAct;                // "&Importieren..."
+    QAction *RandomAct;                // "&Zufällig erzeugen..."
     std::array<QAction *, 4> FileLast; // the recent files "&1 " .. "&4 " + path; empty slots hidden
     QAction *PrinterSetupAct;          // "Dr&uckereinstellungen..."
     QAction *InfoAct;                  // "Inf&o", F8
@@ -81,18 +86,25 @@ public:
     QAction *InsertAfterAct;  // "&nach aktueller"
     QAction *DeleteEntryAct;  // "V&okabel löschen", Ctrl+Del
     QAction *DoublesAct;      // "&Doppelte Vokabeln entfernen", Ctrl+D
+    QAction *CopyDBAct;       // "&Vokabel aus Wörterbuch kopieren", Ctrl+Y
     QMenu *SearchMenu;
     QAction *SearchAct;     // "&Suchen", Ctrl+F
     QAction *SearchNextAct; // "&Weitersuchen", F3
     QMenu *SpecialMenu;
     QAction *TurnAct;                       // "&Bibliothek umkehren"
     QAction *TurnFromAct;                   // "B&ibliothek ab aktueller Vokabel umkehren"
+    QAction *CheckAct;                      // "Bib&liothek kontrollieren", Ctrl+K
+    QAction *AlignAct;                      // "Kontexte abgleichen", F2: on the window, in no menu
+    QAction *XPressAct;                     // "&XPress-Kontrolle"
     QAction *AccentInfoAct;                 // "&Umlaute und Sonderzeichen"
     QAction *PreviousAct;                   // tool bar "<"
     QAction *NextAct;                       // tool bar ">"
     std::array<QAction *, 3> WindowSizeAct; // "&640 x 480", "&800 x 600", "&1024 x 768"
+    QAction *DictionaryWindowAct;           // "&Wörterbuch", F5
     QAction *InfoPanelAct;                  // "&Infos zur Bibliothek"
     QAction *StatusBarAct;                  // "&Statusleiste"
+    QAction *AlwaysLookupAct;               // "&Ständig nachschlagen"
+    QAction *WBAutomatikAct;                // "&Neue Vokabeln automatisch ins Wörterbuch"
     QAction *PathsAct;                      // "&Verzeichnisse...", F6
     QAction *RecordingsAct;                 // "&Verwaltung..." of "S&prachaufnahmen"
     QAction *OnlineHelpAct;                 // "&Online-Hilfe"
@@ -104,10 +116,14 @@ public:
     int PreviewIndex = 0;
     bool PreviewAnswered = false;
     QString LibraryFolder; // where the open dialogs start, with a trailing backslash
-    bool Busy = false;     // the record fields are being filled: no look-up meanwhile
-    bool AbortRequested = false;
-    bool CheckRunning = false; // the full library check runs: the window may not close
-    bool ShowHint = true;      // tool-tips ("Online-Hilfe")
+    bool ShowHint = true;  // tool-tips ("Online-Hilfe")
+    // The dictionary side: look-ups and copies, and the library checks; nullptr without a library
+    // or a dictionary.
+    DictionaryCommands *Dictionary() const { return m_dict.get(); }
+    LibraryChecks *Checks() const { return m_checks.get(); }
+    // A library check runs: the window may not close, and nothing else may change the library or
+    // the dictionary.
+    bool CheckRunning() const;
 
     // --- life cycle --------------------------------------------------------------------------------
     // True when the window may close: not while the library check runs, and only once a modified
@@ -134,6 +150,10 @@ public:
     void WVerw();
     void InfoX();
     void PrinterSetupX();
+    void AnsichtWBX();
+    // The dictionary window, made after this one: it reports being hidden and freeing the
+    // dictionary, and follows the checks' lock.
+    void SetDictionaryWindow(TXWb *window);
 
     // --- the library on screen ---------------------------------------------------------------------
     bool SaveChCancelled();
@@ -149,6 +169,7 @@ public:
     void SetLastFile();
     void LastFileX(QAction *Sender);
     void ImportX();
+    void RandomX();
     bool SaveLibrary(bool SaveAs);
     void RefreshList();
     void ShowFirst();
@@ -172,6 +193,16 @@ public:
     void DoublesX();
     void WSuchen();
     void SZInfo();
+    // The dictionary side.
+    void CopyDBX();
+    void BibliothekKontrollieren();
+    void XPressCon();
+    void Kontexteabgleichen();
+    void AlwaysLookupX();
+    void WBAutomatikX();
+    // The recording of the foreign word of the list's selected row.
+    void ListeDblClick();
+    void vPlayClick();
     // The search dialog and the go-to dialog (the position button).
     void Suchen();
     void GoToX();
@@ -186,7 +217,14 @@ protected:
 
 private:
     void createMenus();
-    void connectRecordPanel();
+    void connectPanels();
+    // The dictionary changed: the panel follows.
+    void DictionaryChanged();
+    void DictionaryGone();
+    // The word changed: its recording (French words only) goes to the play button and the
+    // dictionary window.
+    void UpdateRecording();
+    void SetEditingEnabled(bool on);
     void SetStatusPanel(int panel, const QString &text);
     // Runs a command; an error it raises is shown, never passed into Qt.
     void guarded(const std::function<void()> &command);
@@ -197,6 +235,10 @@ private:
 
     std::unique_ptr<EntryListView> m_entryView;
     std::unique_ptr<EntryCommands> m_entries;
+    std::unique_ptr<DictionaryLinkView> m_dictView;
+    std::unique_ptr<DictionaryCommands> m_dict;
+    std::unique_ptr<LibraryChecks> m_checks;
+    TXWb *m_dictionaryWindow = nullptr;
 };
 
 // Created by the program block after StartProgram; nullptr before and after.

@@ -1,6 +1,8 @@
 // The editor qoredit_f.
+#include "coursedata/xdatabase.h"
 #include "editor/startup.h"
 #include "editor/veditor.h"
+#include "editor/xwb.h"
 #include "platform/fonts.h"
 #include "platform/registry.h"
 #include "platform/uiservices.h"
@@ -40,13 +42,16 @@ int main(int argc, char **argv)
         delete VEditor; // writes its values and runs EndProgram
         return 0;
     }
-    // The dictionary window is created here, after the main window, once it exists.
+    // The dictionary window, hidden until "Wörterbuch" shows it.
+    if (Database)
+        VEditor->SetDictionaryWindow(new TXWb(*Database));
     VEditor->show();
 
     screenshotMainLoopStarts();
     const int result = app.exec();
-    // The dictionary window goes first (it saves the dictionaries), then the main window, whose
-    // destruction writes its settings and runs EndProgram.
+    // The dictionary window goes first (it saves the dictionaries and frees them), then the main
+    // window, whose destruction writes its settings and runs EndProgram.
+    delete XWb;
     delete VEditor;
     return result;
 }

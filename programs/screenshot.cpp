@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -31,6 +34,28 @@ void savePicture(const QPixmap &picture, const QString &file)
     }
 }
 
+// Beside the picture, FILE.txt holds "name=text" for every named text field and list of the window,
+// so that a test reads what the window showed without reading pixels.
+void saveFieldTexts(const QWidget *target, const QString &file)
+{
+    QString text;
+    for (const QWidget *w : target->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        if (auto *line = qobject_cast<const QLineEdit *>(w))
+            text += w->objectName() + u'=' + line->text() + u'\n';
+        else if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            text += w->objectName() + u'=' + memo->toPlainText() + u'\n';
+        else if (auto *list = qobject_cast<const QComboBox *>(w))
+            text += w->objectName() + u'=' + list->currentText() + u'\n';
+    }
+    try {
+        qor::files::writeAtomicNative(file + QStringLiteral(".txt"), text.toUtf8());
+    } catch (const qor::Error &e) {
+        std::fprintf(stderr, "field texts not saved: %s\n", e.what());
+    }
+}
+
 // Start-up may still be busy when the time is up (no window shown yet): the shot waits for one.
 void takeScreenshot(const QString &file, int delay, int triesLeft, std::function<void()> done)
 {
@@ -49,9 +74,10 @@ void takeScreenshot(const QString &file, int delay, int triesLeft, std::function
             takeScreenshot(file, delay, triesLeft - 1, done);
             return;
         }
-        if (target)
+        if (target) {
             savePicture(target->grab(), file);
-        else
+            saveFieldTexts(target, file);
+        } else
             std::fprintf(stderr, "no window to take a screenshot of\n");
         done();
     });

@@ -381,6 +381,10 @@ TEST(TXDatabase, AllDirectionsSearchStopsAt228)
 
 TEST(TXDatabase, RandomEntryEndsWhenNothingQualifies)
 {
+    {
+        TXDatabase empty;
+        EXPECT_FALSE(empty.RandomEntry(true)) << "an empty direction has nothing to draw";
+    }
     test::SeededRandom random(7);
     TXDatabase db;
     fill(db, {{"a", 5, "x"}, {"b", 6, "x"}, {"c", 8, "x"}});
@@ -528,4 +532,60 @@ TEST(TXDatabase, SaveWithDialogAnswers)
     db.SaveIfModified();
     ReadOnlyMode = false;
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST(TXDatabase, SortedInsertPutsTheWordInItsPlace)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        const char *word;
+        int index;
+    };
+    const Case cases[] = {
+        {"empty direction", {}, "chat", 0},          {"before the first", {"b", "c", "d"}, "a", 0},
+        {"in the middle", {"a", "c", "d"}, "b", 1},  {"after an equal word", {"a", "b", "c"}, "b", 2},
+        {"after the last", {"a", "b", "c"}, "z", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXDatabase db;
+        int changes = 0;
+        db.OnChange = [&](TXDatabase *) { ++changes; };
+        for (const QString &w : c.before)
+            db.AddEntry(w, QStringLiteral("1"), QStringLiteral("m"));
+        db.Modified = {false, false};
+        EXPECT_EQ(db.InsertSorted(QString::fromUtf8(c.word), QStringLiteral("neu"), 3), c.index);
+        QStringList expected = c.before;
+        expected.insert(c.index, QString::fromUtf8(c.word));
+        EXPECT_EQ(words(db, 0), expected);
+        EXPECT_EQ(db.Current[0], c.index);
+        EXPECT_EQ(db.GetBedeutung(-1), QStringLiteral("neu"));
+        EXPECT_EQ(db.GetWortart(-1), 3);
+        EXPECT_TRUE(db.Modified[0]);
+        EXPECT_EQ(changes, 1);
+        // A look-up by halves finds the new word and every word after it.
+        for (const QString &w : expected)
+            EXPECT_EQ(db.GetVokabel(db.IndexOf(w, -1)), w);
+    }
+}
+
+TEST(TXDatabase, NeighbourWordsAreEmptyBeyondTheEnds)
+{
+    TXDatabase db;
+    EXPECT_EQ(db.NeighbourWord(-1), QString()) << "an empty direction";
+    fill(db, {{QStringLiteral("a"), 1, QStringLiteral("x")},
+              {QStringLiteral("b"), 1, QStringLiteral("y")},
+              {QStringLiteral("c"), 1, QStringLiteral("z")}});
+    struct Case
+    {
+        int current;
+        const char *before, *after;
+    };
+    for (const Case &c : {Case{0, "", "b"}, Case{1, "a", "c"}, Case{2, "b", ""}}) {
+        db.Current[0] = c.current;
+        EXPECT_EQ(db.NeighbourWord(-1), QString::fromLatin1(c.before)) << "at " << c.current;
+        EXPECT_EQ(db.NeighbourWord(1), QString::fromLatin1(c.after)) << "at " << c.current;
+    }
 }

@@ -6,6 +6,7 @@
 #include "coursedata/res.h"
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
+#include "editor/xwb.h"
 #include "engine/baserec.h"
 #include "engine/sampleplayer.h"
 #include "platform/files.h"
@@ -202,6 +203,8 @@ TEST(EditorEndProgram, SavesLogsOffFreesEverythingAndEndsTheLoop)
             f.ui.answerMessage(c.recordingsAnswer);
         }
         EditorRecorder = new TBaseRec;
+        // At the end the dictionary window goes first and frees the dictionary.
+        delete new TXWb(*Database);
         f.ui.clear();
 
         EndProgram();
@@ -246,6 +249,7 @@ TEST(EditorEndProgram, AFailedStepIsReportedAndTheLaterStepsStillRun)
     ASSERT_TRUE(UserBase->IsLoggedIn());
     UserBase->RecordResult(QStringLiteral("chat"), false, 0, 10, u'e');
     ASSERT_TRUE(files::setReadOnly(f.programDir() + QStringLiteral("qor.ini"), true));
+    delete new TXWb(*Database);
     f.ui.clear();
 
     EndProgram();

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <memory>
+#include <utility>
 
 using namespace qor;
 using namespace qor::test;
@@ -80,7 +81,7 @@ TEST(EditorWindow, AFirstStartOpensAtTheDefaults)
     EXPECT_EQ(w.StatusPanels[2]->text(), QStringLiteral("(nicht angemeldet)"));
     EXPECT_TRUE(w.ShowHint);
     EXPECT_TRUE(w.OnlineHelpAct->isChecked());
-    EXPECT_FALSE(w.CheckRunning);
+    EXPECT_FALSE(w.CheckRunning());
     ASSERT_NE(EditorRecorder, nullptr);
     EXPECT_EQ(EditorRecorder->State(), TBaseRec::Stopped);
     EXPECT_NE(Res, nullptr) << "the built-in word list is read for the preview";
@@ -301,7 +302,6 @@ TEST(EditorWindow, ClosingAModifiedLibraryAsksFirst)
         if (c.modified)
             Bibliothek->SetBedeutung(0, 0, QStringLiteral("Kater"));
         ASSERT_EQ(Bibliothek->Modified, c.modified);
-        w.CheckRunning = c.checkRunning;
         for (int answer : c.answers)
             f.ui.answerMessage(answer);
         const QString target = c.saveAs ? f.library(*c.saveAs) : QString();
@@ -309,11 +309,34 @@ TEST(EditorWindow, ClosingAModifiedLibraryAsksFirst)
         const QByteArray before = f.tmp.read(QStringLiteral(u"prog/Vokabeln (F)/Familie.asc"));
 
         w.show();
-        EXPECT_EQ(w.close(), c.closes);
+        // The messages of the close, not those of a check it interrupts.
+        qsizetype from = 0, to = 0;
+        bool closed = false;
+        auto closeNow = [&] {
+            from = f.ui.messages().size();
+            closed = w.close();
+            to = f.ui.messages().size();
+        };
+        if (c.checkRunning) {
+            // The library's word is not in the dictionary: the check asks, and meanwhile the author
+            // tries to close the window.
+            bool tried = false;
+            f.ui.onMessage = [&](const ScriptedUi::Message &) {
+                if (!std::exchange(tried, true))
+                    closeNow();
+            };
+            w.CheckAct->trigger();
+            f.ui.onMessage = nullptr;
+            EXPECT_TRUE(tried);
+            EXPECT_FALSE(w.CheckRunning());
+        } else {
+            closeNow();
+        }
+        EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(w.isVisible(), !c.closes);
         EXPECT_EQ(f.terminations, c.closes ? 1 : 0) << "a close that goes ahead ends the loop";
         QStringList firstLines;
-        for (const ScriptedUi::Message &m : f.ui.messages())
+        for (const ScriptedUi::Message &m : f.ui.messages().mid(from, to - from))
             firstLines << m.text.section(u'\r', 0, 0);
         EXPECT_EQ(firstLines, c.messages);
         const QString savedFile = c.hasFile ? file : target;

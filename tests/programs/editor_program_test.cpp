@@ -1,6 +1,7 @@
 // The editor run as people run it, from a copy of the program in a course folder of its own: a start
 // that passes its checks shows the main window and writes the window's values when it closes; a start
 // from an incomplete installation says so and ends without a window.
+#include "platform/registry.h"
 #include "platform/zlibstream.h"
 #include "tests/programs/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -97,4 +98,34 @@ TEST(EditorProgram, AMessageWhileTheWindowIsBuiltEndsTheHeadlessRun)
     EXPECT_EQ(run.errors.count(QStringLiteral("[*qor]")), 1) << run.errors.toStdString();
     // It ended as if closed: the window's values were written.
     EXPECT_TRUE(tmp.read(QStringLiteral("config/registry.reg")).contains("\"Statusleiste\"="));
+}
+
+TEST(EditorProgram, TheDictionaryPanelShowsTheEntryForTheFirstWord)
+{
+    qor::test::TempFolder tmp;
+    installEditor(tmp);
+    installCourse(tmp);
+    const QByteArray dictionary("ami\0"
+                                "1\0Freund\0mot\0"
+                                "1\0Wort\0",
+                                27);
+    tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(dictionary));
+    tmp.write(QStringLiteral("prog/Vokabeln (F)/erste.asc"),
+              "mot\r\nWort\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n");
+    // The library is the one the last run opened.
+    tmp.makeFolder(QStringLiteral("config"));
+    qor::Registry settings(tmp.nativePath(QStringLiteral("config/registry.reg")));
+    settings.writeString(QStringLiteral(u"Software\\qor\\qor französisch\\5\\Anonym\\Editor"),
+                         QStringLiteral("LetzteBibliothek"),
+                         tmp.path(QStringLiteral(u"prog\\Vokabeln (F)\\erste.asc")));
+
+    const qor::test::ProgramRun run = runEditor(tmp);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("[*qor]")))
+        << "no message box: " << run.errors.toStdString();
+    const QString fields = QString::fromUtf8(tmp.read(QStringLiteral("shot.png.txt")));
+    EXPECT_TRUE(fields.contains(QStringLiteral("eVokabel=mot\n"))) << fields.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("dbVokabel=mot\n"))) << fields.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("dbBedeutung=Wort\n"))) << fields.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("DBWortart=Nomen\n"))) << fields.toStdString();
 }

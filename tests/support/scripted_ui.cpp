@@ -20,6 +20,8 @@ void ScriptedUi::clear()
 int ScriptedUi::messageBox(const QString &text, const QString &caption, int flags)
 {
     m_messages.append({text, caption, flags});
+    if (onMessage)
+        onMessage(m_messages.last());
     if (!m_messageAnswers.empty()) {
         int answer = m_messageAnswers.front();
         m_messageAnswers.pop_front();

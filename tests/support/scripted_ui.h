@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace qor::test {
 
@@ -30,6 +31,9 @@ public:
     void answerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void answerInput(std::optional<QString> text) { m_inputAnswers.push_back(std::move(text)); }
     void answerColor(std::optional<quint32> color) { m_colorAnswers.push_back(color); }
+
+    // Runs while a message box is up, before it answers: what a person could do meanwhile.
+    std::function<void(const Message &)> onMessage;
 
     const QList<Message> &messages() const { return m_messages; }
     QStringList messageTexts() const;

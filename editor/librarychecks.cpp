@@ -1,0 +1,294 @@
+#include "editor/librarychecks.h"
+
+#include "coursedata/bibliothek.h"
+#include "coursedata/meanings.h"
+#include "coursedata/xdatabase.h"
+#include "editor/dictionarycommands.h"
+#include "editor/entrycomparison.h"
+#include "engine/baseservices.h"
+#include "platform/uiservices.h"
+
+#include <array>
+
+using namespace qor;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+// The library entry's meanings as one list.
+QString meaningsOf(const TBibliothek &lib, int n)
+{
+    const QString m0 = lib.GetBedeutung(n, 0), m1 = lib.GetBedeutung(n, 1);
+    return m1.isEmpty() ? m0 : m0 + QStringLiteral("; ") + m1;
+}
+
+QString appendMeanings(const QString &list, const QString &more)
+{
+    return list.isEmpty() ? more : list + QStringLiteral("; ") + more;
+}
+
+// The first lines of the question and of the report when the meanings differ.
+QString differentMeanings(const QString &library, const QString &dictionary)
+{
+    return QStringLiteral(u"Diese Vokabel hat andere Bedeutungen als") + CR +
+           QStringLiteral(u"der entsprechende Eintrag im Wörterbuch!") + CR + CR + QStringLiteral(">") +
+           library + QStringLiteral("<\r\n>") + dictionary + QStringLiteral("<");
+}
+
+void reportWordClasses()
+{
+    ShowMessageBox(QStringLiteral(u"Möglicher Fehler bei den Wortarten entdeckt."), MB_ICONINFORMATION);
+}
+
+bool askYes(const QString &text, int icon = MB_ICONQUESTION)
+{
+    return ShowMessageBox(text, MB_YESNO | icon) == IDYES;
+}
+
+} // namespace
+
+// Marks a check as running for its whole length, also when it ends by an exception.
+class LibraryChecks::Running
+{
+public:
+    explicit Running(LibraryChecks &checks) : m_checks(checks)
+    {
+        m_checks.m_running = true;
+        m_checks.m_dict.View().CheckRunningChanged(true);
+    }
+    ~Running()
+    {
+        m_checks.m_running = false;
+        m_checks.m_dict.View().CheckRunningChanged(false);
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    LibraryChecks &m_checks;
+};
+
+LibraryChecks::LibraryChecks(DictionaryCommands &dictionary) : m_dict(dictionary) {}
+
+int LibraryChecks::lastComplete() const
+{
+    const TBibliothek &lib = m_dict.Library();
+    for (int i = lib.VocCount(true) - 1; i >= 0; --i)
+        if (!lib.IsIncomplete(i))
+            return i;
+    return -1;
+}
+
+bool LibraryChecks::offerNewWord(const QString &word, const QString &meanings, int wordClass)
+{
+    if (!m_dict.WBAutomatik && !askYes(QStringLiteral(u"Diese Vokabel ist (noch) nicht im Wörterbuch!") + CR +
+                                           QStringLiteral(u"Soll sie ins Wörterbuch aufgenommen werden???"),
+                                       MB_ICONINFORMATION))
+        return false;
+    m_dict.AddToDictionary(word, meanings, wordClass);
+    return true;
+}
+
+void LibraryChecks::BibliothekKontrollieren()
+{
+    if (m_running)
+        AbortRequested = true;
+    else
+        Kontrollieren();
+}
+
+void LibraryChecks::Kontrollieren()
+{
+    if (m_running)
+        return;
+    Running running(*this);
+    TBibliothek &lib = m_dict.Library();
+    TXDatabase &db = m_dict.Dictionary();
+    DictionaryLinkView &view = m_dict.View();
+    m_dict.SetAlwaysLookup(true);
+    AbortRequested = false;
+    m_dict.LookUp();
+
+    const int last = lastComplete();
+    bool passed = true;
+    for (int i = lib.Current; passed && i <= last; ++i) {
+        if (AbortRequested)
+            break;
+        view.GoToEntry(i);
+        if (lib.Current != i) // the list kept an incomplete entry
+            return;
+        m_dict.LookUp();
+        const QString w = lib.GetVokabel(-1);
+        const QString m = meaningsOf(lib, -1);
+        const QString d = db.GetBedeutung(-1);
+        const int wordClass = lib.GetWortart(-1);
+        const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass) + w;
+        const QString keyB = QString::number(db.GetWortart(-1) - 1) + db.GetVokabel(-1);
+        switch (CompareEntries(keyA, m, keyB, d)) {
+        case NotInDictionary:
+            passed = offerNewWord(w, m, wordClass);
+            break;
+        case MeaningsUnknown:
+            m_dict.CopyDBX();
+            view.ProcessPendingMessages();
+            break;
+        case WordClassesDiffer:
+            reportWordClasses();
+            passed = false;
+            break;
+        case MeaningsDiffer: {
+            QString lm = m, dm = d;
+            SameMeaningSets(lm, dm, true);
+            const QString m1 = lib.GetBedeutung(-1, 1);
+            if (!lm.isEmpty() && !dm.isEmpty()) {
+                passed = askYes(differentMeanings(lm, dm) + CR + CR +
+                                QStringLiteral("Sollen beide erweitert werden?"));
+                if (passed) {
+                    lib.SetBedeutung(-1, 1, appendMeanings(m1, dm));
+                    db.SetBedeutung(-1, d + QStringLiteral("; ") + lm);
+                }
+            } else if (!lm.isEmpty()) {
+                passed = askYes(QStringLiteral(u"Folgende Bedeutungen sind noch nicht im Wörterbuch:") + CR +
+                                CR + QStringLiteral(">") + lm + QStringLiteral("<") + CR + CR +
+                                QStringLiteral(u"Sollen sie übernommen werden?"));
+                if (passed)
+                    db.SetBedeutung(-1, d + QStringLiteral("; ") + lm);
+            } else {
+                passed = askYes(QStringLiteral(u"Das Wörterbuch kennt folgende weitere Bedeutungen:") + CR +
+                                CR + QStringLiteral(">") + dm + QStringLiteral("<") + CR + CR +
+                                QStringLiteral(u"Sollen sie übernommen werden?"));
+                if (passed)
+                    lib.SetBedeutung(-1, 1, appendMeanings(m1, dm));
+            }
+            view.ShowEntry();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (AbortRequested) {
+        ShowMessageBox(QStringLiteral("Kontrolle wurde abgebrochen."), MB_ICONINFORMATION);
+        AbortRequested = false;
+    } else if (passed) {
+        ShowMessageBox(QStringLiteral("Kontrolle beendet."), MB_ICONINFORMATION);
+    }
+}
+
+void LibraryChecks::XPressCon()
+{
+    if (m_running)
+        return;
+    Running running(*this);
+    TBibliothek &lib = m_dict.Library();
+    TXDatabase &db = m_dict.Dictionary();
+    DictionaryLinkView &view = m_dict.View();
+    const int last = lastComplete();
+    for (int i = lib.Current; i <= last; ++i) {
+        const bool german = lib.GetDeutsch(i);
+        if (german != db.IsGermanFrench()) {
+            db.SetDirection(german);
+            view.ProcessPendingMessages();
+        }
+        const QString w = lib.GetVokabel(i);
+        const int wordClass = lib.GetWortart(i);
+        const int k = db.IndexOf(w, wordClass + 1);
+        const QString m = meaningsOf(lib, i);
+        const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass + 1) + w;
+        const QString keyB = k >= 0 ? QString::number(db.GetWortart(k)) + db.GetVokabel(k) : QString();
+        const QString d = k >= 0 ? db.GetBedeutung(k) : QString();
+        const int answer = CompareEntries(keyA, m, keyB, d);
+        if (answer == EntriesAgree || answer == MeaningsUnknown)
+            continue;
+        view.GoToEntry(i);
+        if (lib.Current != i)
+            return;
+        if (answer == NotInDictionary) {
+            if (!offerNewWord(w, m, wordClass))
+                return;
+        } else if (answer == WordClassesDiffer) {
+            reportWordClasses();
+            return;
+        } else {
+            ShowMessageBox(differentMeanings(m, d));
+            return;
+        }
+    }
+    ShowMessageBox(QStringLiteral("Kontrolle beendet."), MB_ICONINFORMATION);
+}
+
+void LibraryChecks::Kontexteabgleichen()
+{
+    if (m_running)
+        return;
+    Running running(*this);
+    TBibliothek &lib = m_dict.Library();
+    TXDatabase &db = m_dict.Dictionary();
+    DictionaryLinkView &view = m_dict.View();
+    view.ProcessPendingMessages();
+    m_dict.LookUp();
+    const int start = lib.Current;
+    const int last = lastComplete();
+    for (int i = start; i <= last; ++i) {
+        if (i > start) {
+            view.GoToEntry(i);
+            if (lib.Current != i)
+                return;
+            m_dict.LookUp();
+        }
+        view.ProcessPendingMessages();
+        // "grand, e" names the feminine ending as "grand, -e".
+        QString w = lib.GetVokabel(-1).trimmed();
+        if (w.endsWith(QLatin1String(", e")))
+            w.insert(w.size() - 1, u'-');
+        if (w != lib.GetVokabel(-1)) {
+            lib.SetVokabel(-1, w);
+            view.ShowEntry();
+            // As the word field's own change does.
+            m_dict.RecordEdited(false);
+        }
+        view.ProcessPendingMessages();
+        for (int k = 0; k < 2; ++k) {
+            QString context = lib.GetKontext(-1, k);
+            const bool valid = RepairContextBrackets(context);
+            if (context != lib.GetKontext(-1, k)) {
+                lib.SetKontext(-1, k, context);
+                view.ShowEntry();
+            }
+            if (!valid)
+                return;
+        }
+
+        const QString dw = db.GetVokabel(-1);
+        const QString dm = db.GetBedeutung(-1);
+        const int dClass = db.GetWortart(-1) - 1;
+        // A capital the dictionary writes small.
+        if (!w.isEmpty() && !dw.isEmpty() && w[0] != dw[0] &&
+            QStringView(dw).mid(1).startsWith(QStringView(w).mid(1)) && w[0] == dw[0].toUpper() &&
+            dw[0] == w[0].toLower())
+            w[0] = dw[0];
+        if (w != dw) {
+            static const std::array<QLatin1String, 5> genders = {
+                QLatin1String(" (m)"), QLatin1String(" (f)"), QLatin1String(" (mf)"), QLatin1String(" (mpl)"),
+                QLatin1String(" (fpl)")};
+            for (QLatin1String gender : genders) {
+                if (dw == w + gender) {
+                    w = dw;
+                    lib.SetBedeutung(-1, 0, dm);
+                    lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
+                    break;
+                }
+            }
+        } else if (lib.GetWortart(-1) == dClass) {
+            lib.SetBedeutung(-1, 0, dm);
+        } else if (lib.GetWortart(-1) == 0 && db.NeighbourWord(-1) != dw && db.NeighbourWord(1) != dw) {
+            lib.SetBedeutung(-1, 0, dm);
+            lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
+        }
+        lib.SetVokabel(-1, w);
+        view.ShowEntry();
+        if (lib.GetVokabel(-1) != dw || lib.GetWortart(-1) != dClass || lib.GetBedeutung(-1, 0) != dm)
+            return;
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+class TXDatabase;
+class tXColorButton;
+
+namespace qor {
+class Registry;
+// The grid's four column widths for a grid of the given width.
+std::array<int, 4> dictionaryGridColumns(int gridWidth);
+// "Datenbank1" and "Datenbank2" below "Verzeichnisse": the names the directions were saved under
+// in this run, each only when it was saved.
+void storeSavedDictionaryNames(Registry &registry, const TXDatabase &dictionary);
+} // namespace qor
+
+// The dictionary window: search the dictionary, browse it by keyword, or edit its current entry,
+// with the results in a grid. Created hidden after the main window; at its destruction the
+// dictionary saves itself (after asking), the names it was saved under go to the registry and the
+// dictionary is freed. The special-character chords (Ctrl+A â and its kin) insert into the focused
+// field although the line edits have bindings of their own for them.
+class TXWb : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Mode { SearchMode, BrowseMode, EditMode };
+
+    explicit TXWb(TXDatabase &dictionary, QWidget *parent = nullptr);
+    ~TXWb() override;
+
+    // The window was hidden: the main window unticks "Wörterbuch".
+    std::function<void()> OnHidden;
+    // The dictionary was freed: nothing may reach it any more.
+    std::function<void()> OnDictionaryFreed;
+    // Ctrl+K: the meanings check of the dictionary.
+    void Kontrollieren();
+    // While a library check runs nothing here may change the dictionary.
+    void SetEditingEnabled(bool on);
+
+    Mode CurrentMode() const { return m_mode; }
+    void SetMode(Mode mode);
+    // "Suchen!": the text in words (German false: French words) or meanings of the current
+    // direction.
+    void Search(const QString &text, bool german, bool wholeWords);
+    // Typing into "Stichwort".
+    void Browse(const QString &keyword);
+    // A click on a result row (from 1).
+    void SelectResultRow(int row);
+    QString ResultText() const;
+    int ResultRows() const;
+    QString Cell(int row, int column) const;
+    int SelectedResultRow() const;
+    QString EditWord() const;
+    QString EditMeanings() const;
+    void SetEditWord(const QString &text);
+    void SetEditMeanings(const QString &text);
+    // "Alle Einträge löschen!": asks, then empties the current direction.
+    void DeleteAll();
+    // The text into the focused field (replacing its selection).
+    void Sonderzeichen(const QString &text);
+    // The sound file of the current French word, empty when it has none.
+    QString RecPath;
+    int RecStatus = 0;
+    bool PlayShown() const;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus(QMenuBar *bar);
+    void DBChanged();
+    void DisplaySearchResults();
+    void DBVokabelChange();
+    void navigate(void (TXDatabase::*step)());
+    void insertInto(QWidget *field, const QString &text);
+    void guarded(const std::function<void()> &command);
+    // The chord's character (or Ctrl+K's check) for a key in a field; empty when it is none.
+    QString chordText(int key, Qt::KeyboardModifiers modifiers) const;
+
+    TXDatabase &m_db;
+    std::function<void(TXDatabase *)> m_chained; // the main window's change handler
+    Mode m_mode = SearchMode;
+    bool m_gridUpdating = false;
+    QWidget *Panel1;
+    tXColorButton *xSuchen;
+    tXColorButton *xBlaettern;
+    tXColorButton *xBearbeiten;
+    tXColorButton *PanelDirection;
+    QWidget *SuchenPanel;
+    QLineEdit *Suchen;
+    QRadioButton *SpracheFranz;
+    QRadioButton *SpracheDeutsch;
+    QCheckBox *NurGanze;
+    QWidget *StichwortPanel;
+    QLineEdit *Stichwort;
+    QWidget *BearbeitenPanel;
+    QToolButton *bPlay;
+    QComboBox *DBWortart;
+    QLineEdit *DBVokabel;
+    QPlainTextEdit *DBBedeutung;
+    QToolButton *Direction;
+    QList<QWidget *> m_editing; // what changes the dictionary
+    QList<QAction *> m_editActions;
+    QWidget *GridPanel;
+    QLabel *Ergebnis;
+    QTableWidget *Grid;
+};
+
+// Created by the program block after the main window; nullptr before and after.
+extern TXWb *XWb;

@@ -1,0 +1,320 @@
+// The dictionary side of the editor over a started installation: the main window's dictionary
+// panel with its look-ups, the dictionary window with its modes, menus and special-character keys,
+// what it stores when it goes, and the lock on every other change while a library check runs.
+#include "coursedata/bibliothek.h"
+#include "coursedata/xdatabase.h"
+#include "editor/dictionarypanel.h"
+#include "editor/librarychecks.h"
+#include "editor/recordpanel.h"
+#include "editor/veditor.h"
+#include "editor/xwb.h"
+#include "tests/editor/editor_fixture.h"
+#include "trainer/common/programsettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <memory>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+TVokabel entry(const QString &word, const QString &meaning, int wordClass = 0)
+{
+    TVokabel v;
+    v.Vokabel = word;
+    v.Bedeutung[0] = meaning;
+    v.Wortart = quint8(wordClass);
+    return v;
+}
+
+// A started installation with the main window and the dictionary window over a library of two
+// entries and a French-German dictionary of three.
+struct DictionaryEditor : EditorFixture
+{
+    DictionaryEditor()
+    {
+        installCourse();
+        EXPECT_TRUE(start());
+        Database->SetDirection(false);
+        Database->AddEntry(QStringLiteral("chat"), QStringLiteral("1"), QStringLiteral("Katze"));
+        Database->AddEntry(QStringLiteral("ami"), QStringLiteral("1"), QStringLiteral("Freund"));
+        Database->Sort();
+        Database->Modified = {false, false};
+        window = std::make_unique<TVEditor>();
+        dictionaryWindow = new TXWb(*Database);
+        window->SetDictionaryWindow(dictionaryWindow);
+        Bibliothek->Items = {entry(QStringLiteral("mot"), QStringLiteral("Wort")),
+                             entry(QStringLiteral("chat"), QStringLiteral("Katze"))};
+        Bibliothek->AppendEmpty();
+        window->RefreshList();
+        window->GoToEntry(1);
+        window->GoToEntry(0);
+        Bibliothek->Modified = false;
+        ui.clear();
+    }
+    ~DictionaryEditor()
+    {
+        Database->Modified = {false, false};
+        delete dictionaryWindow;
+        window.reset();
+    }
+
+    std::unique_ptr<TVEditor> window;
+    TXWb *dictionaryWindow = nullptr;
+};
+
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, modifiers);
+    const bool claimed = QApplication::sendEvent(target, &shortcut) && shortcut.isAccepted();
+    Q_UNUSED(claimed);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+} // namespace
+
+TEST(EditorDictionaryPanel, ShowsTheLookedUpEntryAndWritesOnlyDifferences)
+{
+    DictionaryEditor f;
+    TVEditor &w = *f.window;
+    EXPECT_EQ(w.WP->Word(), QStringLiteral("mot"));
+    EXPECT_EQ(w.WP->Meanings(), QStringLiteral("Wort"));
+    w.GoToEntry(1);
+    EXPECT_EQ(w.WP->Word(), QStringLiteral("chat")) << "moving to an entry looks it up";
+    EXPECT_EQ(w.WP->Meanings(), QStringLiteral("Katze"));
+    EXPECT_EQ(w.WP->WordClass(), 0);
+
+    // Typing a word looks it up while "Ständig nachschlagen" is on, and not while it is off.
+    w.RP->SetText(RecordPanel::Word, QStringLiteral("ami"));
+    EXPECT_EQ(w.WP->Word(), QStringLiteral("ami"));
+    w.AlwaysLookupAct->trigger();
+    EXPECT_FALSE(w.AlwaysLookupAct->isChecked());
+    w.RP->SetText(RecordPanel::Word, QStringLiteral("chat"));
+    EXPECT_EQ(w.WP->Word(), QStringLiteral("ami"));
+    w.AlwaysLookupAct->trigger();
+    EXPECT_EQ(w.WP->Word(), QStringLiteral("chat")) << "switched on, it looks up at once";
+
+    // Edits reach the dictionary only when they differ.
+    w.WP->SetWord(QStringLiteral("chat"));
+    EXPECT_FALSE(Database->Modified[0]);
+    w.WP->SetMeanings(QStringLiteral("Katze; Kater"));
+    EXPECT_EQ(Database->GetBedeutung(-1), QStringLiteral("Katze; Kater"));
+    EXPECT_TRUE(Database->Modified[0]);
+    EXPECT_EQ(f.dictionaryWindow->EditMeanings(), QStringLiteral("Katze; Kater")) << "the window follows";
+
+    // An incomplete entry cannot be left; deleting asks first.
+    const int count = Database->Count();
+    w.WP->DBInsert();
+    EXPECT_EQ(Database->Count(), count + 1);
+    EXPECT_EQ(w.WP->Word(), QString());
+    const int current = Database->Current[0];
+    w.WP->GoToNext();
+    EXPECT_EQ(Database->Current[0], current);
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Der aktuelle Eintrag ist nicht vollständig!")});
+    f.ui.clear();
+    f.ui.answerMessage(IDCANCEL);
+    w.WP->DBDelete();
+    EXPECT_EQ(Database->Count(), count + 1);
+    w.WP->DBDelete();
+    EXPECT_EQ(Database->Count(), count);
+    EXPECT_EQ(f.ui.messageTexts(),
+              (QStringList{QStringLiteral(u"Eintrag des Wörterbuchs wirklich löschen?"),
+                           QStringLiteral(u"Eintrag des Wörterbuchs wirklich löschen?")}));
+
+    // The direction button switches the half; the caption names it in the panel's form.
+    const QString frenchGerman = w.WP->DirectionCaption();
+    w.WP->DirectionCh();
+    EXPECT_TRUE(Database->IsGermanFrench());
+    EXPECT_EQ(w.WP->DirectionCaption(), w.WP->ShortDirectionCaption()
+                                            ? QStringLiteral("Deutsch-F")
+                                            : QStringLiteral(u"Deutsch-Französisch"));
+    EXPECT_NE(w.WP->DirectionCaption(), frenchGerman);
+}
+
+TEST(EditorDictionaryPanel, CopyFromTheDictionaryAndTheAccentKey)
+{
+    DictionaryEditor f;
+    TVEditor &w = *f.window;
+    w.GoToEntry(1);
+    Database->SetBedeutung(-1, QStringLiteral("Katze; Kater; Mieze"));
+    w.CopyDBAct->trigger();
+    EXPECT_EQ(w.RP->Text(RecordPanel::Meaning0), QStringLiteral("Katze"));
+    EXPECT_EQ(w.RP->Text(RecordPanel::Meaning1), QStringLiteral("Kater; Mieze"));
+    w.CopyDBAct->trigger();
+    EXPECT_EQ(w.RP->Text(RecordPanel::Meaning0), QStringLiteral("Katze; Kater"));
+    EXPECT_EQ(Bibliothek->GetBedeutung(1, 1), QStringLiteral("Mieze"));
+
+    // F1 turns the letter before the caret into the next of its accents, in both panels.
+    auto *word = w.WP->findChild<QLineEdit *>(QStringLiteral("dbVokabel"));
+    ASSERT_NE(word, nullptr);
+    word->setText(QStringLiteral("chate"));
+    sendKey(word, Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(word->text(), QStringLiteral(u"chaté"));
+    auto *recordWord = w.RP->findChild<QLineEdit *>(QStringLiteral("eVokabel"));
+    ASSERT_NE(recordWord, nullptr);
+    recordWord->setText(QStringLiteral("e"));
+    sendKey(recordWord, Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(recordWord->text(), QStringLiteral(u"é"));
+}
+
+TEST(EditorDictionaryWindow, SearchesBrowsesEditsAndHides)
+{
+    DictionaryEditor f;
+    TVEditor &w = *f.window;
+    TXWb &x = *f.dictionaryWindow;
+    EXPECT_EQ(x.windowTitle(), QStringLiteral(u"qor französisch (3)"));
+    EXPECT_EQ(x.CurrentMode(), TXWb::SearchMode);
+
+    x.Search(QStringLiteral("Katze"), true, false);
+    EXPECT_EQ(x.ResultText(), QStringLiteral("1 Einträge gefunden."));
+    EXPECT_EQ(x.Cell(1, 1), QStringLiteral("chat"));
+    EXPECT_EQ(x.Cell(1, 3), QStringLiteral("Nomen"));
+    x.Search(QStringLiteral("Hund"), true, false);
+    EXPECT_EQ(x.ResultText(), QStringLiteral("0 Einträge gefunden."));
+    EXPECT_EQ(x.ResultRows(), 1);
+    EXPECT_EQ(x.Cell(1, 1), QString()) << "one empty row";
+
+    x.SetMode(TXWb::BrowseMode);
+    x.Browse(QStringLiteral("mo"));
+    EXPECT_EQ(x.Cell(x.SelectedResultRow(), 1), QStringLiteral("mot")) << "the selection moves to the word";
+    EXPECT_EQ(x.CurrentMode(), TXWb::BrowseMode) << "without switching to edit mode";
+    x.SelectResultRow(1);
+    EXPECT_EQ(x.CurrentMode(), TXWb::EditMode);
+    EXPECT_EQ(x.EditWord(), x.Cell(1, 1));
+    EXPECT_EQ(w.WP->Word(), x.Cell(1, 1)) << "the main window's panel follows";
+
+    f.ui.answerMessage(IDNO);
+    x.DeleteAll();
+    EXPECT_EQ(Database->Count(), 3);
+    x.DeleteAll();
+    EXPECT_EQ(Database->Count(), 0);
+    EXPECT_EQ(x.windowTitle(), QStringLiteral(u"qor französisch (0)"));
+    EXPECT_EQ(Database->Entries[1].size(), 1u) << "only the current direction";
+
+    w.DictionaryWindowAct->trigger();
+    EXPECT_TRUE(x.isVisible());
+    EXPECT_TRUE(w.DictionaryWindowAct->isChecked());
+    x.hide();
+    EXPECT_FALSE(w.DictionaryWindowAct->isChecked()) << "hiding unticks \"Wörterbuch\"";
+}
+
+TEST(EditorDictionaryWindow, SpecialCharacterChordsInsertInsteadOfTheFieldsOwnBindings)
+{
+    DictionaryEditor f;
+    TXWb &x = *f.dictionaryWindow;
+    x.SetMode(TXWb::EditMode);
+    auto *field = x.findChild<QLineEdit *>(QStringLiteral("DBVokabel"));
+    ASSERT_NE(field, nullptr);
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, u"â"},
+        {Qt::Key_E, Qt::ControlModifier, u"ê"},
+        {Qt::Key_I, Qt::ControlModifier, u"î"},
+        {Qt::Key_O, Qt::ControlModifier, u"ô"},
+        {Qt::Key_U, Qt::ControlModifier, u"û"},
+        {Qt::Key_N, Qt::ControlModifier, u"ñ"},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, u"Â"},
+        {Qt::Key_F, Qt::ControlModifier, u"¿"},
+        {Qt::Key_Z, Qt::ControlModifier, u"¡"},
+        {Qt::Key_F5, Qt::NoModifier, u"ç"},
+        {Qt::Key_F5, Qt::ShiftModifier, u"Ç"},
+    };
+    for (const Case &c : cases) {
+        const QString expected = QString::fromUtf16(c.text);
+        SCOPED_TRACE(expected.toStdString());
+        field->setText(QStringLiteral("xy"));
+        field->setCursorPosition(1);
+        sendKey(field, c.key, c.modifiers);
+        EXPECT_EQ(field->text(), QStringLiteral("x") + expected + QStringLiteral("y"));
+    }
+    // Ctrl+K runs the dictionary's check instead of deleting to the end of the line.
+    Database->SetBedeutung(-1, QStringLiteral("a,b"));
+    f.ui.clear();
+    field->setText(QStringLiteral("xy"));
+    field->setCursorPosition(0);
+    sendKey(field, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("xy"));
+    EXPECT_EQ(f.ui.messages().size(), 1) << "the check reports the comma";
+}
+
+TEST(EditorDictionaryWindow, StoresTheNamesOfTheDirectionsSaved)
+{
+    struct Case
+    {
+        const char *name;
+        bool change0, change1;
+        int answer; // to "Sollen diese Veränderungen gespeichert werden?"
+        bool stored1, stored2;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, IDYES, false, false},
+        {"French-German changed and saved", true, false, IDYES, true, false},
+        {"both changed and saved", true, true, IDYES, true, true},
+        {"changes given up", true, true, IDNO, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DictionaryEditor f;
+        Database->Modified = {c.change0, c.change1};
+        f.ui.answerMessage(c.answer);
+        delete std::exchange(f.dictionaryWindow, nullptr);
+        EXPECT_EQ(Database, nullptr) << "the window frees the dictionary";
+        EXPECT_EQ(f.window->Dictionary(), nullptr) << "and the main window lets go of it";
+        const std::optional<QString> one =
+            f.registry().readString(FolderRegistryKey, QStringLiteral("Datenbank1"));
+        const std::optional<QString> two =
+            f.registry().readString(FolderRegistryKey, QStringLiteral("Datenbank2"));
+        EXPECT_EQ(one.has_value(), c.stored1);
+        EXPECT_EQ(two.has_value(), c.stored2);
+        if (c.stored1) {
+            EXPECT_EQ(*one, f.programDir() + QStringLiteral("f_d.qor"));
+        }
+        if (c.stored2) {
+            EXPECT_EQ(*two, f.programDir() + QStringLiteral("d_f.qor"));
+        }
+        // The main window goes on without a dictionary.
+        f.window->GoToEntry(1);
+        f.window->CopyDBAct->trigger();
+        Database = new TXDatabase; // the fixture's end expects one
+    }
+}
+
+TEST(EditorChecks, NothingElseChangesTheLibraryWhileACheckAsks)
+{
+    DictionaryEditor f;
+    TVEditor &w = *f.window;
+    Bibliothek->SetVokabel(0, QStringLiteral("oiseau"));
+    Bibliothek->SetBedeutung(0, 0, QStringLiteral("Vogel"));
+    const QList<TVokabel> before = Bibliothek->Items;
+    QList<bool> enabledMeanwhile;
+    f.ui.answerMessage(IDNO); // the word is not added: the check ends there
+    f.ui.onMessage = [&](const ScriptedUi::Message &) {
+        enabledMeanwhile << w.DeleteEntryAct->isEnabled() << w.SortAct->isEnabled() << w.NewAct->isEnabled()
+                         << w.RandomAct->isEnabled() << w.CopyDBAct->isEnabled();
+        // The author tries them all the same.
+        w.DeleteEntryAct->trigger();
+        w.SortAct->trigger();
+        w.MixAct->trigger();
+        w.CopyDBAct->trigger();
+        w.XPressAct->trigger();
+    };
+    w.CheckAct->trigger();
+    f.ui.onMessage = nullptr;
+    EXPECT_EQ(f.ui.messageTexts().size(), 1) << f.ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(enabledMeanwhile, QList<bool>(5, false));
+    EXPECT_EQ(Bibliothek->Items, before) << "nothing changed the library during the check";
+    EXPECT_TRUE(w.DeleteEntryAct->isEnabled()) << "afterwards everything works again";
+    EXPECT_TRUE(w.CopyDBAct->isEnabled());
+    EXPECT_FALSE(w.CheckRunning());
+}

@@ -1,0 +1,388 @@
+// The dictionary side of the editor apart from the window: look-up and copy from the dictionary, the
+// three library checks over a small library and dictionary with scripted message boxes, and the
+// random library.
+#include "coursedata/bibliothek.h"
+#include "coursedata/xdatabase.h"
+#include "editor/dictionarycommands.h"
+#include "editor/entrycommands.h"
+#include "editor/librarychecks.h"
+#include "editor/randomlibrary.h"
+#include "editor/smalldialogs.h"
+#include "tests/coursedata/scripted_random.h"
+#include "tests/editor/fake_entry_list.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+// The window as the commands see it: going to an entry makes it current, as the list does.
+class FakeLink : public DictionaryLinkView
+{
+public:
+    explicit FakeLink(TBibliothek &library) : lib(library) {}
+    void ShowEntry() override { ++shown; }
+    void GoToEntry(int index) override { lib.Current = index; }
+    void AlwaysLookupChanged(bool on) override { lookupTicks << on; }
+    void CheckRunningChanged(bool running) override { runningChanges << running; }
+
+    TBibliothek &lib;
+    int shown = 0;
+    QList<bool> lookupTicks;
+    QList<bool> runningChanges;
+};
+
+struct Entry
+{
+    const char *word;
+    int wordClass;
+    const char *meaning0;
+    const char *meaning1 = "";
+    const char *context0 = "";
+    bool german = false;
+};
+
+struct DictionaryEntry
+{
+    const char *word;
+    int type;
+    const char *meanings;
+};
+
+// A library of complete entries and the trailing empty one, and a French-German dictionary.
+struct Fixture
+{
+    Fixture(const QList<Entry> &entries, const QList<DictionaryEntry> &dictionary, int current = 0)
+    {
+        lib.Clear(false);
+        for (const Entry &e : entries) {
+            TVokabel v;
+            v.Vokabel = QString::fromUtf8(e.word);
+            v.Wortart = quint8(e.wordClass);
+            v.Bedeutung = {QString::fromUtf8(e.meaning0), QString::fromUtf8(e.meaning1)};
+            v.Kontext[0] = QString::fromUtf8(e.context0);
+            v.Deutsch = e.german;
+            lib.AddVokabel(v);
+        }
+        lib.AppendEmpty();
+        lib.Current = current;
+        for (const DictionaryEntry &d : dictionary)
+            db.AddEntry(QString::fromUtf8(d.word), QString::number(d.type), QString::fromUtf8(d.meanings));
+        db.Sort();
+        db.Modified = {false, false};
+        lib.Modified = false;
+    }
+    QStringList dictionaryWords() const
+    {
+        QStringList out;
+        for (const auto &e : db.Entries[0])
+            out << e->Vokabel;
+        return out;
+    }
+    // The messages' first lines.
+    QStringList firstLines() const
+    {
+        QStringList out;
+        for (const ScriptedUi::Message &m : ui.messages())
+            out << m.text.section(u'\r', 0, 0);
+        return out;
+    }
+
+    ScriptedUi ui;
+    FakeClock clock;
+    TBibliothek lib;
+    TXDatabase db;
+    FakeLink link{lib};
+    DictionaryCommands dict{lib, db, link};
+    LibraryChecks checks{dict};
+};
+
+const QList<DictionaryEntry> Animals = {
+    {"chat", 1, "Katze"}, {"chien", 1, "Hund; Rüde"}, {"mot", 1, "Wort"}, {"souris", 1, "Maus"}};
+
+const QList<Entry> Checked = {{"chat", 0, "Katze"},
+                              {"chien", 0, "Hund"},
+                              {"maison", 0, "?"},
+                              {"oiseau", 0, "Vogel"},
+                              {"souris", 2, "Maus"}};
+
+} // namespace
+
+TEST(DictionaryCommands, LookUpTurnsToTheEntrysSideAndFindsItsWord)
+{
+    Fixture f({{"chien", 0, "Hund"}, {"Hund", 0, "chien", "", "", true}}, Animals);
+    f.db.SetDirection(true);
+    f.dict.LookUp();
+    EXPECT_FALSE(f.db.IsGermanFrench());
+    EXPECT_EQ(f.db.GetVokabel(-1), QStringLiteral("chien"));
+    f.lib.Current = 1;
+    f.dict.LookUp();
+    EXPECT_TRUE(f.db.IsGermanFrench()) << "a German entry looks in the German-French half";
+    // Edits look up only while "Ständig nachschlagen" is on, and a word class needs a word.
+    f.lib.Current = 0;
+    f.dict.SetAlwaysLookup(false);
+    f.dict.RecordEdited(false);
+    EXPECT_TRUE(f.db.IsGermanFrench());
+    f.dict.SetAlwaysLookup(true);
+    EXPECT_FALSE(f.db.IsGermanFrench()) << "switching the option on looks up at once";
+    EXPECT_EQ(f.link.lookupTicks, (QList<bool>{false, true}));
+}
+
+TEST(DictionaryCommands, CopyingAgainMovesTheSecondMeaning)
+{
+    Fixture f({{"chat", 2, "", "", "Le chat dort."}}, {{"chat", 1, "a; b; c"}, {"chien", 1, "Hund"}});
+    f.dict.LookUp();
+    const QList<std::pair<const char *, const char *>> cycle = {{"a", "b; c"}, {"a; b", "c"}, {"a", "b; c"}};
+    for (int i = 0; i < cycle.size(); ++i) {
+        f.dict.CopyDBX();
+        EXPECT_EQ(f.lib.GetBedeutung(-1, 0), QString::fromUtf8(cycle[i].first)) << "copy " << i + 1;
+        EXPECT_EQ(f.lib.GetBedeutung(-1, 1), QString::fromUtf8(cycle[i].second)) << "copy " << i + 1;
+    }
+    EXPECT_EQ(f.lib.GetWortart(-1), 0) << "the dictionary's word class";
+    EXPECT_EQ(f.lib.GetKontext(-1, 0), QStringLiteral("Le chat dort.")) << "the word stayed: no question";
+    EXPECT_TRUE(f.ui.messages().isEmpty());
+    EXPECT_FALSE(f.dict.Busy);
+
+    // Another word with contexts asks; No keeps them.
+    f.db.Next();
+    f.ui.answerMessage(IDNO);
+    f.dict.CopyDBX();
+    EXPECT_EQ(f.lib.GetVokabel(-1), QStringLiteral("chien"));
+    EXPECT_EQ(f.firstLines(), QStringList{QStringLiteral(u"Auch Kontext(e) löschen?")});
+    EXPECT_EQ(f.lib.GetKontext(-1, 0), QStringLiteral("Le chat dort."));
+
+    // A German entry takes the meanings as its word and the word as its meaning; Yes drops contexts.
+    f.lib.SetDeutsch(-1, true);
+    f.dict.CopyDBX();
+    EXPECT_EQ(f.lib.GetVokabel(-1), QStringLiteral("Hund"));
+    EXPECT_EQ(f.lib.GetBedeutung(-1, 0), QStringLiteral("chien"));
+    EXPECT_EQ(f.lib.GetKontext(-1, 0), QString());
+}
+
+TEST(LibraryChecks, FullCheckAddsReconcilesCopiesAndStopsAtAWordClass)
+{
+    Fixture f(Checked, Animals);
+    f.dict.SetAlwaysLookup(false);
+    f.checks.Kontrollieren();
+    EXPECT_EQ(f.firstLines(),
+              (QStringList{QStringLiteral("Das Wörterbuch kennt folgende weitere Bedeutungen:"),
+                           QStringLiteral("Diese Vokabel ist (noch) nicht im Wörterbuch!"),
+                           QStringLiteral(u"Möglicher Fehler bei den Wortarten entdeckt.")}));
+    EXPECT_EQ(f.ui.messages()[0].text,
+              QStringLiteral(u"Das Wörterbuch kennt folgende weitere Bedeutungen:\r\r"
+                             u">Rüde<\r\rSollen sie übernommen werden?"));
+    EXPECT_EQ(f.lib.GetBedeutung(1, 1), QStringLiteral(u"Rüde")) << "the dictionary's further meaning";
+    EXPECT_EQ(f.lib.GetVokabel(2), QStringLiteral("mot")) << "\"?\" is filled from the entry looked up";
+    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("Wort"));
+    EXPECT_EQ(f.dictionaryWords(),
+              (QStringList{QStringLiteral("chat"), QStringLiteral("chien"), QStringLiteral("mot"),
+                           QStringLiteral("oiseau"), QStringLiteral("souris")}))
+        << "the new word in its place";
+    EXPECT_EQ(f.db.IndexOf(QStringLiteral("souris"), 1), 4) << "the words after it are still found";
+    EXPECT_EQ(f.lib.Current, 4) << "the entry concerned stays current";
+    EXPECT_TRUE(f.dict.AlwaysLookup()) << "the check switches the look-up on";
+    EXPECT_FALSE(f.checks.CheckRunning());
+    EXPECT_EQ(f.link.runningChanges, (QList<bool>{true, false}));
+}
+
+TEST(LibraryChecks, FullCheckEndsAbortsOrStopsAtANo)
+{
+    struct Case
+    {
+        const char *name;
+        int start;
+        QList<int> answers;
+        bool automatic;
+        bool abortAtFirstQuestion;
+        QStringList messages;
+        int current;
+        bool wordAdded;
+    };
+    const QString ended = QStringLiteral("Kontrolle beendet.");
+    const QString missing = QStringLiteral("Diese Vokabel ist (noch) nicht im Wörterbuch!");
+    const Case cases[] = {
+        {"started at the last complete entry: that one only",
+         4,
+         {},
+         false,
+         false,
+         {QStringLiteral(u"Möglicher Fehler bei den Wortarten entdeckt.")},
+         4,
+         false},
+        {"No to a missing word ends the check there", 3, {IDNO}, false, false, {missing}, 3, false},
+        {"automatic: missing words without a question",
+         3,
+         {},
+         true,
+         false,
+         {QStringLiteral(u"Möglicher Fehler bei den Wortarten entdeckt.")},
+         4,
+         true},
+        {"Esc while a question is up",
+         1,
+         {IDYES, IDYES},
+         false,
+         true,
+         {QStringLiteral("Das Wörterbuch kennt folgende weitere Bedeutungen:"),
+          QStringLiteral("Kontrolle wurde abgebrochen.")},
+         1,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Entry> entries = Checked;
+        entries[4].wordClass = 0; // the last entry agrees unless a case says otherwise
+        if (c.start == 4 || c.automatic)
+            entries[4].wordClass = 2;
+        Fixture f(entries, Animals, c.start);
+        f.dict.WBAutomatik = c.automatic;
+        for (int a : c.answers)
+            f.ui.answerMessage(a);
+        if (c.abortAtFirstQuestion)
+            f.ui.onMessage = [&](const ScriptedUi::Message &) { f.checks.BibliothekKontrollieren(); };
+        f.checks.Kontrollieren();
+        f.ui.onMessage = nullptr;
+        EXPECT_EQ(f.firstLines(), c.messages);
+        EXPECT_EQ(f.lib.Current, c.current);
+        EXPECT_EQ(f.dictionaryWords().contains(QStringLiteral("oiseau")), c.wordAdded);
+        EXPECT_FALSE(f.checks.AbortRequested);
+    }
+    // A check that ran through says so.
+    Fixture f({{"chat", 0, "Katze"}}, Animals);
+    f.checks.Kontrollieren();
+    EXPECT_EQ(f.firstLines(), QStringList{ended});
+}
+
+TEST(LibraryChecks, QuickCheckPassesOverUnknownMeaningsAndStopsAtTheFirstDifference)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Entry> entries;
+        QStringList messages;
+        int current;
+    };
+    const Case cases[] = {
+        {"agreeing entries and a \"?\"",
+         {{"chat", 0, "Katze"}, {"maison", 0, "?"}},
+         {"Kontrolle beendet."},
+         0},
+        {"other meanings",
+         {{"chat", 0, "Katze"}, {"chien", 0, "Hund"}, {"souris", 0, "Maus"}},
+         {"Diese Vokabel hat andere Bedeutungen als"},
+         1},
+        {"another word class", {{"souris", 2, "Maus"}}, {"Möglicher Fehler bei den Wortarten entdeckt."}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.entries, Animals);
+        f.checks.XPressCon();
+        EXPECT_EQ(f.firstLines(), c.messages);
+        EXPECT_EQ(f.lib.Current, c.current);
+        EXPECT_EQ(f.lib.GetVokabel(1),
+                  c.entries.size() > 1 ? QString::fromUtf8(c.entries[1].word) : QString())
+            << "the quick check changes no entry";
+    }
+    Fixture f({{"chien", 0, "Hund"}}, Animals);
+    f.checks.XPressCon();
+    EXPECT_EQ(f.ui.messages()[0].text, QStringLiteral(u"Diese Vokabel hat andere Bedeutungen als\r"
+                                                      u"der entsprechende Eintrag im Wörterbuch!\r\r"
+                                                      u">Hund<\r\n>Hund; Rüde<"));
+    EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION) << "the default flags";
+}
+
+TEST(LibraryChecks, AligningMendsWordsContextsAndMeaningsUntilAnEntryDiffers)
+{
+    const QList<DictionaryEntry> dictionary = {
+        {"chat", 1, "Katze"}, {"grand, -e", 3, "groß"}, {"le chien (m)", 1, "Hund"}, {"vite", 3, "schnell"}};
+    Fixture f({{"grand, e", 2, "gross", "", "il est (grand( ici"},
+               {"Chat", 0, "Kater"},
+               {"le chien", 0, "x"},
+               {"vite", 6, "rasch"},
+               {"chat", 0, "Katze"}},
+              dictionary);
+    f.checks.Kontexteabgleichen();
+    EXPECT_EQ(f.lib.GetVokabel(0), QStringLiteral("grand, -e"));
+    EXPECT_EQ(f.lib.GetKontext(0, 0), QStringLiteral("il est (grand) ici"));
+    EXPECT_EQ(f.lib.GetBedeutung(0, 0), QStringLiteral(u"groß"));
+    EXPECT_EQ(f.lib.GetVokabel(1), QStringLiteral("chat")) << "the dictionary's small letter";
+    EXPECT_EQ(f.lib.GetBedeutung(1, 0), QStringLiteral("Katze"));
+    EXPECT_EQ(f.lib.GetVokabel(2), QStringLiteral("le chien (m)"));
+    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("Hund"));
+    EXPECT_EQ(f.lib.GetWortart(2), 0);
+    EXPECT_EQ(f.lib.Current, 3) << "the word classes differ: it stops there";
+    EXPECT_EQ(f.lib.GetBedeutung(3, 0), QStringLiteral("rasch"));
+    EXPECT_TRUE(f.ui.messages().isEmpty());
+
+    Fixture broken({{"chat", 0, "x", "", "je (suis là"}, {"chat", 0, "x"}}, dictionary);
+    broken.checks.Kontexteabgleichen();
+    EXPECT_EQ(broken.lib.Current, 0) << "unbalanced brackets stop it";
+    EXPECT_EQ(broken.lib.GetBedeutung(1, 0), QStringLiteral("x"));
+}
+
+TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
+{
+    struct Case
+    {
+        const char *name;
+        QList<DictionaryEntry> dictionary;
+        int size;
+        bool idioms;
+        bool filled;
+        int entries;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"40 draws", {{"chat", 1, "Katze"}, {"chien", 1, "Hund"}}, 40, false, true, 40, {}},
+        {"an empty dictionary",
+         {},
+         40,
+         true,
+         false,
+         0,
+         {QStringLiteral(u"Das Wörterbuch Französisch-Deutsch enthält keine Einträge, aus denen eine "
+                         u"Zufallsbibliothek erzeugt werden kann.")}},
+        {"only idioms while none are wanted",
+         {{"faire la fête", 5, "feiern"}},
+         40,
+         false,
+         false,
+         0,
+         {QStringLiteral(u"Das Wörterbuch Französisch-Deutsch enthält keine Einträge, aus denen eine "
+                         u"Zufallsbibliothek erzeugt werden kann.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f({}, c.dictionary);
+        // Per draw: the direction (0: French-German), then the entry, in turn the first and the second.
+        QList<int> draws;
+        for (int i = 0; i < c.size; ++i)
+            draws << 0 << i % 2;
+        ScriptedRandom random(draws);
+        FakeList list;
+        EntryCommands entries(f.lib, list);
+        list.commands = &entries;
+        entries.RefreshList();
+        RandomLibraryChoice choice;
+        choice.Size = c.size;
+        choice.Percent = 100; // every draw French-German
+        choice.Idioms = c.idioms;
+        choice.Sorted = true;
+        EXPECT_EQ(fillRandomLibrary(choice, f.dict, entries), c.filled);
+        EXPECT_EQ(f.lib.VocCount(false), c.entries);
+        EXPECT_EQ(f.lib.VocCount(true), c.entries + 1) << "and the trailing empty one";
+        EXPECT_TRUE(f.lib.IsIncomplete(f.lib.VocCount(true) - 1));
+        EXPECT_EQ(f.ui.messageTexts(), c.messages);
+        EXPECT_TRUE(f.dict.AlwaysLookup()) << "restored";
+        EXPECT_EQ(f.link.lookupTicks.value(0), false) << "off during the run";
+        if (c.filled) {
+            EXPECT_EQ(f.lib.GetVokabel(0), QStringLiteral("chat")) << "sorted";
+            EXPECT_EQ(f.lib.GetVokabel(c.entries - 1), QStringLiteral("chien"));
+            EXPECT_FALSE(f.lib.GetDeutsch(0));
+        }
+    }
+}
