@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "superlearning/superoptions.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace qor {
@@ -76,6 +78,17 @@ void PresentationSpeech::Drop()
     m_pending = false;
     if (SamplePlayer && SamplePlayer->Prepared())
         SamplePlayer->Cancel();
+}
+
+void HiddenCursor::Hide(bool Hidden)
+{
+    if (Hidden == m_hidden)
+        return;
+    m_hidden = Hidden;
+    if (Hidden)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 bool PresentationSpeech::StartUnlessStopped(bool Stopped)

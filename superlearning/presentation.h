@@ -53,4 +53,16 @@ private:
     bool m_pending = false;
 };
 
+// The mouse pointer hidden over the whole program while a presentation draws, and shown again at
+// the latest when this object goes.
+class HiddenCursor
+{
+public:
+    ~HiddenCursor() { Hide(false); }
+    void Hide(bool Hidden);
+
+private:
+    bool m_hidden = false;
+};
+
 } // namespace qor

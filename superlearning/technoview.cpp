@@ -22,11 +22,6 @@ TechnoView::TechnoView(TXPage &Page) : QWidget(&Page)
     m_shown = Page.Buffer();
 }
 
-TechnoView::~TechnoView()
-{
-    HideCursor(false);
-}
-
 void TechnoView::ShowTarget(const QImage &Target)
 {
     m_shown = Target;
@@ -42,13 +37,7 @@ void TechnoView::ProcessMessages()
 
 void TechnoView::HideCursor(bool Hidden)
 {
-    if (Hidden == m_cursorHidden)
-        return;
-    m_cursorHidden = Hidden;
-    if (Hidden)
-        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    m_cursor.Hide(Hidden);
 }
 
 void TechnoView::paintEvent(QPaintEvent *)

@@ -16,7 +16,6 @@ class TechnoView : public QWidget, public TechnoHost
 {
 public:
     explicit TechnoView(TXPage &Page);
-    ~TechnoView() override;
 
     void ShowTarget(const QImage &Target) override;
     void ProcessMessages() override;
@@ -27,7 +26,7 @@ protected:
 
 private:
     QImage m_shown;
-    bool m_cursorHidden = false;
+    HiddenCursor m_cursor;
 };
 
 // The page text shown behind the strip while the pictures load.

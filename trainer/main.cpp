@@ -16,6 +16,8 @@
 #include "superlearning/air.h"
 #include "superlearning/freefall.h"
 #include "superlearning/freefallpage.h"
+#include "superlearning/scene3dview.h"
+#include "superlearning/super3d.h"
 #include "superlearning/superdd.h"
 #include "superlearning/superfadeform.h"
 #include "superlearning/superoptions.h"
@@ -242,6 +244,12 @@ void TMain::StartSuperlearning()
         // The game starts from its intro page; nothing else happens here.
         ShowPage(QStringLiteral(u"freefall\\intro.htx"));
         return;
+    case 8:
+    case 9:
+        qor::RunScene3D(
+            mode, *this, *XPage, mode == 8 ? ActiveSuper3D : ActiveHighway3D, PresentationRunning,
+            [this](QKeyEvent *event) { Scene3DKey(event); }, [this] { StopPresentation(); });
+        break;
     default:
         // The other presentation modes and the games do not exist in this build.
         break;
@@ -417,6 +425,21 @@ void TMain::XPageKeyDown(int &Key)
     } else if (ActiveVegas && Key == Qt::Key_Escape) {
         ActiveVegas->Stop();
     }
+}
+
+void TMain::Scene3DKey(QKeyEvent *event)
+{
+    int key = event->key();
+    HandleHotKeys(key);
+    // Typed characters reach only "super3d": "F" shows or hides its bands, the rest switch GL features.
+    auto *scene = dynamic_cast<qor::TSuper3D *>(ActiveSuper3D);
+    if (key == 0 || !scene || event->text().isEmpty())
+        return;
+    const QChar typed = event->text().at(0);
+    if (typed.toUpper() == u'F')
+        scene->ToggleBands();
+    else
+        scene->KeyChar(typed);
 }
 
 void TMain::keyPressEvent(QKeyEvent *event)

@@ -82,6 +82,8 @@ protected:
 
 private:
     void XPageKeyDown(int &Key);
+    // A key typed while a 3D scene runs: the hot keys, then the scene's characters.
+    void Scene3DKey(QKeyEvent *event);
     // PageCommand, with a failure shown as a message instead of thrown.
     void RunCommandShowingFailure(const QString &Command);
     void ShowPage(const QString &File);
