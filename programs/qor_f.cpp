@@ -1,5 +1,6 @@
 // The trainer qor_f.
 #include "platform/fonts.h"
+#include "platform/translations.h"
 #include "programs/screenshot.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    qor::installQtTranslations();
     // The program ends through EndProgram only, never because a window went away.
     app.setQuitOnLastWindowClosed(false);
 

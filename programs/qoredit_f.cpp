@@ -2,6 +2,7 @@
 #include "editor/startup.h"
 #include "editor/veditor.h"
 #include "platform/fonts.h"
+#include "platform/translations.h"
 #include "programs/screenshot.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    qor::installQtTranslations();
     // The loop ends when the main window's close goes ahead, never because a window was hidden
     // (changing the window's size hides it for a moment).
     app.setQuitOnLastWindowClosed(false);
