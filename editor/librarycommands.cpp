@@ -6,8 +6,14 @@
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "platform/uiservices.h"
+#include "platform/winpath.h"
 
 namespace qor {
+
+namespace {
+// Longer paths are shortened in the caption, as the library's own title does.
+constexpr qsizetype MaxCaptionPath = 80;
+} // namespace
 
 QString importSeparator(const QString &typed)
 {
@@ -87,12 +93,18 @@ void openRecentLibrary(TBibliothek &library, const QString &name)
 
 QString recentFileCaption(int slot, const QString &name)
 {
-    return u'&' + QString::number(slot + 1) + u' ' + name;
+    return u'&' + QString::number(slot + 1) + u' ' + (name.isEmpty() ? name : path::display(name));
 }
 
-QString recentFilePath(const QString &caption)
+QString libraryCaptionTitle(const TBibliothek &library)
 {
-    return caption.mid(3);
+    if (library.FileName.isEmpty())
+        return library.DisplayTitle();
+    const QString native = path::display(library.FileName);
+    if (native.size() <= MaxCaptionPath)
+        return native;
+    const QStringList parts = native.split(u'/', Qt::SkipEmptyParts);
+    return parts.size() < 2 ? native : QStringLiteral(u"…/") + parts.mid(parts.size() - 2).join(u'/');
 }
 
 QString entryCountText(const TBibliothek &library)

@@ -42,9 +42,13 @@ void openLibraries(TBibliothek &library, const QStringList &files);
 // (without a message).
 void openRecentLibrary(TBibliothek &library, const QString &name);
 
-// "&1 C:\path": the caption of recent-file item slot + 1, and the path back from such a caption.
+// "&1 /home/anna/x.asc": the caption of recent-file item slot + 1, the path as people see it (the
+// item keeps the stored path as its data).
 QString recentFileCaption(int slot, const QString &name);
-QString recentFilePath(const QString &caption);
+
+// The library's name in the window caption, as people see paths: native, and a long one shortened
+// to its file and the folder it lies in.
+QString libraryCaptionTitle(const TBibliothek &library);
 
 // The status bar's count: the entries without the trailing empty one.
 QString entryCountText(const TBibliothek &library);

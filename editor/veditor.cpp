@@ -553,7 +553,7 @@ void TVEditor::UpdateCaption()
 {
     if (Bibliothek)
         setWindowTitle(QStringLiteral("*qor ") + QStringLiteral(u"Französisch").toLower() +
-                       QStringLiteral(" - ") + Bibliothek->DisplayTitle());
+                       QStringLiteral(" - ") + libraryCaptionTitle(*Bibliothek));
 }
 
 void TVEditor::closeEvent(QCloseEvent *event)

@@ -119,6 +119,7 @@ void TVEditor::ShowLastFiles()
         const QString name = Bibliothek ? Bibliothek->GetLastFile(i) : QString();
         FileLast[i]->setVisible(!name.isEmpty());
         FileLast[i]->setText(recentFileCaption(i, name));
+        FileLast[i]->setData(name);
     }
     processPendingMessages();
 }
@@ -127,7 +128,7 @@ void TVEditor::LastFileX(QAction *Sender)
 {
     if (!Bibliothek || !Sender)
         return;
-    const QString name = recentFilePath(Sender->text());
+    const QString name = Sender->data().toString();
     if (name.isEmpty() || SaveChCancelled())
         return;
     openRecentLibrary(*Bibliothek, name);

@@ -17,6 +17,12 @@ int TXAliasList::IndexOf(const QString &Name) const
     return -1;
 }
 
+void TXAliasList::Remove(const QString &Name)
+{
+    for (int i = IndexOf(Name); i >= 0; i = IndexOf(Name))
+        m_items.removeAt(i);
+}
+
 void TXAliasList::SetValue(const QString &Name, const QString &Value)
 {
     int i = IndexOf(Name);

@@ -21,6 +21,8 @@ public:
     // Adds the name when missing. The value "*" is not stored: it puts "*" in front of the current
     // value (a target page.htx becomes *page.htx); any other value replaces it.
     void SetValue(const QString &Name, const QString &Value);
+    // The name is no longer in the list (an unset page variable goes back to the host's answer).
+    void Remove(const QString &Name);
     void Clear() { m_items.clear(); }
 
     int Count() const { return int(m_items.size()); }

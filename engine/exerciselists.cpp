@@ -318,8 +318,15 @@ void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer)
     }
 }
 
-void ExerciseLists::MoveButtons(int DY)
+void ExerciseLists::MoveWidgets(int DY)
 {
+    for (tTippAufgabe &field : Tipp.Fields)
+        if (field.Placed)
+            field.Edit->SetBounds(field.Edit->Bounds().translated(0, DY));
+    if (Input) {
+        InputState.Rect.translate(0, DY);
+        Input->place(InputState.Rect);
+    }
     for (tPageButton &button : Buttons.Buttons) {
         button.Rect.translate(0, DY);
         if (button.Widget)

@@ -169,7 +169,7 @@ public:
     void SetDragBlockFont(int Height, const FontPart &Font) override;
     void DrawDragBlocks(QImage &Buffer) override;
     void DrawSentenceParts(QImage &Buffer) override;
-    void MoveButtons(int DY) override;
+    void MoveWidgets(int DY) override;
     void ShowWidgets(bool ParentVisible) override;
 
     // --- the mouse (PageExercises) --------------------------------------------------------------

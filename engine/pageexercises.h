@@ -36,8 +36,9 @@ public:
     virtual void DrawDragBlocks(QImage &Buffer) = 0;
     // Shuffles the parts of each sentence-building exercise and draws them on the back buffer.
     virtual void DrawSentenceParts(QImage &Buffer) = 0;
-    // The page scrolled by DY pixels (negative: its content moved up): the buttons move with it.
-    virtual void MoveButtons(int DY) = 0;
+    // The page scrolled by DY pixels (negative: its content moved up): the answer fields, the INPUT
+    // field and the buttons move with it, so none floats over the wrong text.
+    virtual void MoveWidgets(int DY) = 0;
     // After the page is drawn: the recorder, the unsolved answer fields (the first one takes the
     // focus when ParentVisible), the INPUT field and the buttons are shown.
     virtual void ShowWidgets(bool ParentVisible) = 0;

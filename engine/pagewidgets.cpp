@@ -17,6 +17,13 @@ namespace {
 
 constexpr int kBorder = 2; // the sunken single border
 
+// A field's rectangle grown about its middle to the height its font and frame need.
+QRect atLeastAsHigh(const QRect &rect, int height)
+{
+    const int missing = height - rect.height();
+    return missing <= 0 ? rect : rect.adjusted(0, -missing / 2, 0, missing - missing / 2);
+}
+
 // UPPER and LOWER: what the learner types is turned as it comes in.
 class CaseValidator : public QValidator
 {
@@ -66,7 +73,17 @@ QPoint RichEditWidget::TextOrigin(const TXRichEdit &Edit) const
     int x = format.left();
     if (Edit.Centered)
         x += (format.width() - QFontMetrics(Edit.Font).horizontalAdvance(Edit.Text())) / 2;
-    return QPoint(x, format.top());
+    // The line sits in the middle of the field, which is at least as high as the font needs.
+    const int y = border + qMax(0, (height() - 2 * border - QFontMetrics(Edit.Font).height()) / 2);
+    return QPoint(x, y);
+}
+
+int RichEditWidget::NeededHeight() const
+{
+    const auto edit = m_edit.lock();
+    if (!edit)
+        return 0;
+    return QFontMetrics(edit->Font).height() + 2 * (edit->Border ? kBorder : 0);
 }
 
 int RichEditWidget::PositionAt(const QPoint &Point) const
@@ -105,12 +122,18 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);
     }
     const int border = edit->Border ? kBorder : 0;
-    p.setClipRect(edit->FormatRect().translated(border, border));
+    // The margins narrow the text sideways; upwards and downwards only the border limits it.
+    const QRect format = edit->FormatRect();
+    p.setClipRect(QRect(format.left() + border, border, format.width(), height() - 2 * border));
     p.setFont(edit->Font);
     const QFontMetrics metrics(edit->Font);
     const QString text = edit->Text();
     const QPoint origin = TextOrigin(*edit);
     const int baseline = origin.y() + metrics.ascent();
+    if (const QString notice = edit->Notice(); !notice.isEmpty()) {
+        p.setPen(QColor(128, 128, 128));
+        p.drawText(QPoint(origin.x() + 2, baseline), notice);
+    }
     const int selStart = edit->SelStart();
     const int selEnd = selStart + edit->SelLength();
     int x = origin.x();
@@ -119,6 +142,9 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         const bool selected = hasFocus() && i >= selStart && i < selEnd;
         if (selected)
             p.fillRect(QRect(x, origin.y(), w, metrics.height()), palette().highlight());
+        else if (edit->IsRed(i) && text[i].isSpace())
+            // A red blank would show nothing: a stray blank gets a red box of its own.
+            p.fillRect(QRect(x, origin.y(), qMax(w, 3), metrics.height()), ColorFromBGR(TXRichEdit::kRed));
         p.setPen(selected         ? palette().highlightedText().color()
                  : edit->IsRed(i) ? ColorFromBGR(TXRichEdit::kRed)
                                   : ColorFromBGR(edit->FontColor));
@@ -262,14 +288,22 @@ void RichEditPageWidget::Attach(const std::shared_ptr<TXRichEdit> &Edit)
 
 void RichEditPageWidget::Invalidate()
 {
-    if (m_widget)
-        m_widget->Refresh();
+    if (!m_widget)
+        return;
+    fit();
+    m_widget->Refresh();
 }
 
 void RichEditPageWidget::place(const QRect &rect)
 {
-    if (m_widget)
-        m_widget->setGeometry(rect);
+    m_rect = rect;
+    fit();
+}
+
+void RichEditPageWidget::fit()
+{
+    if (m_widget && m_rect.isValid())
+        m_widget->setGeometry(atLeastAsHigh(m_rect, m_widget->NeededHeight()));
 }
 
 void RichEditPageWidget::setShown(bool shown)
@@ -373,8 +407,10 @@ void InputPageWidget::Setup(const InputSettings &Settings)
 
 void InputPageWidget::place(const QRect &rect)
 {
+    // The page gives the text's height; the line edit's frame needs more, or it clips descenders
+    // and the dots of umlauts.
     if (m_widget)
-        m_widget->setGeometry(rect);
+        m_widget->setGeometry(atLeastAsHigh(rect, m_widget->sizeHint().height()));
 }
 
 void InputPageWidget::setShown(bool shown)

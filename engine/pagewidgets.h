@@ -27,6 +27,8 @@ public:
     void SetEdit(const std::weak_ptr<TXRichEdit> &Edit);
     // The field changed: the tooltip follows its hint, and it is drawn again.
     void Refresh();
+    // The height its font and border need.
+    int NeededHeight() const;
     // The character position nearest to a point of the widget.
     int PositionAt(const QPoint &Point) const;
 
@@ -60,7 +62,10 @@ public:
     RichEditWidget *Widget() const { return m_widget; }
 
 private:
+    // The widget where the page put it, high enough for its font.
+    void fit();
     QPointer<RichEditWidget> m_widget;
+    QRect m_rect;
 };
 
 // The INPUT field: a single-line edit that reports every change and Enter, and cycles accents with F1.

@@ -50,9 +50,9 @@ TXPage::TXPage(QWidget *Parent) : QWidget(Parent), m_page(this)
         const int old = m_scrollPosition;
         m_scrollPosition = value;
         update();
-        // Buttons are widgets over the page and move with it; the other widgets stay.
+        // The page's widgets sit over its text and move with it.
         if (m_page.Exercises)
-            m_page.Exercises->MoveButtons(old - value);
+            m_page.Exercises->MoveWidgets(old - value);
     });
     SyncSize();
     FindParentPage();

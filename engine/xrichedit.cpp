@@ -85,6 +85,7 @@ void TXRichEdit::Changed()
 
 void TXRichEdit::SetText(const QString &Value)
 {
+    m_notice.clear();
     m_text = Value;
     m_red = QList<bool>(Value.size(), false);
     m_anchor = m_caret = 0;
@@ -250,6 +251,11 @@ void TXRichEdit::CheckAnswer()
             return;
         }
         SetText(QString());
+        // An emptied field alone does not say why: the learner is told, and how many tries are left.
+        const int left = kMaxAttempts - m_attempts;
+        m_notice = left == 1 ? QStringLiteral("Leider falsch. Noch 1 Versuch.")
+                             : QStringLiteral("Leider falsch. Noch %1 Versuche.").arg(left);
+        Changed();
         if (OnReturn)
             OnReturn(this);
         return;

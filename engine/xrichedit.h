@@ -87,6 +87,8 @@ public:
     // New text in black, the caret at its start.
     void SetText(const QString &Value);
     bool IsRed(int Index) const { return Index >= 0 && Index < m_red.size() && m_red[Index]; }
+    // What the empty field shows in grey after a wrong answer; typing ends it.
+    QString Notice() const { return m_text.isEmpty() ? m_notice : QString(); }
     int SelStart() const { return qMin(m_anchor, m_caret); }
     int SelLength() const { return qAbs(m_caret - m_anchor); }
     int Caret() const { return m_caret; }
@@ -131,6 +133,7 @@ private:
     bool m_visible = false;
     QString m_text;
     QList<bool> m_red;
+    QString m_notice;
     int m_anchor = 0;
     int m_caret = 0;
 };

@@ -1,6 +1,7 @@
 // The trainer qor_f.
 #include "platform/fonts.h"
 #include "platform/registry.h"
+#include "platform/translations.h"
 #include "platform/uiservices.h"
 #include "programs/screenshot.h"
 #include "trainer/backdrop.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    qor::installQtTranslations();
     // The program ends through EndProgram only, never because a window went away.
     app.setQuitOnLastWindowClosed(false);
 

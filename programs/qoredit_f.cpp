@@ -5,6 +5,7 @@
 #include "editor/xwb.h"
 #include "platform/fonts.h"
 #include "platform/registry.h"
+#include "platform/translations.h"
 #include "platform/uiservices.h"
 #include "programs/screenshot.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    qor::installQtTranslations();
     // The loop ends when the main window's close goes ahead, never because a window was hidden
     // (changing the window's size hides it for a moment).
     app.setQuitOnLastWindowClosed(false);

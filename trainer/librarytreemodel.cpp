@@ -24,6 +24,11 @@ bool isLibraryFile(const path::Entry &e)
     return !e.folder && path::extensionOf(e.name) == LibraryTreeModel::LibraryExtension;
 }
 
+QString librariesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 Bibliothek") : QStringLiteral("%1 Bibliotheken").arg(count);
+}
+
 QString filter()
 {
     return QStringLiteral("*qor Datei-Liste (*.xsl)|*") + LibraryTreeModel::SavedExtension.toUpper();
@@ -33,8 +38,18 @@ QString filter()
 
 LibraryTreeModel::LibraryTreeModel()
 {
-    if (const std::optional<QByteArray> data = files::tryRead(SelectionFileName()))
+    // A folder chosen as the selection is what the trainer loaded, whatever an older selection
+    // file says: the tree opens with its libraries ticked.
+    const TVocEinstellungen *settings = trainingSettings();
+    const QString folder = settings ? settings->GetSelection() : QString();
+    QStringList files;
+    if (!folder.isEmpty() && !LibraryDir.isEmpty() && path::folderExists(LibraryDir + folder)) {
+        FindFiles(LibraryDir + folder, &files, LibraryExtension);
+        for (const QString &file : std::as_const(files))
+            Selection.append(RelativePath(file));
+    } else if (const std::optional<QByteArray> data = files::tryRead(SelectionFileName())) {
         Selection = selectionFileLines(*data);
+    }
     Root.Path = LibraryDir;
     Root.DisplayName = path::fileNameOf(path::withoutTrailingBackslash(LibraryDir));
     Root.Folder = true;
@@ -44,7 +59,7 @@ LibraryTreeModel::LibraryTreeModel()
 
 QString LibraryTreeModel::Caption() const
 {
-    return QStringLiteral(u"%1 Bibliotheken ausgewählt").arg(Selection.size());
+    return librariesText(int(Selection.size())) + QStringLiteral(u" ausgewählt");
 }
 
 QString LibraryTreeModel::RelativePath(const QString &Path)
@@ -114,7 +129,7 @@ void LibraryTreeModel::CountFolder(TShellObjectData &Folder)
 
 void LibraryTreeModel::UpdateFolderTexts(TShellObjectData &Folder)
 {
-    Folder.LibraryText = QStringLiteral("%1 Bibliotheken").arg(Folder.LibraryCount);
+    Folder.LibraryText = librariesText(Folder.LibraryCount);
     Folder.SelectedText =
         Folder.SelectedCount > 0 ? QStringLiteral(u"%1 ausgewählt").arg(Folder.SelectedCount) : QString();
     if (Folder.SelectedCount == 0)

@@ -251,7 +251,16 @@ void TMain::StartSuperlearning()
             [this](QKeyEvent *event) { Scene3DKey(event); }, [this] { StopPresentation(); });
         break;
     default:
-        // The other presentation modes and the games do not exist in this build.
+        // A mode offered on the start page but not built into this program says so instead of
+        // silently going back to the start page.
+        if (mode != 0) {
+            const QString name = ModusDisplayName(mode);
+            ShowMessageBox(
+                name.isEmpty()
+                    ? QStringLiteral(u"Diese Lernart gibt es in dieser Version nicht.")
+                    : QStringLiteral(u"Die Lernart \"%1\" gibt es in dieser Version noch nicht.").arg(name),
+                qor::MB_ICONINFORMATION);
+        }
         break;
     }
     if (Music)
@@ -701,6 +710,7 @@ void TMain::ComputeStatistics()
 {
     if (UserBase)
         UserBase->ComputeStatistics();
+    qor::ForgetStatisticsVariables(*XPage);
 }
 
 void TMain::LogIn()

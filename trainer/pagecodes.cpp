@@ -70,6 +70,10 @@ bool answerProgramCode(QString &code, const QStringList *extensions)
     return true;
 }
 
+// The user's codes: the name, the figures of the statistics, the learning time.
+const char *const UserCodes[] = {"user", "perfa", "perfr", "perfd", "perff", "nr",  "pe",
+                                 "pm",   "pv",    "pf",    "nrd",   "nrf",   "zeit"};
+
 void answerUserCode(QString &code)
 {
     const UserStatistics &s = UserBase->Statistics;
@@ -126,6 +130,12 @@ void SetStartConditions(TXPage &Page, const QStringList *Extensions)
                       WaveDir.isEmpty() && !WaveExtDir.isEmpty() && Extensions && !Extensions->isEmpty());
     Page.SetCondition(QStringLiteral("mute"), WaveDir.isEmpty() && Extensions && Extensions->isEmpty());
     Page.SetCondition(QStringLiteral("login"), loggedIn());
+}
+
+void ForgetStatisticsVariables(TXPage &Page)
+{
+    for (const char *code : UserCodes)
+        Page.Variables().Remove(QLatin1String(code));
 }
 
 void AnswerSpecialCode(QString &Code, const QStringList *Extensions)

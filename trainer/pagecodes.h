@@ -29,6 +29,11 @@ void SetStartConditions(TXPage &Page, const QStringList *Extensions);
 // empty); an unknown code stays as it is.
 void AnswerSpecialCode(QString &Code, const QStringList *Extensions);
 
+// The statistics' codes ("nr", "zeit", ...) are answered only while no page variable of the same
+// name hides them, and other pages set some of those names (the verb trainer's "nr"): this takes
+// them off the page's variables before the statistics page is shown.
+void ForgetStatisticsVariables(TXPage &Page);
+
 // The histograms "absolut", "relativ", "deutsch" and "fremd" of the logged-in user's statistics;
 // any other code, or nobody logged in, leaves the picture as it is.
 void DrawUserPicture(const QString &Code, QImage &Bmp);

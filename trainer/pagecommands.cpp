@@ -5,6 +5,7 @@
 #include "trainer/voceinstellungen.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <limits>
 
 namespace qor {
@@ -321,6 +322,12 @@ bool PageCommandDispatcher::RunPiece(const QString &Piece)
         }
     }
     return false;
+}
+
+bool PageCommandDispatcher::Handles(const QString &Piece)
+{
+    return std::any_of(std::begin(Rows), std::end(Rows),
+                       [&](const Row &row) { return row.Matches(Piece, *this); });
 }
 
 int StrToInt(const QString &Text)

@@ -112,6 +112,8 @@ public:
     void Run(const QString &Command);
     // One lower-cased piece: the first row whose test matches runs. False when none matched.
     bool RunPiece(const QString &Piece);
+    // Whether a row would take the lower-cased piece; nothing runs.
+    bool Handles(const QString &Piece);
 
     // The verb of the last "showverb", shown again by "vtafel"; 0 at the start.
     int ShowVerbIndex = 0;

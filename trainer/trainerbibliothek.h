@@ -133,6 +133,10 @@ private:
     void loadUserSettings() override;
     void saveUserSettings() override;
 
+    // "Zähler" ("questions asked / tasks of the round") and, for pages that label the two apart,
+    // "Frage" and "Vokabeln": in a later sub-round or a queue with repeats the question number
+    // passes the round size.
+    void writeCounter();
     // The slot of a task index, or nullptr out of range.
     TVocAufgabe *task(int Slot);
     // Tasks below RoundSize (and the slot count) whose Fehler is the value.

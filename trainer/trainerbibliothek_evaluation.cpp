@@ -111,7 +111,7 @@ void TTrainerBibliothek::EvaluateAnswer(const QString &Text)
     }
 
     Page->SetVariable(QStringLiteral("Aufgabe"), AufgabeText);
-    Page->SetVariable(QStringLiteral(u"Zähler"), QStringLiteral("%1 / %2").arg(Asked + 1).arg(RoundSize));
+    writeCounter();
     Page->SetVariable(QStringLiteral("Prozent"), QStringLiteral("%1%").arg(Right * 100 / (Asked + 1)));
     Page->SetVariable(QStringLiteral("Richtig"), AnswerText(T->Vokabel));
     Page->SetVariable(QStringLiteral("Kontext"), KontextText);

@@ -223,6 +223,13 @@ void TTrainerBibliothek::ShowPage(const QString &File)
     Page->SetXFile(File);
 }
 
+void TTrainerBibliothek::writeCounter()
+{
+    Page->SetVariable(QStringLiteral(u"Zähler"), QStringLiteral("%1 / %2").arg(Asked + 1).arg(RoundSize));
+    Page->SetVariable(QStringLiteral("Frage"), QString::number(Asked + 1));
+    Page->SetVariable(QStringLiteral("Vokabeln"), QString::number(RoundSize));
+}
+
 void TTrainerBibliothek::ShowTask(int NewRound, int Size)
 {
     if (Size > 0)
@@ -247,7 +254,7 @@ void TTrainerBibliothek::ShowTask(int NewRound, int Size)
         qor::processPendingMessages();
         return;
     }
-    Page->SetVariable(QStringLiteral(u"Zähler"), QStringLiteral("%1 / %2").arg(Asked + 1).arg(RoundSize));
+    writeCounter();
     Page->SetVariable(QStringLiteral("Prozent"), Answered == 0
                                                      ? QStringLiteral("0%")
                                                      : QStringLiteral("%1%").arg(Right * 100 / Answered));

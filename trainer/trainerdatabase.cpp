@@ -98,8 +98,14 @@ void TTrainerDatabase::SearchPage(TXPage *page)
     if (!page)
         return;
     Page = page;
-    Search(page->GetVariable(QStringLiteral("Suchen")), page->IsCondition(QStringLiteral("ganze")), false,
-           true);
+    const QString text = page->GetVariable(QStringLiteral("Suchen")).trimmed();
+    Search(text, page->IsCondition(QStringLiteral("ganze")), false, true);
+    // The search walks French-German first: the entry of the searched word itself would come after
+    // every entry that merely mentions it. It comes first, the others keep their order.
+    std::stable_partition(Results.begin(), Results.end(), [&text](const TXDBEintrag *e) {
+        return !text.isEmpty() && (e->Vokabel.compare(text, Qt::CaseInsensitive) == 0 ||
+                                   e->Vokabel.startsWith(text + QStringLiteral(" ("), Qt::CaseInsensitive));
+    });
     page->SetCondition(QStringLiteral("ergebnis"), true);
     page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
     ShowResultPage(0);

@@ -29,6 +29,8 @@ void FillVocabularyStart(TXPage &Page)
     Page.SetVariable(QStringLiteral("vtotal"), QString::number(Bibliothek ? Bibliothek->VocCount(false) : 0));
     const int modus = settings ? settings->GetModus() & 0x7F : 0;
     Page.SetVariable(QStringLiteral("modus"), ModusName(modus));
+    // The table's names are internal ("superdd"); the page shows the learner's.
+    Page.SetVariable(QStringLiteral("modusname"), ModusDisplayName(modus));
 
     if (Bibliothek && UserBase && UserBase->IsLoggedIn())
         Bibliothek->UpdateScores();

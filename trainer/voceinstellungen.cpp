@@ -212,3 +212,15 @@ QString ModusName(int Modus)
     const int index = Modus & 0x7F;
     return index < TVocEinstellungen::ModeCount ? ModusNames[index] : QString();
 }
+
+QString ModusDisplayName(int Modus)
+{
+    static const std::array<QString, TVocEinstellungen::ModeCount> names = {
+        QStringLiteral("Abfragen"),  QStringLiteral("Klassisch"),       QStringLiteral("Abgedreht"),
+        QStringLiteral("Techno"),    QStringLiteral("Schreibmaschine"), QStringLiteral("Flughafen"),
+        QStringLiteral("Free Fall"), QStringLiteral("Las Vegas"),       QStringLiteral("3D"),
+        QStringLiteral("Highway"),
+    };
+    const int index = Modus & 0x7F;
+    return index < TVocEinstellungen::ModeCount ? names[index] : QString();
+}

@@ -92,3 +92,5 @@ extern const std::array<QString, TVocEinstellungen::ModeCount> ModusNames;
 int ModusIndex(const QString &Name);
 // The name of a mode number, masked with 0x7F as the start page shows it; empty past the table.
 QString ModusName(int Modus);
+// What the learner reads for a mode number ("Schreibmaschine" for "superdd"); empty past the table.
+QString ModusDisplayName(int Modus);

@@ -1,4 +1,5 @@
 // The demo course's libraries, as the build assembles them into the course folder.
+#include "coursedata/meaningforms.h"
 #include "coursedata/voclib.h"
 #include "platform/winpath.h"
 
@@ -34,4 +35,42 @@ TEST(CourseLibraries, ReadCompletelyWithAGapInEveryContext)
         }
     }
     EXPECT_GE(libraries, 3);
+}
+
+// The rules of content/README for what a learner meets: a cloze of a French-first entry shows its
+// German meaning (the show-meaning flag of every context with a gap is on), German-first entries
+// have no context (their first meaning, the tip of a cloze, is the French answer), and a German
+// noun is accepted with and without its article.
+TEST(CourseLibraries, FollowTheRulesForLearners)
+{
+    const QString folder = qor::path::fromNative(QStringLiteral(QOR_COURSE_DIR)) +
+                           QStringLiteral("\\Vokabeln (F)\\Grundwortschatz\\");
+    for (const qor::path::Entry &e : qor::path::list(folder)) {
+        if (qor::path::extensionOf(e.name) != QLatin1String(".asc"))
+            continue;
+        TVocLib lib;
+        const int count = lib.LoadFromFile(folder + e.name, true);
+        for (int i = 0; i < count; ++i) {
+            const TVokabel &v = lib.Items[i];
+            SCOPED_TRACE((e.name + QStringLiteral(": ") + v.Vokabel).toStdString());
+            for (int k = 0; k < 2; ++k) {
+                int start = 0, end = 0;
+                if (v.Deutsch) {
+                    EXPECT_TRUE(v.Kontext[k].isEmpty());
+                    EXPECT_FALSE(v.BedeutungAnzeigen[k]);
+                } else {
+                    EXPECT_EQ(v.BedeutungAnzeigen[k], FindContextGap(v.Kontext[k], start, end)) << k;
+                }
+            }
+            if (v.Deutsch || v.Wortart != 0)
+                continue;
+            QStringList forms;
+            AddMeaningForms(v.Bedeutung[0], forms);
+            const QString bare = forms.value(0);
+            EXPECT_FALSE(bare.startsWith(QLatin1String("der ")) || bare.startsWith(QLatin1String("die ")) ||
+                         bare.startsWith(QLatin1String("das ")))
+                << "the noun alone is accepted first: " << bare.toStdString();
+            EXPECT_GE(forms.size(), 2) << "and with its article";
+        }
+    }
 }

@@ -93,12 +93,13 @@ TEST(LibraryCommandLogic, ImportSeparatorTakesTheBracketedTextAndTab)
         EXPECT_EQ(importSeparator(c.typed), c.expected) << c.name;
 }
 
-TEST(LibraryCommandLogic, RecentFileCaptionsCarryTheSlotAndThePath)
+TEST(LibraryCommandLogic, RecentFileCaptionsCarryTheSlotAndTheNativePath)
 {
-    EXPECT_EQ(recentFileCaption(0, QStringLiteral("C:\\a b.asc")), QStringLiteral("&1 C:\\a b.asc"));
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("a b.asc"), "x");
+    EXPECT_EQ(recentFileCaption(0, tmp.path(QStringLiteral("a b.asc"))),
+              QStringLiteral("&1 ") + tmp.nativePath(QStringLiteral("a b.asc")));
     EXPECT_EQ(recentFileCaption(3, QString()), QStringLiteral("&4 "));
-    EXPECT_EQ(recentFilePath(QStringLiteral("&2 C:\\x.asc")), QStringLiteral("C:\\x.asc"));
-    EXPECT_EQ(recentFilePath(QStringLiteral("&2 ")), QString());
 }
 
 // Every command that replaces the library asks first; the answer decides whether it goes on.

@@ -212,7 +212,8 @@ TEST(EditorWindow, ReopensTheLastLibrary)
         }
         if (c.caption) {
             EXPECT_EQ(Bibliothek->FileName, file);
-            EXPECT_EQ(w.windowTitle(), QStringLiteral(u"*qor französisch - ") + Bibliothek->DisplayTitle());
+            EXPECT_EQ(w.windowTitle(), QStringLiteral(u"*qor französisch - ") + path::display(file))
+                << "people see native paths";
         } else {
             EXPECT_EQ(w.windowTitle(), QStringLiteral(u"qor französisch - editor"));
         }

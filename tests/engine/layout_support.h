@@ -99,7 +99,7 @@ public:
     void SetDragBlockFont(int Height, const FontPart &) override { BlockHeight = Height; }
     void DrawDragBlocks(QImage &) override { ++BlockDrawings; }
     void DrawSentenceParts(QImage &) override { ++SentenceDrawings; }
-    void MoveButtons(int DY) override { Moves.push_back(DY); }
+    void MoveWidgets(int DY) override { Moves.push_back(DY); }
     void ShowWidgets(bool ParentVisible) override { Shown.push_back(ParentVisible); }
 
     int BlockWidth = 120;

@@ -45,7 +45,7 @@ public:
     void SetDragBlockFont(int, const FontPart &) override {}
     void DrawDragBlocks(QImage &) override {}
     void DrawSentenceParts(QImage &) override {}
-    void MoveButtons(int) override {}
+    void MoveWidgets(int) override {}
     void ShowWidgets(bool) override {}
 
     bool Dragging() const override { return dragging; }

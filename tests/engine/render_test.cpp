@@ -511,11 +511,37 @@ TEST_F(RenderedPage, ALongPageScrolls)
 
     page.ScrollBar()->setValue(100);
     EXPECT_EQ(page.ScrollPosition(), 100);
-    EXPECT_EQ(exercises.Moves, std::vector<int>{-100}) << "buttons move up with the page";
+    EXPECT_EQ(exercises.Moves, std::vector<int>{-100}) << "the widgets move up with the page";
     const QImage shown = page.grab(QRect(0, 0, 784, 572)).toImage();
     EXPECT_EQ(shown.copy(0, 0, 784, 300),
               page.Buffer().copy(0, 100, 784, 300).convertToFormat(shown.format()));
     EXPECT_EQ(exercises.Shown.size(), 2u) << "the widgets are shown after each rendering";
+}
+
+TEST_F(RenderedPage, EveryWidgetScrollsWithThePage)
+{
+    page.show();
+    QString markup;
+    for (int i = 0; i < 50; ++i)
+        markup += QStringLiteral("Zeile %1<br>").arg(i);
+    markup += QStringLiteral("<edit coords=100,700,200,30 lsg=\"oui\" reaction=\"x\"></a>"
+                             "<input coords=100,760,200 name=\"wort\">"
+                             "<button coords=100,820,80,24 caption=\"OK\" href=\"x.htx\">");
+    page.ShowText(markup);
+    auto placed = [&] {
+        QList<QRect> rects;
+        for (QWidget *w : page.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != page.ScrollBar() && w->isVisibleTo(&page))
+                rects.append(w->geometry());
+        return rects;
+    };
+    const QList<QRect> before = placed();
+    ASSERT_EQ(before.size(), 3) << "the answer field, the input field and the button";
+    page.ScrollBar()->setValue(100);
+    const QList<QRect> after = placed();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i].translated(0, -100)) << i;
 }
 
 TEST_F(RenderedPage, PicturesKeepTheirPlaceWhenThePageIsDrawnScrolled)

@@ -10,6 +10,7 @@
 #include "tests/support/scripted_ui.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -78,6 +79,39 @@ TEST_F(ExercisePageFixture, AnAnswerFieldsResultReachesTheHost)
     EXPECT_TRUE(commands.isEmpty()) << "the result comes with the page's message";
     QCoreApplication::processEvents();
     EXPECT_EQ(commands, QStringList{"vokabel#1+"});
+}
+
+TEST_F(ExercisePageFixture, FieldsAreAsHighAsTheirFontNeeds)
+{
+    // The page gives them the height of a line of text; the frame needs more, or descenders and
+    // the dots of umlauts are cut off.
+    show(QStringLiteral("<font face=\"Verdana\" size=5><INPUT COORDS=40,100,250 NAME=\"n\"><br>"
+                        "<A GAP LSG=\"Wäg\" HELP=\"\">Wäg</A>"));
+    auto *input = only<InputFieldWidget>();
+    auto *field = only<RichEditWidget>();
+    ASSERT_TRUE(input && field);
+    EXPECT_GE(input->height(), input->sizeHint().height());
+    EXPECT_GE(field->height(), field->NeededHeight());
+    EXPECT_GT(field->NeededHeight(), QFontMetrics(page.Exercises().Field(0).Font).height());
+}
+
+TEST_F(ExercisePageFixture, AFaultyBlankIsMarkedRed)
+{
+    page.show();
+    show(QStringLiteral("<A GAP LSG=\"chat\" HELP=\"\" REACTION=\"vokabel\">chat</A>"));
+    RichEditWidget *field = only<RichEditWidget>();
+    ASSERT_TRUE(field);
+    type(field, QStringLiteral("ch at"));
+    key(field, Qt::Key_Return);
+    const TXRichEdit &edit = page.Exercises().Field(0);
+    ASSERT_FALSE(field->isHidden()) << "a near miss stays for the next attempt";
+    ASSERT_TRUE(edit.IsRed(2)) << "the blank is the fault";
+    const QImage shown = field->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    EXPECT_GT(red, 10) << "the learner sees which blank cost the attempt";
 }
 
 TEST(ExercisePage, AHostThatFreesThePageOnTheAnswersCommandIsNotTouchedAfterwards)

@@ -231,11 +231,17 @@ TEST(TypedAnswer, FiveAttempts)
     {
         SCOPED_TRACE("four wrong answers, the fifth gives up");
         Field f({"maison"});
+        const char *notices[] = {"Leider falsch. Noch 4 Versuche.", "Leider falsch. Noch 3 Versuche.",
+                                 "Leider falsch. Noch 2 Versuche.", "Leider falsch. Noch 1 Versuch."};
         for (int i = 1; i <= 4; ++i) {
             f.answer(QStringLiteral("xyz"));
             EXPECT_EQ(f.events, QStringList{"Return"});
             EXPECT_EQ(f.edit->Attempts(), i);
+            EXPECT_EQ(f.edit->Notice(), QString::fromUtf8(notices[i - 1])) << "the emptied field says why";
         }
+        f.edit->InsertText(QStringLiteral("x"));
+        EXPECT_EQ(f.edit->Notice(), QString()) << "typing ends the notice";
+        f.edit->SetText(QString());
         f.answer(QStringLiteral("xyz"));
         EXPECT_EQ(f.events, (QStringList{"Return", "Falsch"}));
         EXPECT_FALSE(f.edit->Visible());

@@ -168,6 +168,9 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
                    {"et", "et /e/ <conjunction>\nund\n"},
                    {"sans traduction", "sans traduction <adv>\n"},
                    {"kanji", "漢字 <n>\nKanji\n"},
+                   // Wiktionary's link targets and markup in the translations.
+                   {"gars", "gars /ɡɑ/ <n, masc>\nKerl, zig#zig (Französisch), Typ, a &#124; b\n"},
+                   {"vapeur", "vapeur <n, masc, fem>\nDampf\n"},
                });
     writeDictd(tmp, QStringLiteral("freedict-deu-fra"),
                {
@@ -184,17 +187,20 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
         QString file;
         QByteArray expected;
     } cases[] = {
-        {"French-German: word classes, numbered senses, one entry per word and class, in order",
+        {"French-German: word classes, numbered senses, one entry per word and class, in order; nouns "
+         "with their gender; link targets cut off, markup left out",
          QStringLiteral("kurs/f_d.qor"),
          "aller\tVerb\tgehen; fahren; passen\n"
          "avoir faim\tRw. mit Verb\tHunger haben\n"
          "Beau\tAdjektiv\tschön\n"
-         "chat\tNomen\tKatze; Kater; Mieze\n"
+         "chat (m)\tNomen\tKatze; Kater; Mieze\n"
          "dans\tPräposition\tin\n"
          "et\tKleines Wort\tund\n"
+         "gars (m)\tNomen\tKerl; zig; Typ\n"
          "il y a\tRw. ohne Verb\tes gibt\n"
+         "vapeur (mf)\tNomen\tDampf\n"
          "vite\tAdverb\tschnell\n"
-         "-- 8 Einträge\n"},
+         "-- 10 Einträge\n"},
         {"German-French: a semicolon inside a meaning would split it", QStringLiteral("kurs/d_f.qor"),
          "Haus\tNomen\tmaison; foyer, logis\n-- 1 Einträge\n"},
     };

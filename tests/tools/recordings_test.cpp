@@ -82,13 +82,22 @@ TEST(Qortool, CourseRecordingsSayTheFrenchTextsAndListWhereTheyLie)
         {QStringLiteral("(le) train"), QStringLiteral("le train")},
         {QStringLiteral("rame (f) [de métro]"), QStringLiteral("rame")},
         {QStringLiteral("rame (f)"), QStringLiteral("rame")},
+        // The dictionary's words: no article, no gender.
+        {QStringLiteral("appeler"), QStringLiteral("s'appeler")},
+        {QStringLiteral(u"fenêtre"), QStringLiteral(u"fenêtre")},
+        {QStringLiteral("feu"), QStringLiteral("feu")},
+        {QStringLiteral("eau"), QStringLiteral("l'eau")},
+        {QStringLiteral("train"), QStringLiteral("le train")},
+        {QStringLiteral("train (m)"), QStringLiteral("le train")},
+        {QStringLiteral("rame"), QStringLiteral("rame")},
     };
     EXPECT_EQ(listed, expected) << "German words, meanings and sentences have no recording";
     EXPECT_EQ(spoken.size(), 7) << "a text spoken once, whatever finds it";
 
     qor::IniFile ini(qor::path::fromNative(tmp.nativePath(QStringLiteral("course/qor.ini"))));
     EXPECT_EQ(ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")),
-              qor::path::fromNative(tmp.nativePath(QStringLiteral("course/wave"))) + u'\\');
+              QStringLiteral("wave\\"))
+        << "relative to the course folder, so the course can move";
 }
 
 TEST(Qortool, CourseRecordingsSpeakTheLabSentencesAtBothSpeeds)

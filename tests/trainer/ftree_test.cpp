@@ -141,11 +141,11 @@ TEST(LibraryTree, ScansTheLibraryFolder)
     // Folders first, then files, each by path ignoring case; only ".asc" exactly is a library;
     // list entries match regardless of case.
     const QStringList expected = {
-        u"Vokabeln (F) [||]  +"_qs,         u" aufbau [1 Bibliotheken||] o+"_qs,
+        u"Vokabeln (F) [||]  +"_qs,         u" aufbau [1 Bibliothek||] o+"_qs,
         u"  x.asc [||3 Vokabeln] o"_qs,     u" Grundwortschatz [2 Bibliotheken|2 ausgewählt|] x+"_qs,
-        u"  Sub [1 Bibliotheken||] o+"_qs,  u"   c.asc [||1 Vokabeln] o"_qs,
+        u"  Sub [1 Bibliothek||] o+"_qs,    u"   c.asc [||1 Vokabeln] o"_qs,
         u"  a.asc [||2 Vokabeln] x"_qs,     u"  B.asc [||1 Vokabeln] x"_qs,
-        u" Leer [0 Bibliotheken||] o+"_qs,  u"  tief [1 Bibliotheken||] o+"_qs,
+        u" Leer [0 Bibliotheken||] o+"_qs,  u"  tief [1 Bibliothek||] o+"_qs,
         u"   y.asc [||1 Vokabeln] o"_qs,    u" Zoo [0 Bibliotheken||] o"_qs,
         u" kaputt.asc [||0 Vokabeln] o"_qs, u" root.asc [||1 Vokabeln] x"_qs,
     };
@@ -195,6 +195,27 @@ TEST(LibraryTree, AMissingFolderOrSelectionFileShowsNothing)
             EXPECT_EQ(child->SelectedCount, 0) << child->DisplayName.toStdString();
         EXPECT_TRUE(f.ui.messages().isEmpty());
     }
+}
+
+TEST(LibraryTree, AFolderSelectionOpensTicked)
+{
+    // The trainer loaded the folder's libraries, sub-folders included; an older selection file
+    // that says otherwise does not count.
+    TreeFixture f;
+    f.writeSelection("aufbau\\x.asc\r\n");
+    f.trainer.Einstellungen->SetSelection(QStringLiteral(u"Grundwortschatz\\"));
+    LibraryTreeModel m;
+    QStringList selected = m.Selection;
+    selected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(selected, (QStringList{u"Grundwortschatz\\a.asc"_qs, u"Grundwortschatz\\B.asc"_qs,
+                                     u"Grundwortschatz\\Sub\\c.asc"_qs}));
+    EXPECT_EQ(m.Caption(), QStringLiteral(u"3 Bibliotheken ausgewählt"));
+    EXPECT_EQ(node(m, QStringLiteral(u"Grundwortschatz"))->Check, Qt::Checked);
+    EXPECT_EQ(node(m, QStringLiteral(u"aufbau"))->SelectedCount, 0);
+
+    f.trainer.Einstellungen->SetSelection(QStringLiteral(u"Leer\\tief\\"));
+    LibraryTreeModel one;
+    EXPECT_EQ(one.Caption(), QStringLiteral(u"1 Bibliothek ausgewählt"));
 }
 
 TEST(LibraryTree, CheckingFilesAndFolders)

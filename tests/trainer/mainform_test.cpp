@@ -253,6 +253,28 @@ TEST(StatisticsPictures, OnlyTheUsersHistogramsAreDrawn)
     }
 }
 
+TEST(StatisticsPage, ShowsTheUsersCountsWhateverOtherPagesSet)
+{
+    // The verb trainer's question number is the page variable "nr", which hides the statistics'
+    // number of learning records until the statistics page takes it off.
+    UserFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!00:00:00|<0le|K|e|chat|Kv|m|>0eau|K|e|"));
+    TXUserBase &users = f.makeUserBase();
+    users.LogIn(QStringLiteral("Anna"), QString());
+    users.ComputeStatistics();
+    TXPage page;
+    page.resize(800, 572);
+    page.OnSpecialCode = [](TXPage *, QString &code) { AnswerSpecialCode(code, nullptr); };
+    page.SetVariable(QStringLiteral("nr"), QStringLiteral("5"));
+    ForgetStatisticsVariables(page);
+    page.ShowText(QStringLiteral("$[nr] $[nrd] $[nrf]"));
+    QStringList shown;
+    for (const TXText &r : page.Page().Runs)
+        if (r.Kind == rkText)
+            shown.append(r.Text);
+    EXPECT_EQ(shown, (QStringList{"3", "1", "2"}));
+}
+
 TEST(VocabularyStart, FillsTheStartPage)
 {
     UserFixture f;
@@ -322,12 +344,32 @@ TEST(VocabularyStart, FillsTheStartPage)
         EXPECT_EQ(page.GetVariable(QStringLiteral("selection")), c.shownSelection);
         EXPECT_EQ(page.GetVariable(QStringLiteral("vtotal")), QString::number(c.entries));
         EXPECT_EQ(page.GetVariable(QStringLiteral("modus")), c.modusName);
+        EXPECT_EQ(page.GetVariable(QStringLiteral("modusname")),
+                  QLatin1String(c.modus == 0 ? "Abfragen" : "Techno"))
+            << "the learner reads the mode's German name";
         EXPECT_EQ(page.GetVariable(QStringLiteral("action")), c.action);
         EXPECT_EQ(page.GetVariable(QStringLiteral("vactive")), c.vactive);
         EXPECT_EQ(f.ui.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         SuperOptions = nullptr;
         Bibliothek = nullptr;
     }
+}
+
+TEST(MainForm, APresentationModeThisProgramCannotRunSaysSo)
+{
+    // A mode number from a settings file of another version: the start link must not do nothing.
+    UserFixture f;
+    MainForm m(f);
+    f.tmp.write(QStringLiteral("prog/hqor/vokabeln.htx"), zlib::deflate("Vokabeln"));
+    TTrainerBibliothek library;
+    Bibliothek = &library;
+    library.Einstellungen->SetModus(12);
+    f.ui.clear();
+    m.form->StartSuperlearning();
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{QStringLiteral("Diese Lernart gibt es in dieser Version nicht.")});
+    EXPECT_TRUE(m.form->XPage->XFile().endsWith(QStringLiteral("vokabeln.htx"))) << "back on the start page";
+    Bibliothek = nullptr;
 }
 
 TEST(MainForm, ClosesOnlyFromTheFarewellPage)

@@ -159,6 +159,19 @@ TEST(ProgramSettings, ProgramIniFillsFoldersAndReportsMissingOnes)
          "<O>wi\\",
          true,
          {}},
+        // A course folder that was copied or moved keeps the folders inside it.
+        {"folders relative to the program folder",
+         "prog/users/;prog/wave/QOR_F;prog/ext/;prog/re/;prog/wi/",
+         "[*qor]\nBenutzer-Verzeichnis=users\\\nSchreibschutz=0\n[qor "
+         "französisch]\nWave-Verzeichnis=wave\\\n"
+         "Wave-Erweiterungen=ext\\\nAufnahmen Recht=re\\\nAufnahmen Wirtschaft=wi\\\n",
+         "<P>users\\",
+         "<P>wave\\",
+         "<P>ext\\",
+         "<P>re\\",
+         "<P>wi\\",
+         false,
+         {}},
         {"course recordings folder without the marker",
          "other/cd/",
          "[qor französisch]\nWave-Verzeichnis=<O>cd\\\n",

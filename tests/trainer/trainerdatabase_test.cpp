@@ -419,6 +419,20 @@ TEST(SearchPage, ResultPagesShowTheirTwelveWithWordAndMeaningsInTheirStyles)
     EXPECT_EQ(f.ui.messages().size(), 0);
 }
 
+TEST(SearchPage, TheSearchedWordComesFirst)
+{
+    SearchFixture f;
+    fill(f.db, 0, {"foyer|1|Heim; Haus", "maison|1|Haus; Heim", "maisonnette|1|Häuschen"});
+    fill(f.db, 1, {"Hausaufgabe|1|devoirs", "Haus|1|maison (f)"});
+    f.search(QStringLiteral("Haus"));
+    EXPECT_EQ(f.var("ergebnis"), QStringLiteral(u"4 Einträge gefunden."));
+    const QStringList entries = f.var("sr").split(QStringLiteral("<br>"), Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_TRUE(entries[0].startsWith(QStringLiteral("<+vok>Haus "))) << entries[0].toStdString();
+    EXPECT_TRUE(entries[1].startsWith(QStringLiteral("<+vok>foyer "))) << "the others in their order";
+    EXPECT_TRUE(entries[3].startsWith(QStringLiteral("<+vok>Hausaufgabe ")));
+}
+
 TEST(SearchPage, WithoutAPageNothingHappens)
 {
     TTrainerDatabase db;

@@ -303,6 +303,11 @@ TEST(TrainingRounds, RandomRoundAsksEachTaskOncePerSubRound)
     // "Weiter": the second sub-round asks only the word given up.
     f.lib.ContinueRound();
     EXPECT_EQ(f.askedWord(), hard);
+    // The seventh question of a round of six: the pages label the two numbers apart, since a
+    // "7 / 6" reads as a miscount.
+    EXPECT_EQ(f.var(u"Zähler"_qs), u"7 / 6"_qs);
+    EXPECT_EQ(f.var(u"Frage"_qs), u"7"_qs);
+    EXPECT_EQ(f.var(u"Vokabeln"_qs), u"6"_qs);
     asked = f.answerUntilEvaluation([](const QString &, int) { return u"#2+"_qs; });
     EXPECT_EQ(asked, QStringList{hard});
     EXPECT_EQ(f.var(u"text1"_qs), u"Runde 2 beendet<br>Sie enthielt 1 Vokabeln."_qs);

@@ -49,16 +49,19 @@ TEST(UserBase, PasswordPrompts)
         QStringList prompts; // "-" cancels
         bool loggedIn;
         int promptsShown;
+        // "Das Passwort stimmt nicht!" before a prompt that follows a typed wrong password (an empty
+        // given one was not asked for).
+        int wrongNotices;
     };
     const Case cases[] = {
-        {"right at once", "Anna", "geheim", {}, true, 0},
-        {"right at the first prompt", "Anna", "", {"geheim"}, true, 1},
-        {"right at the second prompt", "Anna", "falsch", {"nein", "geheim"}, true, 2},
-        {"right at the third prompt", "Anna", "", {"a", "b", "geheim"}, true, 3},
-        {"three wrong answers", "Anna", "", {"a", "b", "c", "geheim"}, false, 3},
-        {"cancel", "Anna", "", {"-", "geheim"}, false, 1},
-        {"cancel after a wrong answer", "Anna", "", {"a", "-"}, false, 2},
-        {"the name in another case", "anna", "geheim", {"geheim", "geheim", "geheim"}, false, 3},
+        {"right at once", "Anna", "geheim", {}, true, 0, 0},
+        {"right at the first prompt", "Anna", "", {"geheim"}, true, 1, 0},
+        {"right at the second prompt", "Anna", "falsch", {"nein", "geheim"}, true, 2, 2},
+        {"right at the third prompt", "Anna", "", {"a", "b", "geheim"}, true, 3, 2},
+        {"three wrong answers", "Anna", "", {"a", "b", "c", "geheim"}, false, 3, 2},
+        {"cancel", "Anna", "", {"-", "geheim"}, false, 1, 0},
+        {"cancel after a wrong answer", "Anna", "", {"a", "-"}, false, 2, 1},
+        {"the name in another case", "anna", "geheim", {"geheim", "geheim", "geheim"}, false, 3, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,13 +88,17 @@ TEST(UserBase, PasswordPrompts)
             EXPECT_EQ(users.Password, QStringLiteral("geheim"));
             EXPECT_EQ(users.LearningTime, 3600);
             EXPECT_EQ(users.Records.size(), 1);
-            EXPECT_TRUE(f.ui.messageTexts().isEmpty());
         } else {
             EXPECT_TRUE(users.UserName.isEmpty());
             EXPECT_TRUE(users.Password.isEmpty());
             EXPECT_TRUE(users.Records.isEmpty());
-            EXPECT_EQ(f.ui.messageTexts(), QStringList{FailedLogIn.arg(c.logInAs)});
         }
+        QStringList messages;
+        for (int i = 0; i < c.wrongNotices; ++i)
+            messages.append(QStringLiteral("Das Passwort stimmt nicht!"));
+        if (!c.loggedIn)
+            messages.append(FailedLogIn.arg(c.logInAs));
+        EXPECT_EQ(f.ui.messageTexts(), messages);
     }
 }
 

@@ -126,6 +126,33 @@ struct Entry
     QStringList meanings;
 };
 
+// Wiktionary's link targets leak into the translations: "zig#zig (Französisch)" is the word "zig"
+// linked to a section, and markup such as "[[...|...]]" or "&#124;" is no translation at all.
+QString cleanTranslation(QString t)
+{
+    static const QRegularExpression entity(QStringLiteral("&#x?[0-9A-Fa-f]+;"));
+    if (t.contains(QLatin1String("[[")) || t.contains(u'|') || t.contains(entity))
+        return QString();
+    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0)
+        t.truncate(hash);
+    return t.trimmed();
+}
+
+// The gender mark of a French noun ("<n, fem>" gives " (f)"), as the course writes French nouns.
+QString genderMark(const QString &tag)
+{
+    const QStringList parts = tag.split(u',', Qt::SkipEmptyParts);
+    bool masc = false, fem = false;
+    for (const QString &p : parts) {
+        masc = masc || p.trimmed() == QLatin1String("masc");
+        fem = fem || p.trimmed() == QLatin1String("fem");
+    }
+    return masc && fem ? QStringLiteral(" (mf)")
+           : masc      ? QStringLiteral(" (m)")
+           : fem       ? QStringLiteral(" (f)")
+                       : QString();
+}
+
 // The translations of one article: the first line after the head and, in an article of numbered
 // senses, every numbered line ("2. a, b"); the other lines explain in the source language.
 QStringList translations(const QStringList &lines)
@@ -146,7 +173,7 @@ QStringList translations(const QStringList &lines)
             continue;
         line.remove(trailingNumber);
         for (QString t : line.split(QStringLiteral(", "))) {
-            t = t.trimmed();
+            t = cleanTranslation(t);
             t.replace(u';', u',');
             if (!t.isEmpty() && qor::fitsCp1252(t) && !out.contains(t))
                 out.append(t);
@@ -155,7 +182,8 @@ QStringList translations(const QStringList &lines)
     return out;
 }
 
-QList<Entry> convert(const Source &source, int &skipped)
+// French: nouns carry their gender after the word.
+QList<Entry> convert(const Source &source, bool french, int &skipped)
 {
     static const QRegularExpression tag(QStringLiteral("<([^<>]*)>\\s*$"));
     QList<Entry> entries;
@@ -181,6 +209,8 @@ QList<Entry> convert(const Source &source, int &skipped)
             ++skipped;
             continue;
         }
+        if (french && type == 1 && m.hasMatch())
+            word += genderMark(m.captured(1));
         // The same word in the same class once, with the meanings of all its articles.
         const auto key = qMakePair(word, type);
         if (auto it = seen.find(key); it != seen.end()) {
@@ -201,7 +231,7 @@ QList<Entry> convert(const Source &source, int &skipped)
 int writeDirection(const Source &source, int direction, const QString &file)
 {
     int skipped = 0;
-    const QList<Entry> entries = convert(source, skipped);
+    const QList<Entry> entries = convert(source, direction == 0, skipped);
     TXDatabase db;
     db.Direction = direction;
     for (const Entry &e : entries) {

@@ -51,6 +51,15 @@ QString spokenWord(const QString &text)
     return (article + s).simplified();
 }
 
+// A word without comments, its leading article in parentheses and its gender and number marks.
+QString bareWord(const QString &text)
+{
+    QString s = StripComments(text);
+    static const QRegularExpression groups(QStringLiteral("\\([^()]*\\)"));
+    s.remove(groups);
+    return s.simplified();
+}
+
 // A context sentence is spoken whole: its gap marks go, the word in the gap stays.
 QString plainSentence(const QString &text)
 {
@@ -98,6 +107,14 @@ public:
         for (const QString &item : items) {
             add(item, spokenWord(item));
             add(StripComments(item), spokenWord(item));
+            // The dictionary names a word without its article, or with its gender ("maison" or
+            // "maison (f)" for "(la) maison"): those find the same recording.
+            const QString bare = bareWord(item);
+            add(bare, spokenWord(item));
+            if (item.startsWith(QLatin1String("(le) ")))
+                add(bare + QStringLiteral(" (m)"), spokenWord(item));
+            else if (item.startsWith(QLatin1String("(la) ")))
+                add(bare + QStringLiteral(" (f)"), spokenWord(item));
         }
     }
     void addSentence(const QString &text) { add(plainSentence(text), plainSentence(text)); }
@@ -234,10 +251,14 @@ int courseRecordings(const QStringList &args)
     }
     qor::files::writeAtomic(listFile, manifest);
 
-    // The trainer finds the course recordings through qor.ini in its own folder.
+    // The trainer finds the course recordings through qor.ini in its own folder; a folder inside the
+    // course is named relative to it, so a copied or moved course keeps its recordings.
+    const QString iniWaveDir =
+        waveDir.startsWith(course, Qt::CaseInsensitive) ? waveDir.mid(course.size()) : waveDir;
     qor::IniFile ini(course + QStringLiteral("qor.ini"));
-    if (ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")) != waveDir &&
-        !ini.writeString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"), waveDir))
+    if (ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")) !=
+            iniWaveDir &&
+        !ini.writeString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"), iniWaveDir))
         throw qor::FileError(QStringLiteral("cannot write ") + ini.path());
 
     std::printf("qortool: %d recordings of %d texts (word list and %d libraries) and %d lab sentences\n",

@@ -27,10 +27,19 @@ QString readRegString(const QString &key, const QString &name, const QString &de
     return value && !value->isEmpty() ? *value : defaultValue;
 }
 
+// A folder of qor.ini; one without a drive or network root lies in the program folder, so a
+// course folder can be copied or moved with its folders.
+QString iniFolder(IniFile &ini, const QString &section, const QString &key)
+{
+    const QString value = ini.readString(section, key);
+    return value.isEmpty() || path::isAbsolute(value) || value == QLatin1String("-") ? value
+                                                                                     : ProgramDir + value;
+}
+
 // A configured folder of the RECHT or WIRTSCHAFT recordings: reported and marked "-" when missing.
 QString readAddOnWaveDir(IniFile &ini, const QString &key, const QString &subject)
 {
-    QString folder = ini.readString(IniCourseSection, key);
+    QString folder = iniFolder(ini, IniCourseSection, key);
     if (!folder.isEmpty() && !path::folderExists(folder)) {
         ShowMessageBox(QStringLiteral(u"Das Verzeichnis für die %1-Sprachaufnahmen %2 wurde nicht gefunden!")
                            .arg(subject, path::display(folder)));
@@ -137,7 +146,7 @@ void ReadProgramIni(bool TakeShortcutSwitch)
 {
     IniFile ini = programIni();
 
-    UserDir = ini.readString(IniCommonSection, QStringLiteral("Benutzer-Verzeichnis"));
+    UserDir = iniFolder(ini, IniCommonSection, QStringLiteral("Benutzer-Verzeichnis"));
     if (!UserDir.isEmpty() && !path::folderExists(UserDir)) {
         ShowMessageBox(QStringLiteral(u"Das Benutzer-Verzeichnis %1 wurde nicht gefunden!\rFür die "
                                       u"Benutzerverwaltung wird auf das lokale Verzeichnis zurückgegriffen.")
@@ -145,11 +154,11 @@ void ReadProgramIni(bool TakeShortcutSwitch)
         UserDir.clear();
     }
 
-    WaveDir = ini.readString(IniCourseSection, QStringLiteral("Wave-Verzeichnis"));
+    WaveDir = iniFolder(ini, IniCourseSection, QStringLiteral("Wave-Verzeichnis"));
     if (!WaveDir.isEmpty() && !holdsCourseRecordings(WaveDir))
         WaveDir.clear();
 
-    WaveExtDir = ini.readString(IniCourseSection, QStringLiteral("Wave-Erweiterungen"));
+    WaveExtDir = iniFolder(ini, IniCourseSection, QStringLiteral("Wave-Erweiterungen"));
     if (WaveExtDir.isEmpty() || !path::folderExists(WaveExtDir))
         WaveExtDir = ProgramDir + QStringLiteral(u"WaveX_F\\");
 

@@ -160,6 +160,9 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
         if (!text.isEmpty()) {
             // The given password is tested once, then the learner has three tries.
             for (int attempt = 1; content.identity != userIdentity(Name, given) && attempt <= 3; ++attempt) {
+                // A typed password that was wrong is said to be so; an empty one was not asked for.
+                if (attempt > 1 || !given.isEmpty())
+                    ShowMessageBox(QStringLiteral("Das Passwort stimmt nicht!"), MB_ICONSTOP);
                 std::optional<LogInAnswer> answer =
                     userDialogs().askPassword(QStringLiteral("Passwort"), {Name}, 0, true);
                 processPendingMessages();

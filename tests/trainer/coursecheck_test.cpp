@@ -1,0 +1,528 @@
+// The course check: every page of the assembled course folder, shown by the page control as the
+// trainer shows it (its special codes, start conditions and pictures, logged in and not, with the
+// variables the trainer writes before it shows the page), must show no unsubstituted reference,
+// link only to what the course holds, give the dispatcher only commands it knows and keep its text
+// on the page and inside its boxes. Every page the programs load by name must be there.
+#include "coursedata/folders.h"
+#include "engine/xpage.h"
+#include "platform/winpath.h"
+#include "tests/trainer/recording_actions.h"
+#include "tests/trainer/user_fixture.h"
+#include "trainer/pagecodes.h"
+
+#include <QRect>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+QString courseDir()
+{
+    return path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR")) + u'\\';
+}
+
+// Below the page folder "hqor\"; the editor's and the games' pages too.
+const char *const kPagesLoadedByName[] = {
+    "main.htx",
+    "bye.htx",
+    "login1.htx",
+    "login3.htx",
+    "vokabeln.htx",
+    "v_bereich.htx",
+    "v_auswertung.htx",
+    "va_ein.htx",
+    "va_mch.htx",
+    "va_kontext.htx",
+    "va_richtig.htx",
+    "va_falsch1.htx",
+    "va_falsch2.htx",
+    "verben.htx",
+    "verb_ein.htx",
+    "verb_mch.htx",
+    "verb_richtig.htx",
+    "verbliste.htx",
+    "verbmanuell.htx",
+    "verbtafel.htx",
+    "labor.htx",
+    "laborliste.htx",
+    "laborergebnis.htx",
+    "wörterbuch.htx",
+    "statistik.htx",
+    "loading.htx",
+    "freefall\\intro.htx",
+    "freefall\\hm.htx",
+    "freefall\\highscore.htx",
+    "vegas\\intro.htx",
+    "vegas\\start.htx",
+    "vegas\\again.htx",
+    "vegas\\highscore.htx",
+    "_ed_ein.htx",
+    "_ed_mch.htx",
+    "_ed_ktx.htx",
+    "_ed_richtig.htx",
+    "_ed_falsch1.htx",
+    "_ed_falsch2.htx",
+    "_import.htx",
+};
+
+// Pages of parts still being built; the list shrinks as they land.
+const QSet<QString> kExpectedMissing = {
+    // The 3D scenes' waiting page.
+    QStringLiteral("loading.htx"),
+    // Las Vegas.
+    QStringLiteral("vegas\\intro.htx"),
+    QStringLiteral("vegas\\start.htx"),
+    QStringLiteral("vegas\\again.htx"),
+    QStringLiteral("vegas\\highscore.htx"),
+    // The editor's preview of the training pages.
+    QStringLiteral("_ed_ein.htx"),
+    QStringLiteral("_ed_mch.htx"),
+    QStringLiteral("_ed_ktx.htx"),
+    QStringLiteral("_ed_richtig.htx"),
+    QStringLiteral("_ed_falsch1.htx"),
+    QStringLiteral("_ed_falsch2.htx"),
+};
+
+// What the trainer writes into a page before showing it, with values as long as real ones get,
+// and the page control's size where it is not the main form's.
+using V = QList<QPair<QString, QString>>;
+
+struct PageInputs
+{
+    PageInputs(V Variables = {}, QStringList Conditions = {}, QSize Size = {800, 572},
+               QStringList HostCommands = {})
+        : variables(std::move(Variables)), conditions(std::move(Conditions)), size(Size),
+          hostCommands(std::move(HostCommands))
+    {
+    }
+    V variables;
+    QStringList conditions;
+    QSize size;
+    // Commands a host other than the main form takes (the log-in wizard's).
+    QStringList hostCommands;
+};
+
+// A recording the code links to: any file of the course stands for one.
+const QString kRecording = QStringLiteral("%RECORDING%");
+
+const QString kEntryText = QStringLiteral(
+    u"<+normal><a href=\"%RECORDING%\" >(le) petit-déjeuner </a> <+kommentar> [Nomen]<p><+normal>"
+    u"<a href=\"%RECORDING%\" >das Frühstück</a>; <+kommentar>[am Morgen] <+normal>das Morgenessen");
+
+const QString kVerbTense =
+    QStringLiteral(u"<+zeit>Plus-que-parfait<br><+reg>j'<+irr>avais été<br><+reg>tu <+irr>avais été<br>"
+                   u"<+reg>il <+irr>avait été<br><+reg>nous <+irr>avions été<br>"
+                   u"<+reg>vous <+irr>aviez été<br><+reg>ils <+irr>avaient été<br>");
+
+// The item Count times, "%1" numbering them from 0.
+QString repeated(const QString &item, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += item.contains(QLatin1String("%1")) ? item.arg(i) : item;
+    return text;
+}
+
+QMap<QString, PageInputs> pageInputs()
+{
+    const QString mch =
+        QStringLiteral(u"<a href=\"§vokabel[le petit-déjeuner]-\"  key=\"%1\">le petit-déjeuner</a>");
+    const V task{{QStringLiteral(u"Zähler"), QStringLiteral("100 / 100")},
+                 {QStringLiteral("Frage"), QStringLiteral("100")},
+                 {QStringLiteral("Vokabeln"), QStringLiteral("100")},
+                 {QStringLiteral("Prozent"), QStringLiteral("100%")},
+                 {QStringLiteral("Aufgabe"), QStringLiteral(u"(le) petit-déjeuner")},
+                 {QStringLiteral("Wortart"), QStringLiteral("Nomen")},
+                 {QStringLiteral("sample"), QString()},
+                 {QStringLiteral("lsg"), QStringLiteral(u"Frühstück; das Frühstück")},
+                 {QStringLiteral("help"), QStringLiteral(u"F........")}};
+    V answer = task;
+    answer.append({{QStringLiteral("Richtig"), kEntryText},
+                   {QStringLiteral("Falsch"), kEntryText},
+                   {QStringLiteral("Kontext"), QStringLiteral(u"Le <u>petit-déjeuner</u> est prêt.")}});
+    V choice = task;
+    for (int i = 0; i < 6; ++i)
+        choice.append({QStringLiteral("MCH%1").arg(i), mch.arg(i + 1)});
+    V verbChoice{{QStringLiteral("Aufgabe"), QStringLiteral(u"être, Plus-que-parfait, ils")},
+                 {QStringLiteral("nr"), QStringLiteral("10")},
+                 {QStringLiteral("last"), QStringLiteral("20")},
+                 {QStringLiteral("Prozent"), QStringLiteral("100%")}};
+    for (int i = 0; i < 6; ++i)
+        verbChoice.append(
+            {QStringLiteral("MCH%1").arg(i),
+             QStringLiteral(u"<a href=\"§verb[avaient été]-\" key=\"%1\">avaient été</a>").arg(i)});
+    V verbTable{{QStringLiteral("Infinitiv"), QStringLiteral(u"s'asseoir")},
+                {QStringLiteral("Bedeutung"), QStringLiteral(u"sich setzen (être)")},
+                {QStringLiteral("pron"), QStringLiteral("je<br>tu<br>il<br>nous<br>vous<br>ils<br>")}};
+    for (int i = 0; i < 16; ++i)
+        verbTable.append({QStringLiteral("zeit%1").arg(i), kVerbTense});
+    V verbList;
+    for (int i = 1; i <= 5; ++i)
+        verbList.append({QStringLiteral("VerbListe%1").arg(i),
+                         repeated(QStringLiteral(u"<a href=\"§showverb%1\">reconnaître</a><br>"), 15)});
+    const QString lab =
+        QStringLiteral(u"Est-ce que vous pourriez me dire où se trouve la gare, s'il vous plaît ?");
+    const V labSentence{
+        {QStringLiteral("Thema"), QStringLiteral(u"Im Café")},
+        {QStringLiteral("LabSatz"), lab},
+        {QStringLiteral("LabDeutsch"), QStringLiteral(u"Könnten Sie mir bitte sagen, wo der Bahnhof ist?")},
+        {QStringLiteral("Normal"), QStringLiteral("%RECORDING%")},
+        {QStringLiteral("Langsam"), QStringLiteral("%RECORDING%")},
+        {QStringLiteral("lsg"), lab},
+        {QStringLiteral("help"), QStringLiteral("E.. ...")},
+        {QStringLiteral("LabErgebnis"), QStringLiteral(u"Leider daneben!")}};
+    const QStringList labConditions{QStringLiteral("diktat"), QStringLiteral("deutsch"),
+                                    QStringLiteral("normal"), QStringLiteral("langsam")};
+    V highscores;
+    for (int i = 1; i <= 10; ++i)
+        highscores.append({{QStringLiteral("highs%1").arg(i), QStringLiteral("12345")},
+                           {QStringLiteral("highn%1").arg(i), QStringLiteral("Maximilian Mustermann")},
+                           {QStringLiteral("highd%1").arg(i), QStringLiteral("31.12.2026")}});
+    V verbSelection{
+        {QStringLiteral("vnr"), QStringLiteral("33 - 64")},
+        {QStringLiteral("prev"), QStringLiteral(u"<a href=\"§vman0\"><img src=\"gfx/pfeil_L.bmp\"></a>")},
+        {QStringLiteral("next"), QStringLiteral(u"<a href=\"§vman64\"><img src=\"gfx/pfeil_R.bmp\"></a>")},
+        {QStringLiteral("vzeiten"),
+         repeated(QStringLiteral(u"<checkbox name=\"vz%1\"> Plus-que-parfait<br>"), 16)}};
+    for (int i = 1; i <= 2; ++i)
+        verbSelection.append({QStringLiteral("vv%1").arg(i),
+                              repeated(QStringLiteral(u"<checkbox name=\"vv%1\"> reconnaître<br>"), 16)});
+
+    return {
+        {QStringLiteral("login1.htx"), {{}, {}, {480, 300}, {QStringLiteral("name")}}},
+        {QStringLiteral("login3.htx"),
+         {{{QStringLiteral("name"), QStringLiteral("Maximilian")}},
+          {},
+          {480, 300},
+          {QStringLiteral("password")}}},
+        {QStringLiteral("_import.htx"), {{}, {}, {401, 166}}},
+        {QStringLiteral("vokabeln.htx"),
+         {{{QStringLiteral("selection"), QStringLiteral("Grundwortschatz")},
+           {QStringLiteral("select"), QStringLiteral(u"§select")},
+           {QStringLiteral("files"), QStringLiteral("3 Dateien")},
+           {QStringLiteral("vtotal"), QStringLiteral("149")},
+           {QStringLiteral("vactive"), QStringLiteral("149")},
+           {QStringLiteral("modus"), QStringLiteral("superdd")},
+           {QStringLiteral("modusname"), QStringLiteral("Schreibmaschine")},
+           {QStringLiteral("action"), QStringLiteral(u"<a href=\"§gosuper\">Superlearning starten</a>")}},
+          {QStringLiteral("nospeech")}}},
+        {QStringLiteral("v_bereich.htx"),
+         {{{QStringLiteral("selection"), QStringLiteral("Grundwortschatz")},
+           {QStringLiteral("files"), QStringLiteral("3 Dateien")}}}},
+        {QStringLiteral("va_ein.htx"), {task}},
+        {QStringLiteral("va_kontext.htx"),
+         {task + V{{QStringLiteral("Aufgabe"),
+                    QStringLiteral(u"Le <a gap lsg=\"petit-déjeuner\" help=\"p.............\" tip=\"\" "
+                                   u"reaction=\"vokabel\" noborder>petit-déjeuner</a> est prêt.")},
+                   {QStringLiteral("Wortart"), QStringLiteral(u"das Frühstück")}}}},
+        {QStringLiteral("va_mch.htx"), {choice}},
+        {QStringLiteral("va_richtig.htx"), {answer}},
+        {QStringLiteral("va_falsch1.htx"), {answer}},
+        {QStringLiteral("va_falsch2.htx"), {answer}},
+        {QStringLiteral("v_auswertung.htx"),
+         {{{QStringLiteral("text1"), QStringLiteral("Runde 12 beendet<br>Sie enthielt 100 Vokabeln.")},
+           {QStringLiteral("text2"), QStringLiteral("Davon wurden alle Vokabeln gelöst!")},
+           {QStringLiteral("text3"),
+            QStringLiteral(u"Noch 'ne Runde?<br><a href=\"§goabfrage\"  RETURN>Klar</a> | "
+                           u"<a href=\"vokabeln.htx\" >Lieber nicht</a>")},
+           {QStringLiteral("runde"), QStringLiteral("100")},
+           {QStringLiteral("insgesamt"), QStringLiteral("100")},
+           {QStringLiteral("balken-runde"), QStringLiteral("<box coords=50,170,300,20 color=balken>")},
+           {QStringLiteral("balken-insgesamt"), QStringLiteral("<box coords=418,170,300,20 color=balken>")}},
+          {QStringLiteral("insgesamt")}}},
+        {QStringLiteral("verb_ein.htx"),
+         {verbChoice + V{{QStringLiteral("lsg"), QStringLiteral(u"avaient été")},
+                         {QStringLiteral("help"), QStringLiteral(u"a...... ...")}}}},
+        {QStringLiteral("verb_mch.htx"), {verbChoice}},
+        {QStringLiteral("verb_richtig.htx"),
+         {verbChoice +
+          V{{QStringLiteral("Kommentar"), QStringLiteral("Leider falsch!")},
+            {QStringLiteral(u"Lösung"),
+             repeated(QStringLiteral(u"<font size=4 color=#009900>ils avaient été<br>"), 6)},
+            {QStringLiteral("weiter"), QStringLiteral(u"<a href=\"§verbweiter\" RETURN>Weiter</a>")}}}},
+        {QStringLiteral("verbtafel.htx"), {verbTable}},
+        {QStringLiteral("verbliste.htx"), {verbList}},
+        {QStringLiteral("verbmanuell.htx"), {verbSelection}},
+        {QStringLiteral("labor.htx"), {labSentence, labConditions}},
+        {QStringLiteral("laborergebnis.htx"), {labSentence, labConditions}},
+        {QStringLiteral("laborliste.htx"),
+         {{{QStringLiteral("LabListe"),
+            repeated(QStringLiteral(u"<a href=\"§thema%1;lab\" >Unterwegs mit Bus und Bahn</a><br>"), 12)}}}},
+        {QStringLiteral(u"wörterbuch.htx"),
+         {{{QStringLiteral("Suchen"), QStringLiteral("Haus")},
+           {QStringLiteral("ergebnis"), QStringLiteral(u"15 Einträge gefunden.")},
+           // Twelve entries as long as the dictionary has them, each a link to its recording.
+           {QStringLiteral("sr"),
+            repeated(QStringLiteral(u"<+vok><a href=\"%RECORDING%\" >Hausangestellte (f)</a> <x4><+bed>"
+                                    u"Hausangestellte; Dienstmädchen; Haushaltshilfe; Putzfrau; "
+                                    u"Zugehfrau; Reinemachefrau; Raumpflegerin<br>"),
+                     12)},
+           {QStringLiteral("srnav"), repeated(QStringLiteral(u"<a href=\"§sr%1\" >%1</a> "), 19)}},
+          {QStringLiteral("ergebnis")}}},
+        {QStringLiteral("freefall\\hm.htx"),
+         {{{QStringLiteral("bedeutung"), QStringLiteral(u"das Frühstück")},
+           {QStringLiteral("FreeFall"), QStringLiteral("_ _ _ _ _ - _ _ _ _ _ _ _ _")},
+           {QStringLiteral("chars"), repeated(QStringLiteral(u"<a href=\"§hm%1\">%1</a> "), 10)},
+           {QStringLiteral("bild"), QStringLiteral("<img src=\"s8.bmp\">")},
+           {QStringLiteral("level"), QStringLiteral("12")},
+           {QStringLiteral("score"), QStringLiteral("12345")},
+           {QStringLiteral("timer"), QStringLiteral("100")},
+           {QStringLiteral("comment"), QStringLiteral("<img src=\"p1x.bmp\" color=#ffffff>")},
+           {QStringLiteral("cc"), QStringLiteral("#00ff00")}},
+          {QStringLiteral("giveup")}}},
+        {QStringLiteral("freefall\\highscore.htx"), {highscores}},
+    };
+}
+
+// Where the check looks; each finding names its page and what is wrong.
+class CourseCheck
+{
+public:
+    explicit CourseCheck(bool loggedIn) : m_loggedIn(loggedIn)
+    {
+        m_page.OnSpecialCode = [this](TXPage *, QString &code) {
+            const QString asked = code;
+            AnswerSpecialCode(code, nullptr);
+            // An unknown code stays as it is while somebody is logged in: a variable nobody set.
+            if (m_loggedIn && code == asked && !asked.startsWith(u'#'))
+                m_unset.append(asked);
+        };
+        m_page.OnPictureRequest = [](TXPage *, const QString &code, QImage &bmp) {
+            DrawUserPicture(code, bmp);
+        };
+    }
+
+    QStringList check(const QString &name, const PageInputs &inputs, ScriptedUi &ui)
+    {
+        m_unset.clear();
+        ui.clear();
+        m_page.resize(inputs.size);
+        const QString recording = PageBaseDir + QStringLiteral("hqor\\bilder\\flagge.bmp");
+        for (const auto &[variable, value] : inputs.variables)
+            m_page.SetVariable(variable, QString(value).replace(kRecording, recording));
+        SetStartConditions(m_page, nullptr);
+        for (const QString &c : inputs.conditions)
+            m_page.SetCondition(c, true);
+        m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
+        m_page.SetXFile(name);
+        QStringList findings;
+        if (m_page.XPath() + m_page.XFile() != PageBaseDir + QStringLiteral("hqor\\") + name)
+            findings.append(QStringLiteral("not shown"));
+        for (const QString &text : ui.messageTexts())
+            findings.append(QStringLiteral("message: ") + text);
+        for (const QString &code : m_unset)
+            findings.append(QStringLiteral("variable not set: ") + code);
+        findings += badLinks();
+        findings += unknownCommands(inputs.hostCommands);
+        findings += misplacedText(inputs.size);
+        for (const auto &[variable, value] : inputs.variables)
+            m_page.SetVariable(variable, QString());
+        for (const QString &c : inputs.conditions)
+            m_page.SetCondition(c, false);
+        return findings;
+    }
+
+private:
+    // Every link to a file the course lacks, as FindBadLink walks them, but each of them, and
+    // without the links that name no file: check boxes ("+name"), word look-ups ("?word") and a
+    // bracketed command with nothing after it ("§[vokabel-]").
+    QStringList badLinks()
+    {
+        const PageDocument &doc = m_page.Page();
+        QStringList findings;
+        for (const tNamedArea &area : doc.Links.Areas) {
+            for (QString target : doc.Links.NameOf(area).split(QStringLiteral("°"))) {
+                target = target.left(target.indexOf(u'@') < 0 ? target.size() : target.indexOf(u'@'));
+                if (target.startsWith(u'#') && doc.Aliases)
+                    target = doc.Aliases->Value(target);
+                if (target.startsWith(QStringLiteral("§[")))
+                    target = target.mid(target.indexOf(u']') + 1);
+                const bool namesNoFile =
+                    target.isEmpty() || target == QLatin1String("%") ||
+                    target.startsWith(QStringLiteral("§")) || target.startsWith(QLatin1String("http:")) ||
+                    target.startsWith(u'-') || target.startsWith(u'+') || target.startsWith(u'?');
+                if (!namesNoFile && !path::fileExists(doc.ResolvePath(target)))
+                    findings.append(QStringLiteral("link to what the course lacks: ") + target);
+            }
+        }
+        return findings;
+    }
+
+    // Every "§" command of the page's links and buttons, as the dispatcher would get it.
+    QStringList unknownCommands(const QStringList &hostCommands)
+    {
+        RecordingActions actions;
+        actions.loggedIn = m_loggedIn;
+        PageCommandDispatcher dispatcher(actions);
+        QStringList targets = m_page.Page().Links.Names;
+        for (const tPageButton &b : m_page.Exercises().Buttons.Buttons)
+            targets.append(b.Befehl);
+        QStringList findings;
+        for (const QString &link : targets) {
+            for (QString target : link.split(QStringLiteral("°"))) {
+                target = target.left(target.indexOf(u'@') < 0 ? target.size() : target.indexOf(u'@'));
+                if (!target.startsWith(QStringLiteral("§")))
+                    continue;
+                QString command = target.mid(1);
+                if (command.startsWith(u'['))
+                    command = command.mid(1, command.indexOf(u']') - 1);
+                // The page answers these itself.
+                if (command.startsWith(QLatin1String("mchx")) ||
+                    ((command == QLatin1String("rec") || command == QLatin1String("play")) &&
+                     m_page.Page().Recorder))
+                    continue;
+                for (const QString &piece : command.toLower().split(u',')) {
+                    if (!piece.isEmpty() && !piece.startsWith(u'#') && !dispatcher.Handles(piece) &&
+                        !hostCommands.contains(piece))
+                        findings.append(QStringLiteral("unknown command: ") + piece);
+                }
+            }
+        }
+        return findings;
+    }
+
+    // Text runs past the page's right edge, out of their box, or over other text.
+    QStringList misplacedText(QSize size)
+    {
+        const PageDocument &doc = m_page.Page();
+        QStringList findings;
+        QList<QPair<QRect, QString>> drawn;
+        for (const TXText &r : doc.LaidOut) {
+            if (r.Kind != rkText || r.Text.trimmed().isEmpty())
+                continue;
+            const QString what = QStringLiteral("\"%1\"").arg(r.Text);
+            if (r.Text.contains(QLatin1String("$[")))
+                findings.append(QStringLiteral("reference not substituted: ") + what);
+            const QRect rect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
+            if (rect.right() >= size.width())
+                findings.append(QStringLiteral("past the right edge: ") + what);
+            const int b = r.Format.BoxIndex;
+            if (b >= 0 && b < doc.Boxes.Count()) {
+                const TBox &box = doc.Boxes[b];
+                const QRect inside(box.Left, box.Top, box.Width, box.AutoHeight ? INT_MAX / 2 : box.Height);
+                if (rect.left() < inside.left() || rect.right() > inside.right() ||
+                    (!box.AutoHeight && rect.bottom() > inside.bottom() + 2))
+                    findings.append(QStringLiteral("out of its box: ") + what);
+            }
+            for (const auto &[other, text] : drawn)
+                if (other.intersects(rect.adjusted(1, 1, -1, -1)))
+                    findings.append(QStringLiteral("over other text: %1 over \"%2\"").arg(what, text));
+            drawn.append({rect, r.Text});
+        }
+        return findings;
+    }
+
+    bool m_loggedIn;
+    TXPage m_page;
+    QStringList m_unset;
+};
+
+// Every page file below the page folder, relative to it.
+QStringList coursePages(const QString &folder, const QString &prefix = {})
+{
+    QStringList pages;
+    for (const path::Entry &e : path::list(folder + prefix)) {
+        if (e.folder)
+            pages += coursePages(folder, prefix + e.name + u'\\');
+        else if (path::extensionOf(e.name) == QLatin1String(".htx"))
+            pages.append(prefix + e.name);
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(CourseCheck, EveryPageTheProgramsLoadByNameIsThere)
+{
+    const QString folder = courseDir() + QStringLiteral("hqor\\");
+    for (const char *name : kPagesLoadedByName) {
+        const QString page = QString::fromUtf8(name);
+        const bool there = path::fileExists(folder + page);
+        if (kExpectedMissing.contains(page))
+            EXPECT_FALSE(there) << name << " is there now: take it off the expected-missing list";
+        else
+            EXPECT_TRUE(there) << name << " is missing";
+    }
+}
+
+TEST(CourseCheck, EveryPageShowsCleanly)
+{
+    UserFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!02:00:00|<0le|K|e|"));
+    TXUserBase &users = f.makeUserBase();
+    PageBaseDir = courseDir();
+    LibraryDir = courseDir() + QStringLiteral("Vokabeln (F)\\");
+    if (path::fileExists(courseDir() + QStringLiteral("wave\\QOR_F")))
+        WaveDir = courseDir() + QStringLiteral("wave\\");
+    const QStringList pages = coursePages(PageBaseDir + QStringLiteral("hqor\\"));
+    ASSERT_GE(pages.size(), 30);
+    const QMap<QString, PageInputs> inputs = pageInputs();
+    for (const QString &name : inputs.keys())
+        EXPECT_TRUE(pages.contains(name)) << "inputs for a page the course lacks: " << name.toStdString();
+
+    for (const bool loggedIn : {false, true}) {
+        if (loggedIn)
+            users.LogIn(QStringLiteral("Anna"), QString());
+        ASSERT_EQ(users.IsLoggedIn(), loggedIn);
+        CourseCheck check(loggedIn);
+        for (const QString &name : pages) {
+            const QStringList findings = check.check(name, inputs.value(name), f.ui);
+            EXPECT_TRUE(findings.isEmpty())
+                << (loggedIn ? "logged in: " : "nobody logged in: ") << name.toStdString() << ":\n  "
+                << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+}
+
+TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)
+{
+    test::ScriptedUi ui;
+    PageBaseDir = courseDir();
+    TXPage page;
+    page.resize(800, 572);
+    page.SetXPath(PageBaseDir + QStringLiteral("hqor\\freefall\\"));
+    auto runOf = [&page](const QString &text) -> const TXText * {
+        for (const TXText &r : page.Page().LaidOut)
+            if (r.Kind == rkText && r.Text == text)
+                return &r;
+        return nullptr;
+    };
+
+    // The game writes a hidden letter as "_": five of them must stand apart on the screen.
+    page.SetVariable(QStringLiteral("FreeFall"), QStringLiteral("_____"));
+    page.SetXFile(QStringLiteral("hm.htx"));
+    const TXText *hidden = runOf(QStringLiteral("_____"));
+    ASSERT_TRUE(hidden);
+    const QImage &buffer = page.Buffer();
+    int strokes = 0;
+    for (int y = hidden->Y - hidden->Ascent; y < hidden->Y + hidden->Descent; ++y) {
+        int inRow = 0;
+        bool ink = false;
+        for (int x = hidden->X; x < hidden->X + hidden->Width; ++x) {
+            const bool now = buffer.pixelColor(x, y).lightness() > 160;
+            inRow += now && !ink ? 1 : 0;
+            ink = now;
+        }
+        strokes = qMax(strokes, inRow);
+    }
+    EXPECT_EQ(strokes, 5) << "each hidden letter is a stroke of its own";
+
+    // Each place's score stands on the line of its name.
+    for (int place = 1; place <= 10; ++place) {
+        page.SetVariable(QStringLiteral("highs%1").arg(place), QStringLiteral("%1").arg(1000 - place, 7));
+        page.SetVariable(QStringLiteral("highn%1").arg(place), QStringLiteral("Spieler%1").arg(place));
+        page.SetVariable(QStringLiteral("highd%1").arg(place), QStringLiteral("01.02.2026"));
+    }
+    page.SetXFile(QStringLiteral("highscore.htx"));
+    for (int place = 1; place <= 10; ++place) {
+        const TXText *score = runOf(QString::number(1000 - place));
+        const TXText *name = runOf(QStringLiteral("Spieler%1").arg(place));
+        ASSERT_TRUE(score && name) << place;
+        EXPECT_EQ(score->Y, name->Y) << "place " << place;
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
