@@ -24,6 +24,7 @@
 #include "superlearning/supersettingsdialog.h"
 #include "superlearning/technoview.h"
 #include "trainer/common/builtinwordlist.h"
+#include "trainer/common/coursedataload.h"
 #include "trainer/common/login.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/common/userbase.h"
@@ -310,6 +311,8 @@ void TMain::StartFreeFall()
     XPage->EnableInput();
     game->Run();
     game->Page = nullptr;
+    // The game's results reach the user file now, not only at log-off.
+    qor::saveLearningRecords();
     // "hmfree" while the game ran: it could only be freed now that its loop returned.
     if (m_freeFallFreed) {
         m_freeFallFreed = false;
@@ -659,14 +662,19 @@ void TMain::ShowRecordingsDialog()
 {
     if (!WaveBase)
         return;
-    TWaveDB dialog(this);
-    dialog.exec();
+    {
+        TWaveDB dialog(this);
+        dialog.exec();
+    }
+    qor::SaveOwnRecordings(*WaveBase);
 }
 
 void TMain::SetSelection(const QString &Name)
 {
-    if (TVocEinstellungen *settings = qor::trainingSettings())
+    if (TVocEinstellungen *settings = qor::trainingSettings()) {
         settings->SetSelection(Name);
+        qor::saveTrainingSettings();
+    }
 }
 
 void TMain::SetModus(int Modus)
@@ -690,14 +698,23 @@ void TMain::goVocEin()
 
 void TMain::ShowLibraryTree()
 {
-    if (ShowLibrarySelection(this))
+    if (ShowLibrarySelection(this)) {
+        // The selection file is written already; its name in the settings must not wait for the
+        // log-off either.
+        qor::saveTrainingSettings();
         ShowVocabularyStart();
+    }
 }
 
 void TMain::ShowPathsDialog()
 {
-    TXPaths dialog(this);
-    dialog.exec();
+    {
+        TXPaths dialog(this);
+        dialog.exec();
+    }
+    // OK may have rewritten the own recordings' paths to the alias "XU:".
+    if (WaveBase)
+        qor::SaveOwnRecordings(*WaveBase);
 }
 
 void TMain::ChangePassword()

@@ -91,7 +91,7 @@ TrainerWindowSettings trainerWindowSettings;
 
 // The log-in loads the user's Superlearning settings and the log-off saves them, while they exist:
 // the shutdown frees them (saving) before it logs the user off.
-class TrainerSuperlearningSettings final : public SuperlearningSettingsHandler
+class TrainerSuperlearningSettings final : public UserSettingsHandler
 {
 public:
     void loadUserSettings() override
@@ -330,9 +330,11 @@ void EndProgram()
         delete InstalledExtensions;
         InstalledExtensions = nullptr;
     });
+    //  - WaveBase, saved first when the learner's changes are not on disk yet
     steps.run(QStringLiteral(u"Sprachaufnahmen"), [] {
-        delete WaveBase;
-        WaveBase = nullptr;
+        std::unique_ptr<TXWaveBase> base(std::exchange(WaveBase, nullptr));
+        if (base)
+            SaveOwnRecordings(*base);
     });
     steps.run(QStringLiteral(u"Sprachaufnahmen der Lektionen"), [] {
         delete WaveBase2;

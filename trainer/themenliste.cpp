@@ -33,9 +33,27 @@ TThemenListe::TThemenListe(QList<TThema> Topics) : Items(std::move(Topics))
 {
     LoadLabSettings();
     NextSentence();
+    qor::setLabSettingsHandler(this);
 }
 
 TThemenListe::~TThemenListe()
+{
+    qor::setLabSettingsHandler(nullptr);
+    SaveLabSettings();
+}
+
+void TThemenListe::loadUserSettings()
+{
+    const int topic = Thema;
+    LoadLabSettings();
+    // The sentence shown belongs to the topic the previous user had chosen.
+    if (Thema != topic) {
+        Recent.clear();
+        NextSentence();
+    }
+}
+
+void TThemenListe::saveUserSettings()
 {
     SaveLabSettings();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coursedata/labtopics.h"
+#include "trainer/common/userbase.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,9 @@ class TXPage;
 // the German translation, optionally typed as a dictation. It picks the sentences at random
 // without repeating recent ones, keeps the lab's switches (stored under the per-user key's
 // "Sprachlabor") and writes the variables and conditions of the lab pages labor.htx,
-// laborliste.htx and laborergebnis.htx.
-class TThemenListe
+// laborliste.htx and laborergebnis.htx. The switches follow the user: while it lives, each log-off
+// saves them under the key of the user who leaves and each log-in loads the new user's.
+class TThemenListe : private qor::UserSettingsHandler
 {
 public:
     // The topics of the program's resource 1; throws ResourceError when the program lacks it (data
@@ -21,7 +23,7 @@ public:
     // The given topics, then the settings and a first sentence.
     explicit TThemenListe(QList<TThema> Topics);
     // Saves the settings; a store that refuses them is not reported.
-    ~TThemenListe();
+    ~TThemenListe() override;
 
     TThemenListe(const TThemenListe &) = delete;
     TThemenListe &operator=(const TThemenListe &) = delete;
@@ -75,6 +77,9 @@ public:
 
 private:
     void showPage(const QString &Name);
+    // The user base's log-in and log-off.
+    void loadUserSettings() override;
+    void saveUserSettings() override;
 };
 
 // The lab of the running trainer: made by StartProgram after the log-in, freed by EndProgram.

@@ -98,4 +98,11 @@ TVocEinstellungen *trainingSettings()
     return library ? library->Einstellungen.get() : nullptr;
 }
 
+void saveTrainingSettings()
+{
+    // A file that cannot be written keeps the settings modified; the log-off tries again.
+    if (TVocEinstellungen *settings = trainingSettings(); settings && settings->Modified)
+        settings->Save();
+}
+
 } // namespace qor

@@ -24,7 +24,7 @@
 // and no answer is counted.
 class TTrainerBibliothek : public TBibliothek,
                            public qor::SuperlearningSupply,
-                           private qor::TrainingSettingsHandler
+                           private qor::UserSettingsHandler
 {
 public:
     static constexpr int SubRoundCells = 20;
@@ -163,5 +163,8 @@ QStringList selectionFileLines(QByteArrayView data);
 
 // The training settings of the program's library; nullptr while there is no trainer library.
 TVocEinstellungen *trainingSettings();
+// Saves the training settings at once when they are modified, for choices that must survive a
+// crash (a new selection); otherwise they are saved at log-off.
+void saveTrainingSettings();
 
 } // namespace qor

@@ -235,6 +235,8 @@ void TTrainerBibliothek::ShowEvaluation(int Kind)
 {
     if (!Page || Kind < 0 || Kind > 3)
         return;
+    // A finished round reaches the user file now, not only at log-off.
+    qor::saveLearningRecords();
     const int overall = Answered == 0 ? 0 : Right * 100 / Answered;
     int runde = 0;
     QString text1, text2, text3;

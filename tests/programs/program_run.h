@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -26,20 +27,35 @@ inline void installProgram(const TempFolder &tmp, const QString &built, const QS
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Runs "prog/<name>" offscreen with its own settings store (in "config/" unless another folder is
-// given) and no sound; the screenshot aid ends it like a person closing its window (or, during
-// start-up, the message box on the screen).
-inline ProgramRun runProgram(const TempFolder &tmp, const QString &name, const QStringList &arguments = {},
-                             const QString &configHome = {})
+// Offscreen, with its own settings store (in "config/" unless another folder is given), message
+// boxes written to stderr and no sound.
+inline QProcessEnvironment programEnvironment(const TempFolder &tmp, const QString &configHome = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QOR_CONFIG_HOME"),
                configHome.isEmpty() ? tmp.nativePath(QStringLiteral("config")) : configHome);
     env.insert(QStringLiteral("QOR_MESSAGES"), QStringLiteral("stderr"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    return env;
+}
+
+// Starts "prog/<name>" in that environment; nothing ends it but its own pages or the caller.
+inline void launchProgram(QProcess &p, const TempFolder &tmp, const QString &name,
+                          const QStringList &arguments = {})
+{
+    p.setProcessEnvironment(programEnvironment(tmp));
+    p.start(tmp.nativePath(QStringLiteral("prog/") + name), arguments);
+}
+
+// Runs "prog/<name>"; the screenshot aid ends it like a person closing its window (or, during
+// start-up, the message box or dialog on the screen).
+inline ProgramRun runProgram(const TempFolder &tmp, const QString &name, const QStringList &arguments = {},
+                             const QString &configHome = {})
+{
+    QProcessEnvironment env = programEnvironment(tmp, configHome);
     env.insert(QStringLiteral("QOR_SCREENSHOT"), tmp.nativePath(QStringLiteral("shot.png")));
     env.insert(QStringLiteral("QOR_SCREENSHOT_DELAY"), QStringLiteral("200"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(tmp.nativePath(QStringLiteral("prog/") + name), arguments);

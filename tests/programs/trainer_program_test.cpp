@@ -1,12 +1,15 @@
 // The trainer run as people run it, from a copy of the program in a course folder of its own: a start
 // that passes its checks shows the main form and saves the user's data when the window closes; a
 // start from an incomplete installation says so and ends without a window.
+#include "platform/cp1252.h"
+#include "platform/errors.h"
 #include "platform/zlibstream.h"
 #include "tests/programs/program_run.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -15,7 +18,7 @@
 
 namespace {
 
-void installCourse(const qor::test::TempFolder &tmp)
+void installCourse(const qor::test::TempFolder &tmp, bool withUser = true)
 {
     tmp.write(QStringLiteral("prog/hqor/main.htx"), qor::zlib::deflate("Bonjour"));
     tmp.write(QStringLiteral("prog/hqor/bye.htx"), qor::zlib::deflate("Au revoir"));
@@ -32,8 +35,9 @@ void installCourse(const qor::test::TempFolder &tmp)
     tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(entry));
     tmp.write(QStringLiteral("prog/d_f.qor"), qor::zlib::deflate(entry));
     // One user without a password is logged in at once, so no dialog waits for an answer.
-    tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"),
-              qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
+    if (withUser)
+        tmp.write(QStringLiteral("prog/Benutzer/Bob/Bob_F.qob"),
+                  qor::zlib::deflate(QByteArray("Bob:\0!01:00:00\0", 15)));
 }
 
 void installProgram(const qor::test::TempFolder &tmp)
@@ -153,4 +157,81 @@ TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)
         EXPECT_EQ(tmp.read(QStringLiteral("prog/Benutzer/Bob/Bob_F_LOG.txt")), QByteArray())
             << "nobody logged in";
     }
+}
+
+// A kill after a finished round (a crash, a power cut) loses nothing of it. The course's pages play
+// the learner: the first-log-in wizard names "Anna" with a password, the first page goes on to the
+// vocabulary start page, which starts a round, and every task page answers itself until the
+// evaluation shows.
+TEST(TrainerProgram, AKillAfterARoundKeepsThePasswordAndTheRound)
+{
+    qor::test::TempFolder tmp;
+    installProgram(tmp);
+    installCourse(tmp, false);
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QOR_COURSE_DIR") +
+                                QStringLiteral("/Vokabeln (F)/Grundwortschatz/Familie.asc"),
+                            tmp.nativePath(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz/Familie.asc"))));
+    const struct
+    {
+        const char *page;
+        const char *markup;
+    } pages[] = {
+        {"login1.htx", "<DEFINE $name=\"Anna\"><BODY WAIT=\"50,§name\">Name"},
+        {"login3.htx", "<DEFINE $password=\"geheim\"><BODY WAIT=\"50,§password\">Passwort"},
+        {"main.htx", "<BODY WAIT=\"50,§vstart\">Bonjour"},
+        {"vokabeln.htx", "<BODY WAIT=\"50,§goabfrage\">Vokabeln"},
+        {"va_ein.htx", "<BODY WAIT=\"50,§vokabel-\">Eintippen"},
+        {"va_kontext.htx", "<BODY WAIT=\"50,§vokabel-\">Kontext"},
+        {"va_mch.htx", "<BODY WAIT=\"50,§vokabel+\">Auswahl"},
+        {"va_richtig.htx", "<BODY WAIT=\"50,§vokabelweiter\">Richtig"},
+        {"va_falsch1.htx", "<BODY WAIT=\"50,§vokabelweiter\">Falsch"},
+        {"va_falsch2.htx", "<BODY WAIT=\"50,§vokabelweiter\">Falsch"},
+        {"v_auswertung.htx", "Auswertung"},
+    };
+    for (const auto &p : pages)
+        tmp.write(QStringLiteral("prog/hqor/") + QLatin1String(p.page),
+                  qor::zlib::deflate(qor::toCp1252(QString::fromUtf8(p.markup))));
+
+    // The user file's strings (identity, learning time, then key, scores and modes per record);
+    // none while it is missing or not whole.
+    auto saved = [&tmp]() -> QList<QByteArray> {
+        const QString file = QStringLiteral("prog/Benutzer/Anna/Anna_F.qob");
+        if (!tmp.exists(file))
+            return {};
+        try {
+            QList<QByteArray> strings = qor::zlib::inflate(tmp.read(file)).split('\0');
+            strings.removeLast(); // after the last NUL
+            return strings;
+        } catch (const qor::Error &) {
+            return {};
+        }
+    };
+    auto records = [](const QList<QByteArray> &strings) {
+        return std::max<qsizetype>(0, strings.size() - 2) / 3;
+    };
+    QProcess trainer;
+    qor::test::launchProgram(trainer, tmp, QStringLiteral("qor_f"), {QStringLiteral("window")});
+    ASSERT_TRUE(trainer.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (records(saved()) == 0 && trainer.state() == QProcess::Running && waited.elapsed() < 60000)
+        trainer.waitForFinished(100);
+    const bool running = trainer.state() == QProcess::Running;
+    trainer.kill();
+    trainer.waitForFinished();
+    const QString errors = QString::fromUtf8(trainer.readAllStandardError());
+    ASSERT_TRUE(running) << "the trainer ended by itself: " << errors.toStdString();
+    const QList<QByteArray> afterKill = saved();
+    ASSERT_FALSE(afterKill.isEmpty()) << errors.toStdString();
+    EXPECT_EQ(afterKill[0], QByteArray("Anna:geheim"));
+    EXPECT_GT(records(afterKill), 0) << errors.toStdString();
+
+    // The next start asks for the password (the screenshot aid cancels the prompt) and leaves the
+    // file as it is.
+    const qor::test::ProgramRun next = runTrainer(tmp, {QStringLiteral("window")});
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_TRUE(
+        next.errors.contains(QStringLiteral(u"Persönliche Daten für Anna konnten nicht geöffnet werden!")))
+        << next.errors.toStdString();
+    EXPECT_EQ(saved(), afterKill);
 }

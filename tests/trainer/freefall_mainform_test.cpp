@@ -1,5 +1,6 @@
 // The main form's Free Fall: the game lives from "freefall" until "hmfree", its commands and keys
 // reach it only while it exists, and freeing it while it runs waits for its loop.
+#include "coursedata/bibliothek.h"
 #include "coursedata/folders.h"
 #include "coursedata/superlearningsupply.h"
 #include "engine/baseservices.h"
@@ -7,8 +8,11 @@
 #include "superlearning/freefall.h"
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
+#include "tests/trainer/user_fixture.h"
 #include "tests/trainer/verb_fixture.h"
+#include "trainer/common/userfile.h"
 #include "trainer/main.h"
+#include "trainer/trainerbibliothek.h"
 
 #include <QMetaObject>
 #include <functional>
@@ -42,6 +46,32 @@ public:
 TFreeFall *game()
 {
     return dynamic_cast<TFreeFall *>(ActiveFreeFall);
+}
+
+// The game's pages, the first page and the verb file the main form reads.
+void installFreeFall(const SettingsFixture &f)
+{
+    for (const char *page : {"intro.htx", "hm.htx", "highscore.htx"})
+        f.tmp.write(QStringLiteral("prog/hqor/freefall/") + QLatin1String(page), zlib::deflate("Spiel"));
+    f.tmp.write(QStringLiteral("prog/hqor/main.htx"), zlib::deflate("Bonjour"));
+    f.tmp.write(QStringLiteral("prog/Verben/FVerben.txt"), verbFile(auxiliaries()));
+    PageBaseDir = f.programDir();
+}
+
+// "FreeFall" on the intro page; the page's commands come once the loop runs and pumps events.
+void runFreeFall(const QStringList &whileRunning)
+{
+    Main->XPage->SetXFile(PageBaseDir + QStringLiteral("hqor\\freefall\\intro.htx"));
+    std::function<void()> whenRunning = [&] {
+        if (!game() || !game()->Running()) {
+            QMetaObject::invokeMethod(Main, whenRunning, Qt::QueuedConnection);
+            return;
+        }
+        for (const QString &command : whileRunning)
+            Main->PageCommand(command);
+    };
+    QMetaObject::invokeMethod(Main, whenRunning, Qt::QueuedConnection);
+    Main->PageCommand(QStringLiteral("FreeFall"));
 }
 
 } // namespace
@@ -96,27 +126,11 @@ TEST(MainFormFreeFall, LivesFromItsStartUntilHmfree)
         SCOPED_TRACE(c.name);
         SettingsFixture f;
         FakeClock clock;
-        for (const char *page : {"intro.htx", "hm.htx", "highscore.htx"})
-            f.tmp.write(QStringLiteral("prog/hqor/freefall/") + QLatin1String(page), zlib::deflate("Spiel"));
-        f.tmp.write(QStringLiteral("prog/hqor/main.htx"), zlib::deflate("Bonjour"));
-        f.tmp.write(QStringLiteral("prog/Verben/FVerben.txt"), verbFile(auxiliaries()));
-        PageBaseDir = f.programDir();
+        installFreeFall(f);
         auto form = std::make_unique<TMain>();
         Main = form.get();
         OneWord word;
-        Main->XPage->SetXFile(PageBaseDir + QStringLiteral("hqor\\freefall\\intro.htx"));
-
-        // The page's commands come once the loop runs and pumps events.
-        std::function<void()> whenRunning = [&] {
-            if (!game() || !game()->Running()) {
-                QMetaObject::invokeMethod(Main, whenRunning, Qt::QueuedConnection);
-                return;
-            }
-            for (const QString &command : c.whileRunning)
-                Main->PageCommand(command);
-        };
-        QMetaObject::invokeMethod(Main, whenRunning, Qt::QueuedConnection);
-        Main->PageCommand(QStringLiteral("FreeFall"));
+        runFreeFall(c.whileRunning);
         for (const QString &command : c.after)
             Main->PageCommand(command);
 
@@ -132,4 +146,34 @@ TEST(MainFormFreeFall, LivesFromItsStartUntilHmfree)
         form.reset();
         Main = nullptr;
     }
+}
+
+// The game's results reach the learner's file when it ends, not only at log-off.
+TEST(MainFormFreeFall, TheGamesEndSavesTheLearnersRecords)
+{
+    UserFixture f;
+    installFreeFall(f);
+    // Freed by the fixture, like the rest of the program's objects.
+    auto *library = new TTrainerBibliothek;
+    Bibliothek = library;
+    f.makeUserBase().LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    TVokabel chat;
+    chat.Vokabel = QStringLiteral("chat");
+    chat.Bedeutung[0] = QStringLiteral("Katze");
+    library->Items = {chat, TVokabel()};
+    library->SuperIndex = 0;
+    auto form = std::make_unique<TMain>();
+    Main = form.get();
+    OneWord word;
+
+    runFreeFall({QStringLiteral("hmC"), QStringLiteral("hmH"), QStringLiteral("hmA"), QStringLiteral("hmT"),
+                 QStringLiteral("stop")});
+    EXPECT_EQ(UserBase->Records.size(), 1);
+    for (const TXUserVoc &record : UserBase->Records)
+        EXPECT_EQ(record.Modes, QStringLiteral("f"));
+    EXPECT_EQ(parseUserFile(zlib::inflate(f.tmp.read(UserFixture::userFile(QStringLiteral("Anna"))))).records,
+              UserBase->Records);
+    Main->PageCommand(QStringLiteral("hmfree"));
+    form.reset();
+    Main = nullptr;
 }

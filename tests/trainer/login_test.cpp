@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,9 +290,27 @@ TEST(ChangePassword, Outcomes)
             EXPECT_EQ(f.ui.messages()[0].flags, c.flags);
         }
         EXPECT_EQ(users.Password, c.password);
-        // It reaches the file at log-off.
+        // It is in the file at once, and stays there at log-off.
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:%1|!00:00:00|").arg(c.password));
         ASSERT_TRUE(users.LogOff());
         EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:%1|!00:00:00|").arg(c.password));
+    }
+
+    // A password the file cannot take is not taken in memory either.
+    {
+        UserFixture f;
+        TXUserBase &users = f.makeUserBase();
+        users.LogIn(QStringLiteral("Anna"), QStringLiteral("alt"));
+        QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna"))).removeRecursively();
+        f.tmp.write(QStringLiteral("prog/Benutzer/Anna"), "a file where the folder belongs");
+        f.userDialogs.answerPasswordChange(PasswordChangeAnswer{"alt", "neu", "neu"});
+        users.ChangePassword();
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
+            QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r")))
+            << f.ui.messages()[0].text.toStdString();
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+        EXPECT_EQ(users.Password, QStringLiteral("alt"));
     }
 
     UserFixture nobody;

@@ -1,19 +1,30 @@
 // The main form's answers to its page control (special codes, start conditions, statistics
 // pictures), the vocabulary start page, closing through the farewell page and the pending command.
 #include "coursedata/folders.h"
+#include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
 #include "engine/xpage.h"
+#include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "tests/trainer/user_fixture.h"
 #include "tests/trainer/verb_fixture.h"
+#include "trainer/common/wavedb.h"
+#include "trainer/common/xpaths.h"
+#include "trainer/ftree.h"
 #include "trainer/main.h"
 #include "trainer/pagecodes.h"
 #include "trainer/trainerbibliothek.h"
 #include "trainer/vocabularystart.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -475,4 +486,92 @@ TEST(MainForm, AFailingPageCommandIsShownNotThrown)
     EXPECT_NO_THROW(Main->XPage->OnCommand(Main->XPage, QStringLiteral("showverbx,verblist")));
     EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral(u"'x' ist kein gültiger Integerwert")});
     EXPECT_EQ(Main->XPage->XFile(), QStringLiteral("main.htx")) << "the pieces after the failure do not run";
+}
+
+namespace {
+
+// Acts on the modal dialog of type D once it shows; gives up after a few seconds.
+template<typename D> void pollDialog(const std::function<void(D &)> &act, int triesLeft)
+{
+    if (auto *dialog = dynamic_cast<D *>(QApplication::activeModalWidget()))
+        act(*dialog);
+    else if (triesLeft > 0)
+        QTimer::singleShot(10, [act, triesLeft] { pollDialog<D>(act, triesLeft - 1); });
+}
+
+// Acts on the modal dialog of type D that the next page command opens.
+template<typename D> void onDialog(const std::function<void(D &)> &act)
+{
+    QTimer::singleShot(0, [act] { pollDialog<D>(act, 500); });
+}
+
+} // namespace
+
+// What the learner changes in a dialog is on disk once it closes, not only at the program's end
+// (or, for the recordings, never).
+TEST(MainForm, ChangesMadeInDialogsAreSavedWhenTheyClose)
+{
+    struct Case
+    {
+        const char *name;
+        QString command;
+        std::function<void(SettingsFixture &)> act; // arranges what happens in the dialog
+        const char *recordings;                     // F_wx.qor afterwards, "|" for NUL; nullptr: none
+        const char *selection;                      // prefs.ini's "Selection" afterwards; nullptr: none
+    };
+    const Case cases[] = {
+        {"recordings dialog: an edited text", QStringLiteral("wavebase"),
+         [](SettingsFixture &) {
+             onDialog<TWaveDB>([](TWaveDB &d) {
+                 d.eText->setText(QStringLiteral("chats"));
+                 d.reject();
+             });
+         },
+         "chats|<O>own\\chat.wav|", nullptr},
+        {"recordings dialog: nothing changed", QStringLiteral("wavebase"),
+         [](SettingsFixture &) { onDialog<TWaveDB>([](TWaveDB &d) { d.reject(); }); }, nullptr, nullptr},
+        {"paths dialog: the own recordings folder takes the alias", QStringLiteral("paths"),
+         [](SettingsFixture &f) {
+             f.ui.answerMessage(IDOK);
+             onDialog<TXPaths>([&f](TXPaths &d) {
+                 d.eUser->setText(f.tmp.nativePath(QStringLiteral("other/own/")));
+                 d.OKBtn->click();
+             });
+         },
+         "chat|XU:\\chat.wav|", nullptr},
+        {"library selection", QStringLiteral("select"),
+         [](SettingsFixture &) { onDialog<TFTree>([](TFTree &d) { d.OK->click(); }); }, nullptr, ""},
+        {"a selection chosen on a page", QStringLiteral(u"dir=grundwortschatz\\"), [](SettingsFixture &) {},
+         nullptr, "grundwortschatz\\"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        f.make(QStringLiteral("prog/Vokabeln (F)/Grundwortschatz/"));
+        f.make(QStringLiteral("other/own/chat.wav"));
+        LibraryDir = f.programDir() + QStringLiteral(u"Vokabeln (F)\\");
+        Bibliothek = new TTrainerBibliothek;
+        trainingSettings()->Load();
+        WaveBase = new TXWaveBase;
+        WaveBase->FileName = f.programDir() + QStringLiteral("F_wx.qor");
+        WaveBase->Add(QStringLiteral("chat"), f.otherDir() + QStringLiteral(u"own\\chat.wav"));
+        MainForm w(f);
+        c.act(f);
+        Main->PageCommand(c.command);
+
+        if (c.recordings) {
+            QByteArray saved = zlib::inflate(f.tmp.read(QStringLiteral("prog/F_wx.qor")));
+            saved.replace('\0', '|');
+            EXPECT_EQ(fromCp1252(saved), f.expand(QString::fromLatin1(c.recordings)));
+        } else {
+            EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/F_wx.qor")));
+        }
+        IniFile prefs(f.programDir() + QStringLiteral("prefs.ini"));
+        EXPECT_EQ(prefs.valueExists(QStringLiteral("*qor"), QStringLiteral("Selection")),
+                  c.selection != nullptr);
+        if (c.selection) {
+            EXPECT_EQ(prefs.readString(QStringLiteral("*qor"), QStringLiteral("Selection")),
+                      QString::fromLatin1(c.selection));
+        }
+    }
 }

@@ -283,6 +283,51 @@ TEST(EndProgram, AFailedSaveIsReportedAndTheLaterStepsStillRun)
     EXPECT_EQ(f.ui.messages().size(), 1);
 }
 
+// The learner's own recordings database reaches its file before it is freed, when it changed.
+TEST(EndProgram, SavesTheOwnRecordingsWhenTheyChanged)
+{
+    struct Case
+    {
+        const char *name;
+        bool modified;
+        bool readOnlyMode;
+        const char *file; // below the program folder
+        bool saved;
+        QString failure = {}; // the shutdown's message, empty: none
+    };
+    const Case cases[] = {
+        {"changed: written", true, false, "F_wx.qor", true},
+        {"unchanged: left alone", false, false, "F_wx.qor", false},
+        {"read-only installation: left alone", true, true, "F_wx.qor", false},
+        {"a file that cannot be written: told", true, false, "weg\\F_wx.qor", false,
+         QStringLiteral(u"Beim Beenden ist nicht alles gespeichert worden:\r\rSprachaufnahmen: Die "
+                        u"Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden.\r")},
+    };
+    const QByteArray old("alt\0XU:\\alt.wav\0", 16);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        f.tmp.write(QStringLiteral("prog/F_wx.qor"), zlib::deflate(old, 1));
+        ReadOnlyMode = c.readOnlyMode;
+        WaveBase = new TXWaveBase;
+        WaveBase->FileName = f.programDir() + QString::fromLatin1(c.file);
+        WaveBase->Add(QStringLiteral("moi"), QStringLiteral("XU:\\moi.wav"));
+        WaveBase->Add(QStringLiteral("chat"), QStringLiteral("XU:\\chat.wav"));
+        WaveBase->Modified = c.modified;
+        EndProgram();
+        EXPECT_EQ(WaveBase, nullptr);
+        EXPECT_EQ(zlib::inflate(f.tmp.read(QStringLiteral("prog/F_wx.qor"))),
+                  c.saved ? QByteArray("chat\0XU:\\chat.wav\0moi\0XU:\\moi.wav\0", 34) : old);
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(f.ui.messages().size(), 1);
+            EXPECT_TRUE(f.ui.messages()[0].text.startsWith(c.failure))
+                << f.ui.messages()[0].text.toStdString();
+        }
+    }
+}
+
 TEST(EndProgram, TheFirstCloseShowsTheFarewellPageAndWithoutItEndsAtOnce)
 {
     struct Case

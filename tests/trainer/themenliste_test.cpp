@@ -420,6 +420,64 @@ TEST(ThemenListe, StartUpReadsTheLoggedInUsersSettingsAndShutdownWritesThem)
     EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
 }
 
+// A change of user saves the switches under the key of the user who leaves and brings in the new
+// user's, the session without log-in included; nobody's switches reach another's key.
+TEST(ThemenListe, EachUserKeepsTheirOwnSwitches)
+{
+    LabFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!00:00:00|"));
+    f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!00:00:00|"));
+    const QMap<QString, quint32> bob{{"Thema", 2}, {"Diktat", 0}, {"Deutsch", 0}, {"Automatik", 1}};
+    for (auto it = bob.begin(); it != bob.end(); ++it)
+        f.registry().writeDword(labKey(QStringLiteral("Bob")), it.key(), it.value());
+    auto stored = [&f](const QString &user) {
+        QMap<QString, quint32> values;
+        for (const char *name : {"Thema", "Diktat", "Deutsch", "Automatik"})
+            if (std::optional<quint32> v = f.registry().readDword(labKey(user), QLatin1String(name)))
+                values[QLatin1String(name)] = *v;
+        return values;
+    };
+
+    TXUserBase &users = f.makeUserBase();
+    auto lab = std::make_unique<TThemenListe>(topics({3, 3, 3}));
+    lab->PageCommand(QStringLiteral("-diktat"));
+
+    users.LogIn(QStringLiteral("Anna"), QString());
+    EXPECT_EQ(stored(QString()),
+              (QMap<QString, quint32>{{"Thema", 0}, {"Diktat", 0}, {"Deutsch", 1}, {"Automatik", 0}}));
+    EXPECT_TRUE(lab->Diktat) << "Anna has nothing stored: the defaults";
+    lab->PageCommand(QStringLiteral("thema01"));
+    lab->PageCommand(QStringLiteral("+autoread"));
+
+    users.LogIn(QStringLiteral("Bob"), QString());
+    EXPECT_EQ(stored(QStringLiteral("Anna")),
+              (QMap<QString, quint32>{{"Thema", 1}, {"Diktat", 1}, {"Deutsch", 1}, {"Automatik", 1}}));
+    EXPECT_EQ(lab->Thema, 2);
+    EXPECT_FALSE(lab->Diktat);
+    EXPECT_FALSE(lab->Deutsch);
+    EXPECT_TRUE(lab->Automatik);
+    ASSERT_NE(lab->CurrentSentence(), nullptr);
+    EXPECT_TRUE(lab->CurrentSentence()->Franzoesisch.startsWith(QStringLiteral("Phrase 2.")))
+        << "Bob's topic";
+    lab->PageCommand(QStringLiteral("-autoread"));
+
+    users.LogIn(QStringLiteral("Anna"), QString());
+    EXPECT_EQ(stored(QStringLiteral("Bob")),
+              (QMap<QString, quint32>{{"Thema", 2}, {"Diktat", 0}, {"Deutsch", 0}, {"Automatik", 0}}));
+    EXPECT_EQ(lab->Thema, 1);
+    EXPECT_TRUE(lab->Automatik);
+
+    // The program's end saves them under the user logged in then; the log-off leaves them alone.
+    lab->PageCommand(QStringLiteral("-deutsch"));
+    lab.reset();
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(stored(QStringLiteral("Anna")),
+              (QMap<QString, quint32>{{"Thema", 1}, {"Diktat", 1}, {"Deutsch", 0}, {"Automatik", 1}}));
+    EXPECT_EQ(stored(QStringLiteral("Bob"))[QStringLiteral("Automatik")], 0u);
+    EXPECT_EQ(stored(QString())[QStringLiteral("Deutsch")], 1u);
+    EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
 TEST(ThemenListe, ShowSentenceWritesTheLabPage)
 {
     struct Case

@@ -12,6 +12,7 @@
 #include "superlearning/superoptions.h"
 #include "tests/coursedata/scripted_random.h"
 #include "tests/trainer/user_fixture.h"
+#include "trainer/common/userfile.h"
 #include "trainer/trainerbibliothek.h"
 
 #include <QMap>
@@ -846,6 +847,55 @@ TEST(TrainingRounds, SubRoundEndRecomputesScoresWhileLoggedIn)
             scored += v.Score != 0;
         }
         EXPECT_EQ(scored, c.loggedIn ? 6 : 0);
+    }
+}
+
+// A crash or kill after a round must not take its results: every evaluation page comes with the
+// learner's file saved.
+TEST(TrainingRounds, EachEvaluationSavesTheLearnersRecords)
+{
+    struct Case
+    {
+        const char *name;
+        int richtung;
+        bool firstGivenUp;
+        bool quitAfterOne; // "vocaus" after the first answer
+        QString text2;
+    };
+    const Case cases[] = {
+        {"a sub-round ends", 2, true, false, u"Davon wurden 2 gelöst!"_qs},
+        {"the round is solved", 2, false, false, u"Davon wurden alle Vokabeln gelöst!"_qs},
+        {"the section is done", 0, false, false,
+         u"Der Abschnitt enthielt 3 Vokabeln. Dafür wurden 3 Versuche benötigt."_qs},
+        {"the learner ends the round", 2, false, true, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundFixture f(true);
+        f.fill(nouns().mid(0, 3));
+        f.settings().Richtung = quint8(c.richtung);
+        f.settings().ProRunde = 3;
+        f.settings().MultipleChoice = 0;
+        ASSERT_TRUE(f.lib.CanStartRound());
+        f.lib.PrepareRound();
+        f.lib.ShowTask(0, f.settings().ProRunde);
+        if (c.quitAfterOne) {
+            f.lib.EvaluateAnswer(u"#1+"_qs);
+            f.lib.ShowEvaluation(0);
+        } else {
+            int answers = 0;
+            f.answerUntilEvaluation(
+                [&](const QString &, int) { return answers++ == 0 && c.firstGivenUp ? u"-"_qs : u"#1+"_qs; });
+        }
+        ASSERT_EQ(f.shown(), u"v_auswertung.htx"_qs);
+        EXPECT_EQ(f.var(u"text2"_qs), c.text2);
+        ASSERT_TRUE(UserBase->IsLoggedIn());
+        ASSERT_FALSE(UserBase->Records.isEmpty());
+        const UserFileContent saved =
+            parseUserFile(zlib::inflate(f.tmp.read(UserFixture::userFile(u"Anna"_qs))));
+        EXPECT_EQ(saved.identity, u"Anna:"_qs);
+        EXPECT_EQ(saved.records, UserBase->Records);
+        EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
     }
 }
 

@@ -123,6 +123,91 @@ TEST(UserBase, LogInWithoutPasswordAndWithAnEmptyFile)
     EXPECT_EQ(f.readLog(QStringLiteral("Bob")).count(QStringLiteral("\r\n")), 1);
 }
 
+// What a crash or kill leaves: the file written at log-in holds the password, and each saved round
+// its records and the learning time up to then.
+TEST(UserBase, TheUserFileIsOnDiskFromTheLogInAndAfterEachSave)
+{
+    struct Case
+    {
+        const char *name;
+        bool emptyFile; // created by an older run that never logged off
+    };
+    const Case cases[] = {{"a new user", false}, {"a user file of no bytes", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        if (c.emptyFile)
+            f.tmp.write(UserFixture::userFile(QStringLiteral("Anna")), QByteArray());
+        f.makeUserBase().LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
+        ASSERT_TRUE(UserBase->IsLoggedIn());
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:00:00|"));
+
+        UserBase->RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+        f.clock.advance(600 * 1000);
+        UserBase->SaveRecords();
+        EXPECT_TRUE(UserBase->IsLoggedIn());
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:10:00|>1chat|D|e|"));
+        EXPECT_FALSE(f.tmp.exists(UserFixture::logFile(QStringLiteral("Anna")))) << "no log line yet";
+
+        // The program ends without a log-off: the next start asks for the password and finds the
+        // round.
+        UserBase->RecordResult(QStringLiteral("chien"), false, 1, 3, u'e');
+        f.userDialogs.answerPassword(std::nullopt);
+        f.makeUserBase().LogIn(QStringLiteral("Anna"), QString());
+        EXPECT_FALSE(UserBase->IsLoggedIn());
+        EXPECT_EQ(f.userDialogs.passwordCalls.size(), 1);
+        f.ui.clear();
+        UserBase->LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
+        ASSERT_TRUE(UserBase->IsLoggedIn());
+        EXPECT_EQ(UserBase->Records,
+                  (QList<TXUserVoc>{{QStringLiteral(">1chat"), QStringLiteral("D"), QStringLiteral("e")}}));
+
+        // A log-off after saves counts the session once.
+        f.clock.advance(300 * 1000);
+        UserBase->SaveRecords();
+        f.clock.advance(300 * 1000);
+        ASSERT_TRUE(UserBase->LogOff());
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:20:00|>1chat|D|e|"));
+        EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+    }
+}
+
+TEST(UserBase, ARoundThatCannotBeSavedIsToldAndKeptForTheLogOff)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    saveLearningRecords();
+    users.LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
+    QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna"))).removeRecursively();
+    f.tmp.write(QStringLiteral("prog/Benutzer/Anna"), "a file where the folder belongs");
+
+    EXPECT_THROW(users.SaveRecords(), FileError);
+    saveLearningRecords();
+    ASSERT_EQ(f.ui.messages().size(), 1);
+    EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
+        QStringLiteral("Die Ergebnisse von Anna konnten nicht gespeichert werden!\r")))
+        << f.ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_EQ(users.Records.size(), 1);
+
+    QFile::remove(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna")));
+    f.tmp.makeFolder(QStringLiteral("prog/Benutzer/Anna"));
+    saveLearningRecords();
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:00:00|>1chat|D|e|"));
+    EXPECT_EQ(f.ui.messages().size(), 1);
+
+    // Nobody logged in, or no user base: nothing to save.
+    ASSERT_TRUE(users.LogOff());
+    QFile::remove(f.tmp.nativePath(UserFixture::userFile(QStringLiteral("Anna"))));
+    saveLearningRecords();
+    delete UserBase;
+    UserBase = nullptr;
+    saveLearningRecords();
+    EXPECT_FALSE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Anna"))));
+    EXPECT_EQ(f.ui.messages().size(), 1);
+}
+
 TEST(UserBase, AFileLoggedInAndOffKeepsItsBytes)
 {
     struct Case
@@ -223,8 +308,7 @@ TEST(UserBase, NewUsersAreCreatedAfterTheQuestionWhenOthersExist)
     users.LogIn(QStringLiteral("Erste"), QStringLiteral("eins"));
     EXPECT_TRUE(users.IsLoggedIn());
     EXPECT_TRUE(f.ui.messageTexts().isEmpty());
-    EXPECT_TRUE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Erste"))));
-    EXPECT_TRUE(f.tmp.read(UserFixture::userFile(QStringLiteral("Erste"))).isEmpty());
+    EXPECT_EQ(f.readUser(QStringLiteral("Erste")), QStringLiteral("Erste:eins|!00:00:00|"));
     ASSERT_TRUE(users.LogOff());
     EXPECT_EQ(f.readUser(QStringLiteral("Erste")), QStringLiteral("Erste:eins|!00:00:00|"));
 

@@ -37,6 +37,21 @@ void LoadOwnRecordings(TXWaveBase &WaveBase)
                        MB_ICONSTOP);
 }
 
+void SaveOwnRecordings(TXWaveBase &WaveBase)
+{
+    if (!WaveBase.Modified || ReadOnlyMode)
+        return;
+    WaveBase.Sort();
+    try {
+        WaveBase.WriteCompressed(WaveBase.FileName);
+    } catch (const Error &e) {
+        throw FileError(QStringLiteral(u"Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert "
+                                       u"werden.\r") +
+                        e.message());
+    }
+    WaveBase.Modified = false;
+}
+
 void LoadCourseRecordings(TXWaveBase &WaveBase2)
 {
     const QString courseList = ProgramDir + QStringLiteral("f_w.qor");

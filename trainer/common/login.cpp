@@ -171,8 +171,17 @@ void TXUserBase::ChangePassword()
     } else if (answer->oldPassword == answer->newPassword) {
         ShowMessageBox(QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION);
     } else {
-        // It reaches the user file at log-off.
+        // Written at once: a crash before the log-off must not bring the old password back.
+        const QString previous = Password;
         Password = answer->newPassword;
+        try {
+            SaveRecords();
+        } catch (const Error &e) {
+            Password = previous;
+            ShowMessageBox(QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r") + e.message(),
+                           MB_ICONSTOP);
+            return;
+        }
         ShowMessageBox(Password.isEmpty() ? QStringLiteral("Das Passwort wurde deaktiviert.")
                                           : QStringLiteral(u"Das Passwort wurde geändert."),
                        MB_ICONINFORMATION);

@@ -23,8 +23,9 @@ namespace {
 
 const QString UserFileSuffix = QStringLiteral("_F.qob");
 
-SuperlearningSettingsHandler *superlearningSettings = nullptr;
-TrainingSettingsHandler *trainingSettingsHandler = nullptr;
+UserSettingsHandler *superlearningSettings = nullptr;
+UserSettingsHandler *trainingSettingsHandler = nullptr;
+UserSettingsHandler *labSettings = nullptr;
 
 QString userFolderOfInstallation()
 {
@@ -136,6 +137,9 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
             ShowMessageBox(
                 QStringLiteral("%1 konnte nicht gespeichert werden!\r%2").arg(previous, e.message()));
         }
+    } else if (labSettings) {
+        // The lab's switches of a session without log-in stay under "Anonym".
+        labSettings->saveUserSettings();
     }
     // A log-off that failed leaves its user's records behind; they must not reach this user's file.
     EndSession();
@@ -178,6 +182,15 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
         this->Password = given;
         LearningTime = content.learningSeconds;
         Records = content.records;
+        // A file created but never logged off gets its identity now, for the same reason.
+        if (text.isEmpty()) {
+            try {
+                WriteUserFile(LearningTime);
+            } catch (const FileError &e) {
+                FailLogIn(Name, e.message());
+                return;
+            }
+        }
     } else {
         if (const QString problem = passwordError(Password); !problem.isEmpty()) {
             ShowMessageBox(problem, MB_ICONSTOP);
@@ -189,10 +202,13 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
             EndSession();
             return;
         }
+        this->Password = Password;
+        // Written whole at once: an empty file would let anybody in without the password should the
+        // program end before the log-off.
         try {
             if (!path::createFolders(path::folderOf(UserFile)))
                 throw FileError(QString());
-            files::writeAtomic(UserFile, QByteArray());
+            WriteUserFile(0);
         } catch (const FileError &) {
             ShowMessageBox(
                 QStringLiteral("Die Datei %1 konnte nicht erzeugt werden!").arg(path::display(UserFile)),
@@ -200,12 +216,13 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
             FailLogIn(Name);
             return;
         }
-        this->Password = Password;
     }
 
     LogInTime = currentClock().now();
     if (m_build == Build::Trainer) {
         ReadRegistrySettings(0);
+        if (labSettings)
+            labSettings->loadUserSettings();
         if (trainingSettingsHandler)
             trainingSettingsHandler->loadUserSettings();
         if (superlearningSettings)
@@ -219,6 +236,8 @@ bool TXUserBase::LogOff()
         WriteUserSettings();
     if (!IsLoggedIn())
         return false;
+    if (labSettings)
+        labSettings->saveUserSettings();
     if (trainingSettingsHandler)
         trainingSettingsHandler->saveUserSettings();
     if (superlearningSettings)
@@ -228,11 +247,7 @@ bool TXUserBase::LogOff()
     // A clock set back during the session adds nothing rather than taking time away.
     const qint64 session = std::max<qint64>(0, LogInTime.secsTo(logOff));
     const qint64 total = LearningTime + session;
-    UserFileContent content;
-    content.identity = userIdentity(UserName, Password);
-    content.learningSeconds = total;
-    content.records = Records;
-    files::writeAtomic(UserFile, zlib::deflate(buildUserFile(content), 1));
+    WriteUserFile(total);
     LearningTime = total;
 
     QString logFailure;
@@ -260,6 +275,21 @@ bool TXUserBase::LogOff()
     if (!logFailure.isEmpty())
         throw FileError(logFailure);
     return true;
+}
+
+void TXUserBase::SaveRecords()
+{
+    if (IsLoggedIn())
+        WriteUserFile(LearningSeconds());
+}
+
+void TXUserBase::WriteUserFile(qint64 LearningSeconds) const
+{
+    UserFileContent content;
+    content.identity = userIdentity(UserName, Password);
+    content.learningSeconds = LearningSeconds;
+    content.records = Records;
+    files::writeAtomic(UserFile, zlib::deflate(buildUserFile(content), 1));
 }
 
 void TXUserBase::RecordResult(const QString &Word, bool German, int WordClass, int Points, QChar Mode)
@@ -342,12 +372,29 @@ QString TXUserBase::LearningTimeText() const
            QString::number(minutes) + (minutes == 1 ? QStringLiteral(" Minute") : QStringLiteral(" Minuten"));
 }
 
-void qor::setSuperlearningSettingsHandler(SuperlearningSettingsHandler *handler)
+void qor::saveLearningRecords()
+{
+    if (!UserBase || !UserBase->IsLoggedIn())
+        return;
+    try {
+        UserBase->SaveRecords();
+    } catch (const Error &e) {
+        ShowMessageBox(QStringLiteral("Die Ergebnisse von %1 konnten nicht gespeichert werden!\r%2")
+                           .arg(UserBase->UserName, e.message()));
+    }
+}
+
+void qor::setSuperlearningSettingsHandler(UserSettingsHandler *handler)
 {
     superlearningSettings = handler;
 }
 
-void qor::setTrainingSettingsHandler(TrainingSettingsHandler *handler)
+void qor::setTrainingSettingsHandler(UserSettingsHandler *handler)
 {
     trainingSettingsHandler = handler;
+}
+
+void qor::setLabSettingsHandler(UserSettingsHandler *handler)
+{
+    labSettings = handler;
 }

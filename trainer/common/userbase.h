@@ -14,7 +14,9 @@ class QImage;
 // The learners of the installation: each has a folder below the user folder with a compressed user
 // file (name, password, learning time and the per-word learning records) and a session log. One
 // instance, the global UserBase, lists them, logs one in and out and keeps the logged-in user's
-// records in memory; the file on disk changes only at log-off, always atomically.
+// records in memory. The file is written, always atomically, at log-in (so that the password is on
+// disk from the start), after each finished round or game (SaveRecords) and at log-off: a crash or
+// a kill loses at most what came after the last of these.
 class TXUserBase : public qor::CurrentUser
 {
 public:
@@ -45,6 +47,10 @@ public:
     // could not be appended.
     bool LogOff();
     bool IsLoggedIn() const override { return !UserName.isEmpty(); }
+    // Writes the logged-in user's file as the log-off would (password, the learning time up to now,
+    // the records) without ending the session. Nothing while nobody is logged in. Throws
+    // qor::FileError; the records stay in memory for the next save.
+    void SaveRecords();
 
     // --- page commands "newusr", "chusr", "chpw" (dialogs through qor::userDialogs()) --------
     void NewUser();
@@ -93,6 +99,7 @@ public:
 
 private:
     void EndSession();
+    void WriteUserFile(qint64 LearningSeconds) const;
     void FailLogIn(const QString &Name, const QString &Reason = {});
 
     Build m_build;
@@ -105,33 +112,29 @@ extern TXUserBase *UserBase;
 
 namespace qor {
 
-// The trainer's training settings follow the logged-in user: each log-in loads the new user's
-// (after the per-user values, before the Superlearning settings), the log-off saves them when
-// modified while the user is still logged in, so that they reach that user's qor_F.ini. The
-// trainer's library installs the handler; the editor has none.
-class TrainingSettingsHandler
+// After a finished round or game: saves the logged-in user's file (TXUserBase::SaveRecords) and
+// tells a failure; the records stay in memory for the next save. Nothing without a user base.
+void saveLearningRecords();
+
+// Settings that follow the logged-in user: each log-in loads the new user's, each log-off saves
+// them while that user is still logged in, so that they reach that user's files and key. The
+// trainer installs the handlers; the editor has none, and then neither happens.
+class UserSettingsHandler
 {
 public:
-    virtual ~TrainingSettingsHandler() = default;
+    virtual ~UserSettingsHandler() = default;
     virtual void loadUserSettings() = 0;
     virtual void saveUserSettings() = 0;
 };
-void setTrainingSettingsHandler(TrainingSettingsHandler *handler); // nullptr: none
 
-} // namespace qor
-
-namespace qor {
-
-// The trainer's Superlearning settings follow the logged-in user: each log-in loads the new
-// user's, the log-off saves them when modified (before the user file). The trainer installs the
-// handler; the editor has none, and then neither happens.
-class SuperlearningSettingsHandler
-{
-public:
-    virtual ~SuperlearningSettingsHandler() = default;
-    virtual void loadUserSettings() = 0;
-    virtual void saveUserSettings() = 0;
-};
-void setSuperlearningSettingsHandler(SuperlearningSettingsHandler *handler); // nullptr: none
+// The training settings: loaded after the per-user values, saved when modified. The trainer's
+// library installs the handler.
+void setTrainingSettingsHandler(UserSettingsHandler *handler); // nullptr: none
+// The Superlearning settings: loaded after the training settings, saved when modified before the
+// user file.
+void setSuperlearningSettingsHandler(UserSettingsHandler *handler); // nullptr: none
+// The language lab's switches: loaded with the other per-user values, saved first at log-off, and
+// for a session without log-in (under "Anonym") when somebody logs in. The lab installs it.
+void setLabSettingsHandler(UserSettingsHandler *handler); // nullptr: none
 
 } // namespace qor
