@@ -36,8 +36,6 @@ QStringList meaningItems(const QString &meanings)
     if (meanings.isEmpty())
         return items;
     SplitMeaningList(meanings, items);
-    for (QString &item : items)
-        item = item.trimmed();
     items.removeAll(QString());
     return items;
 }
