@@ -183,14 +183,24 @@ void LibraryTreeModel::Check(TShellObjectData &Node, Qt::CheckState NewState)
 
 QString LibraryTreeModel::FullySelectedArea() const
 {
-    // Nothing selected names no area: a folder without library files of its own would otherwise
-    // match and load everything below it.
+    // Nothing selected names no area: a folder without library files would otherwise match and
+    // load everything below it.
     if (Selection.isEmpty())
         return {};
-    const int n = int(Selection.size());
-    for (const auto &child : Root.Children)
-        if (child->Folder && child->LibraryCount == n && child->SelectedCount == n)
+    for (const auto &child : Root.Children) {
+        if (!child->Folder)
+            continue;
+        // A named area loads every library below the folder, sub-folders included, as the
+        // training settings find them: it stands for the selection only when that is all of them.
+        QStringList below;
+        FindFiles(child->Path, &below, LibraryExtension);
+        if (below.size() != Selection.size())
+            continue;
+        const bool all = std::all_of(below.begin(), below.end(),
+                                     [&](const QString &file) { return IsSelected(RelativePath(file)); });
+        if (all)
             return child->DisplayName;
+    }
     return {};
 }
 
