@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/printtarget.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/verbprdlg.h"
@@ -105,7 +106,12 @@ TVerben::TVerben(const QString &FileName)
             e.message());
         return;
     }
-    VerbList = parseVerbFile(*data);
+    try {
+        VerbList = parseVerbFile(*data, FileName);
+    } catch (const limits::LimitExceeded &e) {
+        ShowMessageBox(e.message());
+        return;
+    }
     buildCompoundTenses(VerbList);
     Pronouns = {QStringLiteral("je"),   QStringLiteral("tu"),   QStringLiteral("il"),
                 QStringLiteral("nous"), QStringLiteral("vous"), QStringLiteral("ils")};
