@@ -2,6 +2,8 @@
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/readlimits.h"
+#include "platform/winpath.h"
 #include "platform/zlibstream.h"
 
 #include <QtEndian>
@@ -29,6 +31,50 @@ quint32 dosStamp(const QDateTime &time)
     const quint32 date = quint32(d.year() - 1980) << 9 | quint32(d.month()) << 5 | quint32(d.day());
     const quint32 clock = quint32(t.hour()) << 11 | quint32(t.minute()) << 5 | quint32(t.second() / 2);
     return date << 16 | clock;
+}
+
+AddonPackageTarget ResolveAddonTarget(const QString &storedFolder, const AddonPackageRoots &roots)
+{
+    AddonPackageTarget t;
+    const QString stored = path::withTrailingBackslash(storedFolder);
+    QString root = roots.program;
+    QString rest = stored;
+    auto takePrefix = [&](QLatin1String prefix) {
+        if (!stored.startsWith(prefix))
+            return false;
+        rest = stored.mid(prefix.size());
+        if (rest.startsWith(u'\\'))
+            rest.remove(0, 1);
+        return true;
+    };
+    if (takePrefix(QLatin1String("<PROGRAMM>"))) {
+        rest = roots.program + rest;
+    } else if (takePrefix(QLatin1String("<WAVEX>"))) {
+        t.wave = t.waveX = true;
+        root = roots.waveExt;
+        rest = roots.waveExt + rest;
+    } else if (takePrefix(QLatin1String("<WAVE>"))) {
+        t.wave = true;
+        // Without the folder a relative one would put the recordings wherever the program runs.
+        if (roots.wave.isEmpty())
+            return t;
+        root = roots.wave;
+        rest = roots.wave + rest;
+    }
+    auto absolute = [&](const QString &folder) {
+        return path::normalize(path::withTrailingBackslash(
+            path::isAbsolute(folder) ? folder : path::withTrailingBackslash(roots.program) + folder));
+    };
+    const QString allowed = absolute(root);
+    const QString folder = absolute(rest);
+    // Exact case: a folder that climbs out and back in under another spelling may be another one.
+    if (!folder.startsWith(allowed))
+        throw FormatError(QStringLiteral(u"Der Zielordner „%1“ der Erweiterung liegt außerhalb von %2.")
+                              .arg(storedFolder, path::display(allowed)));
+    t.folder = folder;
+    if (t.waveX)
+        t.waveSub = folder.mid(allowed.size());
+    return t;
 }
 
 QDateTime fromDosStamp(quint32 stamp)
@@ -92,10 +138,12 @@ AddonPackageItem AddonPackageReader::Next()
     return item;
 }
 
-QByteArray AddonPackageReader::FileBytes(const AddonPackageItem &item)
+QByteArray AddonPackageReader::FileBytes(const AddonPackageItem &item, const QString &package)
 {
     if (!item.compressed)
         return item.data.toByteArray();
+    if (item.length > limits::inflatedBound())
+        throw limits::LimitExceeded(limits::inflatesTooLarge(package));
     // At most the stated length: a stream that would give more is as damaged as one that gives less.
     QByteArray bytes = zlib::inflate(item.data, item.length);
     if (bytes.size() != item.length)

@@ -34,6 +34,29 @@ struct AddonPackageItem
     QByteArrayView data; // file: the stored bytes (the zlib stream when compressed), inside the package
 };
 
+// The folders a package's items may be written to: the program folder, the course recordings
+// folder ("<WAVE>"; empty when it is not set) and the add-on recordings folder ("<WAVEX>").
+struct AddonPackageRoots
+{
+    QString program;
+    QString wave;
+    QString waveExt;
+};
+
+// Where a file item goes.
+struct AddonPackageTarget
+{
+    QString folder;    // normalized, with a trailing "\"; empty: "<WAVE>" while that folder is not set
+    bool wave = false; // "<WAVE>" or "<WAVEX>"
+    bool waveX = false;
+    QString waveSub; // "<WAVEX>": the folder below the add-on recordings folder
+};
+
+// The folder of a file item: "<PROGRAMM>", "<WAVE>" and "<WAVEX>" name their roots, and any other
+// folder counts from the program folder. ".." and "." are resolved; a folder that then lies outside
+// its root (climbing out, another drive, a network path) throws FormatError with a message naming it.
+AddonPackageTarget ResolveAddonTarget(const QString &storedFolder, const AddonPackageRoots &roots);
+
 // Reads a package held in memory item by item. Every length and count is checked against what is
 // left, so damaged data end in FormatError, never in a read beyond the package.
 class AddonPackageReader
@@ -49,8 +72,9 @@ public:
     // The next item, the position then after it (after its data for a file). Throws FormatError.
     AddonPackageItem Next();
     // A file item's bytes: exactly its length, inflated when compressed. Throws FormatError when the
-    // stream is damaged or inflates to another length.
-    static QByteArray FileBytes(const AddonPackageItem &item);
+    // stream is damaged or inflates to another length, and LimitExceeded naming the package when
+    // the length passes the bound of platform/readlimits.
+    static QByteArray FileBytes(const AddonPackageItem &item, const QString &package = {});
 
 private:
     QString readString();

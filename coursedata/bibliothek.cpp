@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 
@@ -401,7 +402,15 @@ void TBibliothek::Import(const QString &fileName, const QString &structure, cons
         return;
     }
     // The file is read whole when it is opened, so no read can fail between its lines.
-    ImportLines(qor::fromCp1252(data), structure, separator);
+    const QString text = qor::fromCp1252(data);
+    try {
+        qor::limits::checkText(text, fileName);
+    } catch (const qor::limits::LimitExceeded &e) {
+        qor::courseMessage(e.message(), qor::MB_ICONSTOP);
+        AppendEmpty();
+        return;
+    }
+    ImportLines(text, structure, separator);
     FileName = fileName;
     if (qor::isLoggedIn())
         UpdateScores();

@@ -116,17 +116,11 @@ void AddMeaningForms(const QString &meanings, QStringList &forms)
         {QLatin1String(" (mpl)"), QLatin1String("(les) "), QLatin1String("(les) ")},
         {QLatin1String(" (fpl)"), QLatin1String("(les) "), QLatin1String("(les) ")},
     }};
-    qsizetype from = 0;
-    while (from < meanings.size()) {
-        QString part;
-        const qsizetype p = meanings.indexOf(u';', from);
-        if (p < 0) {
-            part = meanings.mid(from);
-            from = meanings.size();
-        } else {
-            part = qor::trimBlanksRight(QStringView(meanings).sliced(from, p - from));
-            from = p + 2;
-        }
+    QStringList parts;
+    SplitMeaningList(meanings, parts);
+    for (QString part : std::as_const(parts)) {
+        if (part.isEmpty())
+            continue;
         for (const Suffix &suffix : suffixes) {
             if (!part.endsWith(suffix.text))
                 continue;

@@ -27,16 +27,10 @@ QString StripComments(const QString &text)
 
 void SplitMeaningList(const QString &text, QStringList &list)
 {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype p = text.indexOf(u';', from);
-        if (p < 0) {
-            list.append(text.mid(from));
-            return;
-        }
-        list.append(text.mid(from, p - from));
-        from = p + 2;
-    }
+    // Meanings are usually written "; ", but a ";" alone separates them as well: the character
+    // after it belongs to the next meaning.
+    for (const QStringView item : QStringView(text).split(u';'))
+        list.append(qor::trimBlanks(item));
 }
 
 void StripMeaningComments(QStringList &list)

@@ -12,8 +12,8 @@ QString JoinMeanings(const QStringList &items);
 // "[" ends the stripping.
 QString StripComments(const QString &text);
 
-// Adds the items of the text to the list, untrimmed. The separator is taken to be "; ": the
-// character after each ";" is dropped, whatever it is. An empty text gives one empty item.
+// Adds the items of the text, split at every ";" and trimmed, to the list. An empty text gives one
+// empty item.
 void SplitMeaningList(const QString &text, QStringList &list);
 // Every item becomes StripComments of it.
 void StripMeaningComments(QStringList &list);

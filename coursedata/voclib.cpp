@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/readlimits.h"
 #include "platform/winpath.h"
 
 const std::array<QString, 8> WortartKurz = {
@@ -172,9 +173,18 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
     else if (!Items.isEmpty() && VocIncomplete(Items.last()))
         Items.removeLast();
 
-    LineReader lines(qor::fromCp1252(data));
-    int count = 0;
+    QString text = qor::fromCp1252(data);
     bool failed = false;
+    try {
+        // Ten lines an entry.
+        qor::limits::checkText(text, name, 10);
+    } catch (const qor::limits::LimitExceeded &e) {
+        ReadError = e.message();
+        failed = true;
+        text.clear();
+    }
+    LineReader lines(std::move(text));
+    int count = 0;
     while (!lines.atEnd()) {
         QString line = lines.next();
         if (line.startsWith(kCommentPrefix)) {

@@ -55,7 +55,8 @@ public:
 
     // The number of entries read, 0 for a missing file, -2 when the data are damaged part-way:
     // the entries before the damage stay, ReadError says where, and a replaced library keeps no
-    // file name, so that a later save cannot overwrite the unread rest of the file unasked.
+    // file name, so that a later save cannot overwrite the unread rest of the file unasked. A file
+    // past a bound of platform/readlimits is read not at all, with -2 and ReadError likewise.
     // Throws FileError when the file exists but cannot be read; the library is then unchanged.
     int LoadFromFile(const QString &name, bool Replace);
     // The same on bytes already read (name only for the file name and messages).

@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -549,7 +550,14 @@ void TXDatabase::LoadFromFile(const QString &name)
         std::optional<qor::FormatError> damage;
         if (qor::zlib::hasZlibHeader(*bytes)) {
             try {
-                ReadEntries(qor::zlib::inflate(*bytes));
+                ReadEntries(qor::limits::inflateFile(*bytes, name), name);
+            } catch (const qor::limits::LimitExceeded &e) {
+                // Data too large to read are no text either.
+                if (!compressedName) {
+                    FileName[d].clear();
+                    throw;
+                }
+                failed(e);
             } catch (const qor::FormatError &e) {
                 damage = e;
             }
@@ -557,10 +565,16 @@ void TXDatabase::LoadFromFile(const QString &name)
             damage = qor::FormatError(QStringLiteral("Die Datei ist keine komprimierte Wörterbuchdatei."));
         }
         if (damage) {
-            if (compressedName)
+            if (compressedName) {
                 failed(*damage);
-            else
-                ReadTextEntries(*bytes);
+            } else {
+                try {
+                    ReadTextEntries(*bytes, name);
+                } catch (const qor::Error &) {
+                    FileName[d].clear();
+                    throw;
+                }
+            }
         }
     }
     Modified[d] = false;
@@ -570,40 +584,59 @@ void TXDatabase::LoadFromFile(const QString &name)
 
 void TXDatabase::ReadCompressed(const QString &name)
 {
-    ReadEntries(qor::zlib::inflate(qor::files::read(name)));
+    ReadEntries(qor::limits::inflateFile(qor::files::read(name), name), name);
 }
 
-void TXDatabase::ReadEntries(QByteArrayView data)
+void TXDatabase::ReadEntries(QByteArrayView data, const QString &file)
 {
     if (data.isEmpty()) {
         AddEntry(QStringLiteral("_leer"), QStringLiteral("0"), QStringLiteral("leer"));
         return;
     }
-    auto &list = Entries[Direction];
-    list.reserve(list.size() + size_t(data.size() / 48));
+    // The bounds are checked before anything is built or added.
+    struct Fields
+    {
+        QByteArrayView word, type, meanings;
+    };
+    QList<Fields> read;
     qor::NulFieldReader fields(data);
     while (!fields.atEnd()) {
-        const QByteArrayView word = fields.next();
-        const QByteArrayView type = fields.next();
+        Fields f;
+        f.word = fields.next();
+        f.type = fields.next();
         bool ended = false;
-        const QByteArrayView meanings = fields.next(&ended);
-        if (!ended && word.isEmpty())
+        f.meanings = fields.next(&ended);
+        if (!ended && f.word.isEmpty())
             break; // the data end inside an entry that has no word
+        qor::limits::checkEntries(read.size() + 1, file);
+        qor::limits::checkField(qMax(f.word.size(), f.meanings.size()), file);
+        read.append(f);
+    }
+    auto &list = Entries[Direction];
+    list.reserve(list.size() + size_t(read.size()));
+    for (const Fields &f : std::as_const(read)) {
         auto e = std::make_unique<TXDBEintrag>();
-        e->Vokabel = qor::fromCp1252(word).trimmed();
-        e->Bedeutung = qor::fromCp1252(meanings).trimmed();
-        e->Wortart = type.size() == 1 && type[0] >= '1' && type[0] <= '8' ? quint8(type[0] - '0')
-                                                                          : parseType(qor::fromCp1252(type));
+        e->Vokabel = qor::fromCp1252(f.word).trimmed();
+        e->Bedeutung = qor::fromCp1252(f.meanings).trimmed();
+        e->Wortart = f.type.size() == 1 && f.type[0] >= '1' && f.type[0] <= '8'
+                         ? quint8(f.type[0] - '0')
+                         : parseType(qor::fromCp1252(f.type));
         list.push_back(std::move(e));
     }
     Modified[Direction] = true;
     m_order[Direction] = Order::AfterLoad;
 }
 
-void TXDatabase::ReadTextEntries(QByteArrayView data)
+void TXDatabase::ReadTextEntries(QByteArrayView data, const QString &file)
 {
     const QString text = qor::fromCp1252(data);
-    qsizetype pos = 0;
+    // Checked before anything is added, so that a file past a bound adds nothing.
+    qsizetype pos = 0, lines = 0;
+    while (pos < text.size()) {
+        qor::limits::checkField(splitLine(text, pos).size(), file);
+        qor::limits::checkEntries(++lines / 3, file);
+    }
+    pos = 0;
     while (pos < text.size()) {
         const QString word = splitLine(text, pos);
         const QString type = splitLine(text, pos);
@@ -777,8 +810,10 @@ void TXDatabase::ImportText()
     // Read before anything is emptied: a file that cannot be read leaves both directions whole.
     std::array<QString, 4> texts;
     try {
-        for (size_t k = 0; k < names.size(); ++k)
+        for (size_t k = 0; k < names.size(); ++k) {
             texts[k] = qor::fromCp1252(qor::files::read(names[k]));
+            qor::limits::checkText(texts[k], names[k]);
+        }
     } catch (const qor::Error &e) {
         qor::courseMessage(e.message(), qor::MB_ICONSTOP);
         return;

@@ -91,16 +91,18 @@ public:
     void Search(const QString &text, bool WholeWords, bool German, bool AllDirections);
 
     // Adds the file's entries to the current direction and takes its name; a ".qor"/".rqo" file
-    // that cannot be read or inflated shows "Fehler beim Laden des Wörterbuchs!", a text file that
-    // cannot be read throws FileError, and neither keeps the file name.
+    // that cannot be read or inflated shows "Fehler beim Laden des Wörterbuchs!" (with the reason
+    // when it passes a bound), a text file that cannot be read throws FileError (FormatError past a
+    // bound), and neither keeps the file name.
     void LoadFromFile(const QString &name);
     // Throws FileError or FormatError.
     void ReadCompressed(const QString &name);
     // Adds the entries of inflated data (empty data: the entry "_leer"); an unfinished last entry
-    // keeps what it has when its word is there.
-    void ReadEntries(QByteArrayView data);
-    // Adds the entries of the text form (three lines each).
-    void ReadTextEntries(QByteArrayView data);
+    // keeps what it has when its word is there. Data past the bounds of platform/readlimits (entries,
+    // field length) add nothing and throw FormatError naming the file.
+    void ReadEntries(QByteArrayView data, const QString &file = {});
+    // Adds the entries of the text form (three lines each), bounded likewise.
+    void ReadTextEntries(QByteArrayView data, const QString &file = {});
     // Throws FileError.
     bool WriteCompressed(const QString &name) const;
     QByteArray EntryData(int direction) const;

@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/registry.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
@@ -290,11 +291,13 @@ void TXWaveBase::LoadFromFile(const QString &name)
 
 void TXWaveBase::ReadCompressed(const QString &name)
 {
-    ReadPairs(qor::zlib::inflate(qor::files::read(name)));
+    ReadPairs(qor::limits::inflateFile(qor::files::read(name), name), name);
 }
 
-void TXWaveBase::ReadPairs(QByteArrayView data)
+void TXWaveBase::ReadPairs(QByteArrayView data, const QString &file)
 {
+    // Read aside first: a file past a bound adds nothing.
+    QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
     qor::NulFieldReader fields(data);
     while (!fields.atEnd()) {
         bool ended = false;
@@ -302,8 +305,12 @@ void TXWaveBase::ReadPairs(QByteArrayView data)
         if (!ended || fields.atEnd())
             break; // a text without its path
         const QByteArrayView path = fields.next();
-        Add(qor::fromCp1252(text), qor::fromCp1252(path));
+        qor::limits::checkEntries(pairs.size() + 1, file);
+        qor::limits::checkField(qMax(text.size(), path.size()), file);
+        pairs.append({text, path});
     }
+    for (const auto &[text, path] : std::as_const(pairs))
+        Add(qor::fromCp1252(text), qor::fromCp1252(path));
 }
 
 QByteArray TXWaveBase::Pairs() const

@@ -63,7 +63,8 @@ public:
     // Throws FileError or FormatError.
     void ReadCompressed(const QString &name);
     // Adds the pairs of inflated data; an unfinished last pair (a text without its path) is dropped.
-    void ReadPairs(QByteArrayView data);
+    // Data past the bounds of platform/readlimits add nothing and throw FormatError naming the file.
+    void ReadPairs(QByteArrayView data, const QString &file = {});
     // Throws FileError.
     bool WriteCompressed(const QString &name) const;
     QByteArray Pairs() const;

@@ -3,6 +3,8 @@
 #include "superlearning/highscores.h"
 #include "engine/pagedocument.h"
 
+#include "platform/readlimits.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QStringList results = qor::highscoreResults(qor::highscoreFileLines(bytes));
+    QStringList lines;
+    try {
+        lines = qor::highscoreFileLines(bytes);
+    } catch (const qor::limits::LimitExceeded &) {
+        return 0;
+    }
+    const QStringList results = qor::highscoreResults(lines);
     if (results.size() != THighscores::Places)
         std::abort();
     int previous = INT_MIN;

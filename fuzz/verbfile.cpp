@@ -2,13 +2,19 @@
 // crash, no hang, no leak.
 #include "trainer/xverben.h"
 
+#include "platform/readlimits.h"
+
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     TXVerben verbs;
-    verbs.VerbList = qor::parseVerbFile(bytes);
+    try {
+        verbs.VerbList = qor::parseVerbFile(bytes);
+    } catch (const qor::limits::LimitExceeded &) {
+        return 0;
+    }
     qor::buildCompoundTenses(verbs.VerbList);
     // The first line doubles as a selection as the registry would give it.
     const qsizetype lineEnd = bytes.indexOf('\n');

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/readlimits.h"
 #include "platform/winpath.h"
 
 #include <QCoreApplication>
@@ -259,7 +260,7 @@ QString reason(QFileDevice::FileError error)
 
 QString loadFailure(const QString &path, const Error &error)
 {
-    if (dynamic_cast<const FileError *>(&error))
+    if (dynamic_cast<const FileError *>(&error) || dynamic_cast<const limits::LimitExceeded *>(&error))
         return error.message();
     return path::display(path) + QStringLiteral(": ") + error.message();
 }

@@ -38,7 +38,7 @@ QByteArray inflate(QByteArrayView data, qsizetype maxOutput)
         qsizetype produced = kChunk - zs.avail_out;
         if (out.size() + produced > maxOutput) {
             inflateEnd(&zs);
-            throw damaged("zu groß");
+            throw TooLarge(QStringLiteral(u"Die komprimierten Daten sind zu groß."));
         }
         out.append(chunk, produced);
         if (rc == Z_BUF_ERROR || (produced == 0 && zs.avail_in == 0 && rc != Z_STREAM_END)) {

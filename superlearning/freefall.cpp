@@ -192,8 +192,12 @@ void TFreeFall::GuessLetter(QChar K)
     // object lives on) a key must not bring the game page back.
     if (!m_running || StopRequested || Solved || Word.isEmpty())
         return;
-    const int before = int(Shown.count(u'_'));
+    // Only a letter A-Z guesses: the list of unused letters holds blanks where letters were used,
+    // and the space bar or any other key must not cost the learner a level.
     const QChar upper = K.toUpper();
+    if (K.unicode() > 0x7F || upper < u'A' || upper > u'Z')
+        return;
+    const int before = int(Shown.count(u'_'));
     const qsizetype position = Letters.indexOf(upper);
     if (position < 0)
         return;

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/winpath.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ bool highscoreLineScore(const QString &Line, int &Score)
     return true;
 }
 
-QStringList highscoreFileLines(QByteArrayView Bytes)
+QStringList highscoreFileLines(QByteArrayView Bytes, const QString &File)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -91,6 +92,8 @@ QStringList highscoreFileLines(QByteArrayView Bytes)
         qsizetype end = Bytes.indexOf(QByteArrayView("\r\n"), start);
         if (end < 0)
             end = Bytes.size();
+        limits::checkLine(end - start, File);
+        limits::checkEntries(lines.size() + 1, File);
         QByteArray line = Bytes.sliced(start, end - start).toByteArray();
         complement(line);
         lines.append(fromCp1252(line));
@@ -141,8 +144,14 @@ THighscores::THighscores(const QString &FileName) : FileName(FileName)
 {
     QStringList fileLines;
     if (qor::path::fileExists(FileName))
-        if (std::optional<QByteArray> bytes = qor::files::tryRead(FileName))
-            fileLines = qor::highscoreFileLines(*bytes);
+        if (std::optional<QByteArray> bytes = qor::files::tryRead(FileName)) {
+            try {
+                fileLines = qor::highscoreFileLines(*bytes, FileName);
+            } catch (const qor::limits::LimitExceeded &e) {
+                // The list starts afresh, as it does for a file whose lines hold no results.
+                ShowMessageBox(e.message());
+            }
+        }
     m_lines = qor::highscoreResults(fileLines);
 }
 

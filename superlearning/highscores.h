@@ -58,8 +58,8 @@ void FillHighscorePage(const THighscores &List, TXPage &Page);
 namespace qor {
 
 // The lines a highscore file holds: split at CR LF, each line complemented. A last line without
-// CR LF counts too.
-QStringList highscoreFileLines(QByteArrayView Bytes);
+// CR LF counts too. A file past the bounds of platform/readlimits throws LimitExceeded naming it.
+QStringList highscoreFileLines(QByteArrayView Bytes, const QString &File = {});
 // The file's bytes for the lines.
 QByteArray highscoreFileBytes(const QStringList &Lines);
 // The score of a line whose first seven characters are a right-aligned whole number; false for any

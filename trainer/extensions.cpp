@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
@@ -63,7 +64,8 @@ public:
 // What the directives of the package in hand said.
 struct PackageState
 {
-    QString id; // upper-cased, at most 20 characters
+    QString file; // the package
+    QString id;   // upper-cased, at most 20 characters
     bool autoWave = false;
     bool ignoreLibraries = false;
 };
@@ -99,55 +101,24 @@ void handleDirective(const AddonPackageItem &item, qint64 packageSize, PackageSt
     }
 }
 
-// The folder a file item goes to. "<PROGRAMM>" is the program folder; "<WAVE>" the course recordings
-// folder and "<WAVEX>" the add-on recordings folder, with WaveSub the rest after "<WAVEX>". A folder
-// written without a drive counts from the program folder. Nothing when the course recordings folder
-// is not set: a relative folder would put the recordings wherever the program happens to run.
-struct TargetFolder
+AddonPackageTarget targetFolder(const QString &stored)
 {
-    std::optional<QString> folder;
-    bool wave = false; // "<WAVE>" or "<WAVEX>": the installer always writes these
-    bool waveX = false;
-    QString waveSub;
-};
-
-QString afterPrefix(const QString &folder, qsizetype prefixLength)
-{
-    QString rest = folder.mid(prefixLength);
-    if (rest.startsWith(u'\\'))
-        rest.remove(0, 1);
-    return rest;
-}
-
-TargetFolder targetFolder(const QString &stored)
-{
-    TargetFolder t;
-    QString folder = path::withTrailingBackslash(stored);
-    if (folder.startsWith(QLatin1String("<PROGRAMM>"))) {
-        folder = ProgramDir + afterPrefix(folder, 10);
-    } else if (folder.startsWith(QLatin1String("<WAVEX>"))) {
-        t.wave = t.waveX = true;
-        t.waveSub = afterPrefix(folder, 7);
-        folder = WaveExtDir + t.waveSub;
-    } else if (folder.startsWith(QLatin1String("<WAVE>"))) {
-        t.wave = true;
-        if (WaveDir.isEmpty())
-            return t;
-        folder = WaveDir + afterPrefix(folder, 6);
+    try {
+        return ResolveAddonTarget(stored, {ProgramDir, WaveDir, WaveExtDir});
+    } catch (const FormatError &e) {
+        // A package that reaches out of its folders is refused with the reason, not as a failure.
+        throw PackageRefused(e.message());
     }
-    if (!path::isAbsolute(folder))
-        folder = ProgramDir + folder;
-    t.folder = folder;
-    return t;
 }
 
-void extractPackageFile(const AddonPackageItem &item, const TargetFolder &target, const PackageState &state)
+void extractPackageFile(const AddonPackageItem &item, const AddonPackageTarget &target,
+                        const PackageState &state)
 {
-    const QString &folder = *target.folder;
+    const QString &folder = target.folder;
     if (!path::folderExists(folder) && !path::createFolders(folder))
         throw FileError(QStringLiteral(u"%1 kann nicht angelegt werden.").arg(path::display(folder)));
     const QString file = folder + item.name;
-    files::writeAtomic(file, AddonPackageReader::FileBytes(item));
+    files::writeAtomic(file, AddonPackageReader::FileBytes(item, state.file));
     // The file takes the package's time, so that a later package compares its files with this one
     // and not with the hour it was unpacked.
     files::setModified(file, fromDosStamp(item.stamp));
@@ -159,7 +130,9 @@ void extractPackageFile(const AddonPackageItem &item, const TargetFolder &target
 
 void importPackageRecordings(const AddonPackageItem &item, const PackageState &state)
 {
-    const QString text = fromCp1252(AddonPackageReader::FileBytes(item));
+    const QString text = fromCp1252(AddonPackageReader::FileBytes(item, state.file));
+    // Every line becomes a sorted insertion into the database.
+    limits::checkText(text, state.file);
     QString prefix;
     if (state.id == QLatin1String("RECHT"))
         prefix = QStringLiteral(u"XR:\\");
@@ -224,9 +197,9 @@ void installItems(AddonPackageReader &reader, PackageState &state, InstallMonito
         } else {
             if (!isPlainFileName(item.name))
                 throw FormatError(QStringLiteral(u"„%1“ ist kein Dateiname.").arg(item.name));
-            const TargetFolder target = targetFolder(item.folder);
-            if (target.folder) {
-                const QString file = *target.folder + item.name;
+            const AddonPackageTarget target = targetFolder(item.folder);
+            if (!target.folder.isEmpty()) {
+                const QString file = target.folder + item.name;
                 // A file that is there in this or a newer version stays (the reader has moved past
                 // the item's data either way); recordings are always written.
                 if (target.wave || !path::fileExists(file) || FileStamp(file) < item.stamp)
@@ -257,6 +230,7 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
         if (!reader.ReadHeader())
             throw PackageRefused(QStringLiteral(u"Ungültige oder defekte Erweiterung!"));
         PackageState state;
+        state.file = FileName;
         installItems(reader, state, Monitor);
         if (state.autoWave && WaveBase) {
             if (WaveBase->FileName.isEmpty())
@@ -272,6 +246,8 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
         }
         return true;
     } catch (const PackageRefused &e) {
+        failure = e.message();
+    } catch (const limits::LimitExceeded &e) {
         failure = e.message();
     } catch (const Error &) {
     } catch (const std::bad_alloc &) {
@@ -289,6 +265,13 @@ void LoadInstalledExtensions()
     if (!bytes)
         return;
     const QString text = fromCp1252(*bytes);
+    try {
+        limits::checkText(text, listFile());
+    } catch (const limits::LimitExceeded &e) {
+        // Nothing counts as installed: the packages are offered again and the list written anew.
+        ShowMessageBox(e.message(), MB_ICONSTOP);
+        return;
+    }
     for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         if (line.size() > 2 && IsPackageName(line))
             InstalledExtensions->append(line);

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/common/userbase.h"
@@ -43,12 +44,17 @@ LibraryTreeModel::LibraryTreeModel()
     const TVocEinstellungen *settings = trainingSettings();
     const QString folder = settings ? settings->GetSelection() : QString();
     QStringList files;
+    const QString file = SelectionFileName();
     if (!folder.isEmpty() && !LibraryDir.isEmpty() && path::folderExists(LibraryDir + folder)) {
         FindFiles(LibraryDir + folder, &files, LibraryExtension);
-        for (const QString &file : std::as_const(files))
-            Selection.append(RelativePath(file));
-    } else if (const std::optional<QByteArray> data = files::tryRead(SelectionFileName())) {
-        Selection = selectionFileLines(*data);
+        for (const QString &library : std::as_const(files))
+            Selection.append(RelativePath(library));
+    } else if (const std::optional<QByteArray> data = files::tryRead(file)) {
+        try {
+            Selection = selectionFileLines(*data, file);
+        } catch (const limits::LimitExceeded &e) {
+            ShowMessageBox(e.message(), MB_ICONSTOP);
+        }
     }
     Root.Path = LibraryDir;
     Root.DisplayName = path::fileNameOf(path::withoutTrailingBackslash(LibraryDir));
@@ -183,14 +189,24 @@ void LibraryTreeModel::Check(TShellObjectData &Node, Qt::CheckState NewState)
 
 QString LibraryTreeModel::FullySelectedArea() const
 {
-    // Nothing selected names no area: a folder without library files of its own would otherwise
-    // match and load everything below it.
+    // Nothing selected names no area: a folder without library files would otherwise match and
+    // load everything below it.
     if (Selection.isEmpty())
         return {};
-    const int n = int(Selection.size());
-    for (const auto &child : Root.Children)
-        if (child->Folder && child->LibraryCount == n && child->SelectedCount == n)
+    for (const auto &child : Root.Children) {
+        if (!child->Folder)
+            continue;
+        // A named area loads every library below the folder, sub-folders included, as the
+        // training settings find them: it stands for the selection only when that is all of them.
+        QStringList below;
+        FindFiles(child->Path, &below, LibraryExtension);
+        if (below.size() != Selection.size())
+            continue;
+        const bool all = std::all_of(below.begin(), below.end(),
+                                     [&](const QString &file) { return IsSelected(RelativePath(file)); });
+        if (all)
             return child->DisplayName;
+    }
     return {};
 }
 
@@ -233,7 +249,12 @@ bool LibraryTreeModel::LoadSelectionFile(const QString &FileName)
                        MB_ICONSTOP);
         return false;
     }
-    Selection = selectionFileLines(data);
+    try {
+        Selection = selectionFileLines(data, FileName);
+    } catch (const limits::LimitExceeded &e) {
+        ShowMessageBox(e.message(), MB_ICONSTOP);
+        return false;
+    }
     Recount(Root);
     return true;
 }

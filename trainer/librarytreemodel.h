@@ -61,8 +61,8 @@ public:
     static QString RelativePath(const QString &Path);
     bool IsSelected(const QString &RelativePath) const;
 
-    // The display name of the first top-level folder whose library files are exactly the
-    // selection; empty when there is none or nothing is selected.
+    // The display name of the first top-level folder whose library files, those of its sub-folders
+    // included, are exactly the selection; empty when there is none or nothing is selected.
     QString FullySelectedArea() const;
 
     // OK: stores the selection sorted in the selection file and hands the selection's name to

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 
@@ -46,9 +47,11 @@ QString SelectionFileName()
 
 namespace qor {
 
-QStringList selectionFileLines(QByteArrayView data)
+QStringList selectionFileLines(QByteArrayView data, const QString &file)
 {
-    return textLines(fromCp1252(data));
+    const QString text = fromCp1252(data);
+    limits::checkText(text, file);
+    return textLines(text);
 }
 
 } // namespace qor
@@ -62,9 +65,15 @@ QStringList TTrainerBibliothek::SelectionFiles(const QString &Name)
         return files;
     }
     // A selection file that cannot be read selects nothing, like a missing one.
-    if (const std::optional<QByteArray> data = qor::files::tryRead(SelectionFileName()))
-        for (const QString &line : qor::selectionFileLines(*data))
-            files.append(LibraryDir + line);
+    const QString file = SelectionFileName();
+    if (const std::optional<QByteArray> data = qor::files::tryRead(file)) {
+        try {
+            for (const QString &line : qor::selectionFileLines(*data, file))
+                files.append(LibraryDir + line);
+        } catch (const qor::limits::LimitExceeded &e) {
+            ShowMessageBox(e.message(), qor::MB_ICONSTOP);
+        }
+    }
     return files;
 }
 

@@ -158,8 +158,9 @@ QString SelectionFileName();
 
 namespace qor {
 
-// The lines of a selection file (CR LF, CR or LF), each taken as it is.
-QStringList selectionFileLines(QByteArrayView data);
+// The lines of a selection file (CR LF, CR or LF), each taken as it is. Throws LimitExceeded
+// (platform/readlimits) naming the file for a file past the bounds.
+QStringList selectionFileLines(QByteArrayView data, const QString &file);
 
 // The training settings of the program's library; nullptr while there is no trainer library.
 TVocEinstellungen *trainingSettings();

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/winpath.h"
 #include "trainer/common/meaningtext.h"
 
@@ -36,8 +37,6 @@ QStringList meaningItems(const QString &meanings)
     if (meanings.isEmpty())
         return items;
     SplitMeaningList(meanings, items);
-    for (QString &item : items)
-        item = item.trimmed();
     items.removeAll(QString());
     return items;
 }
@@ -59,7 +58,10 @@ bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
 {
     WordList list;
-    const QStringList lines = trimmedLines(qor::fromCp1252(Data));
+    const QString text = qor::fromCp1252(Data);
+    // Ten lines an entry, as in a library.
+    qor::limits::checkText(text, Name, 10);
+    const QStringList lines = trimmedLines(text);
     qsizetype i = 0;
     while (i < lines.size()) {
         // A library's header comments stand where an entry would begin.

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/printtarget.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/verbprdlg.h"
@@ -27,16 +28,6 @@ namespace {
 constexpr int MaxDraws = 100;
 constexpr int VerbListLines = 15;
 constexpr int VerbListVariables = 5;
-
-bool startsWithOneOf(const QString &form, QStringView letters)
-{
-    return !form.isEmpty() && letters.contains(form[0]);
-}
-
-QString withoutLeadingAsterisk(const QString &form)
-{
-    return form.startsWith(u'*') ? form.mid(1) : form;
-}
 
 // --- verb table print layout, in tenths of a millimetre ------------------------------------------
 constexpr int TableWidth = 1200;
@@ -76,6 +67,30 @@ QString withoutAsterisks(const QString &Form)
     return out;
 }
 
+bool ElidesJe(const QString &Form)
+{
+    const QString form = withoutAsterisks(Form).toLower();
+    if (form.isEmpty())
+        return false;
+    static const QString vowels = QStringLiteral(u"aâàeéèêëiîïoôuûùüyœæ");
+    if (vowels.contains(form[0]))
+        return true;
+    // Whether an h is mute belongs to the word and cannot be seen in it: the stems of the verbs
+    // with a mute h, long enough that no aspirated verb (hacher, haïr, hausser, hérisser, heurter,
+    // hisser, honnir, huer, hurler) shares one.
+    static const QStringList muteHStems = {
+        QStringLiteral(u"habil"),      QStringLiteral(u"habit"),   QStringLiteral(u"hallucin"),
+        QStringLiteral(u"harmonis"),   QStringLiteral(u"héberg"),  QStringLiteral(u"hébét"),
+        QStringLiteral(u"hérit"),      QStringLiteral(u"hésit"),   QStringLiteral(u"hibern"),
+        QStringLiteral(u"homolog"),    QStringLiteral(u"honor"),   QStringLiteral(u"horrifi"),
+        QStringLiteral(u"hospitalis"), QStringLiteral(u"humanis"), QStringLiteral(u"humect"),
+        QStringLiteral(u"humidifi"),   QStringLiteral(u"humili"),  QStringLiteral(u"hydrat"),
+        QStringLiteral(u"hypnotis"),
+    };
+    return std::any_of(muteHStems.begin(), muteHStems.end(),
+                       [&](const QString &stem) { return form.startsWith(stem); });
+}
+
 } // namespace qor
 
 TVerben::TVerben() : TVerben(VerbFileName()) {}
@@ -91,7 +106,12 @@ TVerben::TVerben(const QString &FileName)
             e.message());
         return;
     }
-    VerbList = parseVerbFile(*data);
+    try {
+        VerbList = parseVerbFile(*data, FileName);
+    } catch (const limits::LimitExceeded &e) {
+        ShowMessageBox(e.message());
+        return;
+    }
     buildCompoundTenses(VerbList);
     Pronouns = {QStringLiteral("je"),   QStringLiteral("tu"),   QStringLiteral("il"),
                 QStringLiteral("nous"), QStringLiteral("vous"), QStringLiteral("ils")};
@@ -197,7 +217,7 @@ QString TVerben::PronounFor(int Verb, int Tense, int Person) const
     const QString &form = VerbList[Verb].Formen[Tense][Person];
     if (form.isEmpty())
         return {};
-    if (Person == 0 && startsWithOneOf(withoutLeadingAsterisk(form), u"aeéêiou"))
+    if (Person == 0 && ElidesJe(form))
         return QStringLiteral("j'");
     return Pronouns[Person] + u' ';
 }
@@ -399,7 +419,6 @@ void TVerben::ShowVerbTable(int Verb)
     const TVerb &verb = VerbList[Verb];
     Page->SetVariable(QStringLiteral("Infinitiv"), verb.Infinitiv);
     Page->SetVariable(QStringLiteral("Bedeutung"), verb.Bedeutung);
-    static const QString vowels = QStringLiteral(u"aeiouáéíóúàèìòùâêîôûAEIOUÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛœ");
     bool vowel = false;
     bool consonant = false;
     for (int tense = 0; tense < VerbTenses; ++tense) {
@@ -411,7 +430,7 @@ void TVerben::ShowVerbTable(int Verb)
                 form.remove(0, 1);
             text += irregular ? QStringLiteral("<+irr>") : QStringLiteral("<+reg>");
             if (person == 0 && tense <= 3 && !form.isEmpty())
-                (startsWithOneOf(form, vowels) ? vowel : consonant) = true;
+                (ElidesJe(form) ? vowel : consonant) = true;
             // The irregular part of a form starts at its asterisk.
             if (const qsizetype star = form.indexOf(u'*'); star >= 0)
                 form.replace(star, 1, QStringLiteral("<+irr>"));

@@ -107,4 +107,8 @@ FormAlternatives SplitAlternatives(const QString &Form);
 // The form without any asterisk.
 QString withoutAsterisks(const QString &Form);
 
+// True when "je" before the form becomes "j'": the form (asterisks left out) begins with a vowel or
+// with the mute h of a verb such as habiter or hésiter; an aspirated h (haïr, hurler) keeps "je".
+bool ElidesJe(const QString &Form);
+
 } // namespace qor

@@ -2,6 +2,7 @@
 
 #include "engine/xpage.h"
 #include "platform/cp1252.h"
+#include "platform/readlimits.h"
 #include "platform/registry.h"
 #include "trainer/common/programsettings.h"
 
@@ -100,8 +101,10 @@ QString withoutLeadingAsterisk(const QString &form)
 
 } // namespace
 
-QList<TVerb> parseVerbFile(QByteArrayView data)
+QList<TVerb> parseVerbFile(QByteArrayView data, const QString &file)
 {
+    // Ten lines a verb.
+    limits::checkText(fromCp1252(data), file, 10);
     VerbFileReader reader(data);
     QList<TVerb> verbs;
     for (;;) {

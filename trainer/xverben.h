@@ -78,8 +78,8 @@ extern const std::array<QString, VerbTenses> VerbTenseNames;
 
 // The verb records of a verb file (Windows-1252, records of ten lines, "(c)" lines before a record
 // skipped, the stem shorthand expanded); records without an infinitive are left out. Compound tenses
-// are not built here.
-QList<TVerb> parseVerbFile(QByteArrayView data);
+// are not built here. A file past the bounds of platform/readlimits throws LimitExceeded naming it.
+QList<TVerb> parseVerbFile(QByteArrayView data, const QString &file = {});
 
 // Fills tenses 8..13 and 15 of every verb: the auxiliary's form from the first verb (avoir) or the
 // second (être) in the simple tense t - 8, a blank and the past participle, with "s" for être in the

@@ -165,3 +165,53 @@ TEST(AddonPackage, DosStampsCarryDateAndTimeInTwoSecondSteps)
     EXPECT_FALSE(fromDosStamp(0).isValid()) << "month 0";
     EXPECT_FALSE(fromDosStamp(0x00210000 | 24 << 11).isValid()) << "hour 24";
 }
+
+TEST(AddonPackage, TargetFoldersStayInsideTheirRoots)
+{
+    const AddonPackageRoots roots{QStringLiteral("Z:\\q\\prog\\"), QStringLiteral("Z:\\cd\\wave\\"),
+                                  QStringLiteral("Z:\\q\\prog\\WaveX_F\\")};
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        QString folder; // empty: refused
+        QString waveSub;
+    };
+    const Case cases[] = {
+        {"<PROGRAMM> with a subfolder", "<PROGRAMM>hqor", "Z:\\q\\prog\\hqor\\", ""},
+        {"<PROGRAMM> alone", "<PROGRAMM>", "Z:\\q\\prog\\", ""},
+        {"a relative folder", "extra\\", "Z:\\q\\prog\\extra\\", ""},
+        {"<WAVEX> keeps its sub-path", "<WAVEX>RECHT\\", "Z:\\q\\prog\\WaveX_F\\RECHT\\", "RECHT\\"},
+        {"dots that stay inside", "<WAVEX>a\\..\\b\\.\\c", "Z:\\q\\prog\\WaveX_F\\b\\c\\", "b\\c\\"},
+        {"a full path inside the program folder", "Z:\\q\\prog\\hqor\\", "Z:\\q\\prog\\hqor\\", ""},
+        {"<PROGRAMM> climbing out", "<PROGRAMM>..\\..\\outside\\", "", ""},
+        {"<WAVEX> climbing out", "<WAVEX>..\\..\\..\\outside2\\", "", ""},
+        {"<WAVEX> climbing into the program folder", "<WAVEX>..\\hqor\\", "", ""},
+        {"<WAVE> climbing out", "<WAVE>..\\x\\", "", ""},
+        {"climbing out with slashes", "<PROGRAMM>hqor/../../x/", "", ""},
+        {"a relative folder climbing out", "hqor\\..\\..\\x\\", "", ""},
+        {"a full path elsewhere", "Z:\\outside\\", "", ""},
+        {"another drive", "C:\\windows\\", "", ""},
+        {"a network path", "\\\\server\\share\\", "", ""},
+        {"a folder that only begins like the program folder", "Z:\\q\\prog2\\", "", ""},
+        {"climbing back in under another case", "<PROGRAMM>..\\PROG\\", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder.isEmpty()) {
+            try {
+                ResolveAddonTarget(c.stored, roots);
+                ADD_FAILURE() << "not refused";
+            } catch (const FormatError &e) {
+                EXPECT_TRUE(e.message().contains(c.stored)) << e.message().toStdString();
+            }
+            continue;
+        }
+        const AddonPackageTarget t = ResolveAddonTarget(c.stored, roots);
+        EXPECT_EQ(t.folder, c.folder);
+        EXPECT_EQ(t.waveSub, c.waveSub);
+    }
+    EXPECT_TRUE(ResolveAddonTarget(QStringLiteral("<WAVE>x"), {roots.program, QString(), roots.waveExt})
+                    .folder.isEmpty())
+        << "no course recordings folder: nowhere to go";
+}

@@ -36,8 +36,11 @@ TEST(AddMeaningForms, FormsInTheirOrder)
         {"runs of blanks become one", QStringLiteral("la  grande   maison"), {"la grande maison"}},
         {"sharp s also as ss", QStringLiteral("Straße; groß"), {"Straße", "Strasse", "groß", "gross"}},
         {"same meaning twice", QStringLiteral("Haus; Haus"), {"Haus"}},
-        {"separator without its blank", QStringLiteral("chat;xchien"), {"chat", "chien"}},
-        {"the last part is not trimmed before the suffix test", QStringLiteral("mer (f) "), {"mer", "mer f"}},
+        {"separator without its blank", QStringLiteral("maison;foyer"), {"maison", "foyer"}},
+        {"blanks around every part",
+         QStringLiteral(" mer (f) ;ciel (m) "),
+         {"mer", "la mer", "ciel", "le ciel"}},
+        {"empty parts give no form", QStringLiteral("chat;; ;"), {"chat"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,7 @@
 
 using namespace qor;
 
-TEST(MeaningLists, SplitKeepsItemsUntrimmedAndDropsTheCharacterAfterEachSemicolon)
+TEST(MeaningLists, SplitAtEverySemicolonAndTrimmed)
 {
     struct Case
     {
@@ -16,9 +16,10 @@ TEST(MeaningLists, SplitKeepsItemsUntrimmedAndDropsTheCharacterAfterEachSemicolo
     } cases[] = {
         {"empty text", QString(), {QString()}},
         {"two meanings", QStringLiteral("Haus; Heim"), {"Haus", "Heim"}},
-        {"semicolon alone", QStringLiteral("Haus;Heim"), {"Haus", "eim"}},
+        {"semicolon alone", QStringLiteral("Haus;Heim"), {"Haus", "Heim"}},
         {"trailing separator", QStringLiteral("Haus; "), {"Haus", QString()}},
-        {"blanks kept", QStringLiteral(" Haus ;  Heim"), {" Haus ", " Heim"}},
+        {"blanks trimmed", QStringLiteral(" Haus ;  Heim\t"), {"Haus", "Heim"}},
+        {"empty meaning between", QStringLiteral("a;;b"), {"a", QString(), "b"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +48,10 @@ TEST(MeaningLists, SameMeaningSetsAreMultisetsIgnoringCaseOrderAndComments)
         {"accents count", QStringLiteral("élève"), QStringLiteral("eleve"), false, QStringLiteral("élève"),
          QStringLiteral("eleve")},
         {"both empty", QString(), QString(), true, QString(), QString()},
+        {"semicolons without blanks, one meaning differs", QStringLiteral("Haus;Heim"),
+         QStringLiteral("Haus;Reim"), false, QStringLiteral("Heim"), QStringLiteral("Reim")},
+        {"semicolon with and without blank", QStringLiteral("Haus;Heim"), QStringLiteral("Heim; Haus"), true,
+         QString(), QString()},
         {"empty against one", QString(), QStringLiteral("A"), false, QString(), QStringLiteral("A")},
     };
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 
 #include "engine/pagedocument.h"
 #include "platform/cp1252.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_ui.h"
@@ -290,4 +291,20 @@ TEST(ComplementText, IsItsOwnInverseOverTheWholeCodePage)
     EXPECT_EQ(t.at(int('a')), QChar(cp1252ToUnicode(0x9E))) << "a is 0x61, its complement 0x9E";
     ComplementText(t);
     EXPECT_EQ(t, text);
+}
+
+TEST_F(HighscoresTest, AFilePastABoundIsToldAndTheListStartsAfresh)
+{
+    const QByteArray endless(limits::MaxLineChars + 1, 'x');
+    const QByteArray empties = QByteArray("\r\n").repeated(limits::MaxEntries + 1);
+    for (const QByteArray &bytes : {endless, empties}) {
+        SCOPED_TRACE(bytes.size());
+        ui.clear();
+        tmp.write(QStringLiteral("FFF.x"), bytes);
+        THighscores list(file());
+        EXPECT_EQ(list.Lines(), defaultLines());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages()[0].text,
+                  bytes == endless ? limits::lineTooLong(file()) : limits::tooManyEntries(file()));
+    }
 }

@@ -4,8 +4,10 @@
 #include "coursedata/xwavebase.h"
 #include "platform/diskspace.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/screen.h"
 #include "platform/winpath.h"
+#include "platform/zlibstream.h"
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/extensions.h"
@@ -13,6 +15,7 @@
 #include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
@@ -343,7 +346,8 @@ TEST(InstallPackage, FilesGoToTheirTargetFolders)
         {"<WAVE>: the course recordings", "<WAVE>recht\\", "other/cd/wave/recht/x.htx"},
         {"<WAVEX>: the add-on recordings", "<WAVEX>RECHT\\", "prog/WaveX_F/RECHT/x.htx"},
         {"a folder without a drive counts from the program folder", "extra", "prog/extra/x.htx"},
-        {"a full path as written", "<O>voll\\", "other/voll/x.htx"},
+        {"a full path inside the program folder", "<P>voll\\", "prog/voll/x.htx"},
+        {"dots that stay inside", "<PROGRAMM>hqor\\..\\extra\\.\\", "prog/extra/x.htx"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,6 +368,66 @@ TEST(InstallPackage, FilesGoToTheirTargetFolders)
     EXPECT_FALSE(f.tmp.exists(QStringLiteral("recht/x.wav")));
     EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/recht/x.wav")));
     EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/y.htx")));
+}
+
+// The folders climb no higher than the temporary folder, so that even an installer that let them
+// through would write only there.
+TEST(InstallPackage, AFolderOutsideItsRootIsRefusedAndNothingIsWritten)
+{
+    const QString folders[] = {
+        QStringLiteral("<PROGRAMM>..\\outside\\"),
+        QStringLiteral("<WAVEX>..\\..\\outside2\\"),
+        QStringLiteral("<WAVE>..\\..\\..\\outside3\\"),
+        QStringLiteral("<WAVEX>..\\hqor\\"),
+        QStringLiteral("hqor\\..\\..\\outside4\\"),
+        QStringLiteral("<PROGRAMM>hqor/../../outside5/"),
+        QStringLiteral("<O>voll\\"),
+    };
+    for (const QString &folder : folders) {
+        InstallFixture f;
+        SCOPED_TRACE(f.expand(folder).toStdString());
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("vorher.txt"), QStringLiteral("<PROGRAMM>"), "1", Stamp, false);
+        w.AddFile(QStringLiteral("x.htx"), f.expand(folder), "seite", Stamp, true);
+        EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        EXPECT_TRUE(
+            f.ui.messages()[0].text.startsWith(QStringLiteral(u"Der Zielordner „") + f.expand(folder)))
+            << f.ui.messages()[0].text.toStdString();
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+        EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/vorher.txt")));
+        QDirIterator it(f.tmp.nativePath(), {QStringLiteral("x.htx")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    }
+}
+
+TEST(InstallPackage, AnItemOrRecordingsListPastABoundIsRefusedByName)
+{
+    const QByteArray lines = QByteArray("a=b\r\n").repeated(limits::MaxEntries + 1);
+    const QByteArray packages[] = {
+        [] {
+            AddonPackageWriter w = InstallFixture::writer();
+            w.AddRaw(compressedItem("gross.txt", qint32(limits::MaxInflatedBytes + 1), zlib::deflate("x")));
+            return w.Finish();
+        }(),
+        [&] {
+            AddonPackageWriter w = InstallFixture::writer(QStringLiteral("TEST"));
+            w.AddFile(QStringLiteral("db.txt"), QStringLiteral("<PROGRAMM>"), lines, Stamp, true);
+            return w.Finish();
+        }(),
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        InstallFixture f;
+        const QString file = f.put(QStringLiteral("f_x.qor"), packages[i]);
+        EXPECT_FALSE(InstallPackage(file));
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        EXPECT_EQ(f.ui.messages()[0].text,
+                  i == 0 ? limits::inflatesTooLarge(file) : limits::tooManyEntries(file));
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+        EXPECT_EQ(WaveBase->Count(), 0);
+    }
 }
 
 TEST(InstallPackage, AFileThereInTheSameOrANewerVersionStays)

@@ -310,21 +310,25 @@ TEST(LibraryTree, OkStoresTheSelectionAndNamesAFullySelectedArea)
         QByteArray file;
     };
     const Case cases[] = {
-        {"all libraries of one top-level folder",
+        {"all libraries of one top-level folder", {"aufbau"}, "aufbau", "aufbau\\x.asc\r\n"},
+        {"a library that lies in a sub-folder only", {"Leer\\tief\\y.asc"}, "Leer", "Leer\\tief\\y.asc\r\n"},
+        {"libraries of two folders", {"aufbau", "root.asc"}, "", "aufbau\\x.asc\r\nroot.asc\r\n"},
+        // Naming the folder would train its sub-folder's unticked c.asc too.
+        {"a folder beside its unticked sub-folder",
          {"Grundwortschatz"},
-         "Grundwortschatz",
+         "",
          "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\n"},
         {"the same, file by file and written sorted",
          {"Grundwortschatz\\B.asc", "Grundwortschatz\\a.asc"},
-         "Grundwortschatz",
+         "",
          "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\n"},
-        {"libraries of two folders", {"aufbau", "root.asc"}, "", "aufbau\\x.asc\r\nroot.asc\r\n"},
-        {"a folder and a library of its sub-folder",
+        // D.ASC is not shown, so it cannot be ticked, but the folder's name would load it.
+        {"every library shown, sub-folder included",
          {"Grundwortschatz", "Grundwortschatz\\Sub\\c.asc"},
          "",
          "Grundwortschatz\\a.asc\r\nGrundwortschatz\\B.asc\r\nGrundwortschatz\\Sub\\c.asc\r\n"},
         {"part of a folder", {"Grundwortschatz\\a.asc"}, "", "Grundwortschatz\\a.asc\r\n"},
-        // Leer and Zoo hold no libraries of their own: 0 of 0 is no reason to load all below them.
+        // Zoo holds no libraries: 0 of 0 is no reason to name it.
         {"nothing selected", {}, "", ""},
     };
     for (const Case &c : cases) {

@@ -61,7 +61,8 @@ TEST(FormatMeanings, CommentsBeforeTheirMeaningAndRecordingLinks)
         {"note in the middle stays in the meaning", QStringLiteral("Katze [fam.] klein"), true, true,
          QStringLiteral("Katze [fam.] klein")},
         {"blanks before a semicolon", QStringLiteral("Katze  ; Kater"), true, true, katze + "; Kater"},
-        {"semicolon without its blank", QStringLiteral("Kater;xKatze"), true, true, "Kater; " + katze},
+        {"semicolon without its blank", QStringLiteral("Kater;Katze"), true, true, "Kater; " + katze},
+        {"empty meanings left out", QStringLiteral("Kater; ;Katze;"), true, false, "Kater; " + katze},
         {"opening bracket without its pair", QStringLiteral("[Katze"), true, true, QStringLiteral("[Katze")},
     };
     for (const Case &c : cases) {

@@ -249,6 +249,72 @@ TEST(VerbRounds, FormPieces)
         EXPECT_EQ(f.verbs->PersonCaption(c.tense, c.person), c.caption) << c.tense << "/" << c.person;
 }
 
+TEST(VerbRounds, JeElidesBeforeEveryVowelAndAMuteH)
+{
+    struct Form
+    {
+        const char *name;
+        QString form;
+        bool elides;
+    };
+    const Form forms[] = {
+        {"a", "aime", true},
+        {"a circumflex", u"âge"_qs, true},
+        {"e acute behind the irregular mark", u"*écris"_qs, true},
+        {"e grave", u"ègue"_qs, true},
+        {"e diaeresis", u"ëx"_qs, true},
+        {"i circumflex", u"îlote"_qs, true},
+        {"i diaeresis", u"ïx"_qs, true},
+        {"o circumflex", u"ôte"_qs, true},
+        {"u circumflex", u"ûx"_qs, true},
+        {"u grave", u"ùx"_qs, true},
+        {"y", "y vais", true},
+        {"oe ligature", u"œuvre"_qs, true},
+        {"ae ligature", u"æx"_qs, true},
+        {"capital vowel", u"Écoute"_qs, true},
+        {"habiter", "habite", true},
+        {"habiller", "habillais", true},
+        {"habituer", "habituerai", true},
+        {"hesiter", u"hésite"_qs, true},
+        {"honorer", "honore", true},
+        {"humilier", "humilie", true},
+        {"heberger", u"hébergeai"_qs, true},
+        {"heriter", u"hérite"_qs, true},
+        {"hair", "hais", false},
+        {"hurler", "hurle", false},
+        {"hacher", "hache", false},
+        {"hausser", "hausse", false},
+        {"heurter", "heurte", false},
+        {"hisser", "hisse", false},
+        {"huer", "hue", false},
+        {"herisser", u"hérisse"_qs, false},
+        {"honnir", "honnis", false},
+        {"consonant", "parle", false},
+        {"empty", "", false},
+    };
+    for (const Form &f : forms) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(ElidesJe(f.form), f.elides);
+    }
+
+    // The question asks "j'habite" but "je hais", and the verb table heads its column so.
+    VerbTrainerFixture f(auxiliaries() +
+                         record(QStringLiteral("habit-er,wohnen,avoir"),
+                                {QStringLiteral("-e,-es,-e,-ons,-ez,-ent"),
+                                 QStringLiteral("-ais,-ais,-ait,-ions,-iez,-aient")}) +
+                         record(QStringLiteral(u"ha-ïr,hassen,avoir"),
+                                {QStringLiteral(u"*hais,*hais,*hait,-ïssons,-ïssez,-ïssent"),
+                                 QStringLiteral(u"-ïssais,-ïssais,-ïssait,-ïssions,-ïssiez,-ïssaient")}));
+    EXPECT_EQ(f.verbs->PronounFor(2, 0, 0), QStringLiteral("j'"));
+    EXPECT_EQ(f.verbs->PronounFor(2, 1, 1), QStringLiteral("tu "));
+    EXPECT_EQ(f.verbs->PronounFor(3, 0, 0), QStringLiteral("je "));
+    const QString others = QStringLiteral("tu<br>il<br>nous<br>vous<br>ils<br>");
+    f.verbs->ShowVerbTable(2);
+    EXPECT_EQ(f.var(QStringLiteral("pron")), QStringLiteral("<+zeit>&nbsp;<p><+reg>j'<br>") + others);
+    f.verbs->ShowVerbTable(3);
+    EXPECT_EQ(f.var(QStringLiteral("pron")), QStringLiteral("<+zeit>&nbsp;<p><+reg>je<br>") + others);
+}
+
 TEST(VerbRounds, TypingQuestions)
 {
     struct Case

@@ -1,5 +1,6 @@
 #include "trainer/common/meaningtext.h"
 
+#include "coursedata/meanings.h"
 #include "coursedata/texthelpers.h"
 #include "engine/baseservices.h"
 #include "platform/winpath.h"
@@ -19,19 +20,12 @@ QString FormatMeanings(const QString &Text, bool Split, bool Tags)
         return QString();
     if (!Split)
         return Text;
+    QStringList pieces;
+    SplitMeaningList(Text, pieces);
+    pieces.removeAll(QString());
     QString result;
-    qsizetype from = 0;
     bool first = true;
-    do {
-        QString piece;
-        const qsizetype p = Text.indexOf(u';', from);
-        if (p < 0) {
-            piece = Text.mid(from);
-            from = Text.size();
-        } else {
-            piece = qor::trimBlanksRight(QStringView(Text).sliced(from, p - from));
-            from = p + 2;
-        }
+    for (const QString &piece : std::as_const(pieces)) {
         QString comment;
         QString meaning = piece;
         const qsizetype open = piece.indexOf(u'['), close = piece.indexOf(u']');
@@ -49,7 +43,7 @@ QString FormatMeanings(const QString &Text, bool Split, bool Tags)
             result += Tags ? QStringLiteral("<+kommentar>") + comment + QStringLiteral("<+normal> ")
                            : QStringLiteral(" ") + comment + QStringLiteral(" ");
         result += RecordingLink(meaning);
-    } while (from < Text.size());
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -56,7 +57,9 @@ QByteArray readUserFile(const QString &file)
     if (stored.isEmpty())
         return {};
     try {
-        return zlib::inflate(stored);
+        return limits::inflateFile(stored, file);
+    } catch (const limits::LimitExceeded &) {
+        throw;
     } catch (const FormatError &) {
         throw FormatError(QStringLiteral(u"Die Datei %1 ist beschädigt.").arg(path::display(file)));
     }
@@ -152,7 +155,7 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
         UserFileContent content;
         try {
             text = readUserFile(UserFile);
-            content = parseUserFile(text);
+            content = parseUserFile(text, UserFile);
         } catch (const Error &e) {
             // The file stays as it is: logging in without its records would overwrite them at
             // log-off, password included.

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/readlimits.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,7 @@ namespace {
 class StringReader
 {
 public:
-    explicit StringReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    StringReader(QByteArrayView bytes, const QString &file) : m_bytes(bytes), m_file(file) {}
 
     qsizetype remaining() const { return m_bytes.size() - m_pos; }
     char peek() const { return m_bytes[m_pos]; }
@@ -21,6 +22,7 @@ public:
         qsizetype end = m_bytes.indexOf('\0', m_pos);
         if (end < 0)
             end = m_bytes.size();
+        limits::checkField(end - m_pos, m_file);
         QString text = fromCp1252(m_bytes.sliced(m_pos, end - m_pos));
         m_pos = std::min(end + 1, m_bytes.size());
         return text;
@@ -28,6 +30,7 @@ public:
 
 private:
     QByteArrayView m_bytes;
+    QString m_file;
     qsizetype m_pos = 0;
 };
 
@@ -50,12 +53,14 @@ void appendString(QByteArray &out, const QString &text)
 
 } // namespace
 
-UserFileContent parseUserFile(QByteArrayView bytes)
+UserFileContent parseUserFile(QByteArrayView bytes, const QString &file)
 {
     UserFileContent content;
     if (bytes.isEmpty())
         return content;
-    StringReader reader(bytes);
+    // Three strings a record, counted before any is built.
+    limits::checkEntries(bytes.count('\0') / 3, file);
+    StringReader reader(bytes, file);
     content.identity = reader.next();
     if (reader.remaining() > 0 && reader.peek() == '!') {
         const QString time = reader.next().mid(1);

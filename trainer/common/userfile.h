@@ -32,8 +32,9 @@ inline QString userIdentity(const QString &name, const QString &password)
 }
 
 // Reads the inflated bytes. An empty text gives an empty identity (a user created but never
-// logged off). Throws FormatError when the learning time cannot be read.
-UserFileContent parseUserFile(QByteArrayView bytes);
+// logged off). Throws FormatError when the learning time cannot be read, and LimitExceeded naming
+// the file past the bounds of platform/readlimits (records, string length).
+UserFileContent parseUserFile(QByteArrayView bytes, const QString &file = {});
 // The inflated bytes; records without a key are left out.
 QByteArray buildUserFile(const UserFileContent &content);
 
