@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct TVocAufgabe;
+
 // What the Superlearning presentations and games take from the training library: entries in the
 // order of the training settings, admitted by the same rule as a training round, and the answer
 // choices of a task slot (Bibliothek->Aufgaben). The trainer's library implements it and installs
@@ -23,6 +25,13 @@ public:
     // Fills the answer choices of a task slot; with PickEntry it first draws an admitted entry into
     // it. False when no entry could be drawn (the slot is then cleared).
     virtual bool FillChoices(int Slot, bool PickEntry) = 0;
+    // The task of a slot as FillChoices left it: the entry and its answer choices (choice 0 the
+    // entry itself); nullptr out of range or without task slots.
+    virtual const TVocAufgabe *Task(int Slot) const
+    {
+        (void)Slot;
+        return nullptr;
+    }
     virtual bool IsEligible(int Index) const = 0;
     virtual int EligibleCount() const = 0;
 };

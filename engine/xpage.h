@@ -81,6 +81,14 @@ public:
     bool InputEnabled() const { return m_inputEnabled; }
     // Shows markup given as a string.
     void ShowText(const QString &Text);
+    // A host that draws over the page (a game) draws into the back buffer, in page coordinates, and
+    // copies rectangles of it to the screen.
+    QImage &Canvas()
+    {
+        EnsureBuffer(width(), height());
+        return m_buffer;
+    }
+    void ShowCanvasRect(const QRect &Rect) { ShowRect(Rect); }
     void PushHistory(const QString &Entry = {}) { m_page.PushHistory(Entry); }
     QString FindBadLink() const { return m_page.FindBadLink(); }
     QString ResolvePath(const QString &Target) const { return m_page.ResolvePath(Target); }

@@ -13,32 +13,47 @@ struct Substitute
 {
     const char *windowsName;
     const char *family;
+    // The weight of the Windows face's regular style: Impact and Arial Black are heavy faces, their
+    // stand-ins only as their bold or black style.
+    QFont::Weight weight = QFont::Normal;
 };
-// Only metric-compatible pairs: a substitute of other widths would move every line of a page.
+// The core three are metric-compatible, so page lines keep their width. The others are look-alikes
+// from Debian's font packages (see scripts/packages.txt): the games and presentations draw in them
+// with text centred or shrunk to fit, so the look matters more than the exact widths.
 constexpr Substitute kSubstitutes[] = {
     {"Arial", "Liberation Sans"},
     {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
     {"Times", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
+    {"Verdana", "DejaVu Sans"},
+    {"Andale Mono", "DejaVu Sans Mono"},
+    {"Lucida Console", "Go Mono"},
+    {"Georgia", "C059"},
+    {"Garamond", "EB Garamond"},
+    {"Impact", "PT Sans Narrow", QFont::Bold},
+    {"Arial Black", "Lato", QFont::Black},
 };
 
 bool hasFamily(const QString &name)
 {
     const QStringList families = QFontDatabase::families();
+    // A family that more than one foundry makes is listed with the foundry: "C059 [UKWN]".
+    const QString withFoundry = name + QStringLiteral(" [");
     for (const QString &f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
+        if (f.compare(name, Qt::CaseInsensitive) == 0 || f.startsWith(withFoundry, Qt::CaseInsensitive))
             return true;
     return false;
 }
 
-QString substituteOf(const QString &name)
+const Substitute *substituteOf(const QString &name)
 {
     for (const Substitute &s : kSubstitutes)
         if (name.compare(QLatin1String(s.windowsName), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(s.family);
-    return {};
+            return &s;
+    return nullptr;
 }
 
 // Em height per cell height of a family, measured once.
@@ -47,7 +62,7 @@ qreal emPerCell(const QFont &font)
     static QMutex mutex;
     static QHash<QString, qreal> cache;
     QMutexLocker lock(&mutex);
-    QString key = font.family() + QString::number(font.bold()) + QString::number(font.italic());
+    QString key = font.family() + QString::number(font.weight()) + QString::number(font.italic());
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
@@ -62,9 +77,11 @@ qreal emPerCell(const QFont &font)
 
 QFont styled(const QString &family, bool bold, bool italic, bool underline, bool strikeOut)
 {
-    QString sub = substituteOf(family);
-    QFont font(sub.isEmpty() || hasFamily(family) ? family : sub);
+    const Substitute *sub = hasFamily(family) ? nullptr : substituteOf(family);
+    QFont font(sub ? QString::fromLatin1(sub->family) : family);
     font.setBold(bold);
+    if (sub && sub->weight > font.weight())
+        font.setWeight(sub->weight);
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
@@ -88,8 +105,8 @@ bool FontAvailable(const QString &name)
         return false;
     if (hasFamily(name))
         return true;
-    QString sub = substituteOf(name);
-    return !sub.isEmpty() && hasFamily(sub);
+    const Substitute *sub = substituteOf(name);
+    return sub && hasFamily(QString::fromLatin1(sub->family));
 }
 
 QStringList screenFontNames()

@@ -5,14 +5,15 @@
 #include <QStringList>
 
 // Fonts at one fixed 96 DPI, whatever the screen says: pages and dialogs were laid out in pixels
-// for that mapping. Windows font names reach Liberation through the metric-compatible substitutes
-// fontconfig knows, so text keeps its width.
+// for that mapping. Windows font names reach installed faces through one substitution table:
+// Liberation for Arial, Times New Roman and Courier New (metric-compatible, so text keeps its
+// width), look-alikes for the other faces the course and its games name.
 namespace qor {
 
 constexpr int kScreenDpi = 96;
 
-// Registers Arial, Times New Roman and Courier New (and their old aliases) as the Liberation
-// families; call once after the application object exists.
+// Registers every Windows name of the substitution table as its installed family; call once after
+// the application object exists.
 void installFontSubstitutes();
 // An installed family, or one replaced by a metric-compatible installed family.
 bool FontAvailable(const QString &name);

@@ -23,6 +23,8 @@
 #include "superlearning/superoptions.h"
 #include "superlearning/supersettingsdialog.h"
 #include "superlearning/technoview.h"
+#include "superlearning/vegas.h"
+#include "superlearning/vegaspage.h"
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/common/coursedataload.h"
 #include "trainer/common/login.h"
@@ -84,6 +86,11 @@ qor::TFreeFall *freeFall()
     return dynamic_cast<qor::TFreeFall *>(ActiveFreeFall);
 }
 
+qor::TVegas *vegas()
+{
+    return dynamic_cast<qor::TVegas *>(ActiveVegas);
+}
+
 } // namespace
 
 TMain::TMain(QWidget *parent) : QWidget(parent)
@@ -114,6 +121,7 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     XPage->setGeometry(0, 0, qor::MainClientWidth, qor::MainClientHeight);
     XPage->SetColorTXT(0);
     XPage->OnKeyDown = [this](TXPage *, int &Key, Qt::KeyboardModifiers) { XPageKeyDown(Key); };
+    XPage->OnClick = [this](TXPage *) { XPageClick(); };
     XPage->OnSpecialCode = [this](TXPage *, QString &Code) { XPageSpecialCode(Code); };
     XPage->OnPictureRequest = [this](TXPage *, const QString &Code, QImage &Bmp) {
         XPagePictureRequest(Code, Bmp);
@@ -245,6 +253,9 @@ void TMain::StartSuperlearning()
         // The game starts from its intro page; nothing else happens here.
         ShowPage(QStringLiteral(u"freefall\\intro.htx"));
         return;
+    case 7:
+        ShowPage(QStringLiteral(u"vegas\\intro.htx"));
+        return;
     case 8:
     case 9:
         qor::RunScene3D(
@@ -356,6 +367,35 @@ void TMain::GiveUpFreeFall()
         game->GiveUp();
 }
 
+// --- Las Vegas ------------------------------------------------------------------------------------
+
+void TMain::StartVegas()
+{
+    // A start from the game's page while it runs would nest a second game in the first.
+    if (ActiveVegas)
+        return;
+    qor::TVegas game(UserBase ? UserBase->UserName : QString());
+    qor::VegasPage page(*XPage);
+    page.OnRecord = [](int Points) {
+        TTrainerBibliothek *library = trainerLibrary();
+        const TVocAufgabe *task = library ? library->Task(0) : nullptr;
+        if (!UserBase || !task)
+            return;
+        const TVokabel &entry = task->Vokabel;
+        UserBase->RecordResult(entry.Vokabel, entry.Deutsch, entry.Wortart, Points, u'v');
+    };
+    game.Page = &page;
+    ActiveVegas = &game;
+    // A run that ends by an error must not leave the global pointing at the freed game.
+    const auto done = qScopeGuard([] {
+        PresentationRunning = false;
+        ActiveVegas = nullptr;
+    });
+    XPage->EnableInput();
+    PresentationRunning = true;
+    game.Run();
+}
+
 // --- closing ---------------------------------------------------------------------------------------
 
 bool TMain::FormClose()
@@ -434,6 +474,9 @@ void TMain::XPageKeyDown(int &Key)
     }
     if (ActiveSuper3D) {
         ActiveSuper3D->Stop();
+    } else if (ActiveVegas && Key == Qt::Key_Space) {
+        if (qor::TVegas *game = vegas())
+            game->Claim();
     } else if (ActiveVegas && Key == Qt::Key_Escape) {
         ActiveVegas->Stop();
     }
@@ -454,6 +497,12 @@ void TMain::Scene3DKey(QKeyEvent *event)
         scene->KeyChar(typed);
 }
 
+void TMain::XPageClick()
+{
+    if (qor::TVegas *game = vegas())
+        game->Claim();
+}
+
 void TMain::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
@@ -466,8 +515,10 @@ void TMain::keyPressEvent(QKeyEvent *event)
 
 void TMain::mousePressEvent(QMouseEvent *event)
 {
-    // Only a click beside the page reaches the form: the page is hidden while a 3D scene runs.
-    StopPresentation();
+    // A click the page did not use comes up here too; only one beside the page (it is hidden
+    // while a 3D scene runs) stops what runs. Las Vegas takes clicks on its page as claims.
+    if (XPage->isHidden() || !XPage->geometry().contains(event->position().toPoint()))
+        StopPresentation();
     QWidget::mousePressEvent(event);
 }
 

@@ -48,6 +48,8 @@ public:
     void ContinueFreeFall() override;
     void GuessFreeFallLetter(QChar Letter) override;
     void GiveUpFreeFall() override;
+    // Las Vegas (page command "vegas"): runs on the page until it ends and is freed then.
+    void StartVegas() override;
     // "superopts": the Superlearning settings dialog.
     void ShowSuperSettings() override;
     // Fills the vocabulary start page and shows it.
@@ -84,6 +86,8 @@ private:
     void XPageKeyDown(int &Key);
     // A key typed while a 3D scene runs: the hot keys, then the scene's characters.
     void Scene3DKey(QKeyEvent *event);
+    // A click on the page claims the pair Las Vegas shows.
+    void XPageClick();
     // PageCommand, with a failure shown as a message instead of thrown.
     void RunCommandShowingFailure(const QString &Command);
     void ShowPage(const QString &File);

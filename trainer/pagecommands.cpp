@@ -239,7 +239,8 @@ const Row Rows[] = {
          d.Actions().ShowVocabularyStart();
      }},
 
-    // (Las Vegas: "vegas".)
+    {[](const QString &p, D &) { return is(p, "vegas"); },
+     [](const QString &, D &d) { d.Actions().StartVegas(); }},
     {[](const QString &p, D &) { return is(p, "freefall"); },
      [](const QString &, D &d) { d.Actions().StartFreeFall(); }},
 

@@ -66,6 +66,9 @@ public:
     virtual void ContinueFreeFall() = 0;
     virtual void GuessFreeFallLetter(QChar Letter) = 0;
     virtual void GiveUpFreeFall() = 0;
+    // Las Vegas: a game with the user's name, run on the page and freed when it ends (on its
+    // highscore page or its "again" page).
+    virtual void StartVegas() = 0;
     // The Superlearning settings dialog; when its speech switch changed, the vocabulary start page
     // again.
     virtual void ShowSuperSettings() = 0;

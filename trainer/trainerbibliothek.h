@@ -61,6 +61,7 @@ public:
     // no choice so far: the library first, then the built-in word list. With PickEntry an admitted
     // entry is first drawn into the slot, preferably one no lower slot asks.
     bool FillChoices(int Slot, bool PickEntry) override;
+    const TVocAufgabe *Task(int Slot) const override;
     // The forward and backward walk: Start, Step, End and Slot replace the walk's values when they
     // are 0 or more (Step: not 0); the next admitted entry of the walk goes into the slot. False at
     // the end of the walk.

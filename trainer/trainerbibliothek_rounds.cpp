@@ -129,6 +129,11 @@ void TTrainerBibliothek::PrepareRound()
         FillNextTask(-1, 0, -1, slot);
 }
 
+const TVocAufgabe *TTrainerBibliothek::Task(int Slot) const
+{
+    return Slot >= 0 && Slot < TaskSlots ? &Aufgaben[size_t(Slot)] : nullptr;
+}
+
 bool TTrainerBibliothek::UsedByOtherTask(int Slot, int Index, bool WordOnly) const
 {
     if (Index < 0 || Index >= Items.size())

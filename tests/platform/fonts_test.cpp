@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -22,6 +23,44 @@ TEST(Fonts, AvailableFamiliesAndMetricCompatibleSubstitutes)
         EXPECT_EQ(FontAvailable(QString::fromUtf8(c.name)), c.available);
     }
     EXPECT_TRUE(screenFontNames().contains(QStringLiteral("Liberation Serif")));
+}
+
+// Every face the course and its games name is drawn in a face of its own, never in the fallback.
+TEST(Fonts, EveryNamedFaceHasALookAlike)
+{
+    struct Case
+    {
+        const char *name;
+        const char *family;
+        int weight;
+    } cases[] = {
+        {"Arial", "Liberation Sans", QFont::Normal},
+        {"times new roman", "Liberation Serif", QFont::Normal},
+        {"Courier new", "Liberation Mono", QFont::Normal},
+        {"Verdana", "DejaVu Sans", QFont::Normal},
+        {"Impact", "PT Sans Narrow", QFont::Bold},
+        {"Georgia", "C059", QFont::Normal},
+        {"Arial Black", "Lato", QFont::Black},
+        {"Andale Mono", "DejaVu Sans Mono", QFont::Normal},
+        {"Lucida Console", "Go Mono", QFont::Normal},
+        {"Garamond", "EB Garamond", QFont::Normal},
+        {"MS Sans Serif", "Liberation Sans", QFont::Normal},
+    };
+    QSet<QString> faces;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_TRUE(FontAvailable(name));
+        const QFontInfo info(pointFont(name, 36));
+        // Without the foundry that a family made by several carries: "C059 [UKWN]".
+        EXPECT_EQ(info.family().section(QStringLiteral(" ["), 0, 0), QString::fromUtf8(c.family));
+        EXPECT_EQ(info.weight(), c.weight);
+        faces.insert(info.family() + QString::number(info.weight()));
+    }
+    EXPECT_EQ(faces.size(), 10) << "the ten faces of the games differ (MS Sans Serif shares Arial's)";
+    // A face's bold style stays bold; a heavy stand-in never gets lighter.
+    EXPECT_EQ(QFontInfo(pointFont(QStringLiteral("Impact"), 36, true)).weight(), QFont::Bold);
+    EXPECT_EQ(QFontInfo(pointFont(QStringLiteral("Verdana"), 36, true)).weight(), QFont::Bold);
 }
 
 TEST(Fonts, PixelSizesAtNinetySixDpi)

@@ -11,6 +11,7 @@
 #include "superlearning/superoptions.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/image_probes.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,12 +81,7 @@ public:
 // Pixels of the rectangle that are not the page's colour.
 int ink(const QImage &image, const QRect &rect)
 {
-    int count = 0;
-    const QRect r = rect.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            count += QColor(image.pixel(x, y)) != kPageColour;
-    return count;
+    return test::pixelsUnlike(image, rect, kPageColour);
 }
 
 // Left and right edge of the ink in the columns of the rectangle; -1 without ink.

@@ -73,11 +73,6 @@ const char *const kPagesLoadedByName[] = {
 const QSet<QString> kExpectedMissing = {
     // The 3D scenes' waiting page.
     QStringLiteral("loading.htx"),
-    // Las Vegas.
-    QStringLiteral("vegas\\intro.htx"),
-    QStringLiteral("vegas\\start.htx"),
-    QStringLiteral("vegas\\again.htx"),
-    QStringLiteral("vegas\\highscore.htx"),
     // The editor's preview of the training pages.
     QStringLiteral("_ed_ein.htx"),
     QStringLiteral("_ed_mch.htx"),
@@ -275,6 +270,7 @@ QMap<QString, PageInputs> pageInputs()
            {QStringLiteral("cc"), QStringLiteral("#00ff00")}},
           {QStringLiteral("giveup")}}},
         {QStringLiteral("freefall\\highscore.htx"), {highscores}},
+        {QStringLiteral("vegas\\highscore.htx"), {highscores}},
     };
 }
 

@@ -114,6 +114,7 @@ TEST(PageCommands, EachPieceReachesItsAction)
         {"another user", QStringLiteral("chusr"), {"choose user", "refresh"}},
         // Free Fall.
         {"the game", QStringLiteral("FreeFall"), {"free fall"}},
+        {"the other game", QStringLiteral("Vegas"), {"vegas"}},
         {"a letter link passes its letter, lowered", QStringLiteral("hmE"), {"free fall letter e"}},
         {"only the third character counts", QStringLiteral("hmxy"), {"free fall letter x"}},
         {"hm alone names no letter", QStringLiteral("hm"), {}},

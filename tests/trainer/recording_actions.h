@@ -50,6 +50,7 @@ public:
     void ContinueFreeFall() override { note("free fall continues"); }
     void GuessFreeFallLetter(QChar Letter) override { note("free fall letter", QString(Letter)); }
     void GiveUpFreeFall() override { note("free fall given up"); }
+    void StartVegas() override { note("vegas"); }
     void ShowSuperSettings() override { note("superlearning settings"); }
     void ShowRecordingsDialog() override { note("recordings"); }
     void goVocEin() override { note("training settings"); }
