@@ -17,6 +17,8 @@ namespace {
 // Outlines are read at this pixel size and scaled to em = 1: fine enough that flattened curves
 // look round at the sizes the scenes draw.
 constexpr int EmPixels = 128;
+// Flattened curves stay within 1/512 em of the outline.
+constexpr double FlattenUnits = 256;
 
 struct Tessellation
 {
@@ -104,9 +106,13 @@ GlyphMesh TessellateGlyph(const QPainterPath &Outline, float Extrusion)
 {
     GlyphMesh mesh;
     QList<QPolygonF> contours;
-    for (QPolygonF polygon : Outline.toSubpathPolygons()) {
+    // Curves are flattened to within half a unit of the path's coordinates: in em units that would
+    // be half a glyph, so the outline is flattened on a finer grid and scaled back.
+    for (QPolygonF polygon : Outline.toSubpathPolygons(QTransform::fromScale(FlattenUnits, FlattenUnits))) {
         if (polygon.size() > 1 && polygon.first() == polygon.last())
             polygon.removeLast();
+        for (QPointF &point : polygon)
+            point /= FlattenUnits;
         if (polygon.size() >= 3)
             contours << polygon;
     }
@@ -217,12 +223,14 @@ float CodesWidth(const std::array<GlyphMetrics, 256> &Metrics, const QByteArray 
 
 TCGFont3D::TCGFont3D(const QString &FontName, int Weight, float Extrusion, float Scale) : Scale(Scale)
 {
-    QRawFont raw = QRawFont::fromFont(gdiFont(FontName, -EmPixels, Weight >= 600));
-    if (!raw.isValid()) {
-        QFont fallback = QGuiApplication::font();
-        fallback.setPixelSize(EmPixels);
+    // A family that is not installed would come as whatever the font matcher finds, a symbol font
+    // as likely as not: such names, and fonts that do not load, give way to the application font.
+    QFont fallback = QGuiApplication::font();
+    fallback.setPixelSize(EmPixels);
+    QRawFont raw = FontAvailable(FontName) ? QRawFont::fromFont(gdiFont(FontName, -EmPixels, Weight >= 600))
+                                           : QRawFont();
+    if (!raw.isValid())
         raw = QRawFont::fromFont(fallback);
-    }
     m_family = raw.isValid() ? raw.familyName() : QString();
     m_glyphs.resize(CharCount);
     if (!raw.isValid())

@@ -120,6 +120,9 @@ void Scene3DView::paintGL()
         glGetIntegerv(GL_SAMPLES, &samples);
         m_samples = samples;
         PixelFormatCache = samples;
+        // Drivers with this hint filter the samples better when asked.
+        if (samples > 0 && context()->hasExtension(QByteArrayLiteral("GL_NV_multisample_filter_hint")))
+            glHint(0x8534, GL_NICEST);
     }
     if (m_scene)
         m_scene->PaintFrame();

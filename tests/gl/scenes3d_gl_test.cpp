@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <QImage>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 
 using namespace qor;
@@ -131,6 +132,18 @@ TEST_F(Scene3DGlTest, KeysSwitchLightingAndTheBandsKeepItSwitchedOff)
     EXPECT_FALSE(super3d.StopRequested);
     super3d.KeyChar(u' ');
     EXPECT_TRUE(super3d.StopRequested) << "a blank stops";
+}
+
+TEST_F(Scene3DGlTest, AWindowWithoutSizeKeepsAFiniteProjection)
+{
+    open<THighway3D>();
+    view->makeCurrent();
+    scene->ResizeGL(0, 0); // a minimised window
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    view->doneCurrent();
+    for (const GLfloat value : projection)
+        EXPECT_TRUE(std::isfinite(value));
 }
 
 TEST_F(Scene3DGlTest, RunsWithoutMultisamplingWhenTheDriverOffersNone)

@@ -8,7 +8,9 @@
 #include "tests/superlearning/presentation_fixture.h"
 #include "tests/superlearning/scripted_supply.h"
 
+#include <QGuiApplication>
 #include <QPainterPath>
+#include <QRawFont>
 #include <cmath>
 
 using namespace qor;
@@ -53,6 +55,17 @@ protected:
     void SetupScene() override {}
     void Render() override { UpdateTexts(); }
 };
+
+// The area the front face covers, counted positive for triangles facing the viewer.
+double frontArea(const GlyphMesh &mesh)
+{
+    double area = 0;
+    for (int t = 0; t < mesh.FrontTriangles; ++t) {
+        const QVector3D p = mesh.Vertices[t * 3], q = mesh.Vertices[t * 3 + 1], r = mesh.Vertices[t * 3 + 2];
+        area += QVector3D::crossProduct(q - p, r - p).z() / 2;
+    }
+    return area;
+}
 
 } // namespace
 
@@ -306,10 +319,17 @@ TEST(OutlineFont, MeasuresTextsByTheCellIncrements)
 
 TEST(OutlineFont, MissingFontsFallBackToAnInstalledOne)
 {
-    TCGFont3D font(QStringLiteral("No Such Font 3D"), 0, 0.0001f, 0.4f);
-    EXPECT_FALSE(font.Family().isEmpty());
-    EXPECT_GT(font.Glyph('W').FrontTriangles, 0);
-    EXPECT_GT(font.Metrics['W' - 32].CellIncX, 0);
+    QFont application = QGuiApplication::font();
+    application.setPixelSize(128);
+    const QString applicationFamily = QRawFont::fromFont(application).familyName();
+    ASSERT_FALSE(applicationFamily.isEmpty());
+    for (const char *name : {"No Such Font 3D", ""}) {
+        SCOPED_TRACE(name);
+        TCGFont3D font(QString::fromLatin1(name), 0, 0.0001f, 0.4f);
+        EXPECT_EQ(font.Family(), applicationFamily) << "not what the font matcher finds for an unknown name";
+        EXPECT_GT(font.Glyph('W').FrontTriangles, 0);
+        EXPECT_GT(font.Metrics['W' - 32].CellIncX, 0);
+    }
 }
 
 TEST(OutlineFont, GlyphsTessellateIntoTrianglesFacingOutwards)
@@ -336,6 +356,12 @@ TEST(OutlineFont, GlyphsTessellateIntoTrianglesFacingOutwards)
     EXPECT_LT(area, 0.7 * m.BlackBoxX * m.BlackBoxY);
     EXPECT_TRUE(font.Glyph(' ').Vertices.isEmpty());
 
+    // Curves are flattened finely even in em units: a disc keeps its area within half a percent.
+    QPainterPath disc;
+    disc.addEllipse(QPointF(0.5, 0.5), 0.5, 0.5);
+    const GlyphMesh round = TessellateGlyph(disc, 0);
+    EXPECT_NEAR(frontArea(round), M_PI / 4, 0.005 * M_PI / 4);
+
     // A square with a square hole, by either fill rule: the hole stays empty.
     const auto square = [](QPainterPath &path, double from, double to, bool reversed) {
         const QPointF corners[] = {{from, from}, {to, from}, {to, to}, {from, to}};
@@ -351,13 +377,7 @@ TEST(OutlineFont, GlyphsTessellateIntoTrianglesFacingOutwards)
         square(ring, 0, 1, false);
         square(ring, 0.25, 0.75, rule == Qt::WindingFill);
         const GlyphMesh flat = TessellateGlyph(ring, 0);
-        double ringArea = 0;
-        for (int t = 0; t < flat.FrontTriangles; ++t) {
-            const QVector3D p = flat.Vertices[t * 3], q = flat.Vertices[t * 3 + 1],
-                            r = flat.Vertices[t * 3 + 2];
-            ringArea += QVector3D::crossProduct(q - p, r - p).z() / 2;
-        }
-        EXPECT_NEAR(ringArea, 0.75, 1e-4);
+        EXPECT_NEAR(frontArea(flat), 0.75, 1e-4);
         EXPECT_EQ(flat.Vertices.size(), flat.FrontTriangles * 3) << "flat: the front face only";
     }
 }
