@@ -47,8 +47,10 @@ LibraryTreeModel::LibraryTreeModel()
     const QString file = SelectionFileName();
     if (!folder.isEmpty() && !LibraryDir.isEmpty() && path::folderExists(LibraryDir + folder)) {
         FindFiles(LibraryDir + folder, &files, LibraryExtension);
+        // Only what the tree shows as a library: the extension written exactly so.
         for (const QString &library : std::as_const(files))
-            Selection.append(RelativePath(library));
+            if (path::extensionOf(library) == LibraryExtension)
+                Selection.append(RelativePath(library));
     } else if (const std::optional<QByteArray> data = files::tryRead(file)) {
         try {
             Selection = selectionFileLines(*data, file);
