@@ -260,9 +260,10 @@ QString reason(QFileDevice::FileError error)
 
 QString loadFailure(const QString &path, const Error &error)
 {
-    if (dynamic_cast<const FileError *>(&error) || dynamic_cast<const limits::LimitExceeded *>(&error))
+    const QString shown = path::display(path);
+    if (error.message().contains(shown))
         return error.message();
-    return path::display(path) + QStringLiteral(": ") + error.message();
+    return shown + QStringLiteral(": ") + error.message();
 }
 
 void setWriteFault(WriteFault fault)

@@ -42,9 +42,8 @@ void append(const QString &path, QByteArrayView data);
 // ("Die Datei ... kann nicht geschrieben werden: Der Datenträger ist voll.").
 QString reason(int osError);
 QString reason(QFileDevice::FileError error);
-// The line under a load failure's message that names the file and why: the own message of a
-// FileError or of a file past a read bound does both; any other error (damaged contents) follows
-// the file's name.
+// The line under a load failure's message that names the file and why: the error's own message
+// where it names the file already, else the file's name and then the message.
 QString loadFailure(const QString &path, const Error &error);
 
 // The steps of a save or an append, for the test seam below.

@@ -201,9 +201,12 @@ TEST(EditorWindow, ReopensTheLastLibrary)
         EXPECT_EQ(Bibliothek->VocCount(false), c.entries);
         if (c.message) {
             ASSERT_EQ(f.ui.messages().size(), 1);
-            EXPECT_EQ(f.ui.messages()[0].text,
-                      QStringLiteral("Bibliothek ") + path::display(file) +
-                          QStringLiteral(" konnte nicht automatisch geladen werden!"));
+            const QString text = f.ui.messages()[0].text;
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("Bibliothek ") + path::display(file) +
+                                QStringLiteral(" konnte nicht automatisch geladen werden!\nDie Bibliothek ") +
+                                path::display(file) + QStringLiteral(u" ist ab Zeile ")))
+                << "names the file and why: " << text.toStdString();
             EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION) << "the default flags";
             EXPECT_EQ(Bibliothek->LetzteBibliothek, QStringLiteral("-"));
             EXPECT_EQ(Bibliothek->FileName, QString()) << "a save cannot overwrite the unread rest";

@@ -100,7 +100,7 @@ TEST(Qortool, DumpTellsADamagedFileOnStderrAndFails)
                       nullptr, &err),
                   1);
         const QString told = QString::fromUtf8(err);
-        EXPECT_TRUE(told.startsWith(QStringLiteral("qortool: ") + QString::fromUtf8(c.message)))
+        EXPECT_TRUE(told.contains(QStringLiteral("qortool: ") + QString::fromUtf8(c.message)))
             << err.toStdString();
         EXPECT_TRUE(told.contains(tmp.nativePath(QStringLiteral("kaputt.qor")))) << "names the file";
     }

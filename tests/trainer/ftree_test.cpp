@@ -361,8 +361,10 @@ TEST(LibraryTree, ASelectionFileThatCannotBeWrittenIsToldAndStillHandedOn)
     m.OK();
     EXPECT_EQ(f.selectionFile(), QByteArray("root.asc\r\n"));
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_TRUE(f.ui.messages()[0].text.endsWith(
-        QStringLiteral("F_Bibliotheken.txt konnte nicht gespeichert werden!")));
+    EXPECT_TRUE(f.ui.messages()[0].text.contains(
+        QStringLiteral("F_Bibliotheken.txt konnte nicht gespeichert werden!\n")));
+    EXPECT_TRUE(f.ui.messages()[0].text.endsWith(QStringLiteral(u": Die Datei ist schreibgeschützt.")))
+        << "says why";
     EXPECT_EQ(f.ui.messages()[0].flags, int(MB_ICONSTOP));
     EXPECT_EQ(f.selections, QStringList{QString()});
 }
