@@ -201,9 +201,12 @@ TEST(EditorWindow, ReopensTheLastLibrary)
         EXPECT_EQ(Bibliothek->VocCount(false), c.entries);
         if (c.message) {
             ASSERT_EQ(f.ui.messages().size(), 1);
-            EXPECT_EQ(f.ui.messages()[0].text,
+            // The second line says where the file is damaged.
+            EXPECT_EQ(f.ui.messages()[0].text.section(u'\n', 0, 0),
                       QStringLiteral("Bibliothek ") + path::display(file) +
                           QStringLiteral(" konnte nicht automatisch geladen werden!"));
+            EXPECT_TRUE(f.ui.messages()[0].text.section(u'\n', 1).contains(QStringLiteral(u"beschädigt")))
+                << f.ui.messages()[0].text.toStdString();
             EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION) << "the default flags";
             EXPECT_EQ(Bibliothek->LetzteBibliothek, QStringLiteral("-"));
             EXPECT_EQ(Bibliothek->FileName, QString()) << "a save cannot overwrite the unread rest";
