@@ -41,6 +41,15 @@ void reportWordClasses()
     ShowMessageBox(QStringLiteral(u"Möglicher Fehler bei den Wortarten entdeckt."), MB_ICONINFORMATION);
 }
 
+// "?" stands for meanings still to be filled in, also for a word the dictionary knows: the checks fill
+// them from the dictionary instead of offering "?" as a meaning of its own.
+int compareForCheck(const QString &keyA, const QString &meanings, const QString &keyB,
+                    const QString &dictionary)
+{
+    const int answer = CompareEntries(keyA, meanings, keyB, dictionary);
+    return answer == MeaningsDiffer && meanings == QLatin1String("?") ? MeaningsUnknown : answer;
+}
+
 bool askYes(const QString &text, int icon = MB_ICONQUESTION)
 {
     return ShowMessageBox(text, MB_YESNO | icon) == IDYES;
@@ -125,7 +134,7 @@ void LibraryChecks::Kontrollieren()
         const int wordClass = lib.GetWortart(-1);
         const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass) + w;
         const QString keyB = QString::number(db.GetWortart(-1) - 1) + db.GetVokabel(-1);
-        switch (CompareEntries(keyA, m, keyB, d)) {
+        switch (compareForCheck(keyA, m, keyB, d)) {
         case NotInDictionary:
             passed = offerNewWord(w, m, wordClass);
             break;
@@ -198,7 +207,7 @@ void LibraryChecks::XPressCon()
         const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass + 1) + w;
         const QString keyB = k >= 0 ? QString::number(db.GetWortart(k)) + db.GetVokabel(k) : QString();
         const QString d = k >= 0 ? db.GetBedeutung(k) : QString();
-        const int answer = CompareEntries(keyA, m, keyB, d);
+        const int answer = compareForCheck(keyA, m, keyB, d);
         if (answer == EntriesAgree || answer == MeaningsUnknown)
             continue;
         view.GoToEntry(i);

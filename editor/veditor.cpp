@@ -51,6 +51,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -282,9 +283,13 @@ TVEditor::TVEditor(QWidget *parent)
 TVEditor::~TVEditor()
 {
     qApp->removeEventFilter(this);
+    // Nothing of the dictionary may call this window once it is gone.
     if (m_dictionaryWindow) {
         m_dictionaryWindow->OnHidden = nullptr;
         m_dictionaryWindow->OnDictionaryFreed = nullptr;
+        m_dictionaryWindow->DetachFollower();
+    } else if (Database) {
+        Database->OnChange = nullptr;
     }
     DictionaryGone();
     // --- FormDestroy ---
@@ -426,7 +431,11 @@ void TVEditor::createMenus()
     CopyDBAct =
         add(EditMenu, QStringLiteral(u"&Vokabel aus Wörterbuch kopieren"), QKeySequence(Qt::CTRL | Qt::Key_Y),
             QStringLiteral(u"Vokabel aus dem Wörterbuch übernehmen"), [this] { CopyDBX(); });
+    // Images only on the tool bar.
+    CopyDBAct->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     ABar->insertAction(PreviousAct, CopyDBAct);
+    if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(CopyDBAct)))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ABar->insertSeparator(PreviousAct);
 
     SearchMenu = AMenu->addMenu(QStringLiteral("S&uchen"));

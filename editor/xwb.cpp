@@ -9,6 +9,7 @@
 #include "engine/colorbutton.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
 #include "platform/uiservices.h"
 #include "trainer/common/accentkey.h"
 #include "trainer/common/programsettings.h"
@@ -97,6 +98,8 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     setMinimumSize(600, WindowHeight);
     setMaximumSize(1024, WindowHeight);
     resize(600, WindowHeight);
+    const ScreenMetrics screen = screenMetrics();
+    move((screen.width - width()) / 2, (screen.height - height()) / 2);
 
     auto *menu = new QMenuBar(this);
     createMenus(menu);

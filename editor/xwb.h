@@ -46,6 +46,8 @@ public:
     std::function<void()> OnHidden;
     // The dictionary was freed: nothing may reach it any more.
     std::function<void()> OnDictionaryFreed;
+    // The main window goes: its change handler no longer runs after the window's own.
+    void DetachFollower() { m_chained = nullptr; }
     // Ctrl+K: the meanings check of the dictionary.
     void Kontrollieren();
     // While a library check runs nothing here may change the dictionary.

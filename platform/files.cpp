@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
-#include "platform/readlimits.h"
 #include "platform/winpath.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 // what it stores when it goes, and the lock on every other change while a library check runs.
 #include "coursedata/bibliothek.h"
 #include "coursedata/xdatabase.h"
+#include "coursedata/xwavebase.h"
 #include "editor/dictionarypanel.h"
 #include "editor/librarychecks.h"
 #include "editor/recordpanel.h"
@@ -161,6 +162,24 @@ TEST(EditorDictionaryPanel, CopyFromTheDictionaryAndTheAccentKey)
     recordWord->setText(QStringLiteral("e"));
     sendKey(recordWord, Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(recordWord->text(), QStringLiteral(u"é"));
+}
+
+TEST(EditorDictionaryPanel, ThePlayButtonShowsWhenTheFrenchWordHasARecording)
+{
+    DictionaryEditor f;
+    TVEditor &w = *f.window;
+    const QString stored = QStringLiteral(u"XU:\\chat.wav");
+    WaveBase->Add(QStringLiteral("chat"), stored);
+    w.GoToEntry(1);
+    EXPECT_TRUE(w.RP->PlayShown());
+    EXPECT_EQ(w.RP->Recording(), stored) << "the reference, resolved only when played";
+    EXPECT_EQ(f.dictionaryWindow->RecPath, stored);
+    w.GoToEntry(0);
+    EXPECT_FALSE(w.RP->PlayShown()) << "\"mot\" has none";
+    // A German entry looks in the German-French half, whose words are never played.
+    Bibliothek->SetDeutsch(1, true);
+    w.GoToEntry(1);
+    EXPECT_FALSE(w.RP->PlayShown());
 }
 
 TEST(EditorDictionaryWindow, SearchesBrowsesEditsAndHides)

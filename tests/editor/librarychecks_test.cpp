@@ -251,10 +251,14 @@ TEST(LibraryChecks, FullCheckEndsAbortsOrStopsAtANo)
         EXPECT_EQ(f.dictionaryWords().contains(QStringLiteral("oiseau")), c.wordAdded);
         EXPECT_FALSE(f.checks.AbortRequested);
     }
-    // A check that ran through says so.
-    Fixture f({{"chat", 0, "Katze"}}, Animals);
+    // A check that ran through says so; a "?" of a word the dictionary knows is filled from it, not
+    // offered to the dictionary as a meaning.
+    Fixture f({{"chat", 0, "Katze"}, {"chien", 0, "?"}}, Animals);
     f.checks.Kontrollieren();
     EXPECT_EQ(f.firstLines(), QStringList{ended});
+    EXPECT_EQ(f.lib.GetBedeutung(1, 0), QStringLiteral("Hund"));
+    EXPECT_EQ(f.lib.GetBedeutung(1, 1), QStringLiteral(u"Rüde"));
+    EXPECT_EQ(f.db.GetBedeutung(f.db.IndexOf(QStringLiteral("chien"), 1)), QStringLiteral(u"Hund; Rüde"));
 }
 
 TEST(LibraryChecks, QuickCheckPassesOverUnknownMeaningsAndStopsAtTheFirstDifference)
@@ -271,6 +275,7 @@ TEST(LibraryChecks, QuickCheckPassesOverUnknownMeaningsAndStopsAtTheFirstDiffere
          {{"chat", 0, "Katze"}, {"maison", 0, "?"}},
          {"Kontrolle beendet."},
          0},
+        {"a \"?\" of a word the dictionary knows", {{"chien", 0, "?"}}, {"Kontrolle beendet."}, 0},
         {"other meanings",
          {{"chat", 0, "Katze"}, {"chien", 0, "Hund"}, {"souris", 0, "Maus"}},
          {"Diese Vokabel hat andere Bedeutungen als"},

@@ -273,7 +273,9 @@ TEST(LibraryFileCommands, SaveWritesOrKeepsTheLibraryModified)
             EXPECT_EQ(Bibliothek->LetzteBibliothek, target) << c.name;
             EXPECT_EQ(f.recentFiles().first(), target) << c.name;
             EXPECT_TRUE(f.window->FileLast[0]->isVisible()) << c.name;
-            EXPECT_EQ(f.window->FileLast[0]->text(), QStringLiteral("&1 ") + path::display(target)) << c.name;
+            EXPECT_EQ(f.window->FileLast[0]->text(), QStringLiteral("&1 ") + path::display(target))
+                << c.name << ": people see native paths";
+            EXPECT_EQ(f.window->FileLast[0]->data().toString(), target) << c.name;
         } else if (!c.saveAs) {
             EXPECT_TRUE(Bibliothek->LetzteBibliothek.isEmpty()) << c.name;
         }
