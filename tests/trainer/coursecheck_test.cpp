@@ -72,8 +72,6 @@ const char *const kPagesLoadedByName[] = {
 
 // Pages of parts still being built; the list shrinks as they land.
 const QSet<QString> kExpectedMissing = {
-    // The 3D scenes' waiting page.
-    QStringLiteral("loading.htx"),
     // The editor's preview of the training pages.
     QStringLiteral("_ed_ein.htx"),
     QStringLiteral("_ed_mch.htx"),
