@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -131,8 +132,17 @@ void RichEditWidget::paintEvent(QPaintEvent *)
     const QPoint origin = TextOrigin(*edit);
     const int baseline = origin.y() + metrics.ascent();
     if (const QString notice = edit->Notice(); !notice.isEmpty()) {
+        // A gap is as narrow as its word: the notice gets smaller until it fits.
+        QFont small = edit->Font;
+        const int room = width() - origin.x() - 2 - border;
+        int pixels = QFontInfo(small).pixelSize();
+        while (pixels > 7 && QFontMetrics(small).horizontalAdvance(notice) > room)
+            small.setPixelSize(--pixels);
+        p.save();
+        p.setFont(small);
         p.setPen(QColor(128, 128, 128));
         p.drawText(QPoint(origin.x() + 2, baseline), notice);
+        p.restore();
     }
     const int selStart = edit->SelStart();
     const int selEnd = selStart + edit->SelLength();

@@ -45,8 +45,10 @@ LibraryTreeModel::LibraryTreeModel()
     QStringList files;
     if (!folder.isEmpty() && !LibraryDir.isEmpty() && path::folderExists(LibraryDir + folder)) {
         FindFiles(LibraryDir + folder, &files, LibraryExtension);
+        // Only what the tree shows as a library: the extension written exactly so.
         for (const QString &file : std::as_const(files))
-            Selection.append(RelativePath(file));
+            if (path::extensionOf(file) == LibraryExtension)
+                Selection.append(RelativePath(file));
     } else if (const std::optional<QByteArray> data = files::tryRead(SelectionFileName())) {
         Selection = selectionFileLines(*data);
     }

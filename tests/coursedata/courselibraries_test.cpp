@@ -4,6 +4,7 @@
 #include "platform/winpath.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(CourseLibraries, ReadCompletelyWithAGapInEveryContext)
@@ -66,11 +67,12 @@ TEST(CourseLibraries, FollowTheRulesForLearners)
                 continue;
             QStringList forms;
             AddMeaningForms(v.Bedeutung[0], forms);
-            const QString bare = forms.value(0);
-            EXPECT_FALSE(bare.startsWith(QLatin1String("der ")) || bare.startsWith(QLatin1String("die ")) ||
-                         bare.startsWith(QLatin1String("das ")))
-                << "the noun alone is accepted first: " << bare.toStdString();
-            EXPECT_GE(forms.size(), 2) << "and with its article";
+            const auto withArticle = [](const QString &form) {
+                return form.startsWith(QLatin1String("der ")) || form.startsWith(QLatin1String("die ")) ||
+                       form.startsWith(QLatin1String("das "));
+            };
+            EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), withArticle)) << "with its article";
+            EXPECT_FALSE(std::all_of(forms.begin(), forms.end(), withArticle)) << "and without";
         }
     }
 }

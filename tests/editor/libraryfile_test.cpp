@@ -273,7 +273,7 @@ TEST(LibraryFileCommands, SaveWritesOrKeepsTheLibraryModified)
             EXPECT_EQ(Bibliothek->LetzteBibliothek, target) << c.name;
             EXPECT_EQ(f.recentFiles().first(), target) << c.name;
             EXPECT_TRUE(f.window->FileLast[0]->isVisible()) << c.name;
-            EXPECT_EQ(f.window->FileLast[0]->text(), QStringLiteral("&1 ") + target) << c.name;
+            EXPECT_EQ(f.window->FileLast[0]->text(), QStringLiteral("&1 ") + path::display(target)) << c.name;
         } else if (!c.saveAs) {
             EXPECT_TRUE(Bibliothek->LetzteBibliothek.isEmpty()) << c.name;
         }
@@ -309,7 +309,9 @@ TEST(LibraryFileCommands, RecentFileItemsAreHiddenWhenEmptyAndReopenTheirLibrary
     Bibliothek->AddLastFile(f.library(QStringLiteral("a.asc")));
     f.window->ShowLastFiles();
     EXPECT_FALSE(f.window->FileLast[2]->isVisible());
-    EXPECT_EQ(f.window->FileLast[1]->text(), QStringLiteral("&2 ") + f.library(QStringLiteral("fehlt.asc")));
+    EXPECT_EQ(f.window->FileLast[1]->text(),
+              QStringLiteral("&2 ") + path::display(f.library(QStringLiteral("fehlt.asc"))))
+        << "people see native paths";
 
     f.window->LastFileX(f.window->FileLast[0]);
     EXPECT_EQ(f.words(), (QStringList{"un", "deux"}));

@@ -165,7 +165,8 @@ TEST_F(ExercisePageFixture, TheInputFieldWritesItsVariableAndEnterRaisesItsName)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("Bob"));
     EXPECT_FALSE(field->isHidden());
-    EXPECT_EQ(field->geometry().topLeft(), QPoint(40, 170));
+    EXPECT_EQ(field->x(), 40);
+    EXPECT_LE(field->y(), 170) << "grown about its middle to the height its frame needs";
     EXPECT_EQ(field->maxLength(), 10);
     field->clear();
     type(field, QStringLiteral("Rene"));

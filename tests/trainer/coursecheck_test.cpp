@@ -11,6 +11,7 @@
 #include "trainer/pagecodes.h"
 
 #include <QRect>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -397,6 +398,10 @@ private:
             const QString what = QStringLiteral("\"%1\"").arg(r.Text);
             if (r.Text.contains(QLatin1String("$[")))
                 findings.append(QStringLiteral("reference not substituted: ") + what);
+            // Only an entity at the start of a word is decoded ("&nbsp;|&nbsp;" shows the second).
+            static const QRegularExpression entity(QStringLiteral("&#?[0-9A-Za-z]+;"));
+            if (r.Text.contains(entity))
+                findings.append(QStringLiteral("entity shown as text: ") + what);
             const QRect rect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
             if (rect.right() >= size.width())
                 findings.append(QStringLiteral("past the right edge: ") + what);

@@ -81,10 +81,14 @@ TEST(CourseRecordings, EveryFrenchTextOfTheCourseFindsASpokenFile)
     const QString course = courseFolder();
     ASSERT_FALSE(course.isEmpty());
 
-    // The start-up's rule: qor.ini in the program folder names the folder that holds QOR_F.
-    f.tmp.write(QStringLiteral("prog/qor.ini"), files::read(course + QStringLiteral("qor.ini")));
-    ReadProgramIni();
-    ASSERT_EQ(WaveDir, course + QStringLiteral("wave\\"));
+    // qor.ini in the course folder names the folder that holds QOR_F, relative to the course so
+    // that a copied course keeps it (start-up resolves it against the program folder).
+    const QString named =
+        IniFile(course + QStringLiteral("qor.ini"))
+            .readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"));
+    ASSERT_EQ(named, QStringLiteral("wave\\"));
+    ASSERT_TRUE(path::fileExists(course + named + QStringLiteral("QOR_F")));
+    WaveDir = course + named;
 
     TXWaveBase list;
     list.LoadFromFile(course + QStringLiteral("f_w.qor"));

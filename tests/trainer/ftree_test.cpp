@@ -291,7 +291,9 @@ TEST(LibraryTree, CheckingFilesAndFolders)
             m.Check(*n, s.second);
         }
         EXPECT_EQ(m.Selection, c.selection);
-        EXPECT_EQ(m.Caption(), QStringLiteral(u"%1 Bibliotheken ausgewählt").arg(c.selection.size()));
+        EXPECT_EQ(m.Caption(), c.selection.size() == 1
+                                   ? QStringLiteral(u"1 Bibliothek ausgewählt")
+                                   : QStringLiteral(u"%1 Bibliotheken ausgewählt").arg(c.selection.size()));
         EXPECT_TRUE(folders(m).contains(c.grundwortschatz)) << folders(m).join(u'\n').toStdString();
         for (const QString &relative :
              {QStringLiteral("Grundwortschatz\\a.asc"), QStringLiteral("Grundwortschatz\\B.asc")})
@@ -460,7 +462,8 @@ TEST(LibraryTree, TheSelectionFolderFollowsTheUser)
     f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!01:00:00|"));
     f.makeUserBase().LogIn(QStringLiteral("Bob"), QString());
     EXPECT_EQ(LibraryTreeModel::SelectionFolder(), f.programDir() + QStringLiteral("Benutzer\\Bob\\"));
-    // The user's selection file lives there too.
+    // The user's selection file lives there too; it counts while the user's selection is no folder.
+    f.trainer.Einstellungen->Selection.clear();
     LibraryTreeModel m;
     m.Check(*node(m, QStringLiteral("root.asc")), Qt::Checked);
     m.OK();
@@ -472,7 +475,7 @@ TEST(LibraryTree, TheFormMirrorsTheTree)
     TreeFixture f;
     f.writeSelection("Grundwortschatz\\a.asc\r\n");
     TFTree form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"1 Bibliotheken ausgewählt"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(u"1 Bibliothek ausgewählt"));
     QTreeWidgetItem *root = form.VDT1->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->isExpanded());
