@@ -72,8 +72,6 @@ const char *const kPagesLoadedByName[] = {
 
 // Pages of parts still being built; the list shrinks as they land.
 const QSet<QString> kExpectedMissing = {
-    // The 3D scenes' waiting page.
-    QStringLiteral("loading.htx"),
     // Las Vegas.
     QStringLiteral("vegas\\intro.htx"),
     QStringLiteral("vegas\\start.htx"),
