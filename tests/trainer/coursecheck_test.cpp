@@ -73,12 +73,8 @@ const char *const kPagesLoadedByName[] = {
 // Pages of parts still being built; the list shrinks as they land.
 const QSet<QString> kExpectedMissing = {
     // The editor's preview of the training pages.
-    QStringLiteral("_ed_ein.htx"),
-    QStringLiteral("_ed_mch.htx"),
-    QStringLiteral("_ed_ktx.htx"),
-    QStringLiteral("_ed_richtig.htx"),
-    QStringLiteral("_ed_falsch1.htx"),
-    QStringLiteral("_ed_falsch2.htx"),
+    QStringLiteral("_ed_ein.htx"),     QStringLiteral("_ed_mch.htx"),     QStringLiteral("_ed_ktx.htx"),
+    QStringLiteral("_ed_richtig.htx"), QStringLiteral("_ed_falsch1.htx"), QStringLiteral("_ed_falsch2.htx"),
 };
 
 // What the trainer writes into a page before showing it, with values as long as real ones get,
