@@ -394,6 +394,8 @@ void TMain::StartVegas()
     XPage->EnableInput();
     PresentationRunning = true;
     game.Run();
+    // The game's results reach the user file now, not only at log-off.
+    qor::saveLearningRecords();
 }
 
 // --- closing ---------------------------------------------------------------------------------------
