@@ -12,7 +12,7 @@ constexpr int kChunk = 4096;
 FormatError damaged(const char *why)
 {
     return FormatError(
-        QStringLiteral("Die komprimierten Daten sind beschädigt (%1).").arg(QLatin1String(why)));
+        QStringLiteral("Die komprimierten Daten sind beschädigt (%1).").arg(QString::fromUtf8(why)));
 }
 
 } // namespace

@@ -194,8 +194,9 @@ TEST(Files, AFailedAppendLeavesTheLogAsItWas)
         test::ScopedWriteFault fault(c.step, ENOSPC);
         EXPECT_THROW(files::append(tmp.path(QStringLiteral("log.txt")), "two\r\n"), FileError);
         EXPECT_EQ(tmp.exists(QStringLiteral("log.txt")), c.existed) << "a new log that failed is not left";
-        if (c.existed)
+        if (c.existed) {
             EXPECT_EQ(tmp.read(QStringLiteral("log.txt")), "one\r\n");
+        }
     }
 }
 
