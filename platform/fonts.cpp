@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <cmath>
 
 namespace qor {
@@ -26,11 +27,15 @@ constexpr Substitute kSubstitutes[] = {
 
 bool hasFamily(const QString &name)
 {
-    const QStringList families = QFontDatabase::families();
-    for (const QString &f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // Asked for every font a page sets; the installed families do not change while we run, and
+    // listing them each time cost more than laying out the text.
+    static const QSet<QString> families = [] {
+        QSet<QString> folded;
+        for (const QString &f : QFontDatabase::families())
+            folded.insert(f.toCaseFolded());
+        return folded;
+    }();
+    return families.contains(name.toCaseFolded());
 }
 
 QString substituteOf(const QString &name)
