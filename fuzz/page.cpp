@@ -26,6 +26,11 @@ namespace {
 
 using qor::fuzz::SilentUi;
 
+// A small control: every draw, frame and copy scales with its area, and layout, wrapping and
+// clipping take the same paths at this size.
+const QSize kClient(320, 200);
+const RenderRequest kRequest{kClient.width(), kClient.height(), {}};
+
 // The control as the exercises see it: a buffer, no screen, a host that never asks for the praise.
 class FuzzScreen : public ExerciseScreen
 {
@@ -36,13 +41,13 @@ public:
     bool ProcessMessages() override { return true; }
     void TakeFocus() override {}
     bool IsShown() const override { return true; }
-    QSize ClientSize() const override { return QSize(800, 572); }
+    QSize ClientSize() const override { return kClient; }
     void ShowFrame(const QImage *) override {}
     void RunAfterLoad() override
     {
         // A page whose exercises keep rebuilding it would not end: a few builds are enough.
         if (++m_builds < 4)
-            DrawPage(m_page, buffer, RenderRequest{});
+            DrawPage(m_page, buffer, kRequest);
     }
     void PostFieldResult(bool) override {}
     bool Drag(const QString &) override { return true; }
@@ -115,8 +120,8 @@ void workExercises(PageDocument &Page)
             dragFromTo(lists, from.center(), to.topLeft());
         }
     }
-    for (int y = 20; y < 600; y += 190)
-        for (int x = 30; x < 820; x += 260)
+    for (int y = 20; y < kClient.height(); y += 70)
+        for (int x = 30; x < kClient.width(); x += 110)
             dragFromTo(lists, QPoint(x, y), QPoint(x + 117, y + 5));
     for (int i = 0; i < lists.Tipp.Count() && i < kMaxAnswerFields; ++i) {
         const std::shared_ptr<TXRichEdit> field = lists.Tipp.Fields[size_t(i)].Edit;
@@ -188,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PageDocument page(&host);
     page.XPath = pageFolder();
     page.XFile = QStringLiteral("seite09.htx");
+    page.Width = kClient.width();
+    page.Height = kClient.height();
     page.SetVariable(QStringLiteral("x"), QStringLiteral("a $[x] <br>"));
     page.SetVariable(QStringLiteral("y"), QStringLiteral("$[z]"));
     page.SetVariable(QStringLiteral("z"), QStringLiteral("<img src=\"a.bmp\">$[y]"));
@@ -200,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         page.ShowPageText(QStringLiteral("fuzz.htx"), text);
         page.OwnExercises->Screen = &screen;
         QImage &buffer = screen.buffer;
-        DrawPage(page, buffer, RenderRequest{});
+        DrawPage(page, buffer, kRequest);
         page.OwnExercises->ShowWidgets(true);
         workExercises(page);
         page.ParseMarkup(text, false);
@@ -210,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString hint;
         QString target;
         QRect rect;
-        for (int y = -8; y < 600; y += 71) {
-            for (int x = -8; x < 820; x += 89) {
+        for (int y = -8; y < kClient.height() + 40; y += 31) {
+            for (int x = -8; x < kClient.width() + 40; x += 41) {
                 const int area = page.Links.Find(x, y, hint, target, rect);
                 page.Links.Highlight(area, &canvas, y, &canvas);
                 page.Words.FindWord(x, y);
