@@ -32,8 +32,9 @@ endfunction()
 function(qor_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_executable(${name} ${sources})
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
     target_link_libraries(${name} PRIVATE qor_test_support ${ARG_DEPS})
+    # The test main falls back to the same folders, so a suite also runs by hand.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         # One variable per property: gtest_discover_tests flattens lists, which would split ENVIRONMENT.
@@ -47,10 +48,11 @@ endfunction()
 function(qor_add_fuzzer name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     if(QOR_FUZZ)
-        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/sanitizer_defaults.cpp)
+        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp
+                                  ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
         set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
         if(QOR_BUILD_TESTS AND EXISTS ${corpus})
             add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${corpus})

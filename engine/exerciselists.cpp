@@ -487,13 +487,15 @@ void ExerciseLists::DragMoveTo(const QPoint &Point)
 
 void ExerciseLists::GlideBack(const QPoint &Target)
 {
+    // Wide: markup can put a block's home near either end of the int range. Each step stays where
+    // adding the grip cannot overflow; DragMoveTo keeps the block on the page anyway.
+    static constexpr qint64 kFar = qint64(1) << 30;
+    const auto step = [](int from, int to, int i) {
+        return int(qBound(-kFar, from + (qint64(to) - from) * i / kGlideSteps, kFar));
+    };
     const QPoint start = m_dragPos;
-    const QPoint distance = Target - start;
-    for (int i = 1; i <= kGlideSteps; ++i) {
-        const QPoint at(start.x() + distance.x() * i / kGlideSteps,
-                        start.y() + distance.y() * i / kGlideSteps);
-        DragMoveTo(at + m_grip);
-    }
+    for (int i = 1; i <= kGlideSteps; ++i)
+        DragMoveTo(QPoint(step(start.x(), Target.x(), i), step(start.y(), Target.y(), i)) + m_grip);
 }
 
 void ExerciseLists::Drop(const QPoint &)

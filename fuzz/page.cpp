@@ -18,12 +18,18 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
 namespace {
 
 using qor::fuzz::SilentUi;
+
+// A small control: every draw, frame and copy scales with its area, and layout, wrapping and
+// clipping take the same paths at this size.
+const QSize kClient(320, 200);
+const RenderRequest kRequest{kClient.width(), kClient.height(), {}};
 
 // The control as the exercises see it: a buffer, no screen, a host that never asks for the praise.
 class FuzzScreen : public ExerciseScreen
@@ -35,13 +41,13 @@ public:
     bool ProcessMessages() override { return true; }
     void TakeFocus() override {}
     bool IsShown() const override { return true; }
-    QSize ClientSize() const override { return QSize(800, 572); }
+    QSize ClientSize() const override { return kClient; }
     void ShowFrame(const QImage *) override {}
     void RunAfterLoad() override
     {
         // A page whose exercises keep rebuilding it would not end: a few builds are enough.
-        if (++m_builds < 16)
-            DrawPage(m_page, buffer, RenderRequest{});
+        if (++m_builds < 4)
+            DrawPage(m_page, buffer, kRequest);
     }
     void PostFieldResult(bool) override {}
     bool Drag(const QString &) override { return true; }
@@ -57,26 +63,67 @@ private:
     int m_builds = 0;
 };
 
-// Drags from a grid of points to the holes and along the sentences, and answers every field with its
-// own answer, a near miss and nothing.
+// Interaction per input is bounded, so that an input with hundreds of blocks or fields is not
+// worked through for seconds: what one block, part or field reaches, the next reaches as well.
+constexpr int kMaxBlockDrags = 8;
+constexpr int kMaxSentences = 2;
+constexpr int kMaxPartDrags = 4;
+constexpr int kMaxAnswerFields = 6;
+
+// Markup puts blocks and holes anywhere in the int range: the harness's own sums are wide.
+QPoint between(const QPoint &a, const QPoint &b, int dx = 0, int dy = 0)
+{
+    const auto clamp = [](qint64 v) { return int(qBound(qint64(INT_MIN), v, qint64(INT_MAX))); };
+    return QPoint(clamp((qint64(a.x()) + b.x()) / 2 + dx), clamp((qint64(a.y()) + b.y()) / 2 + dy));
+}
+
+void dragFromTo(ExerciseLists &lists, const QPoint &from, const QPoint &to)
+{
+    lists.OverDragItem(from);
+    lists.PickUp(from);
+    if (!lists.Dragging())
+        return;
+    lists.DragMotion(between(from, to));
+    lists.DragMotion(between(to, to, 2, 2));
+    lists.Drop(to);
+}
+
+// Drags blocks to the hole their word fits and to another one, sentence parts onto each other's
+// places, and from a few points that hold nothing; answers fields with their own answer, a near
+// miss and nothing.
 void workExercises(PageDocument &Page)
 {
     ExerciseLists &lists = *Page.OwnExercises;
-    for (int y = 0; y < 600; y += 53) {
-        for (int x = 0; x < 820; x += 61) {
-            const QPoint from(x, y);
-            lists.OverDragItem(from);
-            lists.PickUp(from);
-            if (!lists.Dragging())
-                continue;
-            const QPoint to =
-                lists.Drag.Holes.empty() ? QPoint(x + 117, y) : lists.Drag.Holes[0].Rect.TopLeft();
-            lists.DragMotion(QPoint(x + 40, y + 3));
-            lists.DragMotion(to + QPoint(2, 2));
-            lists.Drop(to);
+    for (int i = 0; i < kMaxBlockDrags && lists.Drag.BlockCount() > 0; ++i) {
+        // A block dropped into its hole goes, so every drag looks the block up afresh.
+        const tDragKlotz block = lists.Drag.Blocks[size_t(i % lists.Drag.BlockCount())];
+        const QPoint from = block.Rect.ToQRect().center();
+        QPoint to = between(from, from, 150, 40);
+        const std::vector<tDragLoch> &holes = lists.Drag.Holes;
+        for (size_t h = 0; h < holes.size(); ++h) {
+            if (i % 2 == 0 ? holes[h].Text == block.Text : h == size_t(i) % holes.size()) {
+                to = holes[h].Rect.TopLeft();
+                break;
+            }
+        }
+        dragFromTo(lists, from, to);
+    }
+    for (int s = 0; s < kMaxSentences && s < lists.Satzbau.Count(); ++s) {
+        for (int i = 0; i < kMaxPartDrags; ++i) {
+            if (size_t(s) >= lists.Satzbau.Sentences.size())
+                break;
+            const std::vector<tSatzteil> &parts = lists.Satzbau.Sentences[size_t(s)]->Parts;
+            if (parts.size() < 2)
+                break;
+            const QRect from = parts[size_t(i) % parts.size()].Rect.ToQRect();
+            const QRect to = parts[size_t(i + 1) % parts.size()].Rect.ToQRect();
+            dragFromTo(lists, from.center(), to.topLeft());
         }
     }
-    for (int i = 0; i < lists.Tipp.Count() && i < 8; ++i) {
+    for (int y = 20; y < kClient.height(); y += 70)
+        for (int x = 30; x < kClient.width(); x += 110)
+            dragFromTo(lists, QPoint(x, y), QPoint(x + 117, y + 5));
+    for (int i = 0; i < lists.Tipp.Count() && i < kMaxAnswerFields; ++i) {
         const std::shared_ptr<TXRichEdit> field = lists.Tipp.Fields[size_t(i)].Edit;
         const QString answer = field->Lsg().value(0).left(200);
         field->KeyDown(TXRichEdit::kKeyF12);
@@ -132,6 +179,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     setUp();
+    static qor::fuzz::RacingClock clock;
+    clock.startInput();
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const bool compressed = qor::zlib::hasZlibHeader(bytes);
 
@@ -144,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PageDocument page(&host);
     page.XPath = pageFolder();
     page.XFile = QStringLiteral("seite09.htx");
+    page.Width = kClient.width();
+    page.Height = kClient.height();
     page.SetVariable(QStringLiteral("x"), QStringLiteral("a $[x] <br>"));
     page.SetVariable(QStringLiteral("y"), QStringLiteral("$[z]"));
     page.SetVariable(QStringLiteral("z"), QStringLiteral("<img src=\"a.bmp\">$[y]"));
@@ -156,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         page.ShowPageText(QStringLiteral("fuzz.htx"), text);
         page.OwnExercises->Screen = &screen;
         QImage &buffer = screen.buffer;
-        DrawPage(page, buffer, RenderRequest{});
+        DrawPage(page, buffer, kRequest);
         page.OwnExercises->ShowWidgets(true);
         workExercises(page);
         page.ParseMarkup(text, false);
@@ -166,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString hint;
         QString target;
         QRect rect;
-        for (int y = -8; y < 600; y += 37) {
-            for (int x = -8; x < 820; x += 41) {
+        for (int y = -8; y < kClient.height() + 40; y += 31) {
+            for (int x = -8; x < kClient.width() + 40; x += 41) {
                 const int area = page.Links.Find(x, y, hint, target, rect);
                 page.Links.Highlight(area, &canvas, y, &canvas);
                 page.Words.FindWord(x, y);

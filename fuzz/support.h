@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/uiservices.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
 
 namespace qor::fuzz {
 
@@ -21,6 +25,46 @@ public:
     }
     std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
 };
+
+// Time that runs ahead at every look, so that the praise and other waits for real time take a few
+// frames instead of seconds; with the seeded random numbers every input runs the same way each time.
+class RacingClock : public Clock
+{
+public:
+    static constexpr quint32 kStep = 250;
+
+    quint32 milliseconds() override { return m_ms += kStep; }
+    QDateTime now() override { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)).addMSecs(m_ms); }
+    void sleep(int ms) override { m_ms += quint32(qMax(0, ms)); }
+
+    // Installs the clock and a random source, both from the same start for every input.
+    void startInput()
+    {
+        m_ms = 1000;
+        m_random.seed(1);
+        setClock(this);
+        setRandomSource(&m_random);
+    }
+
+private:
+    quint32 m_ms = 1000;
+    LcgRandom m_random;
+};
+
+// A broken promise of the code under test is a finding, like a crash.
+inline void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The input as the file the reader under test opens; false when it cannot be written.
+inline bool writeInput(const QString &nativePath, const uint8_t *data, size_t size)
+{
+    QFile file(nativePath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+}
 
 // Fuzzers that lay out or draw need a GUI application; one on the offscreen platform, once.
 inline void startOffscreenApplication(int *argc, char ***argv)

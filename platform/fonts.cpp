@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <cmath>
 
 namespace qor {
@@ -39,13 +40,20 @@ constexpr Substitute kSubstitutes[] = {
 
 bool hasFamily(const QString &name)
 {
-    const QStringList families = QFontDatabase::families();
-    // A family that more than one foundry makes is listed with the foundry: "C059 [UKWN]".
-    const QString withFoundry = name + QStringLiteral(" [");
-    for (const QString &f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0 || f.startsWith(withFoundry, Qt::CaseInsensitive))
-            return true;
-    return false;
+    // Asked for every font a page sets; the installed families do not change while we run, and
+    // listing them each time cost more than laying out the text. A family that more than one
+    // foundry makes is listed with the foundry ("C059 [UKWN]"): it counts under its own name too.
+    static const QSet<QString> families = [] {
+        QSet<QString> folded;
+        for (const QString &f : QFontDatabase::families()) {
+            folded.insert(f.toCaseFolded());
+            const qsizetype foundry = f.indexOf(QStringLiteral(" ["));
+            if (foundry > 0)
+                folded.insert(f.left(foundry).toCaseFolded());
+        }
+        return folded;
+    }();
+    return families.contains(name.toCaseFolded());
 }
 
 const Substitute *substituteOf(const QString &name)

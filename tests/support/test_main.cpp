@@ -10,6 +10,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The folders the tests read their fixtures and the built course from, also when a suite is
+    // started by hand rather than through ctest.
+    if (qEnvironmentVariableIsEmpty("QOR_TEST_SOURCE_DIR"))
+        qputenv("QOR_TEST_SOURCE_DIR", QOR_TEST_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("QOR_COURSE_DIR"))
+        qputenv("QOR_COURSE_DIR", QOR_TEST_COURSE_DIR);
     // No test may touch the real user's settings.
     if (qEnvironmentVariableIsEmpty("QOR_CONFIG_HOME"))
         qputenv("QOR_CONFIG_HOME", "/nonexistent/qor-test-config");

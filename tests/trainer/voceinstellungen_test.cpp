@@ -206,6 +206,7 @@ TEST(TrainingSettings, SettersMarkOnlyChanges)
 
 TEST(TrainingSettings, WordClassesAndDifficultyLevels)
 {
+    SettingsFixture f; // the changed settings are saved when freed, into its program folder
     TVocEinstellungen s;
     s.SetWortart(2, true);
     s.SetWortart(34, true); // modulo 32: bit 2 again
