@@ -10,3 +10,11 @@ namespace {
     return true;
 }();
 } // namespace
+
+// Mesa unloads its GL driver before the leak check runs at exit, so what the driver keeps for the
+// life of the process is reported from an unknown module that no suppression can name. This suite
+// still checks memory errors; only its leak check is off.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}

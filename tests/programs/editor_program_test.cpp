@@ -105,10 +105,10 @@ TEST(EditorProgram, TheDictionaryPanelShowsTheEntryForTheFirstWord)
     qor::test::TempFolder tmp;
     installEditor(tmp);
     installCourse(tmp);
-    const QByteArray dictionary("ami\0"
-                                "1\0Freund\0mot\0"
-                                "1\0Wort\0",
-                                27);
+    static const char entries[] = "ami\0"
+                                  "1\0Freund\0mot\0"
+                                  "1\0Wort\0";
+    const QByteArray dictionary(entries, sizeof entries - 1);
     tmp.write(QStringLiteral("prog/f_d.qor"), qor::zlib::deflate(dictionary));
     tmp.write(QStringLiteral("prog/Vokabeln (F)/erste.asc"),
               "mot\r\nWort\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n");
