@@ -55,7 +55,7 @@ public:
     // Fills the vocabulary start page and shows it.
     void ShowVocabularyStart();
     // A new query round of the trainer's library, in the words per round of the training settings.
-    void StartQuery();
+    void StartQuery() override;
     void StartSuperlearning() override;
     // Ends the program: runs what is pending, then EndProgram.
     void Beenden();
