@@ -468,6 +468,20 @@ void TBibliothek::ImportLines(const QString &text, const QString &structure, con
     }
 }
 
+QString TBibliothek::GetVokabelText(int n) const
+{
+    if (n < 0 || n >= Items.size())
+        return QString();
+    return WordPrefix(Items[n]) + Items[n].Vokabel;
+}
+
+QString TBibliothek::GetBedeutungen(int n) const
+{
+    if (n < 0 || n >= Items.size())
+        return QString();
+    return meaningList(Items[n]);
+}
+
 QString TBibliothek::DisplayTitle() const
 {
     const QString &N = FileName;

@@ -106,6 +106,11 @@ public:
     void ImportLines(const QString &text, const QString &structure, const QString &separator);
     // The library's name for the editor's caption: at most 80 characters.
     QString DisplayTitle() const;
+
+    // The texts cards and lists print for entry n: the word with its prefix, and meaning 0 with
+    // meaning 1 after "; " when there is one. Unlike the getters, -1 is no entry here: empty.
+    QString GetVokabelText(int n) const;
+    QString GetBedeutungen(int n) const;
 };
 
 // The entries could be mistaken for one another as multiple-choice answers: same word or first

@@ -720,3 +720,28 @@ TEST(TBibliothek, DisplayTitleFitsInEightyCharacters)
         EXPECT_LE(title.size(), 80);
     }
 }
+
+TEST(TBibliothek, CardTextsOfAnEntry)
+{
+    TBibliothek lib;
+    fill(lib, {vok("la maison", "das Haus"), vok("le chat", "die Katze", 0, false, "der Kater")});
+    lib.Current = 1;
+    struct Case
+    {
+        const char *name;
+        int n;
+        QString word, meanings;
+    } cases[] = {
+        {"one meaning", 0, "la maison", "das Haus"},
+        {"two meanings", 1, "le chat", "die Katze; der Kater"},
+        {"trailing entry", 2, "", ""},
+        {"-1 is not the current entry", -1, "", ""},
+        {"past the end", 3, "", ""},
+        {"far below", -5, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lib.GetVokabelText(c.n), c.word);
+        EXPECT_EQ(lib.GetBedeutungen(c.n), c.meanings);
+    }
+}
