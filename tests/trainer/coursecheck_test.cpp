@@ -9,6 +9,7 @@
 #include "tests/trainer/recording_actions.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/pagecodes.h"
+#include "trainer/themenliste.h"
 
 #include <QRect>
 #include <QRegularExpression>
@@ -115,6 +116,16 @@ QString repeated(const QString &item, int count)
     for (int i = 0; i < count; ++i)
         text += item.contains(QLatin1String("%1")) ? item.arg(i) : item;
     return text;
+}
+
+// The lab's topic list as the trainer writes it, with every topic of the course.
+QString labTopicList()
+{
+    QString list;
+    const QList<TThema> topics = TThemenListe::ReadResource();
+    for (int i = 0; i < topics.size(); ++i)
+        list += QStringLiteral(u"<a href=\"§thema%1;lab\" >%2</a><br>").arg(i, 2).arg(topics[i].Titel);
+    return list;
 }
 
 QMap<QString, PageInputs> pageInputs()
@@ -239,9 +250,7 @@ QMap<QString, PageInputs> pageInputs()
         {QStringLiteral("verbmanuell.htx"), {verbSelection}},
         {QStringLiteral("labor.htx"), {labSentence, labConditions}},
         {QStringLiteral("laborergebnis.htx"), {labSentence, labConditions}},
-        {QStringLiteral("laborliste.htx"),
-         {{{QStringLiteral("LabListe"),
-            repeated(QStringLiteral(u"<a href=\"§thema%1;lab\" >Unterwegs mit Bus und Bahn</a><br>"), 12)}}}},
+        {QStringLiteral("laborliste.htx"), {{{QStringLiteral("LabListe"), labTopicList()}}}},
         {QStringLiteral(u"wörterbuch.htx"),
          {{{QStringLiteral("Suchen"), QStringLiteral("Haus")},
            {QStringLiteral("ergebnis"), QStringLiteral(u"15 Einträge gefunden.")},

@@ -101,35 +101,41 @@ TEST(LabResource, ParsesIntoTopicsOfSentencesWithTheirRecordings)
 
     const QRegularExpression reference(QStringLiteral("^XF:\\\\lab\\\\[a-z]+-\\d\\da\\.wav$"));
     QSet<QString> titles;
+    QSet<QString> sentences;
     QSet<QString> references;
-    int withAlternative = 0;
     for (const TThema &topic : topics) {
         SCOPED_TRACE(topic.Titel.toStdString());
         EXPECT_FALSE(topic.Titel.isEmpty());
         EXPECT_FALSE(titles.contains(topic.Titel));
         titles.insert(topic.Titel);
         EXPECT_GE(topic.Saetze.size(), 8);
-        EXPECT_LE(topic.Saetze.size(), 15);
         for (const TSatz &s : topic.Saetze) {
             SCOPED_TRACE(s.Franzoesisch.toStdString());
             EXPECT_NE(s.Franzoesisch, QStringLiteral("FEHLER!"));
+            EXPECT_FALSE(sentences.contains(s.Franzoesisch)) << "the same sentence twice";
+            sentences.insert(s.Franzoesisch);
             EXPECT_FALSE(s.Uebersetzung.isEmpty());
             // The answer field splits its answers at "; ".
             EXPECT_FALSE(s.Franzoesisch.contains(u';') || s.Alternative.contains(u';'));
+            // Every dictation accepts a second spelling: the question or exclamation without the
+            // blank German keyboards do not type, digits, "oe", or at least the sentence without
+            // its full stop.
+            EXPECT_FALSE(s.Alternative.isEmpty());
             EXPECT_NE(s.Alternative, s.Franzoesisch);
-            withAlternative += s.Alternative.isEmpty() ? 0 : 1;
             // The mask stands for the sentence character by character: F12 puts it in the field and
-            // typing overwrites its dots.
+            // typing overwrites its dots. It shows the first letter of every word.
             ASSERT_EQ(s.HilfeMaske.size(), s.Franzoesisch.size()) << s.HilfeMaske.toStdString();
-            for (qsizetype i = 0; i < s.Franzoesisch.size(); ++i)
-                EXPECT_TRUE(s.HilfeMaske[i] == s.Franzoesisch[i] || s.HilfeMaske[i] == u'.')
+            for (qsizetype i = 0; i < s.Franzoesisch.size(); ++i) {
+                const bool wordStart =
+                    s.Franzoesisch[i].isLetter() && (i == 0 || !s.Franzoesisch[i - 1].isLetter());
+                EXPECT_TRUE(s.HilfeMaske[i] == s.Franzoesisch[i] || (!wordStart && s.HilfeMaske[i] == u'.'))
                     << s.HilfeMaske.toStdString();
+            }
             EXPECT_TRUE(reference.match(s.Aufnahme).hasMatch()) << s.Aufnahme.toStdString();
             EXPECT_FALSE(references.contains(s.Aufnahme));
             references.insert(s.Aufnahme);
         }
     }
-    EXPECT_GE(withAlternative, 20);
 }
 
 TEST(LabResource, EveryRecordingOfTheCourseIsThereAtBothSpeeds)
