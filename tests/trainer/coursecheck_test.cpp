@@ -385,7 +385,8 @@ private:
         return findings;
     }
 
-    // Text runs past the page's right edge, out of their box, or over other text.
+    // Text runs past the page's right edge, out of their box, into a coloured box they do not
+    // belong to (a box that grows with its text runs into the bar below it), or over other text.
     QStringList misplacedText(QSize size)
     {
         const PageDocument &doc = m_page.Page();
@@ -411,6 +412,13 @@ private:
                 if (rect.left() < inside.left() || rect.right() > inside.right() ||
                     (!box.AutoHeight && rect.bottom() > inside.bottom() + 2))
                     findings.append(QStringLiteral("out of its box: ") + what);
+                for (int o = 0; o < doc.Boxes.Count(); ++o) {
+                    const TBox &other = doc.Boxes[o];
+                    const QRect area(other.Left, other.Top, other.Width, other.Height);
+                    if (o != b && other.Filled && !other.AutoHeight && !area.contains(box.Left, box.Top) &&
+                        area.intersects(rect.adjusted(1, 1, -1, -1)))
+                        findings.append(QStringLiteral("into another box: ") + what);
+                }
             }
             for (const auto &[other, text] : drawn)
                 if (other.intersects(rect.adjusted(1, 1, -1, -1)))

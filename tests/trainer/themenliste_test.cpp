@@ -94,7 +94,7 @@ TEST(LabResource, ParsesIntoTopicsOfSentencesWithTheirRecordings)
 {
     SeededRandom random(3);
     const QList<TThema> topics = TThemenListe::ReadResource();
-    ASSERT_GE(topics.size(), 8);
+    ASSERT_GE(topics.size(), 20);
     ASSERT_LE(topics.size(), TThemenListe::MaxTopicsListed);
     EXPECT_EQ(topics.first().Titel, QStringLiteral(u"Begrüßung")) << "Windows-1252 text";
     EXPECT_EQ(topics.first().Saetze.first().Franzoesisch, QStringLiteral("Bonjour, Madame."));
@@ -108,7 +108,7 @@ TEST(LabResource, ParsesIntoTopicsOfSentencesWithTheirRecordings)
         EXPECT_FALSE(topic.Titel.isEmpty());
         EXPECT_FALSE(titles.contains(topic.Titel));
         titles.insert(topic.Titel);
-        EXPECT_GE(topic.Saetze.size(), 8);
+        EXPECT_GE(topic.Saetze.size(), 30);
         for (const TSatz &s : topic.Saetze) {
             SCOPED_TRACE(s.Franzoesisch.toStdString());
             EXPECT_NE(s.Franzoesisch, QStringLiteral("FEHLER!"));
