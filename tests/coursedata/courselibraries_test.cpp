@@ -11,7 +11,7 @@ TEST(CourseLibraries, ReadCompletelyWithAGapInEveryContext)
 {
     const QString folder = qor::path::fromNative(QStringLiteral(QOR_COURSE_DIR)) +
                            QStringLiteral("\\Vokabeln (F)\\Grundwortschatz\\");
-    int libraries = 0;
+    int libraries = 0, entries = 0;
     for (const qor::path::Entry &e : qor::path::list(folder)) {
         if (qor::path::extensionOf(e.name) != QLatin1String(".asc"))
             continue;
@@ -22,6 +22,7 @@ TEST(CourseLibraries, ReadCompletelyWithAGapInEveryContext)
         EXPECT_GE(count, 30);
         EXPECT_LE(count, 60);
         EXPECT_EQ(lib.VocCount(false), count) << "no incomplete entry";
+        entries += count;
         EXPECT_FALSE(lib.Comments.isEmpty());
         for (int i = 0; i < count; ++i) {
             const TVokabel &v = lib.Items[i];
@@ -35,13 +36,16 @@ TEST(CourseLibraries, ReadCompletelyWithAGapInEveryContext)
             }
         }
     }
-    EXPECT_GE(libraries, 3);
+    // The course's themes and their words, so that a lost file shows.
+    EXPECT_GE(libraries, 21);
+    EXPECT_GE(entries, 1260);
 }
 
 // The rules of content/README for what a learner meets: a cloze of a French-first entry shows its
-// German meaning (the show-meaning flag of every context with a gap is on), German-first entries
-// have no context (their first meaning, the tip of a cloze, is the French answer), and a German
-// noun is accepted with and without its article.
+// German meaning (the show-meaning flag of every context with a gap is on) and its gap does not
+// open the sentence (the answer would need a capital that neither the word nor the hint shows),
+// German-first entries have no context (their first meaning, the tip of a cloze, is the French
+// answer), and a German noun is accepted with and without its article.
 TEST(CourseLibraries, FollowTheRulesForLearners)
 {
     const QString folder = qor::path::fromNative(QStringLiteral(QOR_COURSE_DIR)) +
@@ -61,6 +65,7 @@ TEST(CourseLibraries, FollowTheRulesForLearners)
                     EXPECT_FALSE(v.BedeutungAnzeigen[k]);
                 } else {
                     EXPECT_EQ(v.BedeutungAnzeigen[k], FindContextGap(v.Kontext[k], start, end)) << k;
+                    EXPECT_FALSE(v.Kontext[k].startsWith(u'[')) << v.Kontext[k].toStdString();
                 }
             }
             if (v.Deutsch || v.Wortart != 0)
