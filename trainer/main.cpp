@@ -126,6 +126,9 @@ TMain::TMain(QWidget *parent) : QWidget(parent)
     XPage->OnPictureRequest = [this](TXPage *, const QString &Code, QImage &Bmp) {
         XPagePictureRequest(Code, Bmp);
     };
+    // The page plays a link's hover sound only while its anchors are followed; the lessons' picture
+    // maps say each word the pointer reaches.
+    XPage->OnAnkerChange = [](TXPage *, const QString &) {};
     setFocusProxy(XPage);
 
     XPage->Sonderzeichen = QStringLiteral(u"â;ê;î;ï;ô;û;ç;œ;-;Â;Ê;Î;Ô;Œ;Û;Ç");

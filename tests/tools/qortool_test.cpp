@@ -75,6 +75,9 @@ TEST(Qortool, AssemblesTheCourseFolder)
               QStringLiteral("la mère\nMutter\n").toUtf8());
     src.write(QStringLiteral("hqor/bild.gif"), QByteArray("GIF89a\n\x00\xFF", 9));
     src.write(QStringLiteral("Leer/README.md"), "a folder of its own");
+    // An exercise set is markup read as it lies; any other ".qor" is binary.
+    src.write(QStringLiteral("hqor/satz.qor"), QStringLiteral("QOR!10<EX>à\n</EX>").toUtf8());
+    src.write(QStringLiteral("f_w.qor"), QByteArray("\x78\xda\xc3\xa0\n", 5));
     ASSERT_EQ(qortool({QStringLiteral("assemble"), src.nativePath(), dest.nativePath()}), 0);
     EXPECT_EQ(dest.read(QStringLiteral("Vokabeln (F)/Grundwortschatz/Familie.asc")),
               QByteArray("la m\xE8re\r\nMutter\r\n"));
@@ -82,6 +85,8 @@ TEST(Qortool, AssemblesTheCourseFolder)
     EXPECT_TRUE(dest.read(QStringLiteral("hqor/main.htx")).startsWith("\x78\xda"));
     EXPECT_TRUE(dest.exists(QStringLiteral("Leer")));
     EXPECT_FALSE(dest.exists(QStringLiteral("Leer/README.md")));
+    EXPECT_EQ(dest.read(QStringLiteral("hqor/satz.qor")), QByteArray("QOR!10<EX>\xE0\r\n</EX>"));
+    EXPECT_EQ(dest.read(QStringLiteral("f_w.qor")), QByteArray("\x78\xda\xc3\xa0\n", 5));
 }
 
 TEST(Qortool, AFullDiskFailsTheSaveAndKeepsTheOldFile)

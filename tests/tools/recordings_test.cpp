@@ -161,6 +161,53 @@ TEST(Qortool, CourseRecordingsRefuseALabRecordingOutsideTheFolder)
     }
 }
 
+// The lessons' texts under the names their pages link to; a list the pages could not rely on is
+// refused whole.
+TEST(Qortool, CourseRecordingsSpeakTheLessonTextsUnderTheirNames)
+{
+    struct Case
+    {
+        const char *name;
+        QString texts;
+        bool accepted;
+        QMap<QString, QString> listed; // file -> "text" or "text<TAB>speed"
+    } cases[] = {
+        {"names, notes and a slow take",
+         "# Lektion 1\nl01-bonjour\tBonjour !\n\nl01-lent\tJe m'appelle  Paul.\t90\n",
+         true,
+         {{"lektionen/l01-bonjour.wav", "Bonjour !"}, {"lektionen/l01-lent.wav", "Je m'appelle Paul.\t90"}}},
+        {"a name given twice", "a\tOui.\na\tNon.\n", false, {}},
+        {"a name a link could spell otherwise", "Bonjour\tBonjour !\n", false, {}},
+        {"a name that leaves the folder", "../a\tOui.\n", false, {}},
+        {"nothing to say", "a\t \n", false, {}},
+        {"no text", "a\n", false, {}},
+        {"a speed that is no number", "a\tOui.\tvite\n", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::test::TempFolder tmp;
+        tmp.write(QStringLiteral("wordlist.txt"), QByteArray());
+        tmp.makeFolder(QStringLiteral("lib"));
+        tmp.write(QStringLiteral("lab.txt"), QByteArray());
+        tmp.write(QStringLiteral("lessons.txt"), c.texts.toUtf8());
+        const int exitCode = qortool(
+            {QStringLiteral("course-recordings"), tmp.nativePath(QStringLiteral("wordlist.txt")),
+             tmp.nativePath(QStringLiteral("lib")), tmp.nativePath(QStringLiteral("course")),
+             tmp.nativePath(QStringLiteral("course/wave")), tmp.nativePath(QStringLiteral("list.txt")),
+             tmp.nativePath(QStringLiteral("lab.txt")), tmp.nativePath(QStringLiteral("lessons.txt"))});
+        EXPECT_EQ(exitCode == 0, c.accepted);
+        if (!c.accepted) {
+            EXPECT_FALSE(tmp.exists(QStringLiteral("list.txt")));
+            continue;
+        }
+        QMap<QString, QString> listed;
+        for (const QString &line :
+             QString::fromUtf8(tmp.read(QStringLiteral("list.txt"))).split(u'\n', Qt::SkipEmptyParts))
+            listed.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 // The speaking script with a stand-in for espeak-ng that writes its options and text into the file.
 TEST(MakeRecordings, SpeaksOnlyWhatIsMissingOrChanged)
 {

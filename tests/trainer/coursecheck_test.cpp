@@ -298,6 +298,39 @@ public:
 
     QStringList check(const QString &name, const PageInputs &inputs, ScriptedUi &ui)
     {
+        prepare(inputs, ui);
+        m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
+        m_page.SetXFile(name);
+        QStringList findings = shownFindings(name, inputs, ui);
+        for (const auto &[variable, value] : inputs.variables)
+            m_page.SetVariable(variable, QString());
+        for (const QString &c : inputs.conditions)
+            m_page.SetCondition(c, false);
+        return findings;
+    }
+
+    // Every item of an exercise set, each on the set's page; the findings of each item in turn.
+    QList<QStringList> checkSet(const QString &name, ScriptedUi &ui)
+    {
+        const PageInputs inputs;
+        prepare(inputs, ui);
+        m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
+        m_page.SetXFile(name);
+        QList<QStringList> items;
+        for (int item = 0; item < m_page.Aufgaben(); ++item) {
+            if (item > 0) {
+                prepare(inputs, ui);
+                m_page.PickExercise(item);
+                m_page.AfterLoad();
+            }
+            items.append(shownFindings(name, inputs, ui));
+        }
+        return items;
+    }
+
+private:
+    void prepare(const PageInputs &inputs, ScriptedUi &ui)
+    {
         m_unset.clear();
         ui.clear();
         m_page.resize(inputs.size);
@@ -307,8 +340,10 @@ public:
         SetStartConditions(m_page, nullptr);
         for (const QString &c : inputs.conditions)
             m_page.SetCondition(c, true);
-        m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
-        m_page.SetXFile(name);
+    }
+
+    QStringList shownFindings(const QString &name, const PageInputs &inputs, ScriptedUi &ui)
+    {
         QStringList findings;
         if (m_page.XPath() + m_page.XFile() != PageBaseDir + QStringLiteral("hqor\\") + name)
             findings.append(QStringLiteral("not shown"));
@@ -319,17 +354,12 @@ public:
         findings += badLinks();
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
-        for (const auto &[variable, value] : inputs.variables)
-            m_page.SetVariable(variable, QString());
-        for (const QString &c : inputs.conditions)
-            m_page.SetCondition(c, false);
         return findings;
     }
 
-private:
     // Every link to a file the course lacks, as FindBadLink walks them, but each of them, and
-    // without the links that name no file: check boxes ("+name"), word look-ups ("?word") and a
-    // bracketed command with nothing after it ("§[vokabel-]").
+    // without the links that name no file: check boxes ("+name"), word look-ups ("?word"), the next
+    // item of an exercise set ("ex") and a bracketed command with nothing after it ("§[vokabel-]").
     QStringList badLinks()
     {
         const PageDocument &doc = m_page.Page();
@@ -344,7 +374,8 @@ private:
                 const bool namesNoFile =
                     target.isEmpty() || target == QLatin1String("%") ||
                     target.startsWith(QStringLiteral("§")) || target.startsWith(QLatin1String("http:")) ||
-                    target.startsWith(u'-') || target.startsWith(u'+') || target.startsWith(u'?');
+                    target.startsWith(u'-') || target.startsWith(u'+') || target.startsWith(u'?') ||
+                    target.compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0;
                 if (!namesNoFile && !path::fileExists(doc.ResolvePath(target)))
                     findings.append(QStringLiteral("link to what the course lacks: ") + target);
             }
@@ -433,14 +464,15 @@ private:
     QStringList m_unset;
 };
 
-// Every page file below the page folder, relative to it.
-QStringList coursePages(const QString &folder, const QString &prefix = {})
+// Every file with the extension below the page folder, relative to it.
+QStringList coursePages(const QString &folder, const QString &extension = QStringLiteral(".htx"),
+                        const QString &prefix = {})
 {
     QStringList pages;
     for (const path::Entry &e : path::list(folder + prefix)) {
         if (e.folder)
-            pages += coursePages(folder, prefix + e.name + u'\\');
-        else if (path::extensionOf(e.name) == QLatin1String(".htx"))
+            pages += coursePages(folder, extension, prefix + e.name + u'\\');
+        else if (path::extensionOf(e.name) == extension)
             pages.append(prefix + e.name);
     }
     return pages;
@@ -488,6 +520,24 @@ TEST(CourseCheck, EveryPageShowsCleanly)
                 << findings.join(QStringLiteral("\n  ")).toStdString();
         }
     }
+}
+
+TEST(CourseCheck, EveryItemOfEveryExerciseSetShowsCleanly)
+{
+    UserFixture f;
+    PageBaseDir = courseDir();
+    const QStringList sets = coursePages(PageBaseDir + QStringLiteral("hqor\\"), QStringLiteral(".qor"));
+    CourseCheck check(false);
+    int sizeable = 0;
+    for (const QString &name : sets) {
+        const QList<QStringList> items = check.checkSet(name, f.ui);
+        EXPECT_FALSE(items.isEmpty()) << name.toStdString() << " shows no item";
+        sizeable += items.size() >= 30 ? 1 : 0;
+        for (qsizetype item = 0; item < items.size(); ++item)
+            EXPECT_TRUE(items[item].isEmpty()) << name.toStdString() << ", item " << item + 1 << ":\n  "
+                                               << items[item].join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_GE(sizeable, 2) << "the lessons practise with two sets of 30 items or more";
 }
 
 TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)

@@ -6,8 +6,11 @@
 #include "engine/xpage.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/soundfile.h"
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
+#include "tests/support/fake_audio.h"
+#include "tests/support/fake_clock.h"
 #include "tests/trainer/user_fixture.h"
 #include "tests/trainer/verb_fixture.h"
 #include "trainer/common/wavedb.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -381,6 +385,31 @@ TEST(MainForm, APresentationModeThisProgramCannotRunSaysSo)
               QStringList{QStringLiteral("Diese Lernart gibt es in dieser Version nicht.")});
     EXPECT_TRUE(m.form->XPage->XFile().endsWith(QStringLiteral("vokabeln.htx"))) << "back on the start page";
     Bibliothek = nullptr;
+}
+
+TEST(MainForm, APictureMapSaysTheWordThePointerReaches)
+{
+    test::FakeClock clock;
+    test::FakeAudio audio;
+    SettingsFixture f;
+    MainForm m(f);
+    audio::Sound word;
+    word.format = {22050, 1};
+    word.samples = QList<qint16>(audio::msToFrames(300, 22050), 3000);
+    audio::writeWaveFile(path::fromNative(f.tmp.nativePath(QStringLiteral("prog/hqor/pere.wav"))), word);
+    f.tmp.write(QStringLiteral("prog/hqor/karte.htx"),
+                zlib::deflate("<map name=\"m\"><area shape=rect coords=\"0,0,100,60\" "
+                              "href=\"pere.wav@le p\xE8re\xB0pere.wav\"></map>"
+                              "<box coords=0,0,800,200><img src=\"%\" usemap=\"m\">"));
+    TXPage &page = *m.form->XPage;
+    page.SetXFile(QStringLiteral("karte.htx"));
+    ASSERT_EQ(page.Page().Links.Areas.size(), 1);
+    const tNamedArea &area = page.Page().Links.Areas[0];
+    const QPointF at((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+    QMouseEvent move(QEvent::MouseMove, at, page.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&page, &move);
+    audio.advance(400);
+    EXPECT_FALSE(audio.playedSound().isEmpty()) << "the area's word is heard without a click";
 }
 
 TEST(MainForm, ClosesOnlyFromTheFarewellPage)

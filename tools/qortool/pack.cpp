@@ -121,13 +121,17 @@ QByteArray courseFileBytes(const QByteArray &source, const QString &relative)
         return qor::zlib::deflate(encodeSource(source, relative), 9);
     if (isTextFile(relative))
         return withCrLf(encodeSource(source, relative));
+    // An exercise set is markup read as plain bytes, so its source is written as Windows-1252 like a
+    // page; other ".qor" files (the dictionaries, recordings lists) are binary and copied.
+    if (qor::path::extensionOf(relative).toLower() == QLatin1String(".qor") && source.startsWith("QOR!"))
+        return withCrLf(encodeSource(source, relative));
     return source;
 }
 
 namespace {
 
-// Mirrors the source tree into the course folder: pages (.htx) packed, text files as Windows-1252
-// with CR LF, everything else copied.
+// Mirrors the source tree into the course folder: pages (.htx) packed, text files and exercise sets
+// as Windows-1252 with CR LF, everything else copied.
 int assemble(const QStringList &args)
 {
     if (args.size() != 2)

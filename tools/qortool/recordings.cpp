@@ -3,7 +3,9 @@
 // (for content/recordings/make-recordings.sh), the recordings list f_w.qor that maps every French
 // text to its file below the course recordings folder ("XF:"), and that folder into qor.ini. The
 // language lab's sentences (the source of resource 1) add their recordings at two speeds under the
-// names their references give; the lab finds them by name, so they stay out of f_w.qor.
+// names their references give; the lab finds them by name, so they stay out of f_w.qor. The
+// lessons' texts (a list of names and texts) go into their own subfolder under the names the
+// lesson pages link to.
 #include "tools/qortool/commands.h"
 
 #include "coursedata/labtopics.h"
@@ -31,6 +33,9 @@ const QString kSubfolder = QStringLiteral("vokabeln");
 
 // The lab's slow take, in words per minute (espeak-ng speaks 175 by default).
 constexpr int kSlowWordsPerMinute = 110;
+
+// The lessons' recordings: the pages link to them by name.
+const QString kLessonFolder = QStringLiteral("lektionen");
 
 // What the voice says for a word or meaning: bracketed comments are not spoken, nor are gender and
 // number marks such as "(f)" or "(mpl)"; a leading article or pronoun in parentheses, as in
@@ -142,6 +147,24 @@ public:
         }
     }
 
+    // A lesson recording under the name its pages link to. Names are plain, so that a page's link
+    // and the file agree on every system.
+    void addLessonText(const QString &name, const QString &text, int wordsPerMinute, const QString &where)
+    {
+        static const QRegularExpression plain(QStringLiteral("^[a-z0-9][a-z0-9-]*$"));
+        if (!plain.match(name).hasMatch())
+            throw qor::FormatError(where +
+                                   QStringLiteral(": a recording's name must be lower-case letters, "
+                                                  "digits and hyphens: ") +
+                                   name);
+        const QString file = kLessonFolder + u'\\' + name + QStringLiteral(".wav");
+        if (spokenByFile.contains(file))
+            throw qor::FormatError(where + QStringLiteral(": the name is given twice: ") + name);
+        if (text.trimmed().isEmpty())
+            throw qor::FormatError(where + QStringLiteral(": nothing to say for ") + name);
+        spokenByFile.insert(file, {text.simplified(), wordsPerMinute});
+    }
+
     void addEntry(const TVokabel &v)
     {
         if (v.Deutsch) {
@@ -182,11 +205,34 @@ QStringList sourceLines(const QString &file)
     return text.split(u'\n');
 }
 
+// The lessons' texts, one a line: name, a tab, the French text, and optionally a tab and a slower
+// speed in words per minute; blank lines and lines beginning with "#" are notes.
+int addLessonTexts(RecordingsList &list, const QString &file)
+{
+    const QStringList lines = sourceLines(file);
+    int count = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString where = QStringLiteral("%1, line %2").arg(file).arg(i + 1);
+        const QStringList fields = line.split(u'\t');
+        bool number = true;
+        const int speed = fields.size() == 3 ? fields[2].trimmed().toInt(&number) : 0;
+        if (fields.size() < 2 || fields.size() > 3 || !number || speed < 0)
+            throw qor::FormatError(where + QStringLiteral(": expected a name, a tab, the text and "
+                                                          "optionally a tab and a speed"));
+        list.addLessonText(fields[0].trimmed(), fields[1], speed, where);
+        ++count;
+    }
+    return count;
+}
+
 int courseRecordings(const QStringList &args)
 {
-    if (args.size() != 5 && args.size() != 6)
-        return fail(QStringLiteral(
-            "usage: course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST [LAB_TEXT]"));
+    if (args.size() < 5 || args.size() > 7)
+        return fail(QStringLiteral("usage: course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST "
+                                   "[LAB_TEXT [LESSON_TEXTS]]"));
     const QString wordList = internalPath(args[0]);
     const QString libraries = qor::path::withTrailingBackslash(internalPath(args[1]));
     const QString course = qor::path::withTrailingBackslash(internalPath(args[2]));
@@ -222,7 +268,7 @@ int courseRecordings(const QStringList &args)
 
     // The lab's source holds the resource's strings one a line.
     int labSentences = 0;
-    if (args.size() == 6) {
+    if (args.size() >= 6) {
         const QStringList labLines = sourceLines(internalPath(args[5]));
         qsizetype nextLab = 0;
         const QList<TThema> topics = qor::readLabTopics([&](QString &line) {
@@ -238,6 +284,8 @@ int courseRecordings(const QStringList &args)
             labSentences += int(topic.Saetze.size());
         }
     }
+
+    const int lessonTexts = args.size() == 7 ? addLessonTexts(list, internalPath(args[6])) : 0;
 
     qor::path::createFolders(course);
     list.base.WriteCompressed(course + QStringLiteral("f_w.qor"));
@@ -261,8 +309,9 @@ int courseRecordings(const QStringList &args)
         !ini.writeString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis"), iniWaveDir))
         throw qor::FileError(QStringLiteral("cannot write ") + ini.path());
 
-    std::printf("qortool: %d recordings of %d texts (word list and %d libraries) and %d lab sentences\n",
-                int(list.spokenByFile.size()), list.base.Count(), libraryCount, labSentences);
+    std::printf("qortool: %d recordings of %d texts (word list and %d libraries), %d lab sentences and %d "
+                "lesson texts\n",
+                int(list.spokenByFile.size()), list.base.Count(), libraryCount, labSentences, lessonTexts);
     return 0;
 }
 
@@ -273,8 +322,8 @@ QList<QortoolCommand> recordingCommands()
     return {
         {QStringLiteral("course-recordings"),
          QStringLiteral(
-             "course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST [LAB_TEXT]   f_w.qor, "
-             "qor.ini and the texts to speak (with the lab's at two speeds)"),
+             "course-recordings WORD_LIST LIBRARY_DIR COURSE_DIR WAVE_DIR LIST [LAB_TEXT [LESSON_TEXTS]]   "
+             "f_w.qor, qor.ini and the texts to speak (with the lab's at two speeds and the lessons')"),
          guardedCommand(courseRecordings)},
     };
 }
