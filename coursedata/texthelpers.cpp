@@ -83,6 +83,22 @@ int FlipRedBlue(int colour)
     return int(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
 }
 
+void AdjustColor(quint32 &colour, int delta)
+{
+    quint32 result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        quint8 b = quint8(colour >> shift);
+        AddClampedByte(b, delta);
+        result |= quint32(b) << shift;
+    }
+    colour = result;
+}
+
+int ColorBrightness(quint32 colour)
+{
+    return int((colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF)) / 3;
+}
+
 namespace qor {
 
 bool cycleAccentBeforeCaret(QString &text, int &caret)

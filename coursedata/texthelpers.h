@@ -40,6 +40,10 @@ void AddClampedByte(quint8 &b, int delta);
 // Exchanges the lowest and the third byte and drops the highest: between the platform colour
 // order 0x00BBGGRR and 0xRRGGBB.
 int FlipRedBlue(int colour);
+// Delta added to each of the colour's three low bytes, each clamped to 0..255.
+void AdjustColor(quint32 &colour, int delta);
+// The mean of the three low bytes, 0..255.
+int ColorBrightness(quint32 colour);
 
 namespace qor {
 

@@ -3,6 +3,7 @@
 #include "coursedata/xdatabase.h"
 #include "editor/editorlayout.h"
 #include "editor/recordpanel.h"
+#include "editor/schemecommands.h"
 #include "engine/baseservices.h"
 #include "platform/messages.h"
 #include "platform/uiservices.h"
@@ -240,4 +241,9 @@ bool DictionaryPanel::eventFilter(QObject *watched, QEvent *event)
             OnPhraseDoubleClick(dbBedeutung->toPlainText(), dbBedeutung->cursorForPosition(at).position(), 0);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DictionaryPanel::SetColors(const QColor &panel, const QColor &fields, bool frames)
+{
+    qor::paintPanel(this, panel, {dbVokabel, dbBedeutung, DBWortart}, fields, frames);
 }

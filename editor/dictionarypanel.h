@@ -49,6 +49,9 @@ public:
     void DBInsert();
     void DBDelete();
 
+    // The scheme's colours: the panel's, its fields', and whether the fields need a frame.
+    void SetColors(const QColor &panel, const QColor &fields, bool frames);
+
     // While a library check runs nothing here may change the dictionary.
     void SetEditingEnabled(bool on);
 

@@ -3,6 +3,7 @@
 #include "coursedata/bibliothek.h"
 #include "editor/editorlayout.h"
 #include "editor/flagpictures.h"
+#include "editor/schemecommands.h"
 #include "trainer/common/accentkey.h"
 
 #include <QCheckBox>
@@ -389,4 +390,11 @@ bool RecordPanel::eventFilter(QObject *watched, QEvent *event)
             OnPhraseDoubleClick(eBedeutung1->toPlainText(), eBedeutung1->cursorForPosition(at).position(), 0);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RecordPanel::SetColors(const QColor &panel, const QColor &fields, bool frames)
+{
+    qor::paintPanel(this, panel,
+                    {eVokabel, EWortart, Schwierigkeit, eBedeutung0, eBedeutung1, eKontext0, eKontext1},
+                    fields, frames);
 }

@@ -60,6 +60,9 @@ public:
     QString Recording() const;
     bool PlayShown() const;
 
+    // The scheme's colours: the panel's, its fields', and whether the fields need a frame.
+    void SetColors(const QColor &panel, const QColor &fields, bool frames);
+
     std::function<void()> OnWordChanged;      // the word was edited
     std::function<void()> OnWordClassChanged; // the word class was chosen
     std::function<void()> OnFlagToggled;      // the side changed

@@ -229,7 +229,8 @@ TVEditor::TVEditor(QWidget *parent)
     Scheme.Fett = false;
     LoadEditorSettings();
     ArrangeWindow();
-    // The scheme file named by SchemeName is read and its colours applied with the colour schemes.
+    guarded([this] { ReadScheme(qor::schemeFile(SchemeName)); });
+    SetColors();
 
     if (!Res) {
         try {
@@ -299,8 +300,7 @@ TVEditor::~TVEditor()
     Liste->selectionModel()->disconnect(this);
     m_entries.reset();
     EndProgram();
-    // A scheme changed in the scheme dialog and not saved becomes the default scheme; the scheme
-    // files come with the colour schemes.
+    saveChangedScheme();
     if (VEditor == this)
         VEditor = nullptr;
 }
@@ -466,6 +466,7 @@ void TVEditor::createMenus()
                 [this, item] { guarded([this, item] { ChangeWindowSize(item); }); });
         WindowSizeAct[i] = item;
     }
+    AnpassenAct = add(ViewMenu, QStringLiteral("&Anpassen..."), {}, {}, [this] { mAnpassenExecute(); });
     DictionaryWindowAct = check(
         add(ViewMenu, QStringLiteral(u"&Wörterbuch"), QKeySequence(Qt::Key_F5), {}, [this] { AnsichtWBX(); }),
         false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class DictionaryCommands;
+struct SchemePalette;
 class DictionaryLinkView;
 class DictionaryPanel;
 class EntryCommands;
@@ -102,6 +103,7 @@ public:
     std::array<QAction *, 3> WindowSizeAct; // "&640 x 480", "&800 x 600", "&1024 x 768"
     QAction *DictionaryWindowAct;           // "&Wörterbuch", F5
     QAction *InfoPanelAct;                  // "&Infos zur Bibliothek"
+    QAction *AnpassenAct;                   // "&Anpassen..."
     QAction *StatusBarAct;                  // "&Statusleiste"
     QAction *AlwaysLookupAct;               // "&Ständig nachschlagen"
     QAction *WBAutomatikAct;                // "&Neue Vokabeln automatisch ins Wörterbuch"
@@ -138,6 +140,17 @@ public:
     void ArrangeWindow();
     void NPResize();
     void ApplyEditorFont(const QString &name, int size);
+    // The colour scheme (veditorscheme.cpp): the file into Scheme, Scheme with the window's font
+    // into a file (throws FileError), Scheme's colours onto the window.
+    void ReadScheme(const QString &fileName);
+    void WriteScheme(const QString &fileName);
+    void SetColors();
+    // The preview page's colour variables and background follow the list's colour.
+    void SetPreviewColors(const SchemePalette &palette);
+    // At the end: a changed scheme not saved under a name becomes the default scheme.
+    void saveChangedScheme();
+    // The scheme dialog.
+    void mAnpassenExecute();
     void ChangeWindowSize(QAction *item);
     void StatusX();
     void AnsichtInfoX();

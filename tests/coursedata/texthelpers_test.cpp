@@ -235,3 +235,28 @@ TEST(TextHelpers, NumbersAndColours)
     EXPECT_EQ(IntMin(-3, 2), -3);
     EXPECT_EQ(IntMax(-3, 2), 2);
 }
+
+TEST(TextHelpers, ColourShadesAndBrightness)
+{
+    struct Case
+    {
+        const char *name;
+        quint32 colour;
+        int delta;
+        quint32 adjusted;
+        int brightness; // of the colour before the change
+    } cases[] = {
+        {"lighter, one byte clamped", 0x00F08010, 64, 0x00FFC050, 128},
+        {"darker, bytes clamped at 0", 0x00104080, -32, 0x00002060, 69},
+        {"the highest byte is dropped", 0xFF808080, 0, 0x00808080, 128},
+        {"black", 0, -10, 0, 0},
+        {"white", 0x00FFFFFF, 10, 0x00FFFFFF, 255},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        quint32 colour = c.colour;
+        AdjustColor(colour, c.delta);
+        EXPECT_EQ(colour, c.adjusted);
+        EXPECT_EQ(ColorBrightness(c.colour), c.brightness);
+    }
+}

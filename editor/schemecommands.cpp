@@ -1,0 +1,90 @@
+#include "editor/schemecommands.h"
+
+#include "coursedata/texthelpers.h"
+#include "engine/baseservices.h"
+#include "platform/errors.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+QColor schemeColor(quint32 colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+namespace {
+
+quint32 shade(quint32 colour, int delta)
+{
+    AdjustColor(colour, delta);
+    return colour;
+}
+
+// Fields of the panel's own colour, or white ones, need a frame to be seen.
+bool needsFrame(quint32 field, quint32 panel)
+{
+    return field == panel || (field & 0xFFFFFF) == 0xFFFFFF;
+}
+
+} // namespace
+
+SchemePalette schemePalette(const TElemente &scheme)
+{
+    const auto &f = scheme.Farbe;
+    SchemePalette p;
+    p.menuBar = schemeColor(f[0]);
+    p.menuBarSelection = schemeColor(shade(f[0], 64));
+    p.toolBar = schemeColor(f[1]);
+    p.toolBarSelection = schemeColor(shade(f[1], 64));
+    p.list = schemeColor(f[2]);
+    const quint32 dark = shade(f[2], -32);
+    p.listSelection = schemeColor(dark);
+    p.pastell = u'#' + qor::schemeColorText(f[2]);
+    p.dunkel = u'#' + qor::schemeColorText(dark);
+    p.previewBackground = f[2] & 0xFFFFFF;
+    p.info = schemeColor(f[3]);
+    p.infoText = ColorBrightness(f[3]) < 80 ? QColor(Qt::white) : QColor(Qt::black);
+    // Slot 4 holds FARBE5, slot 5 FARBE4.
+    p.window = schemeColor(f[5]);
+    p.recordFields = schemeColor(f[4]);
+    p.recordFieldFrames = needsFrame(f[4], f[5]);
+    p.dictionary = schemeColor(f[6]);
+    p.dictionaryFields = schemeColor(f[7]);
+    p.dictionaryFieldFrames = needsFrame(f[7], f[6]);
+    return p;
+}
+
+namespace qor {
+
+void paintPanel(QWidget *panel, const QColor &colour, const QList<QWidget *> &fields,
+                const QColor &fieldColour, bool frames)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour);
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+    for (QWidget *field : fields) {
+        QPalette fp = field->palette();
+        fp.setColor(QPalette::Base, fieldColour);
+        fp.setColor(QPalette::Button, fieldColour);
+        field->setPalette(fp);
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setFrame(frames);
+        else if (auto *memo = qobject_cast<QFrame *>(field))
+            memo->setFrameShape(frames ? QFrame::Box : QFrame::NoFrame);
+    }
+}
+
+void saveChangedScheme(SchemeHost &host)
+{
+    if (!Scheme.Modified)
+        return;
+    try {
+        host.WriteScheme(schemeFile(DefaultSchemeName));
+        Scheme.Modified = false;
+    } catch (const Error &e) {
+        ShowMessageBox(QStringLiteral("Das Farbschema konnte nicht gespeichert werden.\n") + e.message(), 16);
+    }
+}
+
+} // namespace qor
