@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
@@ -22,8 +23,7 @@ namespace {
 
 PrintTarget *installed = nullptr;
 
-// Lines a little wider than the thinnest the printer can make, so frames stay visible on paper.
-constexpr double kLineWidth = 2.0; // tenths of a millimetre
+constexpr int kPdfResolution = 600;
 
 bool printerInstalled()
 {
@@ -40,6 +40,153 @@ QString documentsFolder()
 
 } // namespace
 
+struct PainterPrintTarget::Painter
+{
+    QPainter painter;
+    QPaintDevice *device = nullptr;
+    double scale = 1; // device pixels per tenth of a millimetre
+    QPointF corner;   // the printable area's corner on the paper, tenths of a millimetre
+    bool fullPage = false;
+    PrintFont printFont{QStringLiteral("Arial"), 40};
+    QFont font;
+    double ascent = 0; // of font, in device pixels
+    QPen pen;
+    QColor textColor = Qt::black;
+
+    QPointF at(int x, int y) const
+    {
+        QPointF p(x, y);
+        if (fullPage)
+            p -= corner;
+        return p * scale;
+    }
+    void applyFont()
+    {
+        font = gdiFont(printFont.family, qMax(1, int(std::lround(printFont.height * scale))), printFont.bold,
+                       printFont.italic, printFont.underline);
+        if (painter.isActive()) {
+            painter.setFont(font);
+            ascent = QFontMetricsF(font, device).ascent();
+        }
+    }
+};
+
+PainterPrintTarget::PainterPrintTarget() : m_p(std::make_unique<Painter>()) {}
+
+PainterPrintTarget::~PainterPrintTarget()
+{
+    stopPainting();
+}
+
+bool PainterPrintTarget::startPainting(QPaintDevice *device, double scale, QPointF printableCorner)
+{
+    Painter &p = *m_p;
+    stopPainting();
+    p.device = device;
+    p.scale = scale;
+    p.corner = printableCorner;
+    p.fullPage = false;
+    if (!p.painter.begin(device)) {
+        p.device = nullptr;
+        return false;
+    }
+    p.painter.setBrush(Qt::NoBrush);
+    p.painter.setBackgroundMode(Qt::TransparentMode);
+    setPen(PrintPen{});
+    setTextColor(Qt::black);
+    setFont(PrintFont{QStringLiteral("Arial"), 40});
+    return true;
+}
+
+void PainterPrintTarget::stopPainting()
+{
+    if (m_p->painter.isActive())
+        m_p->painter.end();
+}
+
+bool PainterPrintTarget::painting() const
+{
+    return m_p->painter.isActive();
+}
+
+void PainterPrintTarget::setFullPage(bool on)
+{
+    m_p->fullPage = on;
+}
+
+void PainterPrintTarget::setFont(const PrintFont &font)
+{
+    m_p->printFont = font;
+    m_p->applyFont();
+}
+
+void PainterPrintTarget::setTextColor(const QColor &color)
+{
+    m_p->textColor = color;
+}
+
+void PainterPrintTarget::setPen(const PrintPen &pen)
+{
+    Painter &p = *m_p;
+    p.pen = QPen(pen.color, pen.width * p.scale, pen.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
+    if (p.painter.isActive())
+        p.painter.setPen(p.pen);
+}
+
+int PainterPrintTarget::textWidth(const QString &text)
+{
+    Painter &p = *m_p;
+    if (!p.device)
+        return 0;
+    return int(std::lround(QFontMetricsF(p.font, p.device).horizontalAdvance(text) / p.scale));
+}
+
+void PainterPrintTarget::textOut(int x, int y, const QString &text)
+{
+    Painter &p = *m_p;
+    if (!p.painter.isActive())
+        return;
+    // Text takes its own colour; lines and frames keep the pen.
+    p.painter.setPen(p.textColor);
+    p.painter.drawText(p.at(x, y) + QPointF(0, p.ascent), text);
+    p.painter.setPen(p.pen);
+}
+
+void PainterPrintTarget::line(int x1, int y1, int x2, int y2)
+{
+    Painter &p = *m_p;
+    if (p.painter.isActive())
+        p.painter.drawLine(p.at(x1, y1), p.at(x2, y2));
+}
+
+void PainterPrintTarget::frameRect(int left, int top, int right, int bottom)
+{
+    Painter &p = *m_p;
+    if (p.painter.isActive())
+        p.painter.drawRect(QRectF(p.at(left, top), p.at(right, bottom)));
+}
+
+void PainterPrintTarget::fillRect(int left, int top, int right, int bottom, const QColor &color)
+{
+    Painter &p = *m_p;
+    if (p.painter.isActive())
+        p.painter.fillRect(QRectF(p.at(left, top), p.at(right, bottom)), color);
+}
+
+void PainterPrintTarget::setClip(int left, int top, int right, int bottom)
+{
+    Painter &p = *m_p;
+    if (p.painter.isActive())
+        p.painter.setClipRect(QRectF(p.at(left, top), p.at(right, bottom)));
+}
+
+void PainterPrintTarget::clearClip()
+{
+    Painter &p = *m_p;
+    if (p.painter.isActive())
+        p.painter.setClipping(false);
+}
+
 // The printer object lives as long as the target, so the set-up dialog's choices hold for every
 // document. A PDF document is drawn into memory and written atomically when it ends.
 struct SystemPrinter::Job
@@ -49,30 +196,25 @@ struct SystemPrinter::Job
     QBuffer pdfBytes;
     std::unique_ptr<QPdfWriter> pdf;
     QPagedPaintDevice *device = nullptr;
-    QPainter painter;
-    double scale = 1; // device pixels per tenth of a millimetre
-    QFont font;
-    double ascent = 0; // of font, in device pixels
     QString title;
     QString lastPdf;
 
-    int toDevice(int v) const { return int(std::lround(v * scale)); }
     QRectF printableArea() const { return printer.pageLayout().paintRect(QPageLayout::Millimeter); }
+    QRectF paper() const { return printer.pageLayout().fullRect(QPageLayout::Millimeter); }
 };
 
 SystemPrinter::SystemPrinter() : SystemPrinter(Options{}) {}
 
 SystemPrinter::SystemPrinter(Options options) : m_options(std::move(options)), m_job(std::make_unique<Job>())
 {
-    m_job->toPdf = m_options.alwaysPdf || !printerInstalled();
+    m_job->toPdf = m_options.alwaysPdf || !m_options.pdfFile.isEmpty() || !printerInstalled();
     if (m_job->toPdf)
         m_job->printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
 SystemPrinter::~SystemPrinter()
 {
-    if (m_job->painter.isActive())
-        m_job->painter.end();
+    stopPainting();
 }
 
 bool SystemPrinter::setupDialog()
@@ -93,21 +235,54 @@ void SystemPrinter::setOrientation(PrintOrientation orientation)
                                                                                  : QPageLayout::Portrait);
 }
 
+namespace {
+
+int tenths(double millimetres)
+{
+    return int(std::lround(millimetres * 10));
+}
+
+} // namespace
+
 int SystemPrinter::pageWidth()
 {
-    return int(std::lround(m_job->printableArea().width() * 10));
+    return tenths(m_job->printableArea().width());
 }
 
 int SystemPrinter::pageHeight()
 {
-    return int(std::lround(m_job->printableArea().height() * 10));
+    return tenths(m_job->printableArea().height());
+}
+
+int SystemPrinter::paperWidth()
+{
+    return tenths(m_job->paper().width());
+}
+
+int SystemPrinter::paperHeight()
+{
+    return tenths(m_job->paper().height());
+}
+
+int SystemPrinter::printableLeft()
+{
+    return tenths(m_job->printableArea().left());
+}
+
+int SystemPrinter::printableTop()
+{
+    return tenths(m_job->printableArea().top());
+}
+
+int SystemPrinter::resolution()
+{
+    return m_job->toPdf ? kPdfResolution : m_job->printer.resolution();
 }
 
 void SystemPrinter::beginDocument(const QString &title)
 {
     Job &job = *m_job;
-    if (job.painter.isActive())
-        job.painter.end();
+    stopPainting();
     job.title = title;
     job.lastPdf.clear();
     if (job.toPdf) {
@@ -117,41 +292,42 @@ void SystemPrinter::beginDocument(const QString &title)
         job.pdf = std::make_unique<QPdfWriter>(&job.pdfBytes);
         job.pdf->setTitle(title);
         job.pdf->setCreator(QStringLiteral(u"qor französisch"));
-        job.pdf->setResolution(600);
+        job.pdf->setResolution(kPdfResolution);
         job.pdf->setPageLayout(job.printer.pageLayout());
         job.device = job.pdf.get();
     } else {
         job.printer.setDocName(title);
         job.device = &job.printer;
     }
-    if (!job.painter.begin(job.device))
-        throw Error(QStringLiteral(u"Der Drucker kann den Ausdruck nicht beginnen."));
     // The painter's origin is the printable area's top left corner on both devices.
-    job.scale = job.device->logicalDpiX() / 254.0;
-    job.painter.setPen(QPen(Qt::black, kLineWidth * job.scale));
-    job.painter.setBrush(Qt::NoBrush);
-    job.painter.setBackgroundMode(Qt::TransparentMode);
-    setFont(PrintFont{QStringLiteral("Arial"), 40});
+    const QRectF area = job.printableArea();
+    if (!startPainting(job.device, job.device->logicalDpiX() / 254.0, area.topLeft() * 10))
+        throw Error(QStringLiteral(u"Der Drucker kann den Ausdruck nicht beginnen."));
 }
 
 void SystemPrinter::newPage()
 {
-    if (m_job->painter.isActive())
+    if (painting())
         m_job->device->newPage();
 }
 
 void SystemPrinter::endDocument()
 {
     Job &job = *m_job;
-    if (!job.painter.isActive())
+    if (!painting())
         return;
-    job.painter.end();
+    stopPainting();
     if (!job.toPdf)
         return;
     job.pdf.reset(); // finishes the file
     const QByteArray bytes = job.pdfBytes.data();
     job.pdfBytes.close();
     job.pdfBytes.setData(QByteArray());
+    if (!m_options.pdfFile.isEmpty()) {
+        files::writeAtomic(m_options.pdfFile, bytes);
+        job.lastPdf = m_options.pdfFile;
+        return;
+    }
     const QString folder =
         m_options.pdfFolder.isEmpty() ? documentsFolder() : path::withTrailingBackslash(m_options.pdfFolder);
     const QString file = freePdfFileName(folder, job.title);
@@ -163,50 +339,42 @@ void SystemPrinter::endDocument()
                QStringLiteral("*qor"), MB_ICONINFORMATION);
 }
 
-void SystemPrinter::setFont(const PrintFont &font)
-{
-    Job &job = *m_job;
-    job.font = gdiFont(font.family, qMax(1, job.toDevice(font.height)), font.bold, font.italic);
-    if (job.painter.isActive()) {
-        job.painter.setFont(job.font);
-        job.ascent = QFontMetricsF(job.font, job.device).ascent();
-    }
-}
-
-int SystemPrinter::textWidth(const QString &text)
-{
-    Job &job = *m_job;
-    if (!job.device)
-        return 0;
-    return int(std::lround(QFontMetricsF(job.font, job.device).horizontalAdvance(text) / job.scale));
-}
-
-void SystemPrinter::textOut(int x, int y, const QString &text)
-{
-    Job &job = *m_job;
-    if (job.painter.isActive())
-        job.painter.drawText(QPointF(x * job.scale, y * job.scale + job.ascent), text);
-}
-
-void SystemPrinter::line(int x1, int y1, int x2, int y2)
-{
-    Job &job = *m_job;
-    if (job.painter.isActive())
-        job.painter.drawLine(QPointF(x1 * job.scale, y1 * job.scale),
-                             QPointF(x2 * job.scale, y2 * job.scale));
-}
-
-void SystemPrinter::frameRect(int left, int top, int right, int bottom)
-{
-    Job &job = *m_job;
-    if (job.painter.isActive())
-        job.painter.drawRect(QRectF(QPointF(left * job.scale, top * job.scale),
-                                    QPointF(right * job.scale, bottom * job.scale)));
-}
-
 QString SystemPrinter::lastPdfFile() const
 {
     return m_job->lastPdf;
+}
+
+ImagePrinter::ImagePrinter(QImage &image, double scale, int paperWidth, int paperHeight)
+    : m_image(image), m_scale(scale), m_paperWidth(paperWidth), m_paperHeight(paperHeight)
+{
+}
+
+ImagePrinter::~ImagePrinter()
+{
+    stopPainting();
+}
+
+int ImagePrinter::resolution()
+{
+    return int(std::lround(m_scale * 254));
+}
+
+void ImagePrinter::beginDocument(const QString &)
+{
+    m_image.fill(Qt::white);
+    if (!startPainting(&m_image, m_scale, QPointF()))
+        throw Error(QStringLiteral(u"Die Vorschau kann nicht gezeichnet werden."));
+}
+
+void ImagePrinter::newPage()
+{
+    stopPainting();
+    beginDocument(QString());
+}
+
+void ImagePrinter::endDocument()
+{
+    stopPainting();
 }
 
 PrintTarget &printer()

@@ -4,6 +4,7 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@ TEST(PrintTarget, WithoutAPrinterDocumentsBecomePdfFiles)
 {
     TempFolder tmp;
     ScriptedUi ui;
-    SystemPrinter printer(SystemPrinter::Options{true, tmp.path()});
+    SystemPrinter::Options options;
+    options.alwaysPdf = true;
+    options.pdfFolder = tmp.path();
+    SystemPrinter printer(options);
 
     printer.setOrientation(PrintOrientation::Portrait);
     const int portraitWidth = printer.pageWidth();
@@ -106,4 +110,57 @@ TEST(PrintTarget, AnInstalledTargetStandsForThePrinter)
         EXPECT_EQ(&printer(), &recording);
     }
     EXPECT_NE(dynamic_cast<SystemPrinter *>(&printer()), nullptr);
+}
+
+TEST(PrintTarget, PainterDrawsInTenthsOfAMillimetre)
+{
+    // One pixel per millimetre: a sheet of 100 x 50 mm.
+    QImage image(100, 50, QImage::Format_RGB32);
+    ImagePrinter target(image, 0.1, 1000, 500);
+    EXPECT_EQ(target.resolution(), 25);
+    target.beginDocument(QStringLiteral("Vorschau"));
+    target.fillRect(100, 100, 300, 200, Qt::red);
+    target.setClip(500, 0, 600, 500);
+    target.fillRect(0, 300, 1000, 400, Qt::blue); // only 50..60 mm survive the clip
+    target.clearClip();
+    target.setPen(PrintPen{QColor(102, 102, 102), true, 10});
+    target.line(0, 450, 1000, 450);
+    target.setTextColor(Qt::green);
+    target.setFont(PrintFont{QStringLiteral("Arial"), 200, true, false, true});
+    target.textOut(700, 0, QStringLiteral("M"));
+    target.endDocument();
+
+    EXPECT_EQ(image.pixelColor(20, 15), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(9, 15), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(55, 35), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(45, 35), QColor(Qt::white)) << "clipped";
+    int grey = 0, gaps = 0;
+    for (int x = 0; x < 100; ++x)
+        (image.pixelColor(x, 45) == QColor(102, 102, 102) ? grey : gaps) += 1;
+    EXPECT_GT(grey, 30) << "a dashed line";
+    EXPECT_GT(gaps, 10) << "with gaps";
+    int green = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 70; x < 90; ++x)
+            green += image.pixelColor(x, y).green() > 150 && image.pixelColor(x, y).red() < 100;
+    EXPECT_GT(green, 10) << "text in its colour, from the top of its cell";
+}
+
+TEST(PrintTarget, FullPageCountsFromThePaperCorner)
+{
+    TempFolder tmp;
+    ScriptedUi ui;
+    SystemPrinter::Options options;
+    options.pdfFile = tmp.path(QStringLiteral("karten.pdf"));
+    SystemPrinter printer(options);
+    EXPECT_GE(printer.paperWidth(), printer.pageWidth() + printer.printableLeft());
+    EXPECT_GE(printer.paperHeight(), printer.pageHeight() + printer.printableTop());
+    EXPECT_EQ(printer.resolution(), 600);
+    printer.beginDocument(QStringLiteral("Karten"));
+    printer.setFullPage(true);
+    printer.textOut(100, 100, QStringLiteral("Ecke"));
+    printer.endDocument();
+    EXPECT_TRUE(ui.messages().isEmpty()) << "a file asked for is not announced";
+    EXPECT_EQ(printer.lastPdfFile(), tmp.path(QStringLiteral("karten.pdf")));
+    EXPECT_TRUE(tmp.read(QStringLiteral("karten.pdf")).startsWith("%PDF"));
 }

@@ -10,6 +10,7 @@ void RecordingPrinter::beginDocument(const QString &title)
 {
     if (failToBegin)
         throw Error(QStringLiteral(u"Der Drucker kann den Ausdruck nicht beginnen."));
+    fullPage = false;
     entries.append(Entry(Op::Begin, 0, 0, 0, 0, title));
 }
 

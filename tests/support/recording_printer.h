@@ -14,7 +14,7 @@ namespace qor::test {
 class RecordingPrinter : public PrintTarget
 {
 public:
-    enum class Op { Begin, NewPage, End, Text, Line, Frame };
+    enum class Op { Begin, NewPage, End, Text, Line, Frame, Fill, Clip, NoClip };
     struct Entry
     {
         explicit Entry(Op o, int a = 0, int b = 0, int c = 0, int d = 0, QString t = {}, PrintFont f = {})
@@ -22,9 +22,12 @@ public:
         {
         }
         Op op;
-        int x1, y1, x2, y2; // Text: x1, y1; Line and Frame: both corners
+        int x1, y1, x2, y2; // Text: x1, y1; Line, Frame, Fill and Clip: both corners
         QString text;       // Text: the text; Begin: the title
         PrintFont font;     // Text
+        QColor color;       // Text: the text colour; Fill: the fill; Line and Frame: the pen's
+        PrintPen pen;       // Line and Frame
+        bool fullPage = false;
     };
 
     RecordingPrinter() { setPrinter(this); }
@@ -37,6 +40,9 @@ public:
     bool failToBegin = false;
     int width = 2970, height = 2100; // landscape
     PrintOrientation orientation = PrintOrientation::Portrait;
+    // The sheet around the printable area; the printable area's corner on it; dots per inch.
+    int paperMarginX = 0, paperMarginY = 0;
+    int dpi = 600;
 
     bool setupDialog() override
     {
@@ -46,23 +52,40 @@ public:
     void setOrientation(PrintOrientation o) override { orientation = o; }
     int pageWidth() override { return orientation == PrintOrientation::Landscape ? width : height; }
     int pageHeight() override { return orientation == PrintOrientation::Landscape ? height : width; }
+    int paperWidth() override { return pageWidth() + 2 * paperMarginX; }
+    int paperHeight() override { return pageHeight() + 2 * paperMarginY; }
+    int printableLeft() override { return paperMarginX; }
+    int printableTop() override { return paperMarginY; }
+    int resolution() override { return dpi; }
     void beginDocument(const QString &title) override;
     void newPage() override { entries.append(Entry(Op::NewPage)); }
     void endDocument() override { entries.append(Entry(Op::End)); }
     void setFont(const PrintFont &f) override { font = f; }
+    void setFullPage(bool on) override { fullPage = on; }
+    void setTextColor(const QColor &c) override { textColor = c; }
+    void setPen(const PrintPen &p) override { pen = p; }
     int textWidth(const QString &text) override
     {
         return int(text.size()) * font.height / 2 * (font.bold ? 6 : 5) / 5;
     }
     void textOut(int x, int y, const QString &text) override
     {
-        entries.append(Entry(Op::Text, x, y, 0, 0, text, font));
+        add(Entry(Op::Text, x, y, 0, 0, text, font), textColor);
     }
-    void line(int x1, int y1, int x2, int y2) override { entries.append(Entry(Op::Line, x1, y1, x2, y2)); }
+    void line(int x1, int y1, int x2, int y2) override { add(Entry(Op::Line, x1, y1, x2, y2), pen.color); }
     void frameRect(int left, int top, int right, int bottom) override
     {
-        entries.append(Entry(Op::Frame, left, top, right, bottom));
+        add(Entry(Op::Frame, left, top, right, bottom), pen.color);
     }
+    void fillRect(int left, int top, int right, int bottom, const QColor &c) override
+    {
+        add(Entry(Op::Fill, left, top, right, bottom), c);
+    }
+    void setClip(int left, int top, int right, int bottom) override
+    {
+        add(Entry(Op::Clip, left, top, right, bottom), QColor());
+    }
+    void clearClip() override { add(Entry(Op::NoClip), QColor()); }
 
     // The entries of one kind, in order.
     QList<Entry> of(Op op) const;
@@ -75,6 +98,18 @@ public:
 
     QList<Entry> entries;
     PrintFont font;
+    QColor textColor = Qt::black;
+    PrintPen pen;
+    bool fullPage = false;
+
+private:
+    void add(Entry e, const QColor &c)
+    {
+        e.color = c;
+        e.pen = pen;
+        e.fullPage = fullPage;
+        entries.append(std::move(e));
+    }
 };
 
 } // namespace qor::test

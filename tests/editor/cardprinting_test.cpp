@@ -1,0 +1,360 @@
+// Index cards: the template, the grid on the sheet, the mirrored backs and what each card shows.
+#include "coursedata/bibliothek.h"
+#include "editor/cardprinting.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/support/recording_printer.h"
+
+#include <QImage>
+
+using namespace qor;
+using namespace qor::test;
+using Op = RecordingPrinter::Op;
+
+namespace {
+
+TVokabel entry(const QString &word, const QString &meaning, quint8 wortart = 0)
+{
+    TVokabel v;
+    v.Vokabel = word;
+    v.Bedeutung[0] = meaning;
+    v.Wortart = wortart;
+    return v;
+}
+
+// n entries "mot1" = "Wort1" ... and the trailing empty one.
+void fill(TBibliothek &lib, int n)
+{
+    lib.Items.clear();
+    for (int i = 1; i <= n; ++i)
+        lib.Items.append(entry(QStringLiteral("mot%1").arg(i), QStringLiteral("Wort%1").arg(i)));
+    lib.Items.append(TVokabel());
+}
+
+// A4 with 2 x 5 cards of 85 x 54 mm; the word on the front, the meanings on the back.
+const QStringList cardTemplate = {
+    QStringLiteral("/ Karteikarten A4"),
+    QStringLiteral("PW=210"),
+    QStringLiteral("PH=297"),
+    QStringLiteral("CW=85"),
+    QStringLiteral("CH=54"),
+    QStringLiteral("CX=2"),
+    QStringLiteral("CY=!50"),
+    QStringLiteral("ID=Wort"),
+    QStringLiteral("TEXT=$VOKABEL"),
+    QStringLiteral("Y=20"),
+    QStringLiteral("FH=6"),
+    QStringLiteral("FS=B"),
+    QStringLiteral("ID=Bedeutung"),
+    QStringLiteral("BACK"),
+    QStringLiteral("TEXT=$BEDEUTUNGEN"),
+    QStringLiteral("X=!50"),
+    QStringLiteral("FH=5"),
+    QStringLiteral("COL=#FF0000"),
+};
+
+struct Printer : RecordingPrinter
+{
+    Printer()
+    {
+        // A4 upright, 5 mm margins all round.
+        width = 2000;
+        height = 2870;
+        orientation = PrintOrientation::Landscape; // pageWidth() = width
+        paperMarginX = 50;
+        paperMarginY = 50;
+    }
+};
+
+} // namespace
+
+TEST(CardTemplate, NumbersColoursAndElements)
+{
+    struct Case
+    {
+        const char *name;
+        QString value;
+        int length;
+    } lengths[] = {
+        {"millimetres", "85", 850}, {"tenths", "!850", 850}, {"empty", "", 0},
+        {"no number", "8x", 0},     {"negative", "-3", -30}, {"tenths without number", "!", 0},
+    };
+    for (const Case &c : lengths) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(templateLength(c.value), c.length);
+    }
+    EXPECT_EQ(HexToColor(QStringLiteral("#FF0000")), 0x000000FFu);
+    EXPECT_EQ(HexToColor(QStringLiteral("FF0000")), 0u) << "without # black";
+    EXPECT_EQ(HexToColor(QStringLiteral("#GG")), 0u);
+
+    TBibliothek lib;
+    TDocument doc(lib);
+    doc.ReadTemplate({QStringLiteral("TEXT=$TITEL"), QStringLiteral("FH=9"), QStringLiteral("CX=!3"),
+                      QStringLiteral("CY=!30"), QStringLiteral("SF=Nirgendwo Grotesk 7"),
+                      QStringLiteral("ID=a"), QStringLiteral("FS=bIU"),
+                      QStringLiteral("FN=Nirgendwo Grotesk 7"), QStringLiteral("ID=b"),
+                      QStringLiteral("BACK"), QStringLiteral("FH=!35"), QStringLiteral("ID=c")});
+    EXPECT_EQ(doc.CardsAcross, 0) << "CX=!3 is no card: left for the layout to derive";
+    EXPECT_EQ(doc.CardsDown, 3);
+    EXPECT_EQ(doc.StandardFont, QStringLiteral("Arial"));
+    ASSERT_EQ(doc.Elements.size(), 3);
+    const TTextElement &a = doc.Elements[0];
+    EXPECT_TRUE(a.Text.isEmpty()) << "element keys before the first ID belong to none";
+    EXPECT_FALSE(a.Bold) << "style letters in capitals only";
+    EXPECT_TRUE(a.Italic && a.Underline);
+    EXPECT_EQ(a.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(a.X, 20);
+    EXPECT_EQ(a.W, 0);
+    EXPECT_TRUE(doc.Elements[1].Back);
+    EXPECT_EQ(doc.Elements[1].FontHeight, 35);
+    EXPECT_EQ(doc.Elements[2].FontHeight, 35) << "without FH the height of the element before";
+    EXPECT_FALSE(doc.Elements[2].Back);
+}
+
+TEST(CardLayout, GridOnTheSheet)
+{
+    EditorFixture fx;
+    ScriptedUi ui;
+    Printer printer;
+    TBibliothek lib;
+    struct Case
+    {
+        const char *name;
+        QStringList lines;
+        int across, down, width, height, left, top;
+        QStringList messages;
+    } cases[] = {
+        {"2 x 5 cards centred on A4", cardTemplate, 2, 5, 850, 540, 200, 135, {}},
+        {"three 85 mm cards on 200 mm",
+         {"CW=85", "CH=54", "CX=3", "CY=1", "PW=210", "PH=297"},
+         2,
+         1,
+         850,
+         540,
+         200,
+         1215,
+         {"3 Karten passen nicht nebeneinander auf die Seite!"}},
+        {"no sheet size: the printer's paper",
+         {"CW=85", "CH=54", "CX=2", "CY=2"},
+         2,
+         2,
+         850,
+         540,
+         200,
+         945,
+         {}},
+        {"counts from the sizes", {"CW=90", "CH=60", "LM=!100", "TM=10"}, 2, 4, 900, 600, 100, 100, {}},
+        {"sizes from the counts", {"CX=4", "CY=!40"}, 4, 4, 500, 717, 50, 51, {}},
+        {"nothing set: one card on the page", {}, 1, 1, 2000, 2870, 50, 50, {}},
+        {"sizes below 0 are derived", {"CW=-5", "CH=0", "CX=2", "CY=2"}, 2, 2, 1000, 1435, 50, 50, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        TDocument doc(lib);
+        doc.ReadPrinterMetrics(printer);
+        doc.ReadTemplate(c.lines);
+        doc.Layout();
+        EXPECT_EQ(doc.CardsAcross, c.across);
+        EXPECT_EQ(doc.CardsDown, c.down);
+        EXPECT_EQ(doc.CardWidth, c.width);
+        EXPECT_EQ(doc.CardHeight, c.height);
+        EXPECT_EQ(doc.LeftMargin, c.left);
+        EXPECT_EQ(doc.TopMargin, c.top);
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        doc.Layout();
+        EXPECT_EQ(ui.messageTexts(), c.messages) << "told once per template";
+    }
+}
+
+TEST(CardLayout, PagesRangesAndMirroredBacks)
+{
+    EditorFixture fx;
+    Printer printer;
+    TBibliothek lib;
+    fill(lib, 21);
+    TDocument doc(lib);
+    doc.ReadPrinterMetrics(printer);
+    doc.ReadTemplate(cardTemplate);
+    doc.Layout();
+    struct Pages
+    {
+        int entries, pages;
+    } pages[] = {{0, 1}, {1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}};
+    for (const Pages &p : pages) {
+        SCOPED_TRACE(p.entries);
+        doc.Select(0xFF, false, -100, 100);
+        doc.Selection = doc.Selection.mid(0, p.entries);
+        EXPECT_EQ(doc.PageCount(), p.pages);
+    }
+    doc.Select(0xFF, false, -100, 100);
+    doc.Selection = doc.Selection.mid(0, 11);
+    doc.BackOffset = 15;
+    // Card 11 opens page 2 at row 0, column 0; its back stands in the other column, moved right.
+    EXPECT_EQ(doc.CardRect(10, true), QRect(200, 135, 850, 540));
+    EXPECT_EQ(doc.CardRect(10, false), QRect(200 + 15 + 850, 135, 850, 540));
+    EXPECT_EQ(doc.CardRect(3, true), QRect(1050, 135 + 540, 850, 540));
+    EXPECT_EQ(doc.CardRect(3, false), QRect(215, 135 + 540, 850, 540));
+
+    doc.SetRange(2, 0);
+    EXPECT_EQ(doc.FirstPage, 0) << "exchanged";
+    EXPECT_EQ(doc.LastPage, -1) << "past the last page: the open end";
+    EXPECT_TRUE(doc.AllPages);
+    doc.AllPages = false;
+    doc.SetRange(1, 1);
+    EXPECT_EQ(doc.FirstPage, 1);
+    EXPECT_EQ(doc.LastPage, 1);
+
+    // Printing the backs of page 2 only: one sheet, in the full-page mode, with the dashed grey
+    // cut lines and the red meaning of card 11 where its mirrored back begins.
+    doc.AllPages = false;
+    doc.Print(printer, false);
+    EXPECT_EQ(printer.pages(), 1);
+    const auto lines = printer.of(Op::Line);
+    ASSERT_EQ(lines.size(), 6 + 3);
+    for (const auto &l : lines) {
+        EXPECT_TRUE(l.fullPage);
+        EXPECT_TRUE(l.pen.dashed);
+        EXPECT_EQ(l.pen.color, QColor(102, 102, 102));
+    }
+    EXPECT_EQ(lines[0].x1, 200);
+    EXPECT_EQ(lines[0].x2, 200 + 2 * 850) << "the cut lines do not move with the back";
+    EXPECT_EQ(printer.texts(), QStringList{QStringLiteral("Wort11")});
+    const auto meaning = printer.text(QStringLiteral("Wort11"));
+    EXPECT_EQ(meaning.x1, 200 + 15 + 850 + 50);
+    EXPECT_EQ(meaning.y1, 135 + 20);
+    EXPECT_EQ(meaning.color, QColor(Qt::red));
+    EXPECT_EQ(meaning.font.height, 50);
+    // One line, clipped to the element's box: its width from the final card width.
+    const auto clip = printer.of(Op::Clip).first();
+    EXPECT_EQ(clip.x2 - clip.x1, 850 - 50 - 20);
+    EXPECT_EQ(clip.y2, 135 + 540 - 10);
+}
+
+TEST(CardLayout, EmptySelectionPrintsOneSheetOfCutLines)
+{
+    EditorFixture fx;
+    Printer printer;
+    TBibliothek lib;
+    fill(lib, 0);
+    TDocument doc(lib);
+    doc.ReadTemplate(cardTemplate);
+    doc.Select(0xFF, false, -100, 100);
+    EXPECT_EQ(doc.PageCount(), 1);
+    doc.Print(printer, true);
+    EXPECT_EQ(printer.pages(), 1);
+    EXPECT_EQ(printer.of(Op::Line).size(), 9);
+    EXPECT_TRUE(printer.texts().isEmpty());
+    doc.CutLines = false;
+    printer.entries.clear();
+    doc.Print(printer, true);
+    EXPECT_TRUE(printer.of(Op::Line).isEmpty());
+}
+
+TEST(CardPlaceholders, TextsOfTheCard)
+{
+    TBibliothek lib;
+    lib.Items = {entry(QStringLiteral("le chat"), QStringLiteral("die Katze"), 0), entry({}, {}, 8),
+                 TVokabel()};
+    lib.Items[0].Bedeutung[1] = QStringLiteral("der Kater");
+    lib.Items[0].Kontext[0] = QStringLiteral("Le chat dort.");
+    lib.Items[0].Kontext[1] = QStringLiteral("Il miaule.");
+    lib.Items[1].Deutsch = true;
+    lib.Items[1].Kontext[1] = QStringLiteral("nur der zweite");
+    TDocument doc(lib);
+    doc.Title = QStringLiteral("Tiere");
+    doc.Selection = {0, 1};
+    struct Case
+    {
+        const char *placeholder;
+        int card;
+        QString text;
+    } cases[] = {
+        {"$VOKABEL", 0, "le chat"},
+        {"$bedeutungen", 0, "die Katze; der Kater"},
+        {"$WORTART", 0, "Nomen"},
+        {"$WORTART", 1, ""}, // a damaged file's class 8
+        {"$BUCHSTABE", 0, "F"},
+        {"$BUCHSTABE", 1, "D"},
+        {"$KONTEXTE", 0, "Le chat dort.\nIl miaule."},
+        {"$KONTEXTE", 1, "\nnur der zweite"},
+        {"$TITEL", 1, "Tiere"},
+        {"Französisch", 0, ""},
+        {"$VOKABEL", 2, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        EXPECT_EQ(doc.PlaceholderText(QString::fromUtf8(c.placeholder), c.card), c.text);
+    }
+}
+
+TEST(CardPlaceholders, WrappedTextsSkipEmptyParagraphsAndKeepLongWordsOnLineOne)
+{
+    Printer printer;
+    TBibliothek lib;
+    TDocument doc(lib);
+    printer.beginDocument(QStringLiteral("t"));
+    printer.setFont(PrintFont{QStringLiteral("Arial"), 40}); // 20 per character
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int height;
+        QStringList lines;
+    } cases[] = {
+        {"an empty first context", "\nIl miaule.", 200, {"Il miaule."}},
+        {"a first word wider than the box",
+         "anticonstitutionnellement ok",
+         200,
+         {"anticonstitutionnellement ", "ok"}},
+        {"words wrap at blanks", "un deux trois quatre", 200, {"un deux ", "trois ", "quatre"}},
+        {"line 0 even in a low box", "un deux trois quatre", 10, {"un deux "}},
+        {"lines that would end below the box are left out",
+         "un deux trois quatre cinq six",
+         100,
+         {"un deux ", "trois "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.entries.clear();
+        doc.DrawWrapped(printer, QRect(100, 1000, 200, c.height), c.text, 40);
+        EXPECT_EQ(printer.texts(), c.lines);
+        const auto texts = printer.of(Op::Text);
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].y1, 1000 + i * 48) << "lines 120 % of the font apart";
+    }
+}
+
+TEST(CardPreview, ShowsTheFirstPageMirroredAtScreenScale)
+{
+    EditorFixture fx;
+    Printer printer;
+    TBibliothek lib;
+    fill(lib, 1);
+    TDocument doc(lib);
+    doc.ReadPrinterMetrics(printer);
+    doc.ReadTemplate(cardTemplate);
+    doc.Select(0xFF, false, -100, 100);
+    doc.CutLines = false;
+    QImage front(400, 300, QImage::Format_RGB32), back(400, 300, QImage::Format_RGB32);
+    doc.Preview(front, true);
+    doc.Preview(back, false);
+    // The cut line at 20 mm from the left edge, drawn whatever CutLines says: 20 mm at 96 dpi.
+    const int x = qRound(200 * 96 / 254.0);
+    int grey = 0;
+    for (int y = 60; y < 200; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            grey += front.pixelColor(x + dx, y) != QColor(Qt::white);
+    EXPECT_GT(grey, 50);
+    auto inked = [](const QImage &image, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.pixelColor(x, y).red() < 200 || image.pixelColor(x, y).green() < 200;
+        return n;
+    };
+    // The word 20 mm down the front's first card; the back of that card stands in the right column,
+    // where the preview's 400 pixels (106 mm) do not reach.
+    const int y = qRound((135 + 200) * 96 / 254.0);
+    EXPECT_GT(inked(front, x + 5, x + 100, y, y + 20), 20);
+    EXPECT_EQ(inked(back, x + 5, x + 100, y, y + 20), 0);
+}
