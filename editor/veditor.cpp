@@ -376,6 +376,10 @@ void TVEditor::createMenus()
     FileMenu->addSeparator();
     RandomAct = add(FileMenu, QStringLiteral(u"&Zufällig erzeugen..."), {}, {}, [this] { RandomX(); });
     FileMenu->addSeparator();
+    PrintAct = add(FileMenu, QStringLiteral("&Drucken..."), {}, QStringLiteral("Bibliothek drucken"),
+                   [this] { PrintX(); });
+    PrintCardsAct = add(FileMenu, QStringLiteral("&Karteikarten drucken..."), {},
+                        QStringLiteral("Karteikarten drucken"), [this] { PrintCardsX(); });
     PrinterSetupAct = add(FileMenu, QStringLiteral("Dr&uckereinstellungen..."), {},
                           QStringLiteral("Druckereinstellungen"), [this] { PrinterSetupX(); });
     FileMenu->addSeparator();
@@ -433,6 +437,17 @@ void TVEditor::createMenus()
             QStringLiteral(u"Vokabel aus dem Wörterbuch übernehmen"), [this] { CopyDBX(); });
     // Images only on the tool bar.
     CopyDBAct->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // The print commands stand before the dictionary's on the tool bar, images only.
+    PrintAct->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    PrintCardsAct->setIcon(QIcon::fromTheme(QStringLiteral("x-office-address-book"),
+                                            style()->standardIcon(QStyle::SP_FileDialogListView)));
+    for (QAction *action : {PrintAct, PrintCardsAct}) {
+        ABar->insertAction(PreviousAct, action);
+        if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    ABar->insertSeparator(PreviousAct);
     ABar->insertAction(PreviousAct, CopyDBAct);
     if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(CopyDBAct)))
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

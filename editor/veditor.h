@@ -72,6 +72,8 @@ public:
     QAction *ImportAct;                // "&Importieren..."
     QAction *RandomAct;                // "&Zufällig erzeugen..."
     std::array<QAction *, 4> FileLast; // the recent files "&1 " .. "&4 " + path; empty slots hidden
+    QAction *PrintAct;                 // "&Drucken...": the library as a list
+    QAction *PrintCardsAct;            // "&Karteikarten drucken..."
     QAction *PrinterSetupAct;          // "Dr&uckereinstellungen..."
     QAction *InfoAct;                  // "Inf&o", F8
     QAction *ExitAct;                  // "&Beenden"
@@ -163,6 +165,9 @@ public:
     void WVerw();
     void InfoX();
     void PrinterSetupX();
+    // Printing (veditorprint.cpp): the list at once, the cards through their dialog.
+    void PrintX();
+    void PrintCardsX();
     void AnsichtWBX();
     // The dictionary window, made after this one: it reports being hidden and freeing the
     // dictionary, and follows the checks' lock.

@@ -210,6 +210,8 @@ SystemPrinter::SystemPrinter(Options options) : m_options(std::move(options)), m
     m_job->toPdf = m_options.alwaysPdf || !m_options.pdfFile.isEmpty() || !printerInstalled();
     if (m_job->toPdf)
         m_job->printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!m_options.paper.isEmpty())
+        m_job->printer.setPageSize(QPageSize(m_options.paper, QPageSize::Millimeter));
 }
 
 SystemPrinter::~SystemPrinter()

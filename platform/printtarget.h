@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPen>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -127,6 +128,7 @@ public:
         bool alwaysPdf = false; // as if no printer were installed
         QString pdfFolder;      // Windows form; empty: the user's documents folder
         QString pdfFile;        // Windows form; set: every document becomes this file, untold
+        QSizeF paper;           // millimetres, upright; empty: the printer's own paper
     };
 
     SystemPrinter();

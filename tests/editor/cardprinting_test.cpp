@@ -1,10 +1,20 @@
 // Index cards: the template, the grid on the sheet, the mirrored backs and what each card shows.
 #include "coursedata/bibliothek.h"
+#include "editor/cardprintdialog.h"
 #include "editor/cardprinting.h"
+#include "editor/editorsettings.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/recording_printer.h"
+#include "trainer/common/programsettings.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 
 using namespace qor;
 using namespace qor::test;
@@ -357,4 +367,47 @@ TEST(CardPreview, ShowsTheFirstPageMirroredAtScreenScale)
     const int y = qRound((135 + 200) * 96 / 254.0);
     EXPECT_GT(inked(front, x + 5, x + 100, y, y + 20), 20);
     EXPECT_EQ(inked(back, x + 5, x + 100, y, y + 20), 0);
+}
+
+TEST(CardPrintDialog, SelectionRangeAndTheKeptOffset)
+{
+    EditorFixture fx;
+    ScriptedUi ui;
+    Printer printer;
+    fx.tmp.write(QStringLiteral("prog/Editor/Karteikarten.txt"),
+                 cardTemplate.join(QStringLiteral("\r\n")).toLatin1());
+    TBibliothek lib;
+    fill(lib, 21);
+    lib.Items[0].Wortart = 1;
+    CardBackOffset = -15;
+    {
+        TXPrintDlg dialog(lib);
+        EXPECT_EQ(dialog.TemplateInfo->text(), QStringLiteral("Karteikarten.txt"));
+        EXPECT_EQ(dialog.mm->text(), QStringLiteral("-1,5 mm"));
+        EXPECT_EQ(dialog.Document().BackOffset, -15);
+        EXPECT_EQ(dialog.lWordsAvailable->text(), QStringLiteral("21 Vokabeln insgesamt"));
+        EXPECT_EQ(dialog.Alle->text(), QStringLiteral("Alle Seiten (3)"));
+        EXPECT_FALSE(dialog.Filter->isEnabled()) << "nobody is logged in";
+
+        dialog.Wortart[0]->setChecked(false);
+        EXPECT_EQ(dialog.lWordsSelected->text(), QStringLiteral("1 Vokabeln ausgewählt"));
+        EXPECT_EQ(dialog.Alle->text(), QStringLiteral("Alle Seiten (1)"));
+        dialog.Wortart[0]->setChecked(true);
+
+        dialog.von->setText(QStringLiteral("3"));
+        EXPECT_TRUE(dialog.Teil->isChecked());
+        dialog.bis->setText(QStringLiteral("1"));
+        EXPECT_EQ(dialog.von->text(), QStringLiteral("1"));
+        EXPECT_EQ(dialog.bis->text(), QStringLiteral("3"));
+        dialog.bis->setText(QStringLiteral("9"));
+        EXPECT_EQ(dialog.bis->text(), QStringLiteral("0")) << "past the last page: the open end";
+
+        dialog.Versatz->setValue(25);
+        EXPECT_EQ(dialog.mm->text(), QStringLiteral("2,5 mm"));
+        EXPECT_EQ(dialog.Document().BackOffset, 25);
+        dialog.PrFront->click();
+        EXPECT_EQ(printer.pages(), 3);
+    }
+    CardBackOffset = 0;
+    EXPECT_EQ(readCardBackOffset(), 25) << "written when the dialog goes";
 }

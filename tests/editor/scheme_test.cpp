@@ -93,7 +93,7 @@ TEST(SchemeFile, ReaderTakesAnyOrderAndCaseAndFallsBack)
          [](const TElemente &s) { EXPECT_EQ(s.Farbe[1], 0x00563412u); }},
         {"bold only for 1", "FETT=ja\n", [](const TElemente &s) { EXPECT_FALSE(s.Fett); }},
         {"lines without = and unknown keys", "FARBE8=#FFFFFF\njunk\nFARBE=#FFFFFF\n",
-         [](const TElemente &s) { EXPECT_EQ(s.Farbe, (std::array<quint32, 8>{})); }},
+         [](const TElemente &s) { EXPECT_EQ(s.Farbe, TElemente().Farbe); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +184,12 @@ TEST(SchemePalette, WhatEachColourPaints)
     EXPECT_EQ(p.infoText, QColor(Qt::black)) << "brightness 128";
     EXPECT_FALSE(p.recordFieldFrames);
     EXPECT_FALSE(p.dictionaryFieldFrames);
+
+    // Before any scheme file was read the window stays light, with dark text on its panels.
+    p = schemePalette(TElemente());
+    for (const QColor &c : {p.menuBar, p.toolBar, p.list, p.window, p.recordFields, p.dictionary, p.info})
+        EXPECT_GT(c.lightness(), 200);
+    EXPECT_EQ(p.infoText, QColor(Qt::black));
 }
 
 namespace {

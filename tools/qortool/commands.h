@@ -24,6 +24,7 @@ QList<QortoolCommand> renderCommands();
 QList<QortoolCommand> recordingCommands();
 QList<QortoolCommand> addonCommands();
 QList<QortoolCommand> technoPictureCommands();
+QList<QortoolCommand> printCommands();
 
 // Helpers shared by the subcommands: native command-line paths to the system's form, and errors.
 QString internalPath(const QString &nativeArgument);

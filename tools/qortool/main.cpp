@@ -30,6 +30,7 @@ static QList<QortoolCommand> allCommands()
     commands += recordingCommands();
     commands += addonCommands();
     commands += technoPictureCommands();
+    commands += printCommands();
     return commands;
 }
 
