@@ -12,7 +12,8 @@ struct TElemente
 {
     // 0x00BBGGRR; slots in the file's order FARBE0, 1, 2, 3, 5, 4, 6, 7. Before any scheme file is
     // read, light bars and panels with white fields: a first start without the files stays readable.
-    std::array<quint32, 8> Farbe{0xF0F0F0, 0xF0F0F0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xF0F0F0, 0xF0F0F0, 0xFFFFFF};
+    std::array<quint32, 8> Farbe{0xF0F0F0, 0xF0F0F0, 0xFFFFFF, 0xFFFFFF,
+                                 0xFFFFFF, 0xF0F0F0, 0xF0F0F0, 0xFFFFFF};
     QString Schrift;                    // empty: the window keeps its own font
     quint8 SizeClass = 0;               // which of Size applies to the window's height
     std::array<int, 3> Size{9, 10, 14}; // points, for the small, middle and large window

@@ -34,6 +34,9 @@ void paintBar(QWidget *bar, const QColor &base, const QColor &selection)
     p.setColor(QPalette::Window, base);
     p.setColor(QPalette::Button, base);
     p.setColor(QPalette::Highlight, selection);
+    // The selection is lighter than the bar: white text would vanish on a light one.
+    p.setColor(QPalette::HighlightedText,
+               selection.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white));
     bar->setPalette(p);
     bar->setAutoFillBackground(true);
 }
