@@ -14,11 +14,14 @@
 #include "editor/libraryfile.h"
 #include "editor/librarylist.h"
 #include "editor/playrecordings.h"
+#include "editor/previewcommands.h"
 #include "editor/randomlibrary.h"
 #include "editor/recordpanel.h"
 #include "editor/scheme.h"
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
+#include "editor/takecommands.h"
+#include "editor/usercommands.h"
 #include "editor/xwb.h"
 #include "engine/baserec.h"
 #include "engine/baseservices.h"
@@ -204,6 +207,7 @@ TVEditor::TVEditor(QWidget *parent)
     RP = new RecordPanel(Bibliothek, this);
     WP = new DictionaryPanel(Database, this);
     createMenus();
+    createRecorderActions();
     connectPanels();
 
     // --- FormCreate ---
@@ -268,7 +272,8 @@ TVEditor::TVEditor(QWidget *parent)
     OnlineHelpAct->setChecked(ShowHint);
 
     delete std::exchange(EditorRecorder, new TBaseRec);
-    // The recorder's tool-bar actions follow its state once they exist; from here on it stands stopped.
+    connectPreviewAndTakes();
+    // The recorder's tool-bar actions follow its state; from here on it stands stopped.
     EditorRecorder->SetState(TBaseRec::Stopped);
 
     ShowLastFiles();
@@ -299,6 +304,10 @@ TVEditor::~TVEditor()
     // The list's last selection changes must not reach a library that is gone.
     Liste->selectionModel()->disconnect(this);
     m_entries.reset();
+    m_takes.reset();
+    m_preview.reset();
+    XPage->OnCommand = nullptr;
+    XPage->OnSolved = nullptr;
     EndProgram();
     saveChangedScheme();
     if (VEditor == this)
@@ -470,6 +479,7 @@ void TVEditor::createMenus()
     connect(AlignAct, &QAction::triggered, this, [this] { guarded([this] { Kontexteabgleichen(); }); });
     addAction(AlignAct);
     XPressAct = add(SpecialMenu, QStringLiteral("&XPress-Kontrolle"), {}, {}, [this] { XPressCon(); });
+    createPreviewAndUserMenus();
 
     ViewMenu = AMenu->addMenu(QStringLiteral("&Ansicht"));
     QMenu *sizes = ViewMenu->addMenu(QStringLiteral(u"&Fenstergröße"));
@@ -528,6 +538,7 @@ bool TVEditor::FormClose()
 
 void TVEditor::FreeStuff()
 {
+    m_takes.reset();
     delete std::exchange(EditorRecorder, nullptr);
 }
 
@@ -535,9 +546,9 @@ void TVEditor::LoadEditorSettings()
 {
     CardBackOffset = readCardBackOffset();
     const ScreenMetrics screen = screenMetrics();
-    // Nobody is logged in yet: the values of "Anonym".
-    const EditorSettings s =
-        readEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey, QSize(screen.width, screen.height));
+    // The values of "Anonym", which the destruction writes back.
+    const EditorSettings s = readEditorSettings(userRegistryKeyOf(QString()) + u'\\' + EditorSubkey,
+                                                QSize(screen.width, screen.height));
     if (Bibliothek) {
         // Oldest first, so that slot 0 ends up in front.
         for (int slot = int(s.LastFiles.size()) - 1; slot >= 0; --slot)
@@ -570,8 +581,8 @@ void TVEditor::SaveEditorSettings()
             s.LastFiles[slot] = Bibliothek->GetLastFile(slot);
         s.LastLibrary = Bibliothek->LetzteBibliothek;
     }
-    // Under whoever is logged in now; the next start reads those of "Anonym" again.
-    writeEditorSettings(UserRegistryKey() + u'\\' + EditorSubkey, s);
+    // Where creation read them: the next start reads them there again, whoever logged in meanwhile.
+    writeEditorSettings(userRegistryKeyOf(QString()) + u'\\' + EditorSubkey, s);
 }
 
 void TVEditor::UpdateCaption()
@@ -666,14 +677,17 @@ void TVEditor::ChangeWindowSize(QAction *item)
     const QSize size = windowSizeOfCaption(item->text());
     if (!size.isValid())
         return;
+    const bool previewShown = !XPage->isHidden();
     hide();
     resize(size);
     ArrangeWindow();
     const ScreenMetrics screen = screenMetrics();
     move((screen.width - size.width()) / 2, (screen.height - size.height()) / 2);
     show();
-    // A visible preview is shown anew in the new size once the preview exists.
     item->setChecked(true);
+    // The resize hid the preview: it comes back laid out for the new size.
+    if (previewShown && m_preview)
+        m_preview->ShowAgain();
 }
 
 void TVEditor::StatusX()
@@ -702,6 +716,14 @@ void TVEditor::HilfeX()
 
 bool TVEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        // F2 is the preview's hint key while its page has the focus, not "Kontexte abgleichen".
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == XPage || XPage->isAncestorOf(widget))) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         // The window sees these keys before the focused field: only once, when they reach that field
         // (or the window itself while nothing has the focus).
@@ -786,6 +808,8 @@ void TVEditor::LPListeChange(int Row)
     m_entries->RowChanged(Row);
     // Bold is the current entry's row, also when the selection had to go back.
     Liste->Model()->SetSelectedRow(Bibliothek->Current);
+    if (m_preview)
+        m_preview->EntryChanged();
 }
 
 void TVEditor::goLeft()
@@ -902,12 +926,13 @@ bool TVEditor::FormKeyPress(QObject *watched, QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focused == LibInfo)
+        // The memo takes its own line breaks, the preview's answer field its answer.
+        if (focused == LibInfo || inPreview)
             return false;
         if (RP->IsLastField(focused)) {
             goRight();
             RP->Focus(RecordPanel::Word);
-        } else if (focused && !inPreview) {
+        } else if (focused) {
             focusNextChild();
         }
         return true;
@@ -951,8 +976,10 @@ void TVEditor::LibInfoChange()
 
 void TVEditor::UpdateUserActions()
 {
-    const bool loggedIn = UserBase && UserBase->IsLoggedIn();
-    SetStatusPanel(2, loggedIn ? UserBase->UserName : QStringLiteral("(nicht angemeldet)"));
+    if (m_users)
+        m_users->UpdateUserActions();
+    else
+        SetStatusPanel(2, QStringLiteral("(nicht angemeldet)"));
 }
 
 // --- the dictionary side --------------------------------------------------------------------------------

@@ -13,6 +13,12 @@ class DictionaryLinkView;
 class DictionaryPanel;
 class EntryCommands;
 class LibraryChecks;
+class PreviewCommands;
+class PreviewView;
+class TakeCommands;
+class TakeView;
+class UserCommands;
+class UserCommandsView;
 class EntryListView;
 class LibraryListView;
 class QAction;
@@ -112,13 +118,30 @@ public:
     QAction *PathsAct;                      // "&Verzeichnisse...", F6
     QAction *RecordingsAct;                 // "&Verwaltung..." of "S&prachaufnahmen"
     QAction *OnlineHelpAct;                 // "&Online-Hilfe"
+    QMenu *PreviewMenu;
+    std::array<QAction *, 3>
+        PreviewAct; // "&Eintipp-Aufgabe" F9, "&Multiple-Choice" F10, "&Kontext-Aufgabe" F11
+    QMenu *UserMenu;
+    QAction *UserNewAct;       // "&Neuen Benutzer anlegen"
+    QAction *LogonAct;         // "&Anmelden"
+    QAction *UserChangePwAct;  // "&Passwort ändern"
+    QMenu *ScoreResetMenu;     // "A&uswertung zurücksetzen"
+    QAction *ScoreResetAct;    // "&Aktuelle Vokabel", Ctrl+R
+    QAction *ScoreResetAllAct; // "A&lle Vokabeln..."
+    QAction *UserChangeAct;    // "B&enutzer wechseln"
+    QAction *UserKillAct;      // "&Benutzer löschen"
+    QAction *LogoffAct;        // "Ab&melden"
+    QAction *RecRecAct;        // tool bar "&REC" / "STOP"
+    QAction *RecPlayAct;       // tool bar "&PLAY" / "STOP"
+    QAction *RecSaveAct;       // tool bar "SAVE", F7
 
     // --- state -------------------------------------------------------------------------------------
     // The list's rules (current row, search state) apart from the widgets; nullptr without a library.
     EntryCommands *Entries() const { return m_entries.get(); }
-    quint8 PreviewKind = 0; // 0 typing task, 1 multiple choice, 2 context task
-    int PreviewIndex = 0;
-    bool PreviewAnswered = false;
+    // The preview of training pages, the user commands and the recorder's takes.
+    PreviewCommands *Preview() const { return m_preview.get(); }
+    UserCommands *Users() const { return m_users.get(); }
+    TakeCommands *Takes() const { return m_takes.get(); }
     QString LibraryFolder; // where the open dialogs start, with a trailing backslash
     bool ShowHint = true;  // tool-tips ("Online-Hilfe")
     // The dictionary side: look-ups and copies, and the library checks; nullptr without a library
@@ -235,6 +258,9 @@ protected:
 
 private:
     void createMenus();
+    void createPreviewAndUserMenus();
+    void createRecorderActions();
+    void connectPreviewAndTakes();
     void connectPanels();
     // The dictionary changed: the panel follows.
     void DictionaryChanged();
@@ -256,6 +282,12 @@ private:
     std::unique_ptr<DictionaryLinkView> m_dictView;
     std::unique_ptr<DictionaryCommands> m_dict;
     std::unique_ptr<LibraryChecks> m_checks;
+    std::unique_ptr<PreviewView> m_previewView;
+    std::unique_ptr<PreviewCommands> m_preview;
+    std::unique_ptr<UserCommandsView> m_userView;
+    std::unique_ptr<UserCommands> m_users;
+    std::unique_ptr<TakeView> m_takeView;
+    std::unique_ptr<TakeCommands> m_takes;
     TXWb *m_dictionaryWindow = nullptr;
 };
 

@@ -145,6 +145,7 @@ void tSatzteilListe::Setup(const TRect &SentenceRect, const QString &Text)
         part.Rect = TRect::FromSize(int(qBound(qint64(-1000000000), left, qint64(1000000000))), Rect.Top,
                                     kPartWidth, Rect.Height());
         part.Text = texts[i];
+        part.Origin = int(i);
         Parts.push_back(std::move(part));
     }
     Solution = texts.join(u' ');
@@ -175,6 +176,11 @@ bool tSatzteilListe::IsSolved() const
     for (const tSatzteil &part : Parts)
         texts.append(part.Text);
     return texts.join(u' ') == Solution;
+}
+
+bool tSatzteilListe::IsOriginalAt(int Pos) const
+{
+    return Pos >= 0 && Pos < Count() && Parts[size_t(Pos)].Origin == Pos;
 }
 
 int tSatzbauListe::AddSentence(const TRect &Rect, const QString &Text)

@@ -112,6 +112,7 @@ struct tSatzteil
     int TextWidth = 0;
     QString Text;
     QImage Picture;
+    int Origin = -1; // the part's place in the solution
 };
 
 // One sentence to build: its parts in their current order.
@@ -133,6 +134,8 @@ public:
     void Relayout();
     // The parts in their order say the solution (exact text: two parts alike are interchangeable).
     bool IsSolved() const;
+    // The part at Pos is the very one that belongs there (not merely one of the same text).
+    bool IsOriginalAt(int Pos) const;
     int Count() const { return int(Parts.size()); }
 
     TRect Rect;

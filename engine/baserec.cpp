@@ -67,6 +67,18 @@ void TBaseRec::Stop()
     SetState(Stopped);
 }
 
+void TBaseRec::SaveTake(const QString &FileName, QString &Reply)
+{
+    Reply = MciCommand(QStringLiteral("save test \"%1\"").arg(FileName), false);
+}
+
+int TBaseRec::TakeLength()
+{
+    bool ok = false;
+    const int length = MciCommand(QStringLiteral("status test length"), true).toInt(&ok);
+    return ok ? length : 0;
+}
+
 void TBaseRec::Fail()
 {
     SetPollInterval(0);

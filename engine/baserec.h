@@ -24,6 +24,11 @@ public:
     void SetState(int State);
     // 1 to 20 seconds; anything else gives 4.
     void SetMaxSeconds(int Seconds);
+    // The editor's additions: the take into a wave file (written whole or not at all); Reply is
+    // empty on success, else "Error" and the code, which a message box has shown.
+    void SaveTake(const QString &FileName, QString &Reply);
+    // The take's length in milliseconds; 0 without a take or device.
+    int TakeLength();
     // Raises OnStateChange; the page's recorder draws itself first.
     virtual void Changed();
     // One tick of the polling timer.

@@ -804,3 +804,182 @@ bool ExerciseLists::FocusFirstField()
             return field.Edit->TakeFocus();
     return false;
 }
+
+// --- solving the whole page ----------------------------------------------------------------------
+
+namespace {
+
+// Two different positions below Count. A random source that keeps answering alike must not hold
+// the page: after a bounded number of draws the neighbour is taken.
+std::pair<int, int> distinctPositions(int Count)
+{
+    const int a = qor::random(Count);
+    for (int tries = 0; tries < 100; ++tries) {
+        const int b = qor::random(Count);
+        if (b != a)
+            return {a, b};
+    }
+    return {a, (a + 1) % Count};
+}
+
+// Random exchanges after which a sentence of fewer than five parts is put in order directly.
+constexpr int kMaxShortExchanges = 200;
+constexpr int kShuffleExchanges = 51;
+
+} // namespace
+
+bool ExerciseLists::SolveAll()
+{
+    if (m_solving || AllExercisesDone())
+        return true;
+    m_solving = true;
+    ++m_animations;
+    const quint32 generation = m_page.Generation;
+    bool gone = false;
+    const bool finished =
+        SolveFields(generation, gone) && SolveHoles(generation, gone) && SolveSentences(generation, gone);
+    if (gone)
+        return false;
+    --m_animations;
+    m_solving = false;
+    if (!finished)
+        return true;
+    ClearDragBlocks();
+    bool doReact = false;
+    if (Screen && !Screen->Solved(doReact))
+        return false;
+    if (!doReact || m_page.Generation != generation)
+        return true;
+    return RunReaction(true, kSolvedDuration);
+}
+
+bool ExerciseLists::SolveFields(quint32 Generation, bool &Gone)
+{
+    if (Tipp.OpenFields() == 0)
+        return true;
+    for (tTippAufgabe &field : Tipp.Fields) {
+        MakePlainRun(field.Edit->RunIndex);
+        field.Edit->SetVisible(false);
+        field.Edit->Done = 1;
+    }
+    m_page.BuildPage(nullptr);
+    if (Screen)
+        Screen->RunAfterLoad();
+    Gone = !Process();
+    return !Gone && m_page.Generation == Generation;
+}
+
+bool ExerciseLists::SolveHoles(quint32 Generation, bool &Gone)
+{
+    if (Drag.OpenHoles() == 0)
+        return true;
+    for (size_t h = 0; h < Drag.Holes.size(); ++h) {
+        const tDragLoch hole = Drag.Holes[h];
+        if (hole.Text.isEmpty())
+            continue;
+        const int index = Drag.FindBlock(hole.Text, -1);
+        if (index >= 0) {
+            const tDragKlotz block = Drag.Blocks[size_t(index)];
+            m_dragIndex = index;
+            m_dragKind = 0;
+            m_dragPos = block.Rect.TopLeft();
+            m_dragPicture = block.Picture;
+            m_grip = QPoint(0, 0);
+            QImage *buffer = BufferOrNull();
+            if (buffer)
+                QPainter(buffer).drawImage(m_dragPos, block.Background);
+            GlideBack(hole.Rect.TopLeft());
+            if (buffer)
+                QPainter(buffer).drawImage(hole.Rect.TopLeft(), block.Picture);
+            // As a drop does: another hole of the same word takes over this hole's block.
+            if (block.Key != -1 && block.Key != hole.Key) {
+                const int own = Drag.FindBlock(block.Text, hole.Key);
+                if (own >= 0 && own != index)
+                    Drag.Blocks[size_t(own)].Key = block.Key;
+            }
+            Drag.RemoveBlock(index);
+            EndDrag();
+            Show(QRect(hole.Rect.TopLeft(), block.Picture.size()));
+        }
+        MakePlainRun(hole.Key);
+        Drag.Holes[h].Text.clear();
+    }
+    m_page.BuildPage(nullptr);
+    if (Screen)
+        Screen->RunAfterLoad();
+    Gone = !Process();
+    return !Gone && m_page.Generation == Generation;
+}
+
+bool ExerciseLists::ExchangeVisibly(tSatzteilListe &Sentence, int A, int B, quint32 Generation, bool &Gone)
+{
+    Sentence.Exchange(A, B);
+    if (QImage *buffer = BufferOrNull()) {
+        RenderSentenceParts(Sentence, *buffer);
+        DrawSentence(Sentence, *buffer);
+    } else {
+        Sentence.Relayout();
+    }
+    const tSatzteil &last = Sentence.Parts.back();
+    Show(QRect(QPoint(Sentence.Rect.Left, Sentence.Rect.Top),
+               QPoint(qMax(Sentence.Rect.Right, last.Rect.Right + tSatzteilListe::kPartGap),
+                      qMax(Sentence.Rect.Bottom, last.Rect.Bottom))));
+    Gone = !Process();
+    return !Gone && m_page.Generation == Generation;
+}
+
+bool ExerciseLists::SolveSentences(quint32 Generation, bool &Gone)
+{
+    if (Satzbau.Count() == 0)
+        return true;
+    while (Satzbau.Count() > 0) {
+        Satzbau.Current = 0;
+        Satzbau.CurrentPart = -1;
+        tSatzteilListe &sentence = *Satzbau.Sentences.front();
+        const int n = sentence.Count();
+        // A sentence of one part (or none) is in order already: drawing two different positions
+        // from it would never end.
+        if (n >= 5) {
+            for (int i = 0; i < kShuffleExchanges; ++i) {
+                const auto [a, b] = distinctPositions(n);
+                if (!ExchangeVisibly(sentence, a, b, Generation, Gone))
+                    return false;
+            }
+            for (int k = 0; k < n - 1; ++k) {
+                int tries = 0;
+                do {
+                    int r = k + 1 + qor::random(n - k - 1);
+                    // A source that keeps missing: the part that belongs here comes at once.
+                    if (++tries > 4 * n)
+                        for (int j = k + 1; j < n; ++j)
+                            if (sentence.Parts[size_t(j)].Origin == k)
+                                r = j;
+                    if (!ExchangeVisibly(sentence, k, r, Generation, Gone))
+                        return false;
+                } while (!sentence.IsOriginalAt(k));
+            }
+        } else if (n >= 2) {
+            for (int i = 0; !sentence.IsSolved(); ++i) {
+                auto [a, b] = distinctPositions(n);
+                if (i >= kMaxShortExchanges) {
+                    // Put in order directly: the first misplaced part swaps with the one that belongs there.
+                    a = 0;
+                    while (sentence.IsOriginalAt(a))
+                        ++a;
+                    for (int j = 0; j < n; ++j)
+                        if (sentence.Parts[size_t(j)].Origin == a)
+                            b = j;
+                }
+                if (!ExchangeVisibly(sentence, a, b, Generation, Gone))
+                    return false;
+            }
+        }
+        RevealSentence();
+        if (m_page.Generation != Generation)
+            return false;
+        Satzbau.DeleteCurrent();
+    }
+    Satzbau.Clear();
+    m_dragKind = 2;
+    return true;
+}

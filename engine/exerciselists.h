@@ -194,6 +194,11 @@ public:
     void ClearDragBlocks();
     // No answer field shown, no hole open, no sentence left.
     bool AllExercisesDone() const;
+    // Solves every exercise of the page visibly: the answer fields show their answers, each block
+    // glides into its hole, each sentence is exchanged into order; then the page's solved event,
+    // whose handler decides on the praise. Messages run in between; a call while one runs does
+    // nothing, and a page shown meanwhile ends it. False when the control is gone afterwards.
+    bool SolveAll();
     // When every exercise is done: the blocks go, OnSolved, and the praise unless the host said no.
     // False when the control is gone afterwards.
     bool CheckSolved();
@@ -234,6 +239,11 @@ public:
 private:
     void DropBlock();
     void DropPart();
+    // The steps of SolveAll; each answers false when it has to end (control gone or another page).
+    bool SolveFields(quint32 Generation, bool &Gone);
+    bool SolveHoles(quint32 Generation, bool &Gone);
+    bool SolveSentences(quint32 Generation, bool &Gone);
+    bool ExchangeVisibly(tSatzteilListe &Sentence, int A, int B, quint32 Generation, bool &Gone);
     void EndDrag();
     // The sentence's parts onto the buffer, the dragged one as an empty slot.
     void DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer);
@@ -254,6 +264,7 @@ private:
     int m_dragIndex = -1;
     QImage m_dragPicture;
     int m_animations = 0;
+    bool m_solving = false;
 };
 
 // The font of an edit field for a format's font part: its point size normalised, as the page's

@@ -152,6 +152,9 @@ public:
     // When every exercise of the page is done: the remaining blocks go, OnSolved, and the praise.
     void CheckSolved();
     bool AllExercisesDone() const { return m_page.OwnExercises->AllExercisesDone(); }
+    // Solves every exercise of the shown page in front of the learner (the editor's preview); the
+    // solved event's DoReact starts false, so the praise runs only when the handler asks for it.
+    void SolveAll();
     // The praise (Positive) or pity animation over the page for Duration milliseconds.
     void ShowReaction(bool Positive, int Duration);
     // A program without the recorder (the editor) sets it false: its pages know no RECORDER.

@@ -51,6 +51,11 @@ void TXPage::CheckSolved()
     m_page.OwnExercises->CheckSolved();
 }
 
+void TXPage::SolveAll()
+{
+    m_page.OwnExercises->SolveAll();
+}
+
 void TXPage::ShowReaction(bool Positive, int Duration)
 {
     m_page.OwnExercises->RunReaction(Positive, Duration);

@@ -5,8 +5,8 @@
 #include "engine/xpage.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "trainer/common/meaningtext.h"
 #include "trainer/common/recordingpaths.h"
+#include "trainer/common/taskpages.h"
 
 namespace {
 
@@ -22,32 +22,6 @@ constexpr int DrawsPerTask = 20; // see ContinueRound
 bool isRandomOrder(const TVocEinstellungen &s)
 {
     return s.Richtung != 0 && s.Richtung != 1;
-}
-
-// "-" (given up) or "#" and a first digit of at least 1 (the attempts of a right answer).
-bool isTypedAnswer(const QString &text)
-{
-    return text == QLatin1String("-") ||
-           (text.size() >= 2 && text[0] == u'#' && text[1] >= u'1' && text[1] <= u'9');
-}
-
-QString wordClassTag(int wortart)
-{
-    switch (wortart) {
-    case 0:
-        return QStringLiteral("[Nomen]");
-    case 1:
-        return QStringLiteral("[Verb]");
-    case 2:
-        return QStringLiteral("[Adj./Adv.]");
-    case 3:
-        return QStringLiteral("[kl. Wort]");
-    case 4:
-    case 5:
-        return QStringLiteral("[Redewendung]");
-    default:
-        return QString();
-    }
 }
 
 QString bar(int left, int percent)
@@ -92,7 +66,7 @@ void TTrainerBibliothek::EvaluateAnswer(const QString &Text)
     m_awaitingAnswer = false;
     m_awaitingNext = true;
     const bool right = Text.endsWith(u'+');
-    const bool typed = isTypedAnswer(Text);
+    const bool typed = qor::isTypedAnswer(Text);
     ++Answered;
     ++SubAnswered;
     if (UserBase && UserBase->IsLoggedIn()) {
@@ -136,32 +110,14 @@ void TTrainerBibliothek::EvaluateAnswer(const QString &Text)
 
 int TTrainerBibliothek::FindChoiceIndex(const QString &Text) const
 {
-    if (CurrentTask < 0 || CurrentTask >= TaskSlots || Text.isEmpty())
+    if (CurrentTask < 0 || CurrentTask >= TaskSlots)
         return -1;
-    const TVocAufgabe &T = Aufgaben[size_t(CurrentTask)];
-    const QString lower = Text.toLower();
-    for (int i = 0; i < ChoiceCount; ++i)
-        if (T.Auswahl[size_t(i)].Bedeutung[0].toLower() == lower)
-            return i;
-    return -1;
+    return qor::findChoiceIndex(Aufgaben[size_t(CurrentTask)], Text);
 }
 
 QString TTrainerBibliothek::AnswerText(const TVokabel &Entry) const
 {
-    const QString word = WordPrefix(Entry) + Entry.Vokabel;
-    int code = 0;
-    QString file;
-    ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
-    QString text = QStringLiteral("<+normal>");
-    text += file.isEmpty() ? word
-                           : QStringLiteral("<a href=\"") + file + QStringLiteral("\" >") + word +
-                                 QStringLiteral(" </a>");
-    text += QStringLiteral(" <+kommentar> ") + wordClassTag(Entry.Wortart);
-    QString meanings = Entry.Bedeutung[0];
-    if (!Entry.Bedeutung[1].isEmpty())
-        meanings += QStringLiteral("; ") + Entry.Bedeutung[1];
-    text += QStringLiteral("<p><+normal>") + FormatMeanings(meanings, Entry.Deutsch, true);
-    return text;
+    return qor::answerText(Entry);
 }
 
 // --- moving on -------------------------------------------------------------------------------------

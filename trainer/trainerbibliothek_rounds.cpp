@@ -2,16 +2,13 @@
 // slots, the three task pages and the Superlearning word supply.
 #include "trainer/trainerbibliothek.h"
 
-#include "coursedata/meaningforms.h"
-#include "coursedata/meanings.h"
-#include "coursedata/texthelpers.h"
 #include "engine/baseservices.h"
 #include "engine/xpage.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "superlearning/superoptions.h"
-#include "trainer/common/meaningtext.h"
 #include "trainer/common/recordingpaths.h"
+#include "trainer/common/taskpages.h"
 
 #include <utility>
 
@@ -34,11 +31,6 @@ constexpr int DrawsPerEntry = 20;
 bool isRandomOrder(const TVocEinstellungen &s)
 {
     return s.Richtung != 0 && s.Richtung != 1;
-}
-
-QString wortartKurz(int wortart)
-{
-    return wortart >= 0 && wortart < int(WortartKurz.size()) ? WortartKurz[size_t(wortart)] : QString();
 }
 
 } // namespace
@@ -282,16 +274,7 @@ void TTrainerBibliothek::BuildTypingTask()
     const TVocAufgabe *T = task(CurrentTask);
     if (!T || !Page)
         return;
-    const TVokabel &v = T->Vokabel;
-    Page->SetVariable(QStringLiteral("sample"), v.Deutsch ? QString() : FindMeaningRecording(v.Vokabel));
-    AufgabeText = WordPrefix(v) + v.Vokabel;
-    Page->SetVariable(QStringLiteral("Aufgabe"), RecordingLink(AufgabeText));
-    Page->SetVariable(QStringLiteral("Wortart"), wortartKurz(v.Wortart));
-    QStringList forms;
-    AddMeaningForms(v.Bedeutung[0], forms);
-    AddMeaningForms(v.Bedeutung[1], forms);
-    Page->SetVariable(QStringLiteral("lsg"), JoinMeanings(forms));
-    Page->SetVariable(QStringLiteral("help"), forms.isEmpty() ? QString() : MakeDotMask(forms.first()));
+    AufgabeText = qor::buildTypingTask(*Page, T->Vokabel);
 }
 
 void TTrainerBibliothek::BuildChoiceTask()
@@ -299,35 +282,7 @@ void TTrainerBibliothek::BuildChoiceTask()
     const TVocAufgabe *T = task(CurrentTask);
     if (!T || !Page)
         return;
-    const TVokabel &v = T->Vokabel;
-    AufgabeText = WordPrefix(v) + v.Vokabel;
-    Page->SetVariable(QStringLiteral("sample"), v.Deutsch ? QString() : FindMeaningRecording(v.Vokabel));
-    Page->SetVariable(QStringLiteral("Aufgabe"), RecordingLink(AufgabeText));
-    Page->SetVariable(QStringLiteral("Wortart"), wortartKurz(v.Wortart));
-
-    std::array<QString, ChoiceCount> links;
-    for (int i = 0; i < ChoiceCount; ++i) {
-        const QString &meaning = T->Auswahl[size_t(i)].Bedeutung[0];
-        links[size_t(i)] =
-            i == 0 ? QStringLiteral(u"<a href=\"§[vokabel+]\"  key=\"#\">") + meaning + QStringLiteral("</a>")
-                   : QStringLiteral(u"<a href=\"§vokabel[") + meaning + QStringLiteral(u"]-\"  key=\"#\">") +
-                         meaning + QStringLiteral("</a>");
-    }
-    for (int n = 0; n < 10; ++n) {
-        const int a = qor::random(ChoiceCount);
-        const int b = qor::random(ChoiceCount);
-        if (a != b)
-            std::swap(links[size_t(a)], links[size_t(b)]);
-    }
-    const QString keyMark = QStringLiteral("key=\"#\"");
-    for (int i = 0; i < ChoiceCount; ++i) {
-        QString &link = links[size_t(i)];
-        // The key's own "#": a meaning written with "#" before it must keep its text.
-        const qsizetype key = link.indexOf(keyMark);
-        if (key >= 0)
-            link[key + keyMark.size() - 2] = QChar(u'1' + i);
-        Page->SetVariable(QStringLiteral("MCH%1").arg(i), link);
-    }
+    AufgabeText = qor::buildChoiceTask(*Page, *T);
 }
 
 bool TTrainerBibliothek::BuildContextTask()
@@ -335,54 +290,7 @@ bool TTrainerBibliothek::BuildContextTask()
     const TVocAufgabe *T = task(CurrentTask);
     if (!T || !Page)
         return false;
-    const TVokabel &v = T->Vokabel;
-    struct Gap
-    {
-        int sentence = -1;
-        int start = 0;
-        int end = 0;
-    };
-    QList<Gap> gaps;
-    for (int k = 0; k < 2; ++k) {
-        Gap g;
-        g.sentence = k;
-        if (FindContextGap(v.Kontext[size_t(k)], g.start, g.end))
-            gaps.append(g);
-    }
-    if (gaps.isEmpty())
-        return false;
-    const Gap g = gaps.size() == 1 ? gaps.first() : gaps[qor::random(2)];
-    const QString &sentence = v.Kontext[size_t(g.sentence)];
-
-    QString aufgabe;
-    QString tip;
-    if (g.start > 0) {
-        const QString before = sentence.left(g.start - 1);
-        const QString after = sentence.mid(g.end);
-        QString gapText = sentence.mid(g.start, g.end - g.start - 1);
-        gapText.replace(u'*', v.Vokabel);
-        QStringList forms;
-        AddMeaningForms(gapText, forms);
-        // Brackets with nothing inside them leave nothing to type: the entry is asked typed.
-        if (forms.isEmpty() || forms.first().isEmpty())
-            return false;
-        KontextText = before + QStringLiteral("<u>") + gapText + QStringLiteral("</u>") + after;
-        if (v.BedeutungAnzeigen[size_t(g.sentence)])
-            tip = v.Bedeutung[0];
-        aufgabe = before + QStringLiteral("<a gap lsg=\"") + JoinMeanings(forms) +
-                  QStringLiteral("\" help=\"") + MakeDotMask(forms.first()) + QStringLiteral("\" tip=\"") +
-                  tip + QStringLiteral("\" reaction=\"vokabel\" noborder>") + forms.first() +
-                  QStringLiteral("</a>") + after;
-    } else {
-        aufgabe = sentence;
-        KontextText = u'*' + sentence;
-    }
-    // The answer page names the asked word and plays its recording after a wrong answer: both
-    // come from AufgabeText, which must be this entry's and not the last other task's.
-    AufgabeText = WordPrefix(v) + v.Vokabel;
-    Page->SetVariable(QStringLiteral("Aufgabe"), aufgabe);
-    Page->SetVariable(QStringLiteral("Wortart"), tip);
-    return true;
+    return qor::buildContextTask(*Page, T->Vokabel, AufgabeText, KontextText);
 }
 
 // --- Superlearning supply --------------------------------------------------------------------------

@@ -6,16 +6,21 @@
 #include "coursedata/res.h"
 #include "editor/dictionarypanel.h"
 #include "editor/librarylist.h"
+#include "editor/previewcommands.h"
 #include "editor/recordpanel.h"
 #include "editor/scheme.h"
 #include "editor/veditor.h"
 #include "engine/baserec.h"
+#include "engine/pagewidgets.h"
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
 #include "trainer/common/userbase.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -100,7 +105,7 @@ TEST(EditorWindow, AFirstStartOpensAtTheDefaults)
     EXPECT_FALSE(f.registry().valueExists(key, QStringLiteral("LetzteBibliothek"))) << "no library was named";
 }
 
-TEST(EditorWindow, StoredValuesComeBackAndGoToWhoeverIsLoggedInAtTheEnd)
+TEST(EditorWindow, StoredValuesComeBackAndGoBackWhereTheyWereRead)
 {
     StartedEditor f;
     writeUser(f, "Bob");
@@ -143,17 +148,16 @@ TEST(EditorWindow, StoredValuesComeBackAndGoToWhoeverIsLoggedInAtTheEnd)
     EXPECT_EQ(w.size(), QSize(640, 480));
     f.destroy();
 
-    const QString bob = EditorFixture::editorKey(QStringLiteral("Bob"));
-    EXPECT_EQ(r.readDword(bob, QStringLiteral("W")), 640u);
-    EXPECT_EQ(r.readDword(bob, QStringLiteral("H")), 480u);
-    EXPECT_EQ(r.readDword(bob, QStringLiteral("X")), 192u) << "the size command centres the window";
-    EXPECT_EQ(r.readDword(bob, QStringLiteral("Statusleiste")), 0u);
-    EXPECT_EQ(r.readString(bob, QStringLiteral("Editor-Schema")), QStringLiteral("blau"));
-    EXPECT_EQ(r.readString(bob, QStringLiteral("0")), QStringLiteral(u"C:\\neu.asc"));
-    EXPECT_EQ(r.readString(bob, QStringLiteral("2")), QStringLiteral(u"C:\\alt.asc"));
-    EXPECT_EQ(r.readString(bob, QStringLiteral("3")), QString());
-    // The anonymous values stay as they were for the next start.
-    EXPECT_EQ(r.readDword(anonymous, QStringLiteral("W")), 800u);
+    // A log-in during the run does not move them to another key: the next start would not find them.
+    EXPECT_FALSE(r.keyExists(EditorFixture::editorKey(QStringLiteral("Bob"))));
+    EXPECT_EQ(r.readDword(anonymous, QStringLiteral("W")), 640u);
+    EXPECT_EQ(r.readDword(anonymous, QStringLiteral("H")), 480u);
+    EXPECT_EQ(r.readDword(anonymous, QStringLiteral("X")), 192u) << "the size command centres the window";
+    EXPECT_EQ(r.readDword(anonymous, QStringLiteral("Statusleiste")), 0u);
+    EXPECT_EQ(r.readString(anonymous, QStringLiteral("Editor-Schema")), QStringLiteral("blau"));
+    EXPECT_EQ(r.readString(anonymous, QStringLiteral("0")), QStringLiteral(u"C:\\neu.asc"));
+    EXPECT_EQ(r.readString(anonymous, QStringLiteral("2")), QStringLiteral(u"C:\\alt.asc"));
+    EXPECT_EQ(r.readString(anonymous, QStringLiteral("3")), QString());
 }
 
 TEST(EditorWindow, ReopensTheLastLibrary)
@@ -394,4 +398,32 @@ TEST(EditorWindow, ViewCommandsRearrangeTheWindow)
     w.OnlineHelpAct->setChecked(false);
     w.HilfeX();
     EXPECT_FALSE(w.ShowHint);
+}
+
+TEST(EditorWindow, F2IsThePreviewsHintKeyWhileItsPageHasTheFocus)
+{
+    StartedEditor f;
+    const QString course = path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR"));
+    f.tmp.write(QStringLiteral("prog/hqor/_ed_ktx.htx"),
+                files::read(course + QStringLiteral("\\hqor\\_ed_ktx.htx")));
+    TVEditor &w = f.open();
+    TVokabel v;
+    v.Vokabel = QStringLiteral("chat");
+    v.Bedeutung[0] = QStringLiteral("Katze");
+    v.Kontext[0] = QStringLiteral("Le [*] dort.");
+    Bibliothek->Items.insert(0, v);
+    Bibliothek->Current = 0;
+    w.Preview()->Preview(2);
+    ASSERT_FALSE(w.XPage->isHidden()) << f.ui.messageTexts().join(u'\n').toStdString();
+    auto *field = w.XPage->findChild<RichEditWidget *>();
+    ASSERT_TRUE(field);
+    // The window's shortcut "Kontexte abgleichen" gives way when the focused widget takes the key.
+    QKeyEvent inField(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
+    inField.setAccepted(false);
+    QCoreApplication::sendEvent(field, &inField);
+    EXPECT_TRUE(inField.isAccepted()) << "the answer field's hint";
+    QKeyEvent elsewhere(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
+    elsewhere.setAccepted(false);
+    QCoreApplication::sendEvent(&w, &elsewhere);
+    EXPECT_FALSE(elsewhere.isAccepted()) << "elsewhere F2 aligns the contexts";
 }

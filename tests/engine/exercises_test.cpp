@@ -594,3 +594,109 @@ TEST(Praise, TheFrameShowsTheTextInWhiteOnBlack)
     ASSERT_TRUE(p.lists().RunReaction(true, 20));
     EXPECT_EQ(whitePixels(p.screen.lastFrame), 0) << "specks only";
 }
+
+TEST(SolvingThePage, EveryKindOfExerciseEndsSolved)
+{
+    struct Case
+    {
+        const char *name;
+        QString markup;
+    } cases[] = {
+        {"answer fields", QStringLiteral("Le <A GAP LSG=\"chat\" HELP=\"\">chat</A> et "
+                                         "<A GAP LSG=\"chien\" HELP=\"\">chien</A>.")},
+        {"drag holes of one word and a spare block",
+         QStringLiteral(
+             "<A DRAG>le</A> chat et <A DRAG>le</A> chien<KLOTZ FALSCH=\"la\" Y=200 LEFT=40 NR=3>")},
+        // One part is in order already; the long one takes the shuffling and the part-by-part walk.
+        {"sentences of one, two and six parts",
+         QStringLiteral("<SATZ TEILE=\"Bonjour\" COORDS=40,250,500,30>"
+                        "<SATZ TEILE=\"Je/suis\" COORDS=40,300,500,30>"
+                        "<SATZ TEILE=\"le/chat/et/le/chien/dorment\" COORDS=40,350,700,30>")},
+        {"all of them",
+         QStringLiteral("<A GAP LSG=\"a\" HELP=\"\">a</A><A DRAG>b</A><KLOTZ Y=200 LEFT=40 NR=1>"
+                        "<SATZ TEILE=\"x/y/z\" COORDS=40,400,300,30>")},
+    };
+    for (const bool constant : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (constant ? ", random source answering 0" : ", seeded"));
+            // A source that keeps answering alike must not hold the page in its exchanges.
+            std::unique_ptr<ZeroRandom> zero = constant ? std::make_unique<ZeroRandom>() : nullptr;
+            std::unique_ptr<qor::test::SeededRandom> seeded =
+                constant ? nullptr : std::make_unique<qor::test::SeededRandom>(7);
+            ExercisePage p;
+            p.show(c.markup);
+            ExerciseLists &l = p.lists();
+            ASSERT_FALSE(l.AllExercisesDone());
+            const int wordsBefore = p.page.Words.Count();
+            EXPECT_TRUE(l.SolveAll());
+            EXPECT_TRUE(l.AllExercisesDone());
+            EXPECT_EQ(l.Drag.BlockCount(), 0) << "blocks of no hole go too";
+            EXPECT_EQ(l.Satzbau.Count(), 0);
+            EXPECT_TRUE(p.screen.drags.isEmpty()) << "solving drags nothing for the host";
+            EXPECT_EQ(p.screen.solved, 1);
+            EXPECT_EQ(p.screen.frames, 0) << "no praise unless the host asks for it";
+            EXPECT_FALSE(l.Animating()) << "the mouse works again";
+            if (c.markup.contains(QLatin1String("SATZ"))) {
+                EXPECT_EQ(l.DragKind(), 2);
+                EXPECT_GT(p.page.Words.Count(), wordsBefore) << "the sentences became words";
+            }
+            for (const tTippAufgabe &field : l.Tipp.Fields) {
+                EXPECT_EQ(field.Edit->Done, 1);
+            }
+        }
+    }
+}
+
+TEST(SolvingThePage, WhatHappensMeanwhileEndsItSafely)
+{
+    ZeroRandom random;
+    const QString markup = QStringLiteral("<SATZ TEILE=\"a/b/c/d/e\" COORDS=40,300,500,30>"
+                                          "<SATZ TEILE=\"f/g\" COORDS=40,350,500,30>");
+    {
+        SCOPED_TRACE("a second solve while the first runs");
+        ExercisePage p;
+        p.show(markup);
+        ExerciseLists &l = p.lists();
+        int nested = 0;
+        p.screen.onProcess = [&] {
+            if (nested++ == 0) {
+                EXPECT_TRUE(l.SolveAll());
+            }
+        };
+        EXPECT_TRUE(l.SolveAll());
+        EXPECT_EQ(p.screen.solved, 1) << "the second did nothing";
+        EXPECT_TRUE(l.AllExercisesDone());
+    }
+    {
+        SCOPED_TRACE("another page shown while it runs");
+        ExercisePage p;
+        p.show(markup);
+        ExerciseLists &l = p.lists();
+        bool replaced = false;
+        p.screen.onProcess = [&] {
+            if (!std::exchange(replaced, true))
+                p.show(QStringLiteral("<SATZ TEILE=\"neu/und/anders\" COORDS=40,300,500,30>"));
+        };
+        EXPECT_TRUE(l.SolveAll());
+        EXPECT_EQ(p.screen.solved, 0) << "the new page is not the solved one";
+        EXPECT_EQ(l.Satzbau.Count(), 1) << "the new page's exercise is left alone";
+        EXPECT_FALSE(l.Animating());
+        p.screen.onProcess = nullptr;
+        EXPECT_TRUE(l.SolveAll()) << "and can be solved in its turn";
+        EXPECT_EQ(p.screen.solved, 1);
+    }
+}
+
+TEST(SentenceExercise, APartIsOriginalOnlyAtItsOwnPlace)
+{
+    tSatzteilListe s;
+    s.Setup(TRect::FromSize(0, 0, 300, 20), QStringLiteral("le/chat/le"));
+    EXPECT_TRUE(s.IsOriginalAt(0) && s.IsOriginalAt(1) && s.IsOriginalAt(2));
+    s.Exchange(0, 2);
+    EXPECT_TRUE(s.IsSolved()) << "two parts alike read the same";
+    EXPECT_FALSE(s.IsOriginalAt(0));
+    EXPECT_FALSE(s.IsOriginalAt(2));
+    EXPECT_TRUE(s.IsOriginalAt(1));
+    EXPECT_FALSE(s.IsOriginalAt(3));
+    EXPECT_FALSE(s.IsOriginalAt(-1));
+}

@@ -72,11 +72,7 @@ const char *const kPagesLoadedByName[] = {
 };
 
 // Pages of parts still being built; the list shrinks as they land.
-const QSet<QString> kExpectedMissing = {
-    // The editor's preview of the training pages.
-    QStringLiteral("_ed_ein.htx"),     QStringLiteral("_ed_mch.htx"),     QStringLiteral("_ed_ktx.htx"),
-    QStringLiteral("_ed_richtig.htx"), QStringLiteral("_ed_falsch1.htx"), QStringLiteral("_ed_falsch2.htx"),
-};
+const QSet<QString> kExpectedMissing = {};
 
 // What the trainer writes into a page before showing it, with values as long as real ones get,
 // and the page control's size where it is not the main form's.
@@ -145,6 +141,7 @@ QMap<QString, PageInputs> pageInputs()
     answer.append({{QStringLiteral("Richtig"), kEntryText},
                    {QStringLiteral("Falsch"), kEntryText},
                    {QStringLiteral("Kontext"), QStringLiteral(u"Le <u>petit-déjeuner</u> est prêt.")}});
+    const QStringList editorCommands{QStringLiteral("close"), QStringLiteral("solve")};
     V choice = task;
     for (int i = 0; i < 6; ++i)
         choice.append({QStringLiteral("MCH%1").arg(i), mch.arg(i + 1)});
@@ -215,6 +212,20 @@ QMap<QString, PageInputs> pageInputs()
          {{{QStringLiteral("selection"), QStringLiteral("Grundwortschatz")},
            {QStringLiteral("files"), QStringLiteral("3 Dateien")}}}},
         {QStringLiteral("va_ein.htx"), {task}},
+        // The editor's preview, over the list of its smallest window; it answers "close" and "solve".
+        {QStringLiteral("_ed_ein.htx"), {task, {}, {320, 280}, editorCommands}},
+        {QStringLiteral("_ed_mch.htx"), {choice, {}, {320, 280}, editorCommands}},
+        {QStringLiteral("_ed_ktx.htx"),
+         {task + V{{QStringLiteral("Aufgabe"),
+                    QStringLiteral(u"Le <a gap lsg=\"petit-déjeuner\" help=\"p.............\" tip=\"\" "
+                                   u"reaction=\"vokabel\" noborder>petit-déjeuner</a> est prêt.")},
+                   {QStringLiteral("Wortart"), QStringLiteral(u"das Frühstück")}},
+          {},
+          {320, 280},
+          editorCommands}},
+        {QStringLiteral("_ed_richtig.htx"), {answer, {}, {320, 280}, editorCommands}},
+        {QStringLiteral("_ed_falsch1.htx"), {answer, {}, {320, 280}, editorCommands}},
+        {QStringLiteral("_ed_falsch2.htx"), {answer, {}, {320, 280}, editorCommands}},
         {QStringLiteral("va_kontext.htx"),
          {task + V{{QStringLiteral("Aufgabe"),
                     QStringLiteral(u"Le <a gap lsg=\"petit-déjeuner\" help=\"p.............\" tip=\"\" "

@@ -330,6 +330,63 @@ int TXUserBase::FindRecord(const QString &Word, bool German, int WordClass) cons
     return -1;
 }
 
+namespace {
+
+// Records keep their answers newest first: the oldest are at the end.
+void dropOldest(TXUserVoc &record, int count)
+{
+    const int n = qMax(0, count);
+    record.Scores.chop(qMin(n, int(record.Scores.size())));
+    record.Modes.chop(qMin(n, int(record.Modes.size())));
+}
+
+} // namespace
+
+int TXUserBase::ResetWord(const QString &Word, bool German, int WordClass, int Count)
+{
+    const int index = FindRecord(Word, German, WordClass);
+    if (index < 0)
+        return 0;
+    TXUserVoc &record = Records[index];
+    dropOldest(record, Count);
+    return ScoreValue(record.Scores);
+}
+
+void TXUserBase::ResetAll(bool OnlyPositive, int Count)
+{
+    for (TXUserVoc &record : Records)
+        if (!OnlyPositive || ScoreValue(record.Scores) >= 1)
+            dropOldest(record, Count);
+}
+
+void TXUserBase::DeleteUser()
+{
+    if (!IsLoggedIn())
+        return;
+    const QString name = UserName;
+    const QString quoted = u'"' + name + u'"';
+    if (ShowMessageBox(QStringLiteral(u"Benutzer %1 wirklich löschen?").arg(quoted),
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    const QString file = UserFileOf(name);
+    const QString log = LogFileOf(name);
+    QString folder = path::folderOf(file);
+    if (folder.endsWith(u'\\'))
+        folder.chop(1);
+    // Each part that stays is named: a user file left behind would bring the user back.
+    QStringList left;
+    for (const QString &f : {file, log})
+        if (path::fileExists(f) && !path::removeFile(f))
+            left.append(QStringLiteral(u"\"%1\" konnte nicht gelöscht werden!").arg(path::display(f)));
+    if (path::folderExists(folder) && !path::removeFolder(folder))
+        left.append(QStringLiteral(u"\"%1\" konnte nicht gelöscht werden!").arg(path::display(folder)));
+    EndSession();
+    if (left.isEmpty())
+        ShowMessageBox(QStringLiteral(u"Benutzer %1 wurde gelöscht.").arg(quoted), MB_ICONINFORMATION);
+    else
+        ShowMessageBox(left.join(u'\r'), MB_ICONSTOP);
+}
+
 int TXUserBase::WordScore(const QString &Word, bool German, int WordClass)
 {
     const int index = FindRecord(Word, German, WordClass);

@@ -71,6 +71,17 @@ public:
     void RelativeScore(int Index, int &Score, int &Relative) const;
     void ClearRecords() { Records.clear(); }
 
+    // --- the editor's resets and deletion ----------------------------------------------------
+    // Drops the Count oldest answers of the word's record (5 and more: all) and answers the score
+    // of what is left; 0 without a record.
+    int ResetWord(const QString &Word, bool German, int WordClass, int Count);
+    // The same for every record, or with OnlyPositive for the records whose score is at least 1.
+    void ResetAll(bool OnlyPositive, int Count);
+    // After asking: deletes the logged-in user's file, log file and folder, and tells either that
+    // the user was deleted or each of them that could not be. Ends logged off without saving.
+    // Nothing while nobody is logged in.
+    void DeleteUser();
+
     // --- statistics (page command "stats", the statistics page and the log line) -------------
     void ComputeStatistics();
     // Draws histogram Which (0..3: "absolut", "relativ", "deutsch", "fremd") of the last
