@@ -3,9 +3,12 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <cstdlib>
+#include <deque>
 
 QColor ColorFromBGR(int Color)
 {
@@ -25,10 +28,47 @@ int FontHeightOf(int Size)
     return Size <= 7 ? kHtmlHeights[Size - 1] : Size;
 }
 
+namespace {
+
+// The parts of a font part that choose the font.
+bool sameFont(const FontPart &A, const QString &Name, int Size, quint8 Style)
+{
+    return A.Size == Size && A.Style == Style && A.Name == Name;
+}
+
+constexpr size_t kMaxCachedFonts = 64;
+constexpr qsizetype kMaxCachedWidths = 4096; // per font
+
+} // namespace
+
+void ClearWithApplication(void (*Clear)())
+{
+    qAddPostRoutine(Clear);
+}
+
 QFont FontOf(const FontPart &Font)
 {
-    return qor::gdiFont(Font.Name, FontHeightOf(Font.Size), Font.Style & fsBold, Font.Style & fsItalic,
-                        Font.Style & fsUnderline);
+    // Pages set a handful of fonts again and again. A QFont keeps the font engine it found, so text
+    // measured or drawn in a font made before skips the font database.
+    struct Made
+    {
+        QString Name;
+        int Size;
+        quint8 Style;
+        QFont Font;
+    };
+    thread_local std::vector<Made> fonts;
+    static const bool registered = (ClearWithApplication([] { fonts.clear(); }), true);
+    Q_UNUSED(registered);
+    for (const Made &m : fonts)
+        if (sameFont(Font, m.Name, m.Size, m.Style))
+            return m.Font;
+    if (fonts.size() >= kMaxCachedFonts)
+        fonts.clear();
+    fonts.push_back({Font.Name, Font.Size, Font.Style,
+                     qor::gdiFont(Font.Name, FontHeightOf(Font.Size), Font.Style & fsBold,
+                                  Font.Style & fsItalic, Font.Style & fsUnderline)});
+    return fonts.back().Font;
 }
 
 void ApplyFont(QPainter &Canvas, const FontPart &Font)
@@ -49,14 +89,54 @@ void ApplyBrush(QPainter &Canvas, const FontPart &Font)
     }
 }
 
+namespace {
+
+// The metrics of the fonts measured in and the widths of the texts measured in each.
+struct MeasuredFace
+{
+    QString Name;
+    int Size;
+    quint8 Style;
+    QFontMetrics Metrics;
+    QHash<QString, int> Widths;
+};
+
+std::deque<MeasuredFace> &measuredFaces()
+{
+    thread_local std::deque<MeasuredFace> faces;
+    static const bool registered = (ClearWithApplication([] { measuredFaces().clear(); }), true);
+    Q_UNUSED(registered);
+    return faces;
+}
+
+} // namespace
+
 TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
 {
-    QFontMetrics m(FontOf(Font));
+    std::deque<MeasuredFace> &faces = measuredFaces();
+    MeasuredFace *face = nullptr;
+    for (MeasuredFace &f : faces)
+        if (sameFont(Font, f.Name, f.Size, f.Style)) {
+            face = &f;
+            break;
+        }
+    if (!face) {
+        if (faces.size() >= kMaxCachedFonts)
+            faces.clear();
+        faces.push_back({Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}});
+        face = &faces.back();
+    }
+    auto width = face->Widths.constFind(Text);
+    if (width == face->Widths.constEnd()) {
+        if (face->Widths.size() >= kMaxCachedWidths)
+            face->Widths.clear();
+        width = face->Widths.insert(Text, face->Metrics.horizontalAdvance(Text));
+    }
     TextExtent e;
     // Extra character spacing widens every character, the last one included.
-    e.Width = m.horizontalAdvance(Text) + Tracking * int(Text.size());
-    e.Ascent = m.ascent();
-    e.Descent = m.descent();
+    e.Width = *width + Tracking * int(Text.size());
+    e.Ascent = face->Metrics.ascent();
+    e.Descent = face->Metrics.descent();
     e.Height = e.Ascent + e.Descent;
     return e;
 }

@@ -41,12 +41,18 @@ public:
     virtual TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) = 0;
 };
 
-// Metrics of the real fonts (needs the application object for the font database).
+// Metrics of the real fonts (needs the application object for the font database). Each font's
+// metrics are made once and the widths of the texts measured in it are kept, so that laying a page
+// out again, or a page of the same words, does not shape them again.
 class FontTextMetrics : public TextMetrics
 {
 public:
     TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) override;
 };
+
+// Fonts, metrics and shaped texts kept by the page engine go with the application object: a font
+// must not outlive the font database. Each cache calls this once with its clean-up.
+void ClearWithApplication(void (*Clear)());
 
 // Fixed metrics for tests of layout: every character is CharWidth wide (bold adds one pixel), the
 // cell height is the absolute font height, split into three quarters ascent and one quarter descent.

@@ -420,6 +420,28 @@ std::optional<QDateTime> modified(const QString &path)
     return info.lastModified();
 }
 
+namespace {
+
+std::optional<FileStamp> stampOf(const QString &native)
+{
+    QFileInfo info(native);
+    if (native.isEmpty() || !info.exists() || info.isDir())
+        return std::nullopt;
+    return FileStamp{info.size(), info.lastModified(), native};
+}
+
+} // namespace
+
+std::optional<FileStamp> stamp(const QString &path)
+{
+    return stampOf(path::toNative(path));
+}
+
+std::optional<FileStamp> restamp(const FileStamp &earlier)
+{
+    return stampOf(earlier.native);
+}
+
 bool setModified(const QString &path, const QDateTime &time)
 {
     QFile file(path::toNative(path));

@@ -58,6 +58,19 @@ bool setReadOnly(const QString &path, bool readOnly);
 bool copy(const QString &from, const QString &to, bool overwrite);
 std::optional<qint64> size(const QString &path);
 std::optional<QDateTime> modified(const QString &path);
+// A file's size and modification time in one look-up, to tell whether it changed since it was read;
+// nothing when there is no such file.
+struct FileStamp
+{
+    qint64 size = 0;
+    QDateTime modified;
+    QString native; // where the path led
+    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+};
+std::optional<FileStamp> stamp(const QString &path);
+// The stamp of the file an earlier stamp found, without resolving the path's letter case again;
+// nothing when that file is gone (the path may lead elsewhere now: ask stamp()).
+std::optional<FileStamp> restamp(const FileStamp &earlier);
 // Sets the time of the last change; false when the file is missing or refuses it.
 bool setModified(const QString &path, const QDateTime &time);
 
