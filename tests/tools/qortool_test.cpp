@@ -107,3 +107,38 @@ TEST(Qortool, AFullDiskFailsTheSaveAndKeepsTheOldFile)
     EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral(u"Der Datenträger ist voll")))
         << err.toStdString();
 }
+
+TEST(Qortool, PrintsCardsAndListsOfALibraryIntoPdfFiles)
+{
+    qor::test::TempFolder tmp;
+    // A course folder: the card template in Editor\, the library two folders below.
+    tmp.write(
+        QStringLiteral("kurs/editor/Karteikarten.txt"),
+        "CW=85\r\nCH=54\r\nCX=2\r\nCY=5\r\nID=w\r\nTEXT=$VOKABEL\r\nID=b\r\nBACK\r\nTEXT=$BEDEUTUNGEN\r\n");
+    tmp.write(QStringLiteral("kurs/Vokabeln/Tiere/tiere.asc"),
+              "chat\r\nKatze\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n");
+    const QString library = tmp.nativePath(QStringLiteral("kurs/Vokabeln/Tiere/tiere.asc"));
+    QByteArray out;
+    ASSERT_EQ(qortool({QStringLiteral("print-cards"), library, QStringLiteral("-o"),
+                       tmp.nativePath(QStringLiteral("karten.pdf"))},
+                      &out),
+              0);
+    EXPECT_TRUE(tmp.read(QStringLiteral("karten.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(tmp.read(QStringLiteral("karten-rueckseiten.pdf")).startsWith("%PDF")) << "the backs";
+    ASSERT_EQ(qortool({QStringLiteral("print-list"), library, QStringLiteral("-o"),
+                       tmp.nativePath(QStringLiteral("liste.pdf"))}),
+              0);
+    EXPECT_TRUE(tmp.read(QStringLiteral("liste.pdf")).startsWith("%PDF"));
+
+    // Without -o, and without a template anywhere above the library: told, nothing written.
+    QByteArray err;
+    EXPECT_EQ(qortool({QStringLiteral("print-list"), library}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains("usage: print-list"));
+    tmp.write(QStringLiteral("lose/tiere.asc"), tmp.read(QStringLiteral("kurs/Vokabeln/Tiere/tiere.asc")));
+    EXPECT_EQ(qortool({QStringLiteral("print-cards"), tmp.nativePath(QStringLiteral("lose/tiere.asc")),
+                       QStringLiteral("-o"), tmp.nativePath(QStringLiteral("lose.pdf"))},
+                      nullptr, &err),
+              1);
+    EXPECT_TRUE(err.contains("no card template"));
+    EXPECT_FALSE(tmp.exists(QStringLiteral("lose.pdf")));
+}
