@@ -1,5 +1,6 @@
 // qortool render: a page of a course folder into a PNG, with variables and conditions from the
 // command line.
+#include "platform/zlibstream.h"
 #include "tests/support/temp_folder.h"
 
 #include <QImage>
@@ -79,4 +80,43 @@ TEST(QortoolRender, MissingPagesAndBadArgumentsFail)
     EXPECT_EQ(qortool({QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("-o"),
                        QStringLiteral("b"), QStringLiteral("--var"), QStringLiteral("ohneGleich")}),
               1);
+}
+
+// render-course draws every page of a course folder, subfolders included; compare-pictures then finds
+// a single changed pixel and a picture missing on one side, and passes two equal folders.
+TEST(QortoolRender, CoursePagesComparedPixelByPixel)
+{
+    qor::test::TempFolder tmp;
+    tmp.makeFolder(QStringLiteral("kurs/hqor/spiel"));
+    tmp.write(QStringLiteral("kurs/hqor/gelb.htx"), qor::zlib::deflate("<BODY BGCOLOR=#ffff00>Hallo"));
+    tmp.write(QStringLiteral("kurs/hqor/spiel/blau.htx"), qor::zlib::deflate("<BODY BGCOLOR=#0000ff>Salut"));
+    tmp.write(QStringLiteral("kurs/hqor/notiz.txt"), "keine Seite");
+    QByteArray out;
+    QByteArray err;
+    for (const char *folder : {"a", "b"})
+        ASSERT_EQ(qortool({QStringLiteral("render-course"), tmp.nativePath(QStringLiteral("kurs")),
+                           tmp.nativePath(QString::fromLatin1(folder))},
+                          &out, &err),
+                  0)
+            << err.toStdString();
+    EXPECT_TRUE(out.contains("2 pages drawn")) << out.toStdString();
+    const QString yellow = tmp.nativePath(QStringLiteral("b/gelb.htx.png"));
+    QImage page(yellow);
+    ASSERT_EQ(page.size(), QSize(800, 572));
+    EXPECT_EQ(page.pixelColor(400, 400), QColor(Qt::yellow));
+    EXPECT_EQ(QImage(tmp.nativePath(QStringLiteral("b/spiel__blau.htx.png"))).pixelColor(400, 400),
+              QColor(Qt::blue));
+
+    const QStringList compare = {QStringLiteral("compare-pictures"), tmp.nativePath(QStringLiteral("a")),
+                                 tmp.nativePath(QStringLiteral("b"))};
+    ASSERT_EQ(qortool(compare, &out), 0);
+    EXPECT_TRUE(out.contains("0 of 2 pictures differ")) << out.toStdString();
+
+    page.setPixelColor(10, 500, Qt::red);
+    ASSERT_TRUE(page.save(yellow, "PNG"));
+    tmp.write(QStringLiteral("b/neu.png"), {});
+    EXPECT_EQ(qortool(compare, &out), 1);
+    EXPECT_TRUE(out.contains("gelb.htx.png: 1 pixels differ in 10,500 1x1")) << out.toStdString();
+    EXPECT_TRUE(out.contains("neu.png: only in")) << out.toStdString();
+    EXPECT_FALSE(out.contains("blau")) << out.toStdString();
 }

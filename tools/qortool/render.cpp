@@ -2,13 +2,19 @@
 // a screen, saved as an 800 x 572 PNG, so that authors can look at pages without the trainer.
 #include "tools/qortool/commands.h"
 
+#include "engine/pagehost.h"
+#include "engine/render.h"
 #include "engine/xpage.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <cstdio>
 
@@ -103,6 +109,116 @@ int render(const QStringList &args)
     return 0;
 }
 
+// The page files of a folder and its subfolders, relative to it, sorted.
+QStringList pageFilesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder,
+                    {QStringLiteral("*.htx"), QStringLiteral("*.hqor"), QStringLiteral("*.rqol"),
+                     QStringLiteral("*.rqo")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// Every page of a course folder drawn into its back buffer without any widget, as PNGs named after
+// the pages, so that two builds of the engine can be compared pixel by pixel. Random choices (drag
+// blocks, random shapes) start from one seed, so a build draws every page the same way each time.
+int renderCourse(const QStringList &args)
+{
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: render-course COURSE_DIR OUT_DIR"));
+    const QString course = QFileInfo(args[0]).absoluteFilePath();
+    const QString out = QFileInfo(args[1]).absoluteFilePath();
+    const QString pageFolder = course + QStringLiteral("/hqor");
+    const QStringList pages = pageFilesUnder(pageFolder);
+    if (pages.isEmpty())
+        return fail(QStringLiteral("no pages under %1").arg(pageFolder));
+    if (!qor::path::createFolders(internalPath(out)))
+        return fail(QStringLiteral("cannot make the folder %1").arg(out));
+    qor::installFontSubstitutes();
+    PageDocument::SetProgramFolder(qor::path::withTrailingBackslash(internalPath(course)));
+    int failed = 0;
+    for (const QString &relative : pages) {
+        const QString file = internalPath(pageFolder + u'/' + relative);
+        qor::randomSource().seed(1);
+        qor::HeadlessPageHost host;
+        PageDocument page(&host);
+        page.XPath = qor::path::folderOf(file);
+        page.XFile = qor::path::fileNameOf(file);
+        QImage buffer;
+        try {
+            page.ShowPageText(file, page.ReadPageFile(file));
+            DrawPage(page, buffer, RenderRequest{});
+        } catch (const qor::Error &e) {
+            std::fprintf(stderr, "qortool: %s: %s\n", qUtf8Printable(relative), qUtf8Printable(e.message()));
+            ++failed;
+            continue;
+        }
+        QString name = relative;
+        name.replace(u'/', QLatin1String("__"));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (!buffer.save(&png, "PNG"))
+            return fail(QStringLiteral("cannot encode the picture of %1").arg(relative));
+        qor::files::writeAtomic(internalPath(out + u'/' + name + QStringLiteral(".png")), png.data());
+    }
+    std::printf("%lld pages drawn\n", qlonglong(pages.size() - failed));
+    return failed > 0 ? 1 : 0;
+}
+
+// The PNGs of two folders compared pixel by pixel: each picture that differs (or is missing on one
+// side) is listed with the number of differing pixels and the rectangle around them.
+int comparePictures(const QStringList &args)
+{
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: compare-pictures DIR_A DIR_B"));
+    const QDir a(args[0]);
+    const QDir b(args[1]);
+    QStringList names = a.entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (const QString &n : b.entryList({QStringLiteral("*.png")}, QDir::Files))
+        if (!names.contains(n))
+            names.append(n);
+    names.sort();
+    int differing = 0;
+    for (const QString &name : names) {
+        const QImage left = QImage(a.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage right = QImage(b.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        if (left.isNull() || right.isNull()) {
+            std::printf("%s: only in %s\n", qUtf8Printable(name),
+                        qUtf8Printable(left.isNull() ? args[1] : args[0]));
+            ++differing;
+            continue;
+        }
+        if (left.size() != right.size()) {
+            std::printf("%s: %dx%d against %dx%d\n", qUtf8Printable(name), left.width(), left.height(),
+                        right.width(), right.height());
+            ++differing;
+            continue;
+        }
+        qint64 pixels = 0;
+        QRect around;
+        for (int y = 0; y < left.height(); ++y) {
+            const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+            const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+            for (int x = 0; x < left.width(); ++x)
+                if (l[x] != r[x]) {
+                    ++pixels;
+                    around |= QRect(x, y, 1, 1);
+                }
+        }
+        if (pixels > 0) {
+            std::printf("%s: %lld pixels differ in %d,%d %dx%d\n", qUtf8Printable(name), qlonglong(pixels),
+                        around.x(), around.y(), around.width(), around.height());
+            ++differing;
+        }
+    }
+    std::printf("%d of %lld pictures differ\n", differing, qlonglong(names.size()));
+    return differing > 0 ? 1 : 0;
+}
+
 } // namespace
 
 QList<QortoolCommand> renderCommands()
@@ -113,5 +229,11 @@ QList<QortoolCommand> renderCommands()
              "render PAGE -o OUT.png [--var NAME=VALUE ...] [--cond NAME ...] [--runs]   a page as "
              "the trainer shows it"),
          guardedCommand(render)},
+        {QStringLiteral("render-course"),
+         QStringLiteral("render-course COURSE_DIR OUT_DIR   every page of a course drawn into a PNG"),
+         guardedCommand(renderCourse)},
+        {QStringLiteral("compare-pictures"),
+         QStringLiteral("compare-pictures DIR_A DIR_B   the PNGs of two folders compared pixel by pixel"),
+         guardedCommand(comparePictures)},
     };
 }
