@@ -8,7 +8,8 @@
 // are both medians in microseconds and ratio = ours / QTextDocument, which should stay at most 0.33.
 // QTextDocument reads no file, so the read stage stands beside its whole show.
 //
-// QOR_COURSE_DIR in the environment names another course folder than the build's.
+// QOR_COURSE_DIR in the environment names another course folder than the build's; QOR_BENCH_OURS_ONLY
+// leaves QTextDocument out, for profiles of our side alone.
 #include "engine/font.h"
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
@@ -214,13 +215,15 @@ double seconds(std::chrono::steady_clock::duration d)
 void sideBySide(benchmark::State &state, const std::function<void()> &ours,
                 const std::function<void()> &reference)
 {
+    static const bool oursOnly = qEnvironmentVariableIsSet("QOR_BENCH_OURS_ONLY");
     std::vector<double> oursTimes;
     std::vector<double> referenceTimes;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ours();
         const auto t1 = std::chrono::steady_clock::now();
-        reference();
+        if (!oursOnly)
+            reference();
         const auto t2 = std::chrono::steady_clock::now();
         oursTimes.push_back(seconds(t1 - t0));
         referenceTimes.push_back(seconds(t2 - t1));

@@ -590,16 +590,7 @@ void TXBitmap::RoundRectAA(int Left, int Top, int Right, int Bottom, int RadiusX
 
 void TXBitmap::FillRect(int Left, int Top, int Right, int Bottom)
 {
-    if (m_image.isNull() || Brush.Clear)
-        return;
-    const int left = std::max(Left, 0);
-    const int right = std::min(Right, Width());
-    const int top = std::max(Top, 0);
-    const int bottom = std::min(Bottom, Height());
-    if (left >= right || top >= bottom)
-        return;
-    QPainter p(&m_image);
-    p.fillRect(QRect(left, top, right - left, bottom - top), colorOf(Brush.Color));
+    CanvasFillRect(m_image, Brush, Left, Top, Right, Bottom);
 }
 
 namespace {
@@ -620,9 +611,29 @@ QBrush brushOf(const CanvasBrush &Brush)
 
 void TXBitmap::Rectangle(int Left, int Top, int Right, int Bottom)
 {
-    if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
+    CanvasRectangle(m_image, Pen, Brush, Left, Top, Right, Bottom);
+}
+
+void CanvasFillRect(QImage &Image, const CanvasBrush &Brush, int Left, int Top, int Right, int Bottom)
+{
+    if (Image.isNull() || Brush.Clear)
         return;
-    QPainter p(&m_image);
+    const int left = std::max(Left, 0);
+    const int right = std::min(Right, Image.width());
+    const int top = std::max(Top, 0);
+    const int bottom = std::min(Bottom, Image.height());
+    if (left >= right || top >= bottom)
+        return;
+    QPainter p(&Image);
+    p.fillRect(QRect(left, top, right - left, bottom - top), colorOf(Brush.Color));
+}
+
+void CanvasRectangle(QImage &Image, const CanvasPen &Pen, const CanvasBrush &Brush, int Left, int Top,
+                     int Right, int Bottom)
+{
+    if (Image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
+        return;
+    QPainter p(&Image);
     drawShape(p, Shape::Rectangle, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
 

@@ -113,6 +113,12 @@ private:
     quint8 m_color[3] = {255, 0, 0}; // red, green, blue
 };
 
+// TXBitmap's FillRect and Rectangle on an image of any format, for canvases that need no blending
+// (a page's 32-bit back buffer): the same pixels as on the bitmap.
+void CanvasFillRect(QImage &Image, const CanvasBrush &Brush, int Left, int Top, int Right, int Bottom);
+void CanvasRectangle(QImage &Image, const CanvasPen &Pen, const CanvasBrush &Brush, int Left, int Top,
+                     int Right, int Bottom);
+
 // An owning list of blending bitmaps.
 class TXBitmapList
 {

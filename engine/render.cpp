@@ -64,18 +64,17 @@ public:
     {
         sizeBuffer();
         m_page.Words.Clear(); // drawn again: the words would be there twice
-        // Background, shapes, mosaic and pictures go to a 24-bit surface that can blend, which is
-        // then laid on the buffer; without anything to blend that gives the same pixels.
-        TXBitmap surface(m_buffer.width(), m_buffer.height());
-        fillBackground(surface);
-        drawShapes(surface, false);
+        // Background, shapes, mosaic and pictures go straight into the 32-bit buffer; only what
+        // blends passes through a 24-bit TXBitmap over its own rectangle (blendIn). A whole-page
+        // 24-bit surface cost more than the rest of the drawing, in filling and converting it.
+        fillBackground();
+        drawShapes(false);
         if (m_page.Lomo) {
-            m_page.Lomo->DrawAll(surface.Image());
+            m_page.Lomo->DrawAll(m_buffer);
             m_page.Lomo->Start(&m_buffer, m_request.TileChanged);
         }
-        drawPictures(surface);
-        drawShapes(surface, true);
-        QPainter(&m_buffer).drawImage(0, 0, surface.Image());
+        drawPictures();
+        drawShapes(true);
         drawRuns();
         drawBoxHoverImages();
         if (m_page.Exercises) {
@@ -100,36 +99,64 @@ private:
     // A colour of the platform order with the page's markers resolved.
     int bgr(int color) const { return BGRFromColor(PageColor(m_page, color)); }
 
-    void fillBackground(TXBitmap &surface)
+    // The part of the buffer an operation touches goes through a 24-bit bitmap with the renderer's
+    // pen, brush, opacity and tint, and back; Draw gets the bitmap and its top-left in the buffer.
+    // The part starts on a multiple of four, so that the 4x masks fall on the pixels as they would
+    // over the whole buffer.
+    template<typename Draw> void blendIn(QRect area, Draw draw)
     {
-        surface.FillColor(bgr(m_page.ColorBGR), false);
+        area = area.intersected(m_buffer.rect());
+        if (area.isEmpty())
+            return;
+        area.setLeft(area.left() & ~3);
+        area.setTop(area.top() & ~3);
+        TXBitmap part(m_buffer.copy(area));
+        part.Pen = m_pen;
+        part.Brush = m_brush;
+        part.SetXAlpha(m_alpha);
+        part.SetXColor(m_tint);
+        draw(part, area.topLeft());
+        QPainter(&m_buffer).drawImage(area.topLeft(), part.Image());
+    }
+
+    void fillBackground()
+    {
+        m_buffer.fill(PageColor(m_page, m_page.ColorBGR));
         const QImage &tile = m_page.Background;
         if (tile.width() <= 0 || tile.height() <= 0)
             return;
-        QPainter p(&surface.Image());
-        if (surface.Width() < tile.width() && surface.Height() < tile.height()) {
+        QPainter p(&m_buffer);
+        if (m_buffer.width() < tile.width() && m_buffer.height() < tile.height()) {
             p.drawImage(0, 0, tile);
             return;
         }
-        for (int x = 0; x < surface.Width(); x += tile.width())
-            for (int y = 0; y < surface.Height(); y += tile.height())
+        for (int x = 0; x < m_buffer.width(); x += tile.width())
+            for (int y = 0; y < m_buffer.height(); y += tile.height())
                 p.drawImage(x, y, tile);
     }
 
     // --- shapes ----------------------------------------------------------------------------------
 
-    void drawShapes(TXBitmap &surface, bool onTop)
+    void drawShapes(bool onTop)
     {
         for (const TBox &box : m_page.Boxes) {
             if (box.OnTop != onTop || (!box.Filled && box.BorderWidth <= 0))
                 continue;
-            surface.Pen = CanvasPen{bgr(box.BorderColor), box.BorderWidth, box.BorderWidth <= 0};
-            surface.Brush = CanvasBrush{bgr(box.FillColor), !box.Filled};
-            drawShape(surface, box);
+            m_pen = CanvasPen{bgr(box.BorderColor), box.BorderWidth, box.BorderWidth <= 0};
+            m_brush = CanvasBrush{bgr(box.FillColor), !box.Filled};
+            drawShape(box);
         }
     }
 
-    void drawShape(TXBitmap &surface, const TBox &b)
+    // What a shape drawn from (left, top) to (right, bottom) may touch: its pen reaches a little out.
+    QRect shapeArea(int left, int top, int right, int bottom) const
+    {
+        const int margin = (m_pen.Clear ? 0 : qBound(0, m_pen.Width, 1 << 16)) + 4;
+        return PageRect(qint64(left) - margin, qint64(top) - margin, qint64(right) - left + 2 * margin,
+                        qint64(bottom) - top + 2 * margin);
+    }
+
+    void drawShape(const TBox &b)
     {
         const int o = b.Offset;
         const int left = clampToCanvas(qint64(b.Left) - o);
@@ -137,31 +164,40 @@ private:
         const int right = clampToCanvas(qint64(b.Left) + b.Width + o);
         const int bottom = clampToCanvas(qint64(b.Top) + b.Height + o);
         const TTransitionMode mode = TTransitionMode(quint8(qBound(0, b.Mode, 255)));
+        const QRect area = shapeArea(left, top, right, bottom);
         switch (b.Shape) {
         case 0:
             if (b.Alpha >= 255) {
-                surface.Rectangle(left, top, right + 1, bottom + 1);
+                CanvasRectangle(m_buffer, m_pen, m_brush, left, top, right + 1, bottom + 1);
             } else if (b.Filled) {
                 // Only a fill blends; an unfilled box would take a colour it was never given.
-                surface.SetXAlpha(b.Alpha);
-                surface.FillRectAlpha(left, top, right, bottom);
+                m_alpha = b.Alpha;
+                blendIn(area, [&](TXBitmap &part, QPoint o) {
+                    part.FillRectAlpha(left - o.x(), top - o.y(), right - o.x(), bottom - o.y());
+                });
             }
             break;
         case 1:
-            surface.SetXAlpha(b.Alpha);
-            if (b.Alpha < 255 || b.Mode != 0)
-                surface.TintRoundRect(left, top, right, bottom, b.Radius, b.Radius, mode);
-            else
-                surface.RoundRectAA(left, top, right, bottom, b.Radius, b.Radius);
+            m_alpha = b.Alpha;
+            blendIn(area, [&](TXBitmap &part, QPoint o) {
+                if (b.Alpha < 255 || b.Mode != 0)
+                    part.TintRoundRect(left - o.x(), top - o.y(), right - o.x(), bottom - o.y(), b.Radius,
+                                       b.Radius, mode);
+                else
+                    part.RoundRectAA(left - o.x(), top - o.y(), right - o.x(), bottom - o.y(), b.Radius,
+                                     b.Radius);
+            });
             break;
         case 2:
-            surface.EllipseAA(left, top, right, bottom);
+            blendIn(area, [&](TXBitmap &part, QPoint o) {
+                part.EllipseAA(left - o.x(), top - o.y(), right - o.x(), bottom - o.y());
+            });
             break;
         case 3:
-            drawRandomColumn(surface, b, left, top, right, bottom);
+            drawRandomColumn(b, left, top, right, bottom);
             break;
         case 4:
-            drawRaised(surface, b);
+            drawRaised(b);
             break;
         default:
             break;
@@ -171,19 +207,19 @@ private:
     // Markup sets the numbers: edges stay within what the painter and the masks can take.
     static int clampToCanvas(qint64 v) { return int(qBound(qint64(-1000000), v, qint64(1000000))); }
 
-    static void drawRandomColumn(TXBitmap &surface, const TBox &b, int left, int top, int right, int bottom)
+    void drawRandomColumn(const TBox &b, int left, int top, int right, int bottom)
     {
-        // Only the part on the surface is drawn: the pattern is random, so it may start anywhere.
-        const int end = qMin(bottom + 1, surface.Height());
+        // Only the part on the buffer is drawn: the pattern is random, so it may start anywhere.
+        const int end = qMin(bottom + 1, m_buffer.height());
         for (int y = qMax(top, -qMax(1, b.Radius)); y < end;) {
             const int h = qor::random(b.Radius);
-            surface.Rectangle(left, y, right + 1, qMin(y + h, bottom + 1));
+            CanvasRectangle(m_buffer, m_pen, m_brush, left, y, right + 1, qMin(y + h, bottom + 1));
             // A radius of 0 gives nothing but empty steps: one pixel at least, or this never ends.
             y += qMax(1, h + qor::random(b.Radius));
         }
     }
 
-    static void drawRaised(TXBitmap &surface, const TBox &b)
+    void drawRaised(const TBox &b)
     {
         const int l = clampToCanvas(b.Left), t = clampToCanvas(b.Top);
         const int w = clampToCanvas(b.Width), h = clampToCanvas(b.Height);
@@ -191,21 +227,20 @@ private:
         const QPoint shadow[] = {{l, t + h},         {l + o, t + h + o}, {l + w + o, t + h + o},
                                  {l + w + o, t + o}, {l + w, t},         {l, t}};
         {
-            QPainter p(&surface.Image());
-            const QColor frame = ColorFromBGR(surface.Pen.Color);
-            p.setPen(surface.Pen.Clear ? QPen(Qt::NoPen) : QPen(frame, surface.Pen.Width));
+            QPainter p(&m_buffer);
+            const QColor frame = ColorFromBGR(m_pen.Color);
+            p.setPen(m_pen.Clear ? QPen(Qt::NoPen) : QPen(frame, m_pen.Width));
             p.setBrush(frame);
             p.drawPolygon(shadow, 6);
         }
-        const CanvasBrush brush = surface.Brush;
-        surface.Brush.Clear = false; // the face is filled in any case
-        surface.FillRect(l + bw, t + bw, l + w - bw, t + h - bw);
-        surface.Brush = brush;
+        CanvasBrush face = m_brush;
+        face.Clear = false; // the face is filled in any case
+        CanvasFillRect(m_buffer, face, l + bw, t + bw, l + w - bw, t + h - bw);
     }
 
     // --- pictures --------------------------------------------------------------------------------
 
-    void drawPictures(TXBitmap &surface)
+    void drawPictures()
     {
         for (int k = 0; k < m_runs.Count(); ++k) {
             const TXText &r = m_runs[k];
@@ -225,44 +260,49 @@ private:
             picture.Y = target.y();
             if (f.Scale != 100) {
                 // Stretched: radius, alpha and mode do not apply.
-                QPainter(&surface.Image()).drawImage(target, picture.Bitmap);
+                QPainter(&m_buffer).drawImage(target, picture.Bitmap);
             } else if (f.Radius > 0 || f.Alpha < 255 || f.Mode != 0) {
-                drawBlendedPicture(surface, k, picture.Bitmap, target);
-            } else {
-                surface.Draw(target.x(), target.y(), picture.Bitmap);
+                drawBlendedPicture(k, picture.Bitmap, target);
+            } else if (!picture.Bitmap.isNull()) {
+                QPainter(&m_buffer).drawImage(target.x(), target.y(), picture.Bitmap);
             }
             if (!f.Alt.isEmpty())
                 enterWord(f.Alt, target, true);
         }
     }
 
-    void drawBlendedPicture(TXBitmap &surface, int k, const QImage &bitmap, const QRect &target)
+    void drawBlendedPicture(int k, const QImage &bitmap, const QRect &target)
     {
         const tHTML_format &f = m_runs[k].Format;
-        const int right = target.left() + target.width();
-        const int bottom = target.top() + target.height();
-        surface.SetXAlpha(f.Alpha);
-        surface.SetXColor(bgr(f.ModeColor));
+        m_alpha = f.Alpha;
+        m_tint = bgr(f.ModeColor);
         const bool hoverColor = f.HoverPicture >= kHoverColorMarker;
         const int area = hoverColor ? m_page.RunArea(k) : -1;
-        if (area >= 0) {
-            // The hover image: the picture tinted in the FCOLOR colour over what lies under it.
-            tNamedArea &a = m_page.Links.Areas[size_t(area)];
-            const QRect rect = areaRect(a);
-            a.Normal = surface.Image().copy(rect);
-            surface.SetXColor(bgr(int(quint32(f.HoverPicture) - quint32(kHoverColorMarker))));
-            surface.BlendDrawRounded(target.left(), target.top(), right, bottom, f.Radius, f.Radius, tmColor,
-                                     bitmap);
-            a.Hover = surface.Image().copy(rect);
-            surface.Draw(a.Left, a.Top, a.Normal);
-            surface.SetXColor(bgr(f.ModeColor));
-        }
-        surface.BlendDrawRounded(target.left(), target.top(), right, bottom, f.Radius, f.Radius,
-                                 TTransitionMode(f.Mode), bitmap);
-        if (area >= 0) {
-            tNamedArea &a = m_page.Links.Areas[size_t(area)];
-            a.Normal = surface.Image().copy(areaRect(a));
-        }
+        // The link area's images are taken from the blended part, so it covers the area too.
+        const QRect touched = area >= 0 ? target.united(areaRect(m_page.Links.Areas[size_t(area)])) : target;
+        blendIn(touched, [&](TXBitmap &part, QPoint o) {
+            const int left = target.left() - o.x();
+            const int top = target.top() - o.y();
+            const int right = left + target.width();
+            const int bottom = top + target.height();
+            if (area >= 0) {
+                // The hover image: the picture tinted in the FCOLOR colour over what lies under it.
+                tNamedArea &a = m_page.Links.Areas[size_t(area)];
+                const QRect rect = areaRect(a).translated(-o);
+                a.Normal = part.Image().copy(rect);
+                part.SetXColor(bgr(int(quint32(f.HoverPicture) - quint32(kHoverColorMarker))));
+                part.BlendDrawRounded(left, top, right, bottom, f.Radius, f.Radius, tmColor, bitmap);
+                a.Hover = part.Image().copy(rect);
+                part.Draw(rect.left(), rect.top(), a.Normal);
+                part.SetXColor(m_tint);
+            }
+            part.BlendDrawRounded(left, top, right, bottom, f.Radius, f.Radius, TTransitionMode(f.Mode),
+                                  bitmap);
+            if (area >= 0) {
+                tNamedArea &a = m_page.Links.Areas[size_t(area)];
+                a.Normal = part.Image().copy(areaRect(a).translated(-o));
+            }
+        });
     }
 
     // --- runs ------------------------------------------------------------------------------------
@@ -438,6 +478,11 @@ private:
     const RenderRequest &m_request;
     QPainter m_painter;
     int m_lastWordGroup = -1;
+    // What blendIn hands its bitmap: the shape's pen and brush, the opacity and the tint colour.
+    CanvasPen m_pen;
+    CanvasBrush m_brush;
+    int m_alpha = 255;
+    int m_tint = TXBitmap::kDefaultXColor;
 };
 
 } // namespace
