@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <cstdlib>
 
@@ -25,10 +26,40 @@ int FontHeightOf(int Size)
     return Size <= 7 ? kHtmlHeights[Size - 1] : Size;
 }
 
+namespace {
+
+// The parts of a font part that choose the font.
+bool sameFont(const FontPart &A, const QString &Name, int Size, quint8 Style)
+{
+    return A.Size == Size && A.Style == Style && A.Name == Name;
+}
+
+constexpr size_t kMaxCachedFonts = 64;
+constexpr qsizetype kMaxCachedWidths = 4096; // per font
+
+} // namespace
+
 QFont FontOf(const FontPart &Font)
 {
-    return qor::gdiFont(Font.Name, FontHeightOf(Font.Size), Font.Style & fsBold, Font.Style & fsItalic,
-                        Font.Style & fsUnderline);
+    // Pages set a handful of fonts again and again. A QFont keeps the font engine it found, so text
+    // measured or drawn in a font made before skips the font database.
+    struct Made
+    {
+        QString Name;
+        int Size;
+        quint8 Style;
+        QFont Font;
+    };
+    thread_local std::vector<Made> fonts;
+    for (const Made &m : fonts)
+        if (sameFont(Font, m.Name, m.Size, m.Style))
+            return m.Font;
+    if (fonts.size() >= kMaxCachedFonts)
+        fonts.clear();
+    fonts.push_back({Font.Name, Font.Size, Font.Style,
+                     qor::gdiFont(Font.Name, FontHeightOf(Font.Size), Font.Style & fsBold,
+                                  Font.Style & fsItalic, Font.Style & fsUnderline)});
+    return fonts.back().Font;
 }
 
 void ApplyFont(QPainter &Canvas, const FontPart &Font)
@@ -49,14 +80,44 @@ void ApplyBrush(QPainter &Canvas, const FontPart &Font)
     }
 }
 
+struct FontTextMetrics::Face
+{
+    QString Name;
+    int Size;
+    quint8 Style;
+    QFontMetrics Metrics;
+    QHash<QString, int> Widths;
+};
+
+FontTextMetrics::FontTextMetrics() = default;
+FontTextMetrics::~FontTextMetrics() = default;
+
 TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
 {
-    QFontMetrics m(FontOf(Font));
+    Face *face = nullptr;
+    for (const auto &f : m_faces)
+        if (sameFont(Font, f->Name, f->Size, f->Style)) {
+            face = f.get();
+            break;
+        }
+    if (!face) {
+        if (m_faces.size() >= kMaxCachedFonts)
+            m_faces.clear();
+        m_faces.push_back(
+            std::make_unique<Face>(Face{Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}}));
+        face = m_faces.back().get();
+    }
+    auto width = face->Widths.constFind(Text);
+    if (width == face->Widths.constEnd()) {
+        if (face->Widths.size() >= kMaxCachedWidths)
+            face->Widths.clear();
+        width = face->Widths.insert(Text, face->Metrics.horizontalAdvance(Text));
+    }
     TextExtent e;
     // Extra character spacing widens every character, the last one included.
-    e.Width = m.horizontalAdvance(Text) + Tracking * int(Text.size());
-    e.Ascent = m.ascent();
-    e.Descent = m.descent();
+    e.Width = *width + Tracking * int(Text.size());
+    e.Ascent = face->Metrics.ascent();
+    e.Descent = face->Metrics.descent();
     e.Height = e.Ascent + e.Descent;
     return e;
 }

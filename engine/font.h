@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -41,11 +43,19 @@ public:
     virtual TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) = 0;
 };
 
-// Metrics of the real fonts (needs the application object for the font database).
+// Metrics of the real fonts (needs the application object for the font database). Each font's
+// metrics are made once and the widths of the texts measured in it are kept, so that laying a page
+// out again, or a page of the same words, does not shape them again.
 class FontTextMetrics : public TextMetrics
 {
 public:
+    FontTextMetrics();
+    ~FontTextMetrics() override;
     TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) override;
+
+private:
+    struct Face;
+    std::vector<std::unique_ptr<Face>> m_faces;
 };
 
 // Fixed metrics for tests of layout: every character is CharWidth wide (bold adds one pixel), the
