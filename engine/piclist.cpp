@@ -7,6 +7,9 @@
 #include "platform/winpath.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,60 @@ const char *fileFormatOf(const QString &name)
     if (ext == QLatin1String(".ico"))
         return "ICO";
     return nullptr;
+}
+
+// Decoded pictures outlive the pages that showed them: pages come back (every task of a round, the
+// main page) and decoding a picture cost more than the rest of showing its page. A file's picture
+// counts while the file has the size and time it was read with; resources do not change.
+class DecodedPictures
+{
+public:
+    QImage Get(const QString &Name, QString *Why)
+    {
+        const QString key = Name.toCaseFolded();
+        std::optional<qor::files::FileStamp> stamp;
+        if (!Name.startsWith(u'$')) {
+            stamp = qor::files::stamp(Name);
+            if (!stamp)
+                return ReadPicture(Name, Why); // tells why
+        }
+        QMutexLocker lock(&m_mutex);
+        auto it = m_pictures.constFind(key);
+        if (it != m_pictures.constEnd() && it->Stamp == stamp)
+            return it->Image;
+        lock.unlock();
+        QImage image = ReadPicture(Name, Why);
+        if (image.isNull())
+            return image;
+        image = image.convertToFormat(QImage::Format_RGB888);
+        lock.relock();
+        if (m_bytes + image.sizeInBytes() > kMaxBytes) {
+            m_pictures.clear();
+            m_bytes = 0;
+        }
+        if (auto old = m_pictures.constFind(key); old != m_pictures.constEnd())
+            m_bytes -= old->Image.sizeInBytes();
+        m_pictures.insert(key, {stamp, image});
+        m_bytes += image.sizeInBytes();
+        return image;
+    }
+
+private:
+    static constexpr qint64 kMaxBytes = qint64(64) * 1024 * 1024;
+    struct Entry
+    {
+        std::optional<qor::files::FileStamp> Stamp;
+        QImage Image;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_pictures;
+    qint64 m_bytes = 0;
+};
+
+DecodedPictures &decodedPictures()
+{
+    static DecodedPictures pictures;
+    return pictures;
 }
 
 } // namespace
@@ -73,7 +130,7 @@ int tPicture_list::Load(const QString &Name)
     auto picture = std::make_unique<TXPicture>();
     if (!name.startsWith(u'%')) {
         QString why;
-        QImage image = ReadPicture(name, &why);
+        QImage image = decodedPictures().Get(name, &why);
         if (image.isNull()) {
             QString shown = name.startsWith(u'$') ? name : qor::path::display(name);
             ShowMessageBox(QStringLiteral("Das Bild ") + shown +
@@ -81,7 +138,7 @@ int tPicture_list::Load(const QString &Name)
                            qor::MB_ICONSTOP);
             return -1;
         }
-        picture->Bitmap = image.convertToFormat(QImage::Format_RGB888);
+        picture->Bitmap = image;
     }
     picture->Name = name;
     picture->Permanent = permanent;

@@ -318,6 +318,13 @@ private:
     {
         if (m_painter.isActive())
             m_painter.end();
+        m_fontSet = false; // a new painter starts with its own font
+    }
+
+    // What decides the font drawText sets.
+    static bool sameFontAs(const FontPart &a, const FontPart &b)
+    {
+        return a.Size == b.Size && a.Style == b.Style && a.Popup == b.Popup && a.Name == b.Name;
     }
 
     bool isFlashing(int k) const
@@ -366,12 +373,19 @@ private:
         if (r.Text == QString(kInvisibleChar))
             return;
         QPainter &p = painter();
-        QFont font = FontOf(r.Format.Font);
-        if (r.Format.Font.Popup)
-            font.setUnderline(true);
-        if (r.Format.Tracking != 0)
-            font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
-        p.setFont(font);
+        // Setting a font makes the painter look its engine up again: consecutive runs mostly share one.
+        const FontPart &part = r.Format.Font;
+        if (!m_fontSet || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
+            QFont font = FontOf(part);
+            if (part.Popup)
+                font.setUnderline(true);
+            if (r.Format.Tracking != 0)
+                font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
+            p.setFont(font);
+            m_fontSet = true;
+            m_lastFont = part;
+            m_lastTracking = r.Format.Tracking;
+        }
         p.setPen(color);
         ApplyBrush(p, r.Format.Font);
         p.drawText(QPoint(r.X, r.Y), r.Text);
@@ -478,6 +492,9 @@ private:
     const RenderRequest &m_request;
     QPainter m_painter;
     int m_lastWordGroup = -1;
+    bool m_fontSet = false; // the painter's font is that of m_lastFont and m_lastTracking
+    FontPart m_lastFont;
+    int m_lastTracking = 0;
     // What blendIn hands its bitmap: the shape's pen and brush, the opacity and the tint colour.
     CanvasPen m_pen;
     CanvasBrush m_brush;

@@ -420,6 +420,14 @@ std::optional<QDateTime> modified(const QString &path)
     return info.lastModified();
 }
 
+std::optional<FileStamp> stamp(const QString &path)
+{
+    QFileInfo info(path::toNative(path));
+    if (!info.exists() || info.isDir())
+        return std::nullopt;
+    return FileStamp{info.size(), info.lastModified()};
+}
+
 bool setModified(const QString &path, const QDateTime &time)
 {
     QFile file(path::toNative(path));

@@ -58,6 +58,15 @@ bool setReadOnly(const QString &path, bool readOnly);
 bool copy(const QString &from, const QString &to, bool overwrite);
 std::optional<qint64> size(const QString &path);
 std::optional<QDateTime> modified(const QString &path);
+// A file's size and modification time in one look-up, to tell whether it changed since it was read;
+// nothing when there is no such file.
+struct FileStamp
+{
+    qint64 size = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp &) const = default;
+};
+std::optional<FileStamp> stamp(const QString &path);
 // Sets the time of the last change; false when the file is missing or refuses it.
 bool setModified(const QString &path, const QDateTime &time);
 

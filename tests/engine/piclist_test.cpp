@@ -1,5 +1,7 @@
 #include "engine/pagedocument.h"
 #include "engine/piclist.h"
+#include "platform/files.h"
+#include "platform/winpath.h"
 #include "tests/engine/page_support.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
@@ -104,6 +106,62 @@ TEST(PictureCache, PermanentPicturesSurviveClearPage)
     ASSERT_EQ(page.Pictures.Count(), 1);
     EXPECT_EQ(page.Pictures.IndexOf(tmp.path(QStringLiteral("P.BMP"))), 0);
     EXPECT_EQ(page.Pictures.IndexOf(tmp.path(QStringLiteral("q.bmp"))), -1);
+}
+
+// Decoded pictures are kept across pages, but a picture whose file changed in between is read again,
+// and a file gone in between fails as it would the first time.
+TEST(PictureCache, PicturesOfLaterPagesFollowTheirFiles)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    const QString name = tmp.path(QStringLiteral("bild.bmp"));
+    auto coloured = [](QColor colour, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return bytes;
+    };
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-100);
+    struct Step
+    {
+        const char *name;
+        QByteArray bytes; // written before the page loads the picture; empty: the file is removed
+        int secondsLater; // the file's time
+        QSize size;       // empty: loading fails
+        QColor colour;
+    } steps[] = {
+        {"the first page", coloured(Qt::red, 3, 2), 0, QSize(3, 2), Qt::red},
+        {"the file unchanged", {}, -1, QSize(3, 2), Qt::red},
+        {"another size", coloured(Qt::green, 5, 4), 10, QSize(5, 4), Qt::green},
+        {"the same size, a later time", coloured(Qt::blue, 5, 4), 20, QSize(5, 4), Qt::blue},
+        {"the same size, an earlier time", coloured(Qt::yellow, 5, 4), 5, QSize(5, 4), Qt::yellow},
+        {"the file removed", {}, -2, QSize(), QColor()},
+    };
+    PageDocument page;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.secondsLater >= 0) {
+            tmp.write(QStringLiteral("bild.bmp"), step.bytes);
+            ASSERT_TRUE(files::setModified(name, start.addSecs(step.secondsLater)));
+        } else if (step.secondsLater == -2) {
+            ASSERT_TRUE(path::removeFile(name));
+        }
+        page.ClearPage();
+        const qsizetype messages = ui.messages().size();
+        const int index = page.Pictures.Load(name);
+        if (step.size.isEmpty()) {
+            EXPECT_EQ(index, -1);
+            EXPECT_EQ(ui.messages().size(), messages + 1);
+            continue;
+        }
+        ASSERT_EQ(index, 0);
+        EXPECT_EQ(page.Pictures[0].Bitmap.size(), step.size);
+        EXPECT_EQ(page.Pictures[0].Bitmap.pixelColor(0, 0), step.colour);
+        EXPECT_EQ(page.Pictures[0].Bitmap.format(), QImage::Format_RGB888);
+    }
 }
 
 TEST(PictureCache, BlankPicturesHaveASaneSize)
