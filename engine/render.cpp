@@ -8,7 +8,11 @@
 #include "engine/pageexercises.h"
 #include "platform/clock.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+#include <deque>
 
 namespace {
 
@@ -50,6 +54,66 @@ bool isDrawn(const TXText &r)
     if (r.Kind == rkText)
         return !r.Text.isEmpty();
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
+}
+
+// The shaped glyphs of texts, kept per font across pages: a page drawn again, or a page of words
+// drawn before, then only blits cached glyphs. Shaping cost more than the rest of drawing the text.
+class ShapedTexts
+{
+public:
+    struct Shaped
+    {
+        QList<QGlyphRun> Runs;
+        qreal Ascent = 0; // the runs' baseline
+    };
+
+    // Font: the font as the painter would draw the run (from the font part, popup and tracking).
+    const Shaped &Of(const QFont &Font, const FontPart &Part, int Tracking, const QString &Text)
+    {
+        Face *face = nullptr;
+        for (Face &f : m_faces)
+            if (f.Size == Part.Size && f.Style == Part.Style && f.Popup == Part.Popup &&
+                f.Tracking == Tracking && f.Name == Part.Name) {
+                face = &f;
+                break;
+            }
+        if (!face) {
+            if (m_faces.size() >= kMaxFaces)
+                m_faces.clear();
+            m_faces.push_back({Part.Name, Part.Size, Part.Style, Part.Popup, Tracking, {}});
+            face = &m_faces.back();
+        }
+        auto it = face->Texts.constFind(Text);
+        if (it != face->Texts.constEnd())
+            return *it;
+        if (face->Texts.size() >= kMaxTexts)
+            face->Texts.clear();
+        QTextLayout layout(Text, Font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent()});
+    }
+
+private:
+    static constexpr size_t kMaxFaces = 64;
+    static constexpr qsizetype kMaxTexts = 4096;
+    struct Face
+    {
+        QString Name;
+        int Size;
+        quint8 Style;
+        bool Popup;
+        int Tracking;
+        QHash<QString, Shaped> Texts;
+    };
+    std::deque<Face> m_faces;
+};
+
+ShapedTexts &shapedTexts()
+{
+    thread_local ShapedTexts texts;
+    return texts;
 }
 
 class Renderer
@@ -376,19 +440,25 @@ private:
         // Setting a font makes the painter look its engine up again: consecutive runs mostly share one.
         const FontPart &part = r.Format.Font;
         if (!m_fontSet || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
-            QFont font = FontOf(part);
+            m_font = FontOf(part);
             if (part.Popup)
-                font.setUnderline(true);
+                m_font.setUnderline(true);
             if (r.Format.Tracking != 0)
-                font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
-            p.setFont(font);
+                m_font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
+            p.setFont(m_font);
             m_fontSet = true;
             m_lastFont = part;
             m_lastTracking = r.Format.Tracking;
         }
         p.setPen(color);
         ApplyBrush(p, r.Format.Font);
-        p.drawText(QPoint(r.X, r.Y), r.Text);
+        if (part.Transparent) {
+            const ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
+            for (const QGlyphRun &glyphs : shaped.Runs)
+                p.drawGlyphRun(QPointF(r.X, r.Y - shaped.Ascent), glyphs);
+        } else {
+            p.drawText(QPoint(r.X, r.Y), r.Text); // with its background
+        }
         if (!enter)
             return;
         // Pieces of one W group stay one word.
@@ -492,7 +562,8 @@ private:
     const RenderRequest &m_request;
     QPainter m_painter;
     int m_lastWordGroup = -1;
-    bool m_fontSet = false; // the painter's font is that of m_lastFont and m_lastTracking
+    bool m_fontSet = false; // the painter's font is m_font, that of m_lastFont and m_lastTracking
+    QFont m_font;
     FontPart m_lastFont;
     int m_lastTracking = 0;
     // What blendIn hands its bitmap: the shape's pen and brush, the opacity and the tint colour.
