@@ -19,6 +19,18 @@ QString withoutQuotes(QString value)
     return value;
 }
 
+// Whether the text starts with the token in capitals (as UpperCase makes them), without making the
+// capitals: every tag asks this for its attribute names.
+template<typename Token> bool startsWithUpper(QStringView Text, Token Name)
+{
+    if (Text.size() < Name.size())
+        return false;
+    for (qsizetype i = 0; i < Name.size(); ++i)
+        if (Text[i] != QChar(Name[i]).toUpper())
+            return false;
+    return true;
+}
+
 } // namespace
 
 TParser::TParser(const QString &Text) : m_text(Text), m_upper(UpperCase(Text)) {}
@@ -32,7 +44,7 @@ void TParser::SkipBlanks()
 void TParser::Expect(const QString &Token)
 {
     SkipBlanks();
-    if (QStringView(m_upper).mid(m_position).startsWith(UpperCase(Token)))
+    if (startsWithUpper(QStringView(m_upper).mid(m_position), QStringView(Token)))
         m_position += Token.size();
     else
         error(QStringLiteral("Expected \"%1\"").arg(Token));
@@ -45,9 +57,9 @@ int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
     int index = 0;
     for (const char *token : Tokens) {
         ++index;
-        QString upper = UpperCase(QString::fromLatin1(token));
-        if (rest.startsWith(upper)) {
-            m_position += upper.size();
+        const QLatin1StringView name(token);
+        if (startsWithUpper(rest, name)) {
+            m_position += name.size();
             return index;
         }
     }
@@ -174,7 +186,13 @@ QString TrimBlanks(const QString &Text)
 QString UpperCase(const QString &Text)
 {
     QString upper = Text;
-    for (QChar &c : upper)
-        c = c.toUpper();
+    for (QChar &c : upper) {
+        const char16_t u = c.unicode();
+        // Markup is mostly ASCII, which needs no table.
+        if (u >= 'a' && u <= 'z')
+            c = QChar(u - 'a' + 'A');
+        else if (u >= 128)
+            c = c.toUpper();
+    }
     return upper;
 }
