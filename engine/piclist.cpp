@@ -37,16 +37,29 @@ public:
     QImage Get(const QString &Name, QString *Why)
     {
         const QString key = Name.toCaseFolded();
+        const bool file = !Name.startsWith(u'$');
+        QMutexLocker lock(&m_mutex);
+        auto it = m_pictures.constFind(key);
+        if (it != m_pictures.constEnd() && !file)
+            return it->Image;
         std::optional<qor::files::FileStamp> stamp;
-        if (!Name.startsWith(u'$')) {
+        if (file) {
+            // The file found last time, looked at directly: resolving the name's letter case again
+            // cost more than the rest of the look-up.
+            if (it != m_pictures.constEnd()) {
+                stamp = qor::files::restamp(*it->Stamp);
+                if (stamp && stamp == it->Stamp)
+                    return it->Image;
+            }
+            lock.unlock();
             stamp = qor::files::stamp(Name);
             if (!stamp)
                 return ReadPicture(Name, Why); // tells why
+            lock.relock();
+            it = m_pictures.constFind(key);
+            if (it != m_pictures.constEnd() && it->Stamp == stamp && it->Stamp->native == stamp->native)
+                return it->Image;
         }
-        QMutexLocker lock(&m_mutex);
-        auto it = m_pictures.constFind(key);
-        if (it != m_pictures.constEnd() && it->Stamp == stamp)
-            return it->Image;
         lock.unlock();
         QImage image = ReadPicture(Name, Why);
         if (image.isNull())

@@ -327,11 +327,28 @@ private:
                 QPainter(&m_buffer).drawImage(target, picture.Bitmap);
             } else if (f.Radius > 0 || f.Alpha < 255 || f.Mode != 0) {
                 drawBlendedPicture(k, picture.Bitmap, target);
-            } else if (!picture.Bitmap.isNull()) {
-                QPainter(&m_buffer).drawImage(target.x(), target.y(), picture.Bitmap);
+            } else {
+                copyPicture(target.topLeft(), picture.Bitmap);
             }
             if (!f.Alt.isEmpty())
                 enterWord(f.Alt, target, true);
+        }
+    }
+
+    // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
+    // picture (on other threads) for every draw; the rows that show are converted here.
+    void copyPicture(QPoint at, const QImage &picture)
+    {
+        if (picture.format() != QImage::Format_RGB888 || m_buffer.format() != QImage::Format_RGB32) {
+            QPainter(&m_buffer).drawImage(at, picture);
+            return;
+        }
+        const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
+        for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            const uchar *from = picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x());
+            auto *to = reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + shown.left();
+            for (int x = 0; x < shown.width(); ++x, from += 3)
+                to[x] = qRgb(from[0], from[1], from[2]);
         }
     }
 

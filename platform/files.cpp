@@ -420,12 +420,26 @@ std::optional<QDateTime> modified(const QString &path)
     return info.lastModified();
 }
 
+namespace {
+
+std::optional<FileStamp> stampOf(const QString &native)
+{
+    QFileInfo info(native);
+    if (native.isEmpty() || !info.exists() || info.isDir())
+        return std::nullopt;
+    return FileStamp{info.size(), info.lastModified(), native};
+}
+
+} // namespace
+
 std::optional<FileStamp> stamp(const QString &path)
 {
-    QFileInfo info(path::toNative(path));
-    if (!info.exists() || info.isDir())
-        return std::nullopt;
-    return FileStamp{info.size(), info.lastModified()};
+    return stampOf(path::toNative(path));
+}
+
+std::optional<FileStamp> restamp(const FileStamp &earlier)
+{
+    return stampOf(earlier.native);
 }
 
 bool setModified(const QString &path, const QDateTime &time)

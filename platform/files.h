@@ -64,9 +64,13 @@ struct FileStamp
 {
     qint64 size = 0;
     QDateTime modified;
-    bool operator==(const FileStamp &) const = default;
+    QString native; // where the path led
+    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
 };
 std::optional<FileStamp> stamp(const QString &path);
+// The stamp of the file an earlier stamp found, without resolving the path's letter case again;
+// nothing when that file is gone (the path may lead elsewhere now: ask stamp()).
+std::optional<FileStamp> restamp(const FileStamp &earlier);
 // Sets the time of the last change; false when the file is missing or refuses it.
 bool setModified(const QString &path, const QDateTime &time);
 
