@@ -3,10 +3,12 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <cstdlib>
+#include <deque>
 
 QColor ColorFromBGR(int Color)
 {
@@ -39,6 +41,11 @@ constexpr qsizetype kMaxCachedWidths = 4096; // per font
 
 } // namespace
 
+void ClearWithApplication(void (*Clear)())
+{
+    qAddPostRoutine(Clear);
+}
+
 QFont FontOf(const FontPart &Font)
 {
     // Pages set a handful of fonts again and again. A QFont keeps the font engine it found, so text
@@ -51,6 +58,8 @@ QFont FontOf(const FontPart &Font)
         QFont Font;
     };
     thread_local std::vector<Made> fonts;
+    static const bool registered = (ClearWithApplication([] { fonts.clear(); }), true);
+    Q_UNUSED(registered);
     for (const Made &m : fonts)
         if (sameFont(Font, m.Name, m.Size, m.Style))
             return m.Font;
@@ -80,7 +89,10 @@ void ApplyBrush(QPainter &Canvas, const FontPart &Font)
     }
 }
 
-struct FontTextMetrics::Face
+namespace {
+
+// The metrics of the fonts measured in and the widths of the texts measured in each.
+struct MeasuredFace
 {
     QString Name;
     int Size;
@@ -89,23 +101,30 @@ struct FontTextMetrics::Face
     QHash<QString, int> Widths;
 };
 
-FontTextMetrics::FontTextMetrics() = default;
-FontTextMetrics::~FontTextMetrics() = default;
+std::deque<MeasuredFace> &measuredFaces()
+{
+    thread_local std::deque<MeasuredFace> faces;
+    static const bool registered = (ClearWithApplication([] { measuredFaces().clear(); }), true);
+    Q_UNUSED(registered);
+    return faces;
+}
+
+} // namespace
 
 TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
 {
-    Face *face = nullptr;
-    for (const auto &f : m_faces)
-        if (sameFont(Font, f->Name, f->Size, f->Style)) {
-            face = f.get();
+    std::deque<MeasuredFace> &faces = measuredFaces();
+    MeasuredFace *face = nullptr;
+    for (MeasuredFace &f : faces)
+        if (sameFont(Font, f.Name, f.Size, f.Style)) {
+            face = &f;
             break;
         }
     if (!face) {
-        if (m_faces.size() >= kMaxCachedFonts)
-            m_faces.clear();
-        m_faces.push_back(
-            std::make_unique<Face>(Face{Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}}));
-        face = m_faces.back().get();
+        if (faces.size() >= kMaxCachedFonts)
+            faces.clear();
+        faces.push_back({Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}});
+        face = &faces.back();
     }
     auto width = face->Widths.constFind(Text);
     if (width == face->Widths.constEnd()) {

@@ -5,8 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <memory>
-#include <vector>
 
 class QPainter;
 
@@ -49,14 +47,12 @@ public:
 class FontTextMetrics : public TextMetrics
 {
 public:
-    FontTextMetrics();
-    ~FontTextMetrics() override;
     TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) override;
-
-private:
-    struct Face;
-    std::vector<std::unique_ptr<Face>> m_faces;
 };
+
+// Fonts, metrics and shaped texts kept by the page engine go with the application object: a font
+// must not outlive the font database. Each cache calls this once with its clean-up.
+void ClearWithApplication(void (*Clear)());
 
 // Fixed metrics for tests of layout: every character is CharWidth wide (bold adds one pixel), the
 // cell height is the absolute font height, split into three quarters ascent and one quarter descent.

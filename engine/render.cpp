@@ -113,6 +113,8 @@ private:
 ShapedTexts &shapedTexts()
 {
     thread_local ShapedTexts texts;
+    static const bool registered = (ClearWithApplication([] { shapedTexts() = ShapedTexts(); }), true);
+    Q_UNUSED(registered);
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -299,6 +300,50 @@ TEST(Rendering, TextColoursComeFromThePage)
     const QImage image = draw(p);
     EXPECT_FALSE(inked(image, rectOf(p.Run(0)))) << "a lone character 255 keeps its room and shows nothing";
     EXPECT_EQ(p.page.Words.Words, QStringList{"x"});
+}
+
+// Text is drawn from glyphs kept across pages: a word drawn before in one font must come out of
+// every other font, style, popup and tracking exactly as the painter draws it afresh.
+TEST(Rendering, AWordDrawnAgainLooksAsDrawnAfresh)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(tHTML_format &)> format;
+    } cases[] = {
+        {"plain", [](tHTML_format &) {}},
+        {"bold", [](tHTML_format &f) { f.Font.Style = fsBold; }},
+        {"italic and underlined", [](tHTML_format &f) { f.Font.Style = fsItalic | fsUnderline; }},
+        {"larger", [](tHTML_format &f) { f.Font.Size = 6; }},
+        {"a cell height", [](tHTML_format &f) { f.Font.Size = 30; }},
+        {"a popup", [](tHTML_format &f) { f.Font.Popup = true; }},
+        {"tracking", [](tHTML_format &f) { f.Tracking = 3; }},
+        {"another family", [](tHTML_format &f) { f.Font.Name = QStringLiteral("Courier New"); }},
+        {"the plain word again", [](tHTML_format &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        c.format(p.F);
+        p.Text(QStringLiteral("Wellenreiter"));
+        p.Layout();
+        const QImage image = draw(p);
+
+        QImage fresh(image.size(), image.format());
+        fresh.fill(Qt::white);
+        QFont font = FontOf(p.F.Font);
+        font.setUnderline(font.underline() || p.F.Font.Popup);
+        if (p.F.Tracking != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, p.F.Tracking);
+        QPainter painter(&fresh);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(p.At(0), QStringLiteral("Wellenreiter"));
+        painter.end();
+        EXPECT_TRUE(inked(image, rectOf(p.Run(0))));
+        EXPECT_TRUE(image == fresh) << "the word differs from the painter's own drawing";
+    }
 }
 
 TEST(Rendering, WordsGoToTheWordList)
