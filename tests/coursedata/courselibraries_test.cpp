@@ -64,8 +64,18 @@ TEST(CourseLibraries, FollowTheRulesForLearners)
                     EXPECT_TRUE(v.Kontext[k].isEmpty());
                     EXPECT_FALSE(v.BedeutungAnzeigen[k]);
                 } else {
-                    EXPECT_EQ(v.BedeutungAnzeigen[k], FindContextGap(v.Kontext[k], start, end)) << k;
+                    const bool gap = FindContextGap(v.Kontext[k], start, end);
+                    EXPECT_EQ(v.BedeutungAnzeigen[k], gap) << k;
                     EXPECT_FALSE(v.Kontext[k].startsWith(u'[')) << v.Kontext[k].toStdString();
+                    // Nor does it open a reply ("Merci ! – [De rien].") with a capital the word lacks.
+                    if (gap && v.Kontext[k][start].isUpper()) {
+                        QStringList words;
+                        AddMeaningForms(v.Vokabel, words);
+                        const QChar capital = v.Kontext[k][start];
+                        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [capital](const QString &w) {
+                            return w.startsWith(capital);
+                        })) << v.Kontext[k].toStdString();
+                    }
                 }
             }
             if (v.Deutsch || v.Wortart != 0)
