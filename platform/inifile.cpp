@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 #include "platform/winpath.h"
 
 #include <QFileInfo>
@@ -71,10 +72,19 @@ void IniFile::refresh()
     m_stamp = stamp;
     m_stampSize = size;
     m_lines.clear();
-    std::optional<QByteArray> data = files::tryRead(m_path);
-    if (!data)
+    m_refused.clear();
+    QString text;
+    try {
+        limits::checkFileSize(size, m_path);
+        std::optional<QByteArray> data = files::tryRead(m_path);
+        if (!data)
+            return;
+        text = fromCp1252(*data);
+        limits::checkText(text, m_path);
+    } catch (const limits::LimitExceeded &e) {
+        m_refused = e.message();
         return;
-    QString text = fromCp1252(*data);
+    }
     QStringList raw = text.split(u'\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast();
@@ -87,6 +97,12 @@ void IniFile::refresh()
 
 bool IniFile::save()
 {
+    // Memory holds none of the refused file's lines: writing it would lose them all.
+    if (!m_refused.isEmpty()) {
+        m_stampSize = -2;
+        m_lastError = m_refused;
+        return false;
+    }
     QByteArray out;
     for (const Line &l : std::as_const(m_lines)) {
         out += toCp1252(l.text);

@@ -10,6 +10,8 @@ namespace qor {
 // regardless of case, no escaping at all (keys such as "Multiple Choice/Eintippen" and sections
 // such as "*qor" stand as they are). Every write goes through to the file at once, atomically, and
 // keeps every other line; a change of the file by somebody else is picked up before the next access.
+// A file past the read bounds (platform/readlimits) reads as empty and is never written over: every
+// write then fails with the bound's message in lastError().
 class IniFile
 {
 public:
@@ -60,6 +62,7 @@ private:
     QDateTime m_stamp;
     qint64 m_stampSize = -2;
     QString m_lastError;
+    QString m_refused; // why the file was not read: past a bound
 };
 
 // "$1F", "0x1F", "-12": the integer rules of the ini reader.

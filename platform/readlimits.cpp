@@ -50,6 +50,12 @@ QString inflatesTooLarge(const QString &file)
                              .arg(g_inflatedBound / (1024 * 1024));
 }
 
+QString fileTooLarge(const QString &file)
+{
+    return named(file) +
+           QStringLiteral(u" ist größer als %1 MB und wird nicht gelesen.").arg(MaxTextBytes / (1024 * 1024));
+}
+
 void checkEntries(qsizetype count, const QString &file, qsizetype maximum)
 {
     if (count > maximum)
@@ -66,6 +72,12 @@ void checkLine(qsizetype length, const QString &file)
 {
     if (length > MaxLineChars)
         throw LimitExceeded(lineTooLong(file));
+}
+
+void checkFileSize(qint64 bytes, const QString &file)
+{
+    if (bytes > MaxTextBytes)
+        throw LimitExceeded(fileTooLarge(file));
 }
 
 void checkText(QStringView text, const QString &file, qsizetype linesPerEntry)

@@ -16,6 +16,7 @@ inline constexpr qsizetype MaxInflatedBytes = qsizetype(64) * 1024 * 1024; // a 
 inline constexpr qsizetype MaxEntries = 1'000'000;   // entries, pairs, lines or records of one file
 inline constexpr qsizetype MaxFieldChars = 8 * 1024; // one word, meaning list, context or path
 inline constexpr qsizetype MaxLineChars = 64 * 1024; // one line of a text file
+inline constexpr qint64 MaxTextBytes = qint64(64) * 1024 * 1024; // a text file read whole (settings)
 
 // A file past one of the bounds; the message says which and names the file.
 class LimitExceeded : public FormatError
@@ -29,11 +30,14 @@ QString tooManyEntries(const QString &file);
 QString fieldTooLong(const QString &file);
 QString lineTooLong(const QString &file);
 QString inflatesTooLarge(const QString &file);
+QString fileTooLarge(const QString &file);
 
 // Throw LimitExceeded with the message above once the count or length passes its bound.
 void checkEntries(qsizetype count, const QString &file, qsizetype maximum = MaxEntries);
 void checkField(qsizetype length, const QString &file);
 void checkLine(qsizetype length, const QString &file);
+// A file of that many bytes before it is read whole: no more than MaxTextBytes.
+void checkFileSize(qint64 bytes, const QString &file);
 
 // A text file read line by line (CR LF, CR or LF): no line longer than MaxLineChars, no more than
 // MaxEntries entries of linesPerEntry lines each. Throws LimitExceeded before anything is read.

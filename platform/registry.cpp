@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/readlimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,9 +113,18 @@ void Registry::load()
     QFileInfo info(m_filePath);
     m_stamp = info.exists() ? info.lastModified() : QDateTime();
     m_stampSize = info.exists() ? info.size() : -1;
+    m_refused.clear();
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text;
+    try {
+        limits::checkFileSize(file.size(), m_filePath);
+        text = QString::fromUtf8(file.readAll());
+        limits::checkText(text, m_filePath);
+    } catch (const limits::LimitExceeded &e) {
+        m_refused = e.message();
+        return;
+    }
     Key *current = nullptr;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -188,14 +198,20 @@ bool Registry::save()
             out += u'\n';
         }
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    try {
-        files::writeAtomicNative(m_filePath, out.toUtf8());
-    } catch (const FileError &e) {
+    QString failure = m_refused; // a store not read is not written over: its values would be lost
+    if (failure.isEmpty()) {
+        QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        try {
+            files::writeAtomicNative(m_filePath, out.toUtf8());
+        } catch (const FileError &e) {
+            failure = e.message();
+        }
+    }
+    if (!failure.isEmpty()) {
         // The change did not reach the file: the next access reads the file again, so that memory
         // never shows a value that is not stored.
         m_loaded = false;
-        m_lastError = e.message();
+        m_lastError = failure;
         // A full disk fails every change in a row; it is told once until a save succeeds again.
         if (!m_failureTold && failureHandler) {
             m_failureTold = true;

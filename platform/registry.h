@@ -14,7 +14,8 @@ namespace qor {
 // string and DWORD values, key paths and value names case-insensitive. It lives in one UTF-8 file
 // in the layout of a .reg export under $QOR_CONFIG_HOME, else $XDG_CONFIG_HOME/qor, else
 // ~/.config/qor. Every change is written through at once, atomically; a change of the file by the
-// other program is picked up before the next access.
+// other program is picked up before the next access. A file past the read bounds (platform/readlimits)
+// reads as empty and is never written over: every change then fails with the bound's message.
 class Registry
 {
 public:
@@ -81,6 +82,7 @@ private:
     qint64 m_stampSize = -1;
     bool m_loaded = false;
     QString m_lastError;
+    QString m_refused; // why the file was not read: past a bound
     bool m_failureTold = false;
     QRecursiveMutex m_mutex; // recursive: the failure handler may show a box whose loop reads settings
 };

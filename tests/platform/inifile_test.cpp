@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
+#include "tests/support/past_read_bounds.h"
 #include "tests/support/temp_folder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -116,4 +118,24 @@ TEST(IniFile, SeesChangesOfAnotherWriterAndReportsFailedWrites)
     EXPECT_FALSE(nowhere.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(nowhere.readString(QStringLiteral("s"), QStringLiteral("k")), QString())
         << "memory follows the file";
+}
+
+TEST(IniFile, AFilePastTheReadBoundsReadsEmptyAndIsNeverWrittenOver)
+{
+    const QByteArray good = "[s]\r\nk=v\r\n";
+    for (const test::PastReadBound &c : test::pastReadBounds(good, "x=")) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        c.writeTo(tmp, QStringLiteral("qor.ini"));
+        QFile file(tmp.nativePath(QStringLiteral("qor.ini")));
+        const qint64 size = file.size();
+        IniFile ini(tmp.path(QStringLiteral("qor.ini")));
+        EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_FALSE(ini.writeString(QStringLiteral("s"), QStringLiteral("neu"), QStringLiteral("1")));
+        EXPECT_EQ(ini.lastError(), c.message(ini.path()));
+        EXPECT_EQ(file.size(), size) << "the file stays as it was";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(good.size()), good);
+    }
 }

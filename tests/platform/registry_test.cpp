@@ -1,4 +1,6 @@
+#include "platform/readlimits.h"
 #include "platform/registry.h"
+#include "tests/support/past_read_bounds.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -210,4 +212,29 @@ TEST(Registry, StoreFileFollowsTheEnvironment)
     }
     for (int i = 0; i < 3; ++i)
         saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
+}
+
+TEST(Registry, AStorePastTheReadBoundsReadsEmptyAndIsNeverWrittenOver)
+{
+    const QByteArray good = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + kDirs.toUtf8() +
+                            "]\n\"HQOR\"=\"x\"\n";
+    QStringList told;
+    Registry::setWriteFailureHandler([&told](const QString &message) { told << message; });
+    const auto noHandler = qScopeGuard([] { Registry::setWriteFailureHandler({}); });
+    for (const test::PastReadBound &c : test::pastReadBounds(good, "\"y\"=")) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        test::TempFolder tmp;
+        c.writeTo(tmp, QStringLiteral("registry.reg"));
+        QFile file(tmp.nativePath(QStringLiteral("registry.reg")));
+        const qint64 size = file.size();
+        Registry reg(file.fileName());
+        EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt);
+        EXPECT_FALSE(reg.writeString(kDirs, QStringLiteral("neu"), QStringLiteral("1")));
+        EXPECT_EQ(reg.lastError(), c.message(file.fileName()));
+        EXPECT_EQ(told, QStringList{reg.lastError()});
+        EXPECT_EQ(file.size(), size) << "the store stays as it was";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(good.size()), good);
+    }
 }
