@@ -631,3 +631,67 @@ TEST(UserBase, FreeingItUninstallsItFromTheCourseData)
     EXPECT_EQ(currentUser(), nullptr);
     EXPECT_FALSE(isLoggedIn());
 }
+
+TEST(UserBase, EachSavedRoundKeepsTheSessionsOneLogLineUpToDate)
+{
+    UserFixture f;
+    f.makeUserBase().LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    ASSERT_TRUE(UserBase->IsLoggedIn());
+    const QString head = QStringLiteral("15.01.2026 10:00:00 ");
+    const auto line = [&head](const char *duration, int typed, int choice) {
+        return head + QLatin1String(duration) +
+               QStringLiteral(" Eintippen:\t%1\tMult. Ch.:\t%2\tLas Vegas:\t0\tFree Fall:\t0\t")
+                   .arg(typed)
+                   .arg(choice);
+    };
+    struct Round
+    {
+        const char *name;
+        QChar mode;
+        int seconds;
+        QString expected;
+    };
+    const Round rounds[] = {
+        {"the first round appends the line", u'e', 600, line("00:10:00", 1, 0)},
+        {"the next one replaces it", u'm', 300, line("00:15:00", 1, 1)},
+    };
+    for (const Round &r : rounds) {
+        SCOPED_TRACE(r.name);
+        UserBase->RecordResult(QStringLiteral("chat"), false, 1, 3, r.mode);
+        f.clock.advance(r.seconds * 1000);
+        saveLearningRecords();
+        const QString log = f.readLog(QStringLiteral("Anna"));
+        EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1);
+        EXPECT_TRUE(log.startsWith(r.expected)) << log.toStdString();
+    }
+
+    // Killed here, the program leaves the session in the log; a log-off puts its final line there.
+    f.clock.advance(60 * 1000);
+    ASSERT_TRUE(UserBase->LogOff());
+    QString log = f.readLog(QStringLiteral("Anna"));
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1);
+    EXPECT_TRUE(log.startsWith(line("00:16:00", 1, 1))) << log.toStdString();
+
+    // The next session's lines come after it and leave it alone.
+    UserBase->LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    saveLearningRecords();
+    saveLearningRecords();
+    log = f.readLog(QStringLiteral("Anna"));
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2);
+    EXPECT_TRUE(log.startsWith(line("00:16:00", 1, 1))) << log.toStdString();
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty());
+
+    // A log that cannot be written is told after the round; the user file is saved all the same.
+    ASSERT_TRUE(UserBase->LogOff());
+    QFile::remove(f.tmp.nativePath(UserFixture::logFile(QStringLiteral("Anna"))));
+    UserBase->LogIn(QStringLiteral("Anna"), QStringLiteral("pw"));
+    f.tmp.makeFolder(UserFixture::logFile(QStringLiteral("Anna")));
+    UserBase->RecordResult(QStringLiteral("chien"), false, 1, 3, u'e');
+    saveLearningRecords();
+    ASSERT_EQ(f.ui.messageTexts().size(), 1);
+    EXPECT_TRUE(f.ui.messageTexts()[0].startsWith(
+        QStringLiteral("Die Datei %1 kann nicht geschrieben werden: ")
+            .arg(f.tmp.nativePath(UserFixture::logFile(QStringLiteral("Anna"))))))
+        << f.ui.messageTexts()[0].toStdString();
+    EXPECT_TRUE(f.readUser(QStringLiteral("Anna")).contains(QStringLiteral("chien")));
+}

@@ -114,6 +114,7 @@ void TXUserBase::EndSession()
     ClearRecords();
     LearningTime = 0;
     m_answers.fill(0);
+    m_logStart = -1;
 }
 
 void TXUserBase::FailLogIn(const QString &Name, const QString &Reason)
@@ -254,23 +255,10 @@ bool TXUserBase::LogOff()
     LearningTime = total;
 
     QString logFailure;
-    if (m_build == Build::Trainer) {
-        ComputeStatistics();
-        SessionFigures figures;
-        figures.logIn = LogInTime;
-        figures.seconds = session;
-        figures.typed = m_answers[0];
-        figures.multipleChoice = m_answers[1];
-        figures.vegas = m_answers[2];
-        figures.freeFall = m_answers[3];
-        figures.perfa = Statistics.perfa;
-        figures.perfr = Statistics.perfr;
-        figures.records = int(Records.size());
-        try {
-            files::append(LogFileOf(UserName), toCp1252(sessionLogLine(figures)));
-        } catch (const FileError &e) {
-            logFailure = e.message();
-        }
+    try {
+        WriteSessionLog(session);
+    } catch (const FileError &e) {
+        logFailure = e.message();
     }
     EndSession();
     // The user file is saved and the user logged off; only the log line is missing, and that is
@@ -284,6 +272,42 @@ void TXUserBase::SaveRecords()
 {
     if (IsLoggedIn())
         WriteUserFile(LearningSeconds());
+}
+
+void TXUserBase::SaveSessionLog()
+{
+    if (IsLoggedIn())
+        WriteSessionLog(std::max<qint64>(0, LogInTime.secsTo(currentClock().now())));
+}
+
+void TXUserBase::WriteSessionLog(qint64 Seconds)
+{
+    if (m_build != Build::Trainer)
+        return;
+    ComputeStatistics();
+    SessionFigures figures;
+    figures.logIn = LogInTime;
+    figures.seconds = Seconds;
+    figures.typed = m_answers[0];
+    figures.multipleChoice = m_answers[1];
+    figures.vegas = m_answers[2];
+    figures.freeFall = m_answers[3];
+    figures.perfa = Statistics.perfa;
+    figures.perfr = Statistics.perfr;
+    figures.records = int(Records.size());
+    const QString log = LogFileOf(UserName);
+    const QByteArray line = toCp1252(sessionLogLine(figures));
+    // The session's line was written before: it is replaced, so the log keeps one line a session.
+    if (m_logStart >= 0) {
+        const std::optional<QByteArray> old = files::tryRead(log);
+        if (old && old->size() >= m_logStart) {
+            files::writeAtomic(log, old->left(m_logStart) + line);
+            return;
+        }
+    }
+    const qint64 start = files::size(log).value_or(0);
+    files::append(log, line);
+    m_logStart = start;
 }
 
 void TXUserBase::WriteUserFile(qint64 LearningSeconds) const
@@ -441,6 +465,13 @@ void qor::saveLearningRecords()
     } catch (const Error &e) {
         ShowMessageBox(QStringLiteral("Die Ergebnisse von %1 konnten nicht gespeichert werden!\r%2")
                            .arg(UserBase->UserName, e.message()));
+        return; // the log is not tried: one message tells the trouble
+    }
+    // The results are safe even when the log line is not: its message names only the log.
+    try {
+        UserBase->SaveSessionLog();
+    } catch (const Error &e) {
+        ShowMessageBox(e.message());
     }
 }
 

@@ -51,6 +51,11 @@ public:
     // the records) without ending the session. Nothing while nobody is logged in. Throws
     // qor::FileError; the records stay in memory for the next save.
     void SaveRecords();
+    // Writes the session's log line as it stands now (trainer only; nothing while nobody is logged
+    // in): the first time appended, later in place of the line written before, so that a kill
+    // leaves the session in the log and the log still holds one line a session. Throws
+    // qor::FileError; the log then stays as it was.
+    void SaveSessionLog();
 
     // --- page commands "newusr", "chusr", "chpw" (dialogs through qor::userDialogs()) --------
     void NewUser();
@@ -111,10 +116,12 @@ public:
 private:
     void EndSession();
     void WriteUserFile(qint64 LearningSeconds) const;
+    void WriteSessionLog(qint64 Seconds);
     void FailLogIn(const QString &Name, const QString &Reason = {});
 
     Build m_build;
     std::array<int, 4> m_answers{}; // e, m, v, f
+    qint64 m_logStart = -1;         // the log's length before this session's line; -1: none yet
 };
 
 // Created by start-up (both programs), freed at shutdown; nullptr before and after, which counts as
@@ -124,7 +131,8 @@ extern TXUserBase *UserBase;
 namespace qor {
 
 // After a finished round or game: saves the logged-in user's file (TXUserBase::SaveRecords) and
-// tells a failure; the records stay in memory for the next save. Nothing without a user base.
+// the session's log line, and tells a failure; the records stay in memory for the next save.
+// Nothing without a user base.
 void saveLearningRecords();
 
 // Settings that follow the logged-in user: each log-in loads the new user's, each log-off saves
