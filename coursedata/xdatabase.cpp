@@ -693,6 +693,7 @@ void TXDatabase::SaveWithDialog()
     if (!Modified[d])
         return;
     for (;;) {
+        QString why; // the failure's file and reason, on a line of its own
         if (!name.isEmpty()) {
             try {
                 WriteCompressed(name);
@@ -701,14 +702,15 @@ void TXDatabase::SaveWithDialog()
                 Modified[d] = false;
                 qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D));
                 return;
-            } catch (const qor::Error &) {
+            } catch (const qor::Error &e) {
+                why = e.message() + u'\n';
             }
         }
         if (qor::courseMessage(
-                QStringLiteral("Das Wörterbuch %1 konnte nicht gespeichert werden. \nSoll es an "
+                QStringLiteral("Das Wörterbuch %1 konnte nicht gespeichert werden. \n%2Soll es an "
                                "einem anderen Ort gespeichert werden?\n\nAchtung: Bei Nein gehen "
                                "alle Veränderungen verloren.")
-                    .arg(D),
+                    .arg(D, why),
                 qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
             return;
         qor::FileDialogOptions options;

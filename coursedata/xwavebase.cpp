@@ -329,12 +329,14 @@ bool TXWaveBase::WriteCompressed(const QString &name) const
     return true;
 }
 
-bool TXWaveBase::Save()
+bool TXWaveBase::Save(QString *Failure)
 {
     Sort();
     try {
         WriteCompressed(FileName);
-    } catch (const qor::Error &) {
+    } catch (const qor::Error &e) {
+        if (Failure)
+            *Failure = e.message();
         return false; // still modified: the changes are not on disk
     }
     Modified = false;
@@ -360,6 +362,7 @@ void TXWaveBase::SaveWithDialog()
     if (!Modified)
         return;
     for (;;) {
+        QString why; // the failure's file and reason, on a line of its own
         if (!name.isEmpty()) {
             try {
                 WriteCompressed(name);
@@ -369,13 +372,15 @@ void TXWaveBase::SaveWithDialog()
                 qor::courseMessage(
                     QStringLiteral("Die Datenbank für die Sprachaufnahmen wurde erfolgreich gespeichert."));
                 return;
-            } catch (const qor::Error &) {
+            } catch (const qor::Error &e) {
+                why = e.message() + u'\n';
             }
         }
         if (qor::courseMessage(
                 QStringLiteral("Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert "
-                               "werden. \nSoll sie an einem anderen Ort gespeichert werden?\n\n"
-                               "Achtung: Bei Nein gehen alle Veränderungen verloren."),
+                               "werden. \n%1Soll sie an einem anderen Ort gespeichert werden?\n\n"
+                               "Achtung: Bei Nein gehen alle Veränderungen verloren.")
+                    .arg(why),
                 qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
             return;
         qor::FileDialogOptions options;

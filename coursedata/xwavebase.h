@@ -68,7 +68,8 @@ public:
     // Throws FileError.
     bool WriteCompressed(const QString &name) const;
     QByteArray Pairs() const;
-    bool Save();
+    // False when the file cannot be written; Failure then gets why (the file and the reason).
+    bool Save(QString *Failure = nullptr);
     void SaveIfModified();
     void SaveWithDialog();
 

@@ -99,22 +99,31 @@ QByteArray shellLinkText(const QString &nativeTarget, const QString &Name)
     return text.toUtf8();
 }
 
-bool saveShellLink(const QString &LinkFile, const QString &Target, const QString &Name)
+bool saveShellLink(const QString &LinkFile, const QString &Target, const QString &Name, QString *Failure)
 {
+    const auto fail = [Failure](const QString &why) {
+        if (Failure)
+            *Failure = why;
+        return false;
+    };
     const QString nativeTarget = path::toNative(Target);
     if (nativeTarget.isEmpty())
-        return false;
+        return fail(QStringLiteral("Das Programm %1 liegt auf keinem Laufwerk.").arg(Target));
     const QString folder = path::folderOf(LinkFile);
     if (!folder.isEmpty() && !path::folderExists(folder) && !path::createFolders(folder))
-        return false;
+        return fail(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                        .arg(path::display(path::withoutTrailingBackslash(folder))));
     try {
         files::writeAtomic(LinkFile, shellLinkText(nativeTarget, Name));
-    } catch (const FileError &) {
-        return false;
+    } catch (const FileError &e) {
+        return fail(e.message());
     }
     const QString native = path::toNative(LinkFile);
-    return QFile::setPermissions(native, QFile::permissions(native) | QFile::ExeOwner | QFile::ExeGroup |
-                                             QFile::ExeOther);
+    QFile link(native);
+    if (!link.setPermissions(link.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
+        return fail(QStringLiteral("Die Datei %1 kann nicht ausführbar gemacht werden: %2.")
+                        .arg(native, files::reason(link.error())));
+    return true;
 }
 
 } // namespace qor

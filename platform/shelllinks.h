@@ -28,8 +28,10 @@ QString shellLinkExtension();
 
 // Writes a shortcut that starts Target (Windows form) in its own folder, shown as Name, atomically
 // over LinkFile (created with its folder when missing) and marks it executable, as desktops ask of a
-// launcher. False when it cannot be written or Target lies on no drive.
-bool saveShellLink(const QString &LinkFile, const QString &Target, const QString &Name);
+// launcher. False when it cannot be written or Target lies on no drive, with why in Failure (the file
+// and the reason).
+bool saveShellLink(const QString &LinkFile, const QString &Target, const QString &Name,
+                   QString *Failure = nullptr);
 
 // The text of that shortcut (UTF-8, as desktop entries are): Exec and Path quoted and escaped so
 // that any file name survives.

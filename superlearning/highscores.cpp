@@ -157,8 +157,9 @@ THighscores::THighscores(const QString &FileName) : FileName(FileName)
 
 THighscores::~THighscores()
 {
-    if (!Save())
-        ShowMessageBox(QStringLiteral("Highscore konnte nicht gespeichert werden!"));
+    QString why;
+    if (!Save(&why))
+        ShowMessageBox(QStringLiteral("Highscore konnte nicht gespeichert werden!\r") + why);
 }
 
 int THighscores::AddScore(int Score, const QString &Name)
@@ -170,12 +171,14 @@ int THighscores::AddScore(int Score, const QString &Name)
     return addSorted(m_lines, line);
 }
 
-bool THighscores::Save() const
+bool THighscores::Save(QString *Failure) const
 {
     try {
         qor::files::writeAtomic(FileName, qor::highscoreFileBytes(m_lines.mid(0, Places)));
         return true;
-    } catch (const qor::Error &) {
+    } catch (const qor::Error &e) {
+        if (Failure)
+            *Failure = e.message();
         return false;
     }
 }

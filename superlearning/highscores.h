@@ -33,8 +33,9 @@ public:
     // Adds a result of today ("???" for an empty name) and answers the index of its line in the
     // sorted list, or -1 when it dropped out at once.
     int AddScore(int Score, const QString &Name);
-    // Writes the file atomically; false when it could not be written.
-    bool Save() const;
+    // Writes the file atomically; false when it could not be written, with why (the file and the
+    // reason) in Failure.
+    bool Save(QString *Failure = nullptr) const;
 
     int Count() const { return int(m_lines.size()); }
     const QString &operator[](int Index) const { return m_lines[Index]; }

@@ -159,8 +159,9 @@ void importPackageRecordings(const AddonPackageItem &item, const PackageState &s
 
 void saveRecordings()
 {
-    if (WaveBase && !WaveBase->Save())
-        ShowMessageBox(RecordingsNotSaved, MB_ICONSTOP);
+    QString why;
+    if (WaveBase && !WaveBase->Save(&why))
+        ShowMessageBox(RecordingsNotSaved + u'\r' + why, MB_ICONSTOP);
 }
 
 // A library is merged into both dictionary directions, which are saved at once.
@@ -172,8 +173,10 @@ void mergeLibrary(const QString &file)
     database->ImportWordList(file);
     // A package recorded as installed is never offered again: a word list that did not reach the
     // dictionary files would be lost for good, so the package fails and comes again next time.
-    if (!database->SaveBoth())
-        throw FileError(QStringLiteral(u"Das Wörterbuch konnte nicht gespeichert werden."));
+    QString why;
+    if (!database->SaveBoth(&why))
+        throw FileError(why.isEmpty() ? QStringLiteral(u"Das Wörterbuch konnte nicht gespeichert werden.")
+                                      : why);
 }
 
 // A file item's name is one file of its folder: a name that reaches into other folders would put the
@@ -249,6 +252,9 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
         failure = e.message();
     } catch (const limits::LimitExceeded &e) {
         failure = e.message();
+    } catch (const FileError &e) {
+        // A file that cannot be read or written: which one, and why.
+        failure = InstallationFailed + u'\r' + e.message();
     } catch (const Error &) {
     } catch (const std::bad_alloc &) {
     }

@@ -40,8 +40,14 @@ void MakeShortcut(const QString &Target, const QString &Name, int Location, bool
         return;
     const QString saved = folder + u'\\' + linkName;
     const QString wanted = folder + u'\\' + Name + extension;
-    if (!Remove)
-        saveShellLink(saved, Target, Name);
+    QString why;
+    if (!Remove && !saveShellLink(saved, Target, Name, &why)) {
+        // Asked for at start-up or on a page: a shortcut that is not there is told, with why.
+        ShowMessageBox(QStringLiteral("Die Verknüpfung %1 konnte nicht angelegt werden!\r%2")
+                           .arg(path::display(wanted), why),
+                       MB_ICONSTOP);
+        return;
+    }
     if ((Remove || linkName != Name + extension) && path::fileExists(wanted))
         path::removeFile(wanted);
     if (!Remove && linkName != Name + extension)

@@ -249,7 +249,7 @@ int TTrainerDatabase::ImportWordList(const QString &FileName)
     return counted;
 }
 
-bool TTrainerDatabase::SaveBoth()
+bool TTrainerDatabase::SaveBoth(QString *Failure)
 {
     bool saved = true;
     for (int d : {0, 1}) {
@@ -264,8 +264,10 @@ bool TTrainerDatabase::SaveBoth()
         try {
             WriteCompressed(FileName[size_t(d)]);
             Modified[size_t(d)] = false;
-        } catch (const qor::Error &) {
+        } catch (const qor::Error &e) {
             saved = false;
+            if (Failure)
+                *Failure = e.message();
         }
     }
     return saved;

@@ -62,8 +62,9 @@ public:
     // (1..8; 0 for any) is taken when there is one.
     void FindInsertPosition(const QString &word, int wordClass);
     // Writes each modified direction to its file (compressed, whatever the extension). False when a
-    // modified direction could not be written or has no file to go to.
-    bool SaveBoth();
+    // modified direction could not be written or has no file to go to; Failure then gets the
+    // message of the last write that failed (the file and the reason).
+    bool SaveBoth(QString *Failure = nullptr);
 
     // The page texts of the results.
     static QString ResultCountText(int count);

@@ -443,9 +443,13 @@ TEST(TXDatabase, EditingAndDirection)
 TEST(TXDatabase, SaveWithDialogAnswers)
 {
     test::TempFolder tmp;
-    const QString failed = QStringLiteral(
-        "Das Wörterbuch Französisch-Deutsch konnte nicht gespeichert werden. \nSoll es an einem anderen Ort "
-        "gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren.");
+    // The question names the file and why it could not be written.
+    const QString failed =
+        QStringLiteral(
+            "Das Wörterbuch Französisch-Deutsch konnte nicht gespeichert werden. \nDie Datei %1 kann "
+            "nicht geschrieben werden: Der Ordner existiert nicht.\nSoll es an einem anderen Ort "
+            "gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren.")
+            .arg(tmp.nativePath(QStringLiteral("x/f_d.qor")));
     const QString saved = QStringLiteral("Das Wörterbuch Französisch-Deutsch wurde erfolgreich gespeichert.");
     struct Case
     {

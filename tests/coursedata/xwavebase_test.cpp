@@ -243,9 +243,11 @@ TEST(TXWaveBase, SaveWithDialogAnswers)
          {IDNO},
          std::nullopt,
          QString(),
-         {"Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden. \nSoll sie an einem "
-          "anderen Ort "
-          "gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren."}},
+         {QStringLiteral(
+              "Die Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden. \nDie Datei %1 "
+              "kann nicht geschrieben werden: Der Ordner existiert nicht.\nSoll sie an einem anderen "
+              "Ort gespeichert werden?\n\nAchtung: Bei Nein gehen alle Veränderungen verloren.")
+              .arg(tmp.nativePath(QStringLiteral("x/a.qor")))}},
         {"failure, elsewhere",
          tmp.path(QStringLiteral("x\\a.qor")),
          {IDYES},

@@ -260,7 +260,11 @@ TEST_F(HighscoresTest, AFileThatCannotBeWrittenIsToldAndTheGameGoesOn)
         EXPECT_EQ(list.AddScore(70, "Anna"), 6);
     }
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages()[0].text, "Highscore konnte nicht gespeichert werden!");
+    EXPECT_EQ(
+        ui.messages()[0].text,
+        QStringLiteral("Highscore konnte nicht gespeichert werden!\rDie Datei %1 kann nicht geschrieben "
+                       "werden: Der Ordner existiert nicht.")
+            .arg(tmp.nativePath("fehlt/LVF.x")));
     EXPECT_EQ(ui.messages()[0].flags, MB_ICONEXCLAMATION) << "the default icon";
     EXPECT_FALSE(tmp.exists("fehlt"));
 }

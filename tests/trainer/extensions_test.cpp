@@ -532,7 +532,10 @@ TEST(InstallPackage, ADictionaryThatCannotBeSavedFailsThePackage)
     w.AddFile(QStringLiteral("recht.asc"), QStringLiteral("<PROGRAMM>"),
               library(QStringLiteral("avocat"), QStringLiteral("Anwalt")), Stamp, true);
     EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
-    EXPECT_EQ(f.ui.messageTexts(), QStringList{Failed});
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{Failed + QStringLiteral("\rDie Datei %1 kann nicht geschrieben werden: Der Ordner "
+                                                  "existiert nicht.")
+                                       .arg(f.tmp.nativePath(QStringLiteral("prog/fehlt/f_d.qor")))});
     EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/recht.asc")));
 }
 
@@ -605,7 +608,11 @@ TEST(InstallPackage, TheRecordingsListGoesIntoTheDatabaseUnderTheAddonsAlias)
     w.AddFile(QStringLiteral("danach.htx"), QStringLiteral("<PROGRAMM>"), "x", Stamp, false);
     EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())))
         << "a database that cannot be saved is told, and the installation goes on";
-    EXPECT_EQ(f.ui.messageTexts(), QStringList{RecordingsNotSaved});
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{
+                  RecordingsNotSaved +
+                  QStringLiteral("\rDie Datei %1 kann nicht geschrieben werden: Der Ordner existiert nicht.")
+                      .arg(f.tmp.nativePath(QStringLiteral("prog/fehlt/F_wx.qor")))});
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
     EXPECT_EQ(f.recordings(*WaveBase), QStringList{QStringLiteral("le juge = XF:\\juge.wav")})
         << "the first entry stays";

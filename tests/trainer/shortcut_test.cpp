@@ -88,6 +88,40 @@ TEST(MakeShortcut, CreatesAndRemovesUnderTheShortcutsName)
     }
 }
 
+TEST(MakeShortcut, AShortcutThatCannotBeSavedIsToldWithWhy)
+{
+    struct Case
+    {
+        const char *name;
+        const char *blocked; // a folder or file put where the shortcut's way goes
+        bool folder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the link's name is taken by a folder", "desktop/qor_f.desktop", true,
+         QStringLiteral("Die Datei %1 kann nicht geschrieben werden: Das ist ein Ordner.")},
+        {"the desktop folder is a file", "desktop", false,
+         QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortcutFixture f;
+        const QString blocked = QString::fromLatin1(c.blocked);
+        QDir(f.tmp.nativePath(QStringLiteral("desktop"))).removeRecursively();
+        if (c.folder)
+            f.tmp.makeFolder(blocked);
+        else
+            f.tmp.write(blocked, "a file where the folder belongs");
+        MakeShortcut(f.program(), ShortcutName, ShortcutDesktop, false);
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString expected = QStringLiteral("Die Verknüpfung %1 konnte nicht angelegt werden!\r")
+                                     .arg(f.tmp.nativePath(QStringLiteral("desktop/") + ShortcutFile)) +
+                                 c.reason.arg(f.tmp.nativePath(blocked));
+        EXPECT_EQ(f.ui.messages()[0].text.toStdString(), expected.toStdString());
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
+    }
+}
+
 TEST(MakeShortcut, LocationsWithoutAFolderDoNothing)
 {
     ShortcutFixture f;
