@@ -3,6 +3,7 @@
 #include "engine/layout.h"
 
 #include "engine/font.h"
+#include "engine/geometrybounds.h"
 #include "engine/pagedocument.h"
 #include "engine/pageexercises.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-// SCALE enlarges a picture up to this side at most: markup must not make a picture of gigabytes.
-constexpr int kMaxScaledSide = 4096;
 // Rectangles stay within this, so that their edges (corner plus size) are numbers.
 constexpr qint64 kMaxPageCoordinate = qint64(1) << 29;
 
@@ -458,10 +457,12 @@ int XPositionValue(int Value, int Width)
     return clampToInt(-v);
 }
 
+// SCALE enlarges a picture up to the image bound at most: markup must not make a picture of
+// gigabytes.
 int ScaledPictureSize(int Size, int Scale)
 {
     const double scaled = double(Size) * Scale / 100.0;
-    return int(qBound(0.0, std::round(scaled), double(qMax(Size, kMaxScaledSide))));
+    return int(qBound(0.0, std::round(scaled), double(qMax(Size, qor::geometry::imageSideBound()))));
 }
 
 QRect PageRect(qint64 Left, qint64 Top, qint64 Width, qint64 Height)

@@ -17,7 +17,7 @@ inline int MaxInteger(int A, int B)
 // width, other positive values percent, negative values pixels.
 int XPositionValue(int Value, int Width);
 
-// A picture side at a SCALE percentage, rounded; enlarged to 4096 pixels at most.
+// A picture side at a SCALE percentage, rounded; enlarged to the picture bound (4096 pixels) at most.
 int ScaledPictureSize(int Size, int Scale);
 
 // The line spacing of a run: stored values above 1000 carry 2000 on top (FONT LINESPACE).

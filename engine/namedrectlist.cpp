@@ -46,7 +46,8 @@ int tNamed_rectangle_list::AddAreaWithImages(int NameIndex, int Key, const QRect
     tNamedArea &area = Areas.back();
     area.WithImages = true;
     // Box areas come from markup: images past a sane size are cut (nothing of them would show).
-    const QSize size(qBound(0, Rect.width(), kMaxImageSide), qBound(0, Rect.height(), kMaxImageSide));
+    const int side = qor::geometry::imageSideBound();
+    const QSize size(qBound(0, Rect.width(), side), qBound(0, Rect.height(), side));
     if (!size.isEmpty()) {
         area.Normal = QImage(size, QImage::Format_RGB888);
         area.Normal.fill(Qt::white);

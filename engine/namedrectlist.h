@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/geometrybounds.h"
+
 #include <QImage>
 #include <QRect>
 #include <QStringList>
@@ -53,7 +55,7 @@ public:
     QRect RectOf(int Index) const;
     int Count() const { return int(Areas.size()); }
 
-    static constexpr int kMaxImageSide = 4096;
+    static constexpr int kMaxImageSide = qor::geometry::MaxImageSide; // imageSideBound() in force
 
     QStringList Names;
     std::vector<tNamedArea> Areas;

@@ -1,6 +1,7 @@
 #include "engine/piclist.h"
 
 #include "engine/baseservices.h"
+#include "engine/geometrybounds.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/uiservices.h"
@@ -171,8 +172,8 @@ int tPicture_list::AddBlank(int Width, int Height)
 {
     // Sizes come from page markup: a huge or negative one must not exhaust memory.
     auto picture = std::make_unique<TXPicture>();
-    picture->Bitmap =
-        QImage(qBound(0, Width, kMaxBlankSide), qBound(0, Height, kMaxBlankSide), QImage::Format_RGB888);
+    picture->Bitmap = QImage(qBound(0, Width, qor::geometry::imageSideBound()),
+                             qBound(0, Height, qor::geometry::imageSideBound()), QImage::Format_RGB888);
     picture->Bitmap.fill(Qt::black);
     m_items.push_back(std::move(picture));
     return Count() - 1;

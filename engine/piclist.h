@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/geometrybounds.h"
+
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -36,7 +38,7 @@ public:
     TXPicture &operator[](int i) { return *m_items[size_t(i)]; }
     const TXPicture &operator[](int i) const { return *m_items[size_t(i)]; }
 
-    static constexpr int kMaxBlankSide = 4096;
+    static constexpr int kMaxBlankSide = qor::geometry::MaxImageSide; // imageSideBound() in force
 
 private:
     std::vector<std::unique_ptr<TXPicture>> m_items;

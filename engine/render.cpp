@@ -30,7 +30,7 @@ const QChar kInvisibleChar(0xFF); // a run of this one character keeps its room 
 // The part of an area its images cover: a box's area comes from markup and may be of any size.
 QRect areaRect(const tNamedArea &a)
 {
-    const int side = tNamed_rectangle_list::kMaxImageSide;
+    const int side = qor::geometry::imageSideBound();
     const qint64 w = qBound(qint64(0), qint64(a.Right) - a.Left, qint64(side));
     const qint64 h = qBound(qint64(0), qint64(a.Bottom) - a.Top, qint64(side));
     return PageRect(a.Left, a.Top, w, h);
@@ -155,7 +155,7 @@ private:
         // Shapes far down the page make it as high as an int goes: the margin is added wide.
         const qint64 wanted = m_page.PageHeight > m_request.ClientHeight ? qint64(m_page.PageHeight) + 16
                                                                          : qint64(m_request.ClientHeight);
-        const int height = int(qBound(qint64(1), wanted, qint64(kMaxBufferHeight)));
+        const int height = int(qBound(qint64(1), wanted, qint64(qor::geometry::bufferHeightBound())));
         const int width = qMax(1, m_request.Width);
         if (m_buffer.width() != width || m_buffer.height() != height ||
             m_buffer.format() != QImage::Format_RGB32)

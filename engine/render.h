@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/geometrybounds.h"
+
 #include <QColor>
 #include <QImage>
 #include <functional>
@@ -25,5 +27,6 @@ void DrawPage(PageDocument &Page, QImage &Buffer, const RenderRequest &Request);
 // from the platform's default palette.
 QColor PageColor(const PageDocument &Page, int Color);
 
-// Back buffers are never higher than this: a page taller than it is cut off at the bottom.
-constexpr int kMaxBufferHeight = 16384;
+// Back buffers are never higher than this (qor::geometry::bufferHeightBound()): a page taller than it
+// is cut off at the bottom.
+constexpr int kMaxBufferHeight = qor::geometry::MaxBufferHeight;

@@ -4,6 +4,7 @@
 #include "engine/colorbutton.h"
 #include "engine/exerciselists.h"
 #include "engine/font.h"
+#include "engine/layout.h"
 #include "engine/pagedocument.h"
 #include "engine/render.h"
 #include "engine/xrecorder.h"
@@ -30,9 +31,10 @@ int sizeOf(int Value)
     return Value == PageDocument::kNoValue ? 0 : qMax(0, Value);
 }
 
+// Markup may put the corner anywhere in the int range: the right and bottom edges must stay numbers.
 QRect boundsOf(const std::array<int, 4> &c)
 {
-    return QRect(c[0], c[1], sizeOf(c[2]), sizeOf(c[3]));
+    return PageRect(c[0], c[1], sizeOf(c[2]), sizeOf(c[3]));
 }
 
 // A field's number, or a conversion error that ends the page build.
@@ -332,7 +334,7 @@ void TagInput(TagCall &Call)
                            const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
                            const int height =
                                metricsOf(page).Measure(QStringLiteral("AgjPq"), f.Font, 0).Height;
-                           s.Rect = QRect(c[0], c[1], sizeOf(c[2]), height);
+                           s.Rect = PageRect(c[0], c[1], sizeOf(c[2]), height);
                            break;
                        }
                        case 2:

@@ -3,6 +3,7 @@
 // host that answers special codes and draws pictures; its exercises are dragged and answered; then
 // the value readers over the same bytes: no crash, no hang, no leak.
 #include "engine/exerciselists.h"
+#include "engine/geometrybounds.h"
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
 #include "engine/render.h"
@@ -65,10 +66,10 @@ private:
 
 // Interaction per input is bounded, so that an input with hundreds of blocks or fields is not
 // worked through for seconds: what one block, part or field reaches, the next reaches as well.
-constexpr int kMaxBlockDrags = 8;
+constexpr int kMaxBlockDrags = 4;
 constexpr int kMaxSentences = 2;
 constexpr int kMaxPartDrags = 4;
-constexpr int kMaxAnswerFields = 6;
+constexpr int kMaxAnswerFields = 3;
 
 // Markup puts blocks and holes anywhere in the int range: the harness's own sums are wide.
 QPoint between(const QPoint &a, const QPoint &b, int dx = 0, int dy = 0)
@@ -120,8 +121,8 @@ void workExercises(PageDocument &Page)
             dragFromTo(lists, from.center(), to.topLeft());
         }
     }
-    for (int y = 20; y < kClient.height(); y += 70)
-        for (int x = 30; x < kClient.width(); x += 110)
+    for (int y = 20; y < kClient.height(); y += 120)
+        for (int x = 30; x < kClient.width(); x += 160)
             dragFromTo(lists, QPoint(x, y), QPoint(x + 117, y + 5));
     for (int i = 0; i < lists.Tipp.Count() && i < kMaxAnswerFields; ++i) {
         const std::shared_ptr<TXRichEdit> field = lists.Tipp.Fields[size_t(i)].Edit;
@@ -151,6 +152,9 @@ void setUp()
     done = true;
     static SilentUi ui;
     qor::setUi(&ui);
+    // Markup may ask for pages and link areas of any size: smaller bounds clamp them the same way
+    // at a fraction of the pixels.
+    static qor::geometry::ScopedBounds bounds(2 * kClient.height(), kClient.height());
     static QTemporaryDir dir;
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::blue);

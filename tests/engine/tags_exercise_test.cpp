@@ -427,6 +427,34 @@ TEST(ExerciseTags, Button)
     EXPECT_FALSE(widget->isShown());
 }
 
+TEST(ExerciseTags, CornersAtTheEndOfTheIntRangeKeepTheirEdgesNumbers)
+{
+    // The corner comes as written; a rectangle's right edge (corner plus size) must not wrap round.
+    struct Case
+    {
+        const char *name;
+        const char *markup;
+        QRect (*rect)(TagPage &t);
+    };
+    const Case cases[] = {
+        {"an input field", R"(<INPUT COORDS=2147483647,-2147483647,320 NAME="n">)",
+         [](TagPage &t) { return lists(t).InputState.Rect; }},
+        {"a button", R"(<BUTTON COORDS=2147483647,2147483647,120,26 CAPTION="b">)",
+         [](TagPage &t) { return lists(t).Buttons.Buttons[0].Rect; }},
+        {"a button with no size at the lowest corner",
+         R"(<BUTTON COORDS=-2147483648,-2147483648,0,0 CAPTION="b">)",
+         [](TagPage &t) { return lists(t).Buttons.Buttons[0].Rect; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TagPage t;
+        t.parse(QString::fromLatin1(c.markup));
+        const QRect r = c.rect(t);
+        EXPECT_GE(qint64(r.right()) + 1, qint64(r.left())) << "the right edge wrapped round";
+        EXPECT_GE(qint64(r.bottom()) + 1, qint64(r.top())) << "the bottom edge wrapped round";
+    }
+}
+
 TEST(ExerciseTags, RecorderRegistersItsButtons)
 {
     TagPage t;
