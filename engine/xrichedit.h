@@ -32,7 +32,7 @@ class TXRichEdit : public std::enable_shared_from_this<TXRichEdit>
 {
 public:
     TXRichEdit();
-    ~TXRichEdit();
+    virtual ~TXRichEdit();
     TXRichEdit(const TXRichEdit &) = delete;
     TXRichEdit &operator=(const TXRichEdit &) = delete;
 
