@@ -9,7 +9,9 @@
 #include "tests/trainer/scripted_user_dialogs.h"
 #include "trainer/startup.h"
 
+#include <QCoreApplication>
 #include <QMap>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,12 @@ public:
     }
     ~SettingsFixture()
     {
+        // The program's end asks the application to quit; until its event loop has run once, every
+        // nested loop (a later test's dialog) would return at once.
+        if (shutdownStarted()) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
         resetStartupState();
         setWindowSettingsHandler(nullptr);
     }
