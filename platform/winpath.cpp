@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace qor::path {
 namespace {
@@ -44,20 +45,30 @@ QString nativeDriveRoot(QChar drive)
     return driveRoots().value(drive);
 }
 
+bool nativeExists(const QString &nativePath)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(nativePath).constData(), &info) == 0;
+}
+
 // The name in the native folder that matches the component: exact when it exists, else the first
-// one equal ignoring case in sorted order, else the component itself.
-QString matchComponent(const QString &nativeFolder, const QString &component)
+// one equal ignoring case in sorted order, else the component itself. Found tells whether the
+// answer leads to something that exists (a dangling link does not).
+QString matchComponent(const QString &nativeFolder, const QString &component, bool &found)
 {
     QString exact = nativeFolder + component;
-    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+    found = nativeExists(exact);
+    if (found || QFileInfo(exact).isSymLink())
         return component;
     QDir dir(nativeFolder);
     QStringList names =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     for (const QString &name : names)
-        if (name.compare(component, Qt::CaseInsensitive) == 0)
+        if (name.compare(component, Qt::CaseInsensitive) == 0) {
+            found = nativeExists(nativeFolder + name);
             return name;
+        }
     return component;
 }
 
@@ -199,12 +210,16 @@ QString toNative(const QString &path)
     QString native = nativeDriveRoot(full[0]);
     if (native.isEmpty())
         return {};
-    bool trailing = full.endsWith(u'\\') && full.size() > 3;
+    const bool trailing = full.endsWith(u'\\') && full.size() > 3;
     const QStringList parts = full.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    // Pages, pictures and sounds are nearly always named in their own letter case: then the path
+    // as written exists, and one look-up stands for two at every folder on the way.
+    const QString written = native + parts.join(u'/');
+    if (parts.isEmpty() || nativeExists(written))
+        return trailing ? written + u'/' : written;
     bool found = true;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString name = found ? matchComponent(native, parts[i]) : parts[i];
-        found = found && QFileInfo::exists(native + name);
+        const QString name = found ? matchComponent(native, parts[i], found) : parts[i];
         native += name;
         if (i + 1 < parts.size())
             native += u'/';
