@@ -10,6 +10,7 @@
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
 
+#include <QHash>
 #include <QMutex>
 #include <climits>
 
@@ -50,6 +51,69 @@ bool isDigits(QStringView s)
         if (c < u'0' || c > u'9')
             return false;
     return true;
+}
+
+// The markup of page files read before, while the files stay as they were: pages come back all
+// the time (every task of a round, the main page, the games' loops), and reading, inflating and
+// converting a small page cost as much as laying it out and drawing it.
+class PageTexts
+{
+public:
+    QString Get(const QString &File, bool Compressed)
+    {
+        const QString key = Compressed ? QStringLiteral("z") + File : QStringLiteral("p") + File;
+        {
+            // A name that led to its file as written leads there while that file is there: looking at
+            // the file directly saves resolving the name again.
+            QMutexLocker lock(&m_mutex);
+            auto it = m_texts.constFind(key);
+            if (it != m_texts.constEnd() && it->Exact) {
+                const Entry known = *it;
+                lock.unlock();
+                if (qor::files::restamp(known.Stamp) == known.Stamp)
+                    return known.Text;
+            }
+        }
+        const std::optional<qor::files::FileStamp> stamp = qor::files::stamp(File);
+        if (stamp) {
+            QMutexLocker lock(&m_mutex);
+            auto it = m_texts.constFind(key);
+            if (it != m_texts.constEnd() && it->Stamp == *stamp && it->Stamp.native == stamp->native)
+                return it->Text;
+        }
+        // Stamped before it is read: a change in between makes the next look-up read it again.
+        QString text = PageDocument::PageText(qor::files::read(File), Compressed, File);
+        if (stamp && stamp->settled()) {
+            QMutexLocker lock(&m_mutex);
+            if (m_chars + text.size() > kMaxChars) {
+                m_texts.clear();
+                m_chars = 0;
+            }
+            if (auto old = m_texts.constFind(key); old != m_texts.constEnd())
+                m_chars -= old->Text.size();
+            m_texts.insert(key, {*stamp, text, qor::path::fromNative(stamp->native) == File});
+            m_chars += text.size();
+        }
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kMaxChars = qsizetype(16) * 1024 * 1024;
+    struct Entry
+    {
+        qor::files::FileStamp Stamp;
+        QString Text;
+        bool Exact = false; // the name is the file's absolute path in its own letter case
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_texts;
+    qsizetype m_chars = 0;
+};
+
+PageTexts &pageTexts()
+{
+    static PageTexts texts;
+    return texts;
 }
 
 } // namespace
@@ -188,7 +252,7 @@ void PageDocument::SetXPath(const QString &Value)
 QString PageDocument::ReadPageFile(const QString &Name) const
 {
     const QString file = hasDrive(Name) ? Name : XPath + Name;
-    return PageText(qor::files::read(file), isCompressedPage(Name), file);
+    return pageTexts().Get(file, isCompressedPage(Name));
 }
 
 QString PageDocument::PageText(QByteArray Bytes, bool Compressed, const QString &File)

@@ -66,6 +66,8 @@ public:
         if (image.isNull())
             return image;
         image = image.convertToFormat(QImage::Format_RGB888);
+        if (stamp && !stamp->settled())
+            return image; // just written: it may change again unseen
         lock.relock();
         if (m_bytes + image.sizeInBytes() > kMaxBytes) {
             m_pictures.clear();

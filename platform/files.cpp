@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/winpath.h"
 
@@ -422,12 +423,20 @@ std::optional<QDateTime> modified(const QString &path)
 
 namespace {
 
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 std::optional<FileStamp> stampOf(const QString &native)
 {
-    QFileInfo info(native);
-    if (native.isEmpty() || !info.exists() || info.isDir())
+    struct stat info
+    {
+    };
+    if (native.isEmpty() || ::stat(encoded(native).constData(), &info) != 0 || S_ISDIR(info.st_mode))
         return std::nullopt;
-    return FileStamp{info.size(), info.lastModified(), native};
+    return FileStamp{qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim),
+                     quint64(info.st_dev), quint64(info.st_ino),      native};
 }
 
 } // namespace
@@ -440,6 +449,12 @@ std::optional<FileStamp> stamp(const QString &path)
 std::optional<FileStamp> restamp(const FileStamp &earlier)
 {
     return stampOf(earlier.native);
+}
+
+bool FileStamp::settled() const
+{
+    constexpr qint64 kTwoSeconds = 2000;
+    return changedNs / 1000000 < currentClock().now().toMSecsSinceEpoch() - kTwoSeconds;
 }
 
 bool setModified(const QString &path, const QDateTime &time)

@@ -58,14 +58,26 @@ bool setReadOnly(const QString &path, bool readOnly);
 bool copy(const QString &from, const QString &to, bool overwrite);
 std::optional<qint64> size(const QString &path);
 std::optional<QDateTime> modified(const QString &path);
-// A file's size and modification time in one look-up, to tell whether it changed since it was read;
-// nothing when there is no such file.
+// What tells whether a file changed since it was read, in one look-up: its size, its times to the
+// nanosecond and which file it is (a save puts a new file in place); nothing when there is no such
+// file.
 struct FileStamp
 {
     qint64 size = 0;
-    QDateTime modified;
+    qint64 modifiedNs = 0; // since the epoch
+    qint64 changedNs = 0;  // the last change of the file or its attributes, which no one sets back
+    quint64 device = 0;
+    quint64 inode = 0;
     QString native; // where the path led
-    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    bool operator==(const FileStamp &other) const
+    {
+        return size == other.size && modifiedNs == other.modifiedNs && changedNs == other.changedNs &&
+               device == other.device && inode == other.inode;
+    }
+    // False while the file changed less than two seconds before the clock's now: a file system keeps
+    // times in clock ticks, so a change in the same tick as this stamp could leave the stamp as it
+    // is. A cache keeps only what a settled stamp describes.
+    bool settled() const;
 };
 std::optional<FileStamp> stamp(const QString &path);
 // The stamp of the file an earlier stamp found, without resolving the path's letter case again;

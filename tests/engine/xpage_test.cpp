@@ -1,6 +1,8 @@
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/mci.h"
 #include "platform/messages.h"
+#include "platform/winpath.h"
 #include "platform/zlibstream.h"
 #include "tests/engine/page_support.h"
 #include "tests/support/fake_audio.h"
@@ -177,6 +179,59 @@ TEST_F(PageFixture, PageTextGetsACrAndANul)
     // A small compressed file must not inflate into any amount of memory.
     const QByteArray bomb = zlib::deflate(QByteArray(PageDocument::kMaxPageSize + 1, ' '), 9);
     EXPECT_THROW(PageDocument::PageText(bomb, true, QStringLiteral("gross.htx")), FormatError);
+}
+
+// Page files are kept once read, so every step writes the file as a save does (a new file in its
+// place) or changes it in place, and the next read must see what is there now.
+TEST(PageFiles, ReadsFollowTheirFiles)
+{
+    test::TempFolder tmp;
+    // Now is an hour after the files' times, so what is read may be kept.
+    test::FakeClock clock(1000, QDateTime::currentDateTime().addSecs(3600));
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-100);
+    auto save = [&](const QString &name, const QByteArray &markup) {
+        files::writeAtomic(tmp.path(name), zlib::deflate(markup, 9));
+        ASSERT_TRUE(files::setModified(tmp.path(name), written));
+    };
+    // Written natively, in place or as a new file beside one of another letter case.
+    auto inPlace = [&](const QString &name, const QByteArray &markup, int secondsLater) {
+        tmp.write(name, zlib::deflate(markup, 9));
+        ASSERT_TRUE(files::setModified(tmp.path(name), written.addSecs(secondsLater)));
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        const char *read;     // the name the page asks for
+        const char *expected; // the markup read; empty: reading fails
+    } steps[] = {
+        {"the first read", [&] { save("seite.htx", "<p>eins"); }, "seite.htx", "<p>eins"},
+        {"unchanged", [] {}, "seite.htx", "<p>eins"},
+        {"saved again with the same size and time", [&] { save("seite.htx", "<p>zwei"); }, "seite.htx",
+         "<p>zwei"},
+        {"changed in place at a later time", [&] { inPlace("seite.htx", "<p>drei", 10); }, "seite.htx",
+         "<p>drei"},
+        {"changed in place to another size", [&] { inPlace("seite.htx", "<p>vier!", 10); }, "seite.htx",
+         "<p>vier!"},
+        {"removed", [&] { ASSERT_TRUE(path::removeFile(tmp.path("seite.htx"))); }, "seite.htx", ""},
+        {"another letter case now leads there", [&] { save("SEITE.htx", "<p>fuenf"); }, "seite.htx",
+         "<p>fuenf"},
+        {"read in another letter case", [] {}, "Seite.htx", "<p>fuenf"},
+        {"the file of the name as written appears beside it", [&] { inPlace("Seite.htx", "<p>sechs", 0); },
+         "Seite.htx", "<p>sechs"},
+    };
+    PageDocument doc;
+    doc.XPath = tmp.path();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QString name = QString::fromLatin1(step.read);
+        if (*step.expected == 0) {
+            EXPECT_THROW(doc.ReadPageFile(name), FileError);
+            continue;
+        }
+        EXPECT_EQ(doc.ReadPageFile(name), QString::fromLatin1(step.expected) + u'\r' + QChar(0));
+    }
 }
 
 TEST_F(PageFixture, HistoryGetsOneEntryForTheSamePageTwice)

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -243,4 +244,23 @@ TEST(Files, ReasonsAreShortGermanSentences)
             EXPECT_EQ(e.message(), c.message);
         }
     }
+}
+
+// A stamp taken in the clock tick of the file's last change could miss a second change in that tick:
+// caches keep only files whose last change lies two seconds back.
+TEST(Files, StampsOfRecentChangesAreNotSettled)
+{
+    test::TempFolder tmp;
+    tmp.write(QStringLiteral("a.txt"), "abc");
+    const std::optional<files::FileStamp> stamp = files::stamp(tmp.path(QStringLiteral("A.TXT")));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 3);
+    EXPECT_EQ(stamp->native, tmp.nativePath(QStringLiteral("a.txt")));
+    EXPECT_EQ(files::restamp(*stamp), stamp);
+    EXPECT_FALSE(stamp->settled()) << "just written";
+    test::FakeClock clock(1000, QDateTime::currentDateTime().addSecs(3));
+    EXPECT_TRUE(stamp->settled()) << "three seconds later";
+    tmp.write(QStringLiteral("a.txt"), "abcd");
+    EXPECT_NE(files::restamp(*stamp), stamp);
+    EXPECT_FALSE(files::stamp(tmp.path(QStringLiteral("fehlt.txt"))));
 }
