@@ -5,12 +5,12 @@
 #include "engine/pagehost.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/filecache.h"
 #include "platform/files.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
 
-#include <QHash>
 #include <QMutex>
 #include <climits>
 
@@ -62,52 +62,23 @@ public:
     QString Get(const QString &File, bool Compressed)
     {
         const QString key = Compressed ? QStringLiteral("z") + File : QStringLiteral("p") + File;
-        {
-            // A name that led to its file as written leads there while that file is there: looking at
-            // the file directly saves resolving the name again.
-            QMutexLocker lock(&m_mutex);
-            auto it = m_texts.constFind(key);
-            if (it != m_texts.constEnd() && it->Exact) {
-                const Entry known = *it;
-                lock.unlock();
-                if (qor::files::restamp(known.Stamp) == known.Stamp)
-                    return known.Text;
-            }
-        }
+        const auto kept = m_texts.find(key);
+        // A name that led to its file as written leads there while that file is there: looking at
+        // the file directly saves resolving the name again.
+        if (kept && kept->exact && qor::files::restamp(*kept->stamp) == kept->stamp)
+            return kept->value;
         const std::optional<qor::files::FileStamp> stamp = qor::files::stamp(File);
-        if (stamp) {
-            QMutexLocker lock(&m_mutex);
-            auto it = m_texts.constFind(key);
-            if (it != m_texts.constEnd() && it->Stamp == *stamp && it->Stamp.native == stamp->native)
-                return it->Text;
-        }
+        if (stamp && kept && kept->describes(*stamp))
+            return kept->value;
         // Stamped before it is read: a change in between makes the next look-up read it again.
         QString text = PageDocument::PageText(qor::files::read(File), Compressed, File);
-        if (stamp && stamp->settled()) {
-            QMutexLocker lock(&m_mutex);
-            if (m_chars + text.size() > kMaxChars) {
-                m_texts.clear();
-                m_chars = 0;
-            }
-            if (auto old = m_texts.constFind(key); old != m_texts.constEnd())
-                m_chars -= old->Text.size();
-            m_texts.insert(key, {*stamp, text, qor::path::fromNative(stamp->native) == File});
-            m_chars += text.size();
-        }
+        if (stamp)
+            m_texts.keep(key, {stamp, text, qor::path::fromNative(stamp->native) == File}, text.size() * 2);
         return text;
     }
 
 private:
-    static constexpr qsizetype kMaxChars = qsizetype(16) * 1024 * 1024;
-    struct Entry
-    {
-        qor::files::FileStamp Stamp;
-        QString Text;
-        bool Exact = false; // the name is the file's absolute path in its own letter case
-    };
-    QMutex m_mutex;
-    QHash<QString, Entry> m_texts;
-    qsizetype m_chars = 0;
+    qor::files::FileCache<QString> m_texts{qint64(32) * 1024 * 1024};
 };
 
 PageTexts &pageTexts()

@@ -3,13 +3,12 @@
 #include "engine/baseservices.h"
 #include "engine/geometrybounds.h"
 #include "platform/errors.h"
+#include "platform/filecache.h"
 #include "platform/files.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 
 #include <QFile>
-#include <QHash>
-#include <QMutex>
 #include <optional>
 
 namespace {
@@ -39,57 +38,34 @@ public:
     {
         const QString key = Name.toCaseFolded();
         const bool file = !Name.startsWith(u'$');
-        QMutexLocker lock(&m_mutex);
-        auto it = m_pictures.constFind(key);
-        if (it != m_pictures.constEnd() && !file)
-            return it->Image;
+        const auto kept = m_pictures.find(key);
+        if (kept && !file)
+            return kept->value;
         std::optional<qor::files::FileStamp> stamp;
         if (file) {
             // The file found last time, looked at directly: resolving the name's letter case again
             // cost more than the rest of the look-up.
-            if (it != m_pictures.constEnd()) {
-                stamp = qor::files::restamp(*it->Stamp);
-                if (stamp && stamp == it->Stamp)
-                    return it->Image;
+            if (kept && kept->stamp) {
+                stamp = qor::files::restamp(*kept->stamp);
+                if (stamp && stamp == kept->stamp)
+                    return kept->value;
             }
-            lock.unlock();
             stamp = qor::files::stamp(Name);
             if (!stamp)
                 return ReadPicture(Name, Why); // tells why
-            lock.relock();
-            it = m_pictures.constFind(key);
-            if (it != m_pictures.constEnd() && it->Stamp == stamp && it->Stamp->native == stamp->native)
-                return it->Image;
+            if (kept && kept->describes(*stamp))
+                return kept->value;
         }
-        lock.unlock();
         QImage image = ReadPicture(Name, Why);
         if (image.isNull())
             return image;
         image = image.convertToFormat(QImage::Format_RGB888);
-        if (stamp && !stamp->settled())
-            return image; // just written: it may change again unseen
-        lock.relock();
-        if (m_bytes + image.sizeInBytes() > kMaxBytes) {
-            m_pictures.clear();
-            m_bytes = 0;
-        }
-        if (auto old = m_pictures.constFind(key); old != m_pictures.constEnd())
-            m_bytes -= old->Image.sizeInBytes();
-        m_pictures.insert(key, {stamp, image});
-        m_bytes += image.sizeInBytes();
+        m_pictures.keep(key, {stamp, image}, image.sizeInBytes());
         return image;
     }
 
 private:
-    static constexpr qint64 kMaxBytes = qint64(64) * 1024 * 1024;
-    struct Entry
-    {
-        std::optional<qor::files::FileStamp> Stamp;
-        QImage Image;
-    };
-    QMutex m_mutex;
-    QHash<QString, Entry> m_pictures;
-    qint64 m_bytes = 0;
+    qor::files::FileCache<QImage> m_pictures{qint64(64) * 1024 * 1024};
 };
 
 DecodedPictures &decodedPictures()
