@@ -45,10 +45,16 @@ QString nativeDriveRoot(QChar drive)
     return driveRoots().value(drive);
 }
 
-bool nativeExists(const QString &nativePath)
+// The type and permission bits of what the native path leads to (links followed); 0 when nothing.
+mode_t nativeMode(const QString &nativePath)
 {
     struct stat info;
-    return ::stat(QFile::encodeName(nativePath).constData(), &info) == 0;
+    return ::stat(QFile::encodeName(nativePath).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+bool nativeExists(const QString &nativePath)
+{
+    return nativeMode(nativePath) != 0;
 }
 
 // The name in the native folder that matches the component: exact when it exists, else the first
@@ -250,7 +256,7 @@ QString display(const QString &path)
 bool exists(const QString &path)
 {
     QString native = toNative(path);
-    return !native.isEmpty() && QFileInfo::exists(native);
+    return !native.isEmpty() && nativeExists(native);
 }
 
 bool fileExists(const QString &path)
@@ -258,14 +264,14 @@ bool fileExists(const QString &path)
     QString native = toNative(path);
     if (native.isEmpty() || native.endsWith(u'/'))
         return false;
-    QFileInfo info(native);
-    return info.exists() && !info.isDir();
+    const mode_t mode = nativeMode(native);
+    return mode != 0 && !S_ISDIR(mode);
 }
 
 bool folderExists(const QString &path)
 {
     QString native = toNative(path);
-    return !native.isEmpty() && QFileInfo(native).isDir();
+    return !native.isEmpty() && S_ISDIR(nativeMode(native));
 }
 
 QList<Entry> list(const QString &folder)
