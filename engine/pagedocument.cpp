@@ -71,7 +71,8 @@ public:
         if (stamp && kept && kept->describes(*stamp))
             return kept->value;
         // Stamped before it is read: a change in between makes the next look-up read it again.
-        QString text = PageDocument::PageText(qor::files::read(File), Compressed, File);
+        QString text = PageDocument::PageText(
+            stamp ? qor::files::readNative(stamp->native) : qor::files::read(File), Compressed, File);
         if (stamp)
             m_texts.keep(key, {stamp, text, qor::path::fromNative(stamp->native) == File}, text.size() * 2);
         return text;

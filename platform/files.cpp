@@ -276,6 +276,11 @@ QByteArray read(const QString &path)
     const QString native = path::toNative(path);
     if (native.isEmpty())
         throw cannotRead(path, unreachable);
+    return readNative(native);
+}
+
+QByteArray readNative(const QString &native)
+{
     const int fd = ::open(encoded(native).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw cannotRead(native, reason(errno));

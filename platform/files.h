@@ -20,6 +20,8 @@ namespace qor::files {
 
 // The file's bytes; throws FileError with a message for people when it cannot be read.
 QByteArray read(const QString &path);
+// The same for a file named by its native path (one a stamp found).
+QByteArray readNative(const QString &nativePath);
 // The file's bytes, or nothing when it cannot be read.
 std::optional<QByteArray> tryRead(const QString &path);
 
