@@ -124,7 +124,8 @@ private:
         qsizetype close = m_frame.text.indexOf(u'>', m_frame.pos + 1);
         if (close < 0 || close >= m_frame.end)
             return false;
-        const QString tagText = m_frame.text.mid(m_frame.pos + 1, close - m_frame.pos - 1);
+        // The frame's text stays unchanged while the tag runs: the tag is read where it stands.
+        const QStringView tagText = QStringView(m_frame.text).mid(m_frame.pos + 1, close - m_frame.pos - 1);
         m_frame.pos = close + 1;
 
         QString pictureSource;
@@ -180,11 +181,10 @@ private:
         m_frame.pos = i;
 
         emitPendingBlank();
-        TXText run(m_page.CurrentFormat, true, text);
-        run.Kind = rkText;
+        TXText &run = m_page.Runs[m_page.Runs.AddRun(m_page.CurrentFormat, rkText)];
+        run.Text = DecodeFirstEntity(text);
         run.Format.XPos = m_pendingX;
         m_pendingX = 0;
-        m_page.Runs.Add(std::move(run));
     }
 
     void blank()
@@ -212,14 +212,14 @@ private:
     void emitPendingBlank()
     {
         if (m_pendingBlank && !atLineStart() && m_page.Runs.Last().Kind != rkBlank) {
-            const TXText &before = m_page.Runs.Last();
-            TXText blank(m_pendingBlankFormat, false, QStringLiteral(" "));
-            blank.Kind = rkBlank;
-            if (before.Format.LinkIndex != blank.Format.LinkIndex)
+            const int linkBefore = m_page.Runs.Last().Format.LinkIndex;
+            const bool popupBefore = m_page.Runs.Last().Format.Font.Popup;
+            TXText &blank = m_page.Runs[m_page.Runs.AddRun(m_pendingBlankFormat, rkBlank)];
+            blank.Text = QStringLiteral(" ");
+            if (linkBefore != blank.Format.LinkIndex)
                 blank.Format.LinkIndex = -1;
-            if (before.Format.Font.Popup != blank.Format.Font.Popup)
+            if (popupBefore != blank.Format.Font.Popup)
                 blank.Format.Font.Popup = false;
-            m_page.Runs.Add(std::move(blank));
         }
         m_pendingBlank = false;
     }
@@ -258,7 +258,7 @@ void PageDocument::ParseMarkup(const QString &Text, bool Reset)
     --m_parseDepth;
 }
 
-void PageDocument::ParseTag(const QString &TagText, tHTML_format &TagFormat, QString &PictureSource,
+void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QString &PictureSource,
                             int &XPosition, QString &Generated)
 {
     ++TagFormat.TagCounter;
@@ -285,16 +285,25 @@ void PageDocument::ParseTag(const QString &TagText, tHTML_format &TagFormat, QSt
 
 void PageDocument::TagDispatch(TagCall &Call)
 {
-    for (const TagEntry &entry : *Tags) {
-        if (SkipMode && !entry.EvenWhenSkipping)
+    const TagEntry *match = nullptr;
+    if (Tags == &DefaultTagTable() && !Call.Name.isEmpty()) {
+        const TagIndex &index = DefaultTagIndex();
+        const int found = index.Find(Call.Name);
+        if (found < 0 || (SkipMode && found >= index.SkippingEntries()))
             return;
-        bool match = entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name;
-        if (!match)
-            continue;
-        if (entry.Handler) {
-            Call.Argument = entry.Prefix ? Call.Name.mid(entry.Name.size()) : QString();
-            entry.Handler(Call);
+        match = &(*Tags)[size_t(found)];
+    } else {
+        for (const TagEntry &entry : *Tags) {
+            if (SkipMode && !entry.EvenWhenSkipping)
+                return;
+            if (entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name) {
+                match = &entry;
+                break;
+            }
         }
-        return;
+    }
+    if (match && match->Handler) {
+        Call.Argument = match->Prefix ? Call.Name.mid(match->Name.size()) : QString();
+        match->Handler(Call);
     }
 }

@@ -253,6 +253,7 @@ void PageDocument::ClearPage()
     Keys.reset();
     Links.Clear(false);
     m_firstRunArea = -1;
+    m_runAreas.clear();
     Maps.Clear();
     Words.Clear();
     IfCondition.clear();
