@@ -128,6 +128,10 @@ private:
         const QStringView tagText = QStringView(m_frame.text).mid(m_frame.pos + 1, close - m_frame.pos - 1);
         m_frame.pos = close + 1;
 
+        if (m_pendingBlank && !m_blankFormatKept) {
+            m_pendingBlankFormat = m_tagFormat;
+            m_blankFormatKept = true;
+        }
         QString pictureSource;
         QString generated;
         int x = 0;
@@ -191,7 +195,7 @@ private:
     {
         if (!atLineStart()) {
             m_pendingBlank = true;
-            m_pendingBlankFormat = m_tagFormat;
+            m_blankFormatKept = false;
         }
         while (m_frame.pos < m_frame.end && isBlankOrControl(m_frame.text[m_frame.pos]))
             ++m_frame.pos;
@@ -214,7 +218,8 @@ private:
         if (m_pendingBlank && !atLineStart() && m_page.Runs.Last().Kind != rkBlank) {
             const int linkBefore = m_page.Runs.Last().Format.LinkIndex;
             const bool popupBefore = m_page.Runs.Last().Format.Font.Popup;
-            TXText &blank = m_page.Runs[m_page.Runs.AddRun(m_pendingBlankFormat, rkBlank)];
+            const tHTML_format &format = m_blankFormatKept ? m_pendingBlankFormat : m_tagFormat;
+            TXText &blank = m_page.Runs[m_page.Runs.AddRun(format, rkBlank)];
             blank.Text = QStringLiteral(" ");
             if (linkBefore != blank.Format.LinkIndex)
                 blank.Format.LinkIndex = -1;
@@ -228,7 +233,10 @@ private:
     Frame m_frame;
     std::vector<Frame> m_stack;
     tHTML_format m_tagFormat;
+    // The blank takes the tag format of its place: kept apart only once a tag changes the format
+    // before the blank is emitted, as most blanks stand between two words.
     tHTML_format m_pendingBlankFormat;
+    bool m_blankFormatKept = false;
     bool m_pendingBlank = false;
     int m_pendingX = 0;
     int m_substitutions = 0;
