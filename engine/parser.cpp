@@ -78,7 +78,7 @@ void TParser::Expect(const QString &Token)
     if (startsWithIgnoringCase(m_text.mid(m_position), QStringView(Token)))
         m_position += Token.size();
     else
-        error(QStringLiteral("Expected \"%1\"").arg(Token));
+        fail([&] { return QStringLiteral("Expected \"%1\"").arg(Token); });
 }
 
 int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
@@ -94,8 +94,10 @@ int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
             return index;
         }
     }
-    error(QStringLiteral("Expected one of several tokens %1")
-              .arg(Tokens.size() ? QString::fromLatin1(*Tokens.begin()) : QString()));
+    fail([&] {
+        return QStringLiteral("Expected one of several tokens %1")
+            .arg(Tokens.size() ? QString::fromLatin1(*Tokens.begin()) : QString());
+    });
     return 0;
 }
 
@@ -123,7 +125,7 @@ bool TParser::ScanUntil(const QString &Delimiter)
         }
     }
     if (found < 0) {
-        error(QStringLiteral("Couldn't find \"%1\"").arg(Delimiter));
+        fail([&] { return QStringLiteral("Couldn't find \"%1\"").arg(Delimiter); });
         return false;
     }
     m_tokenStart = m_position;
@@ -238,6 +240,12 @@ bool ParseInteger(QStringView Text, int &Value)
 }
 
 QString TrimBlanks(const QString &Text)
+{
+    const QStringView trimmed = TrimBlanks(QStringView(Text));
+    return trimmed.size() == Text.size() ? Text : trimmed.toString();
+}
+
+QStringView TrimBlanks(QStringView Text)
 {
     qsizetype start = 0;
     qsizetype end = Text.size();

@@ -56,6 +56,15 @@ public:
 private:
     // ReadValue without making a string: a part of the text.
     QStringView readValueView();
+    // error() with a message made only in strict mode: every attribute loop ends in a failed step,
+    // whose message nobody reads.
+    template<typename F> void fail(F MakeMessage)
+    {
+        if (m_strict)
+            error(MakeMessage());
+        else
+            m_error = true;
+    }
 
     QString m_owned; // the text, unless the caller keeps it
     QStringView m_text;
@@ -96,5 +105,6 @@ template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<
 bool ParseInteger(QStringView Text, int &Value);
 // Characters up to the blank (controls included) removed from both ends.
 QString TrimBlanks(const QString &Text);
+QStringView TrimBlanks(QStringView Text);
 // Upper case character by character, as the system's names compare (no "ß" to "SS").
 QString UpperCase(const QString &Text);
