@@ -181,12 +181,12 @@ private:
                 ++i;
         }
         i = qMin(i, m_frame.end);
-        const QString text = m_frame.text.mid(start, i - start);
+        QString text = m_frame.text.mid(start, i - start);
         m_frame.pos = i;
 
         emitPendingBlank();
         TXText &run = m_page.Runs[m_page.Runs.AddRun(m_page.CurrentFormat, rkText)];
-        run.Text = DecodeFirstEntity(text);
+        run.Text = text.contains(u'&') ? DecodeFirstEntity(text) : std::move(text);
         run.Format.XPos = m_pendingX;
         m_pendingX = 0;
     }
@@ -277,10 +277,11 @@ void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QStrin
         return;
     TParser parser(TagText);
     parser.NonStrict();
-    QString name = parser.ScanUntil(QStringLiteral(" ")) ? parser.Token() : parser.Rest();
+    QString name =
+        parser.ScanUntil(QStringLiteral(" ")) ? UpperCase(parser.TokenView()) : UpperCase(parser.Rest());
     parser.ErrorOccurred();
     parser.Strict();
-    TagCall call{*this, parser, TagFormat, UpperCase(name), {}, {}, 0, {}};
+    TagCall call{*this, parser, TagFormat, std::move(name), {}, {}, 0, {}};
     try {
         TagDispatch(call);
     } catch (const EParseError &) {

@@ -270,3 +270,12 @@ QString UpperCase(const QString &Text)
         c[i] = QChar(upperUnit(c[i].unicode()));
     return upper;
 }
+
+QString UpperCase(QStringView Text)
+{
+    QString upper(Text.size(), Qt::Uninitialized);
+    QChar *c = upper.data();
+    for (qsizetype i = 0; i < Text.size(); ++i)
+        c[i] = QChar(upperUnit(Text[i].unicode()));
+    return upper;
+}

@@ -41,6 +41,8 @@ public:
     void error(const QString &Message);
 
     const QString &Token() const;
+    // The token where it stands in the text, without making a string of it.
+    QStringView TokenView() const { return m_text.mid(m_tokenStart, m_tokenLength); }
     qsizetype Position() const { return m_position; }
     bool AtEnd() const { return m_position >= m_text.size(); }
 
@@ -108,3 +110,4 @@ QString TrimBlanks(const QString &Text);
 QStringView TrimBlanks(QStringView Text);
 // Upper case character by character, as the system's names compare (no "ß" to "SS").
 QString UpperCase(const QString &Text);
+QString UpperCase(QStringView Text);
