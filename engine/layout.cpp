@@ -56,9 +56,7 @@ public:
         // again allocates nothing here.
         m_runs = m_page.Runs;
         m_page.LineStarts.clear();
-        for (TXText &r : m_runs)
-            measure(r);
-        group();
+        measureAndGroup();
         breakLines();
     }
 
@@ -108,12 +106,15 @@ private:
     }
 
     // A word made of several runs (a bold part, a link inside it) wraps as one.
-    void group()
+    // Measured and grouped in one pass: a long page's runs do not fit in the caches, and each pass
+    // over them costs a trip through memory.
+    void measureAndGroup()
     {
         int start = -1;
         qint64 sum = 0;
         for (int i = 0; i < m_runs.Count(); ++i) {
             TXText &r = m_runs[i];
+            measure(r);
             r.GroupWidth = 0;
             if (r.Kind == rkText) {
                 if (start < 0) {
