@@ -52,8 +52,9 @@ public:
 
     void run()
     {
-        // Assigned over the runs of the last layout, which keeps their storage: a page laid out
-        // again allocates nothing here.
+        // Copied into the storage of the last layout's runs: a page laid out again allocates
+        // nothing here. Emptied first, as copying a run is cheaper than assigning one over another.
+        m_runs.Clear();
         m_runs = m_page.Runs;
         m_page.LineStarts.clear();
         measureAndGroup();
