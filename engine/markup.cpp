@@ -26,6 +26,9 @@ struct Frame
             end = text.size();
     }
     QChar at(qsizetype i) const { return i < end ? text[i] : QChar(0); }
+    // Read through a const text: the page's text is shared with the caller, and a write access
+    // would copy all of it.
+    QChar charAt(qsizetype i) const { return text[i]; }
     QChar current() const { return at(pos); }
     bool atEnd() const { return pos >= end; }
     bool tagStartsAt(qsizetype i) const { return at(i) == u'<' && at(i + 1) != u'<'; }
@@ -174,10 +177,10 @@ private:
         qsizetype i = start + 1;
         if (m_tagFormat.ExerciseIndex != -1) {
             // A gap's text is one run, blanks included.
-            while (i < m_frame.end && m_frame.text[i] != u'<')
+            while (i < m_frame.end && m_frame.charAt(i) != u'<')
                 ++i;
         } else {
-            while (i < m_frame.end && m_frame.text[i].unicode() > 32 && m_frame.text[i] != u'<')
+            while (i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<')
                 ++i;
         }
         i = qMin(i, m_frame.end);
@@ -197,7 +200,7 @@ private:
             m_pendingBlank = true;
             m_blankFormatKept = false;
         }
-        while (m_frame.pos < m_frame.end && isBlankOrControl(m_frame.text[m_frame.pos]))
+        while (m_frame.pos < m_frame.end && isBlankOrControl(m_frame.charAt(m_frame.pos)))
             ++m_frame.pos;
     }
 
