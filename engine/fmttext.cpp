@@ -27,9 +27,10 @@ TXText::TXText(const tHTML_format &Format, bool Decode, const QString &Text)
 
 int tFormatted_text_list::AddRun(const tHTML_format &Format, quint8 Kind)
 {
-    TXText run(Format, false, QString());
-    run.Kind = Kind;
-    return Add(std::move(run));
+    // Made in place: a run is large, and every word of a page becomes one.
+    m_runs.emplace_back(Format, false, QString());
+    m_runs.back().Kind = Kind;
+    return Count() - 1;
 }
 
 int tFormatted_text_list::Add(TXText Run)

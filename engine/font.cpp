@@ -99,6 +99,9 @@ struct MeasuredFace
     quint8 Style;
     QFontMetrics Metrics;
     QHash<QString, int> Widths;
+    // Asked of the metrics once: each call looks the font engine up again, for every run laid out.
+    int Ascent = Metrics.ascent();
+    int Descent = Metrics.descent();
 };
 
 std::deque<MeasuredFace> &measuredFaces()
@@ -135,8 +138,8 @@ TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, i
     TextExtent e;
     // Extra character spacing widens every character, the last one included.
     e.Width = *width + Tracking * int(Text.size());
-    e.Ascent = face->Metrics.ascent();
-    e.Descent = face->Metrics.descent();
+    e.Ascent = face->Ascent;
+    e.Descent = face->Descent;
     e.Height = e.Ascent + e.Descent;
     return e;
 }

@@ -52,16 +52,12 @@ public:
 
     void run()
     {
+        // Copied into the storage of the last layout's runs: a page laid out again allocates
+        // nothing here. Emptied first, as copying a run is cheaper than assigning one over another.
         m_runs.Clear();
-        for (const TXText &parsed : m_page.Runs) {
-            TXText copy(parsed.Format, false, parsed.Text);
-            copy.Kind = parsed.Kind;
-            m_runs.Add(std::move(copy));
-        }
+        m_runs = m_page.Runs;
         m_page.LineStarts.clear();
-        for (TXText &r : m_runs)
-            measure(r);
-        group();
+        measureAndGroup();
         breakLines();
     }
 
@@ -111,12 +107,15 @@ private:
     }
 
     // A word made of several runs (a bold part, a link inside it) wraps as one.
-    void group()
+    // Measured and grouped in one pass: a long page's runs do not fit in the caches, and each pass
+    // over them costs a trip through memory.
+    void measureAndGroup()
     {
         int start = -1;
         qint64 sum = 0;
         for (int i = 0; i < m_runs.Count(); ++i) {
             TXText &r = m_runs[i];
+            measure(r);
             r.GroupWidth = 0;
             if (r.Kind == rkText) {
                 if (start < 0) {
@@ -490,14 +489,22 @@ void PageDocument::LayoutPage()
 {
     m_firstRunArea = int(Links.Areas.size());
     Layouter(*this, Metrics ? *Metrics : screenMetrics()).run();
+    // Rendering asks for the area of every run it draws: a scan of all areas each time would grow
+    // with the square of the page.
+    m_runAreas.assign(size_t(LaidOut.Count()), -1);
+    for (size_t i = size_t(m_firstRunArea); i < Links.Areas.size(); ++i) {
+        const int k = Links.Areas[i].Key;
+        if (k >= 0 && k < LaidOut.Count() && m_runAreas[size_t(k)] < 0)
+            m_runAreas[size_t(k)] = int(i);
+    }
 }
 
 int PageDocument::RunArea(int Run) const
 {
-    for (size_t i = size_t(qMax(0, m_firstRunArea)); i < Links.Areas.size(); ++i)
-        if (Links.Areas[i].Key == Run)
-            return int(i);
-    return -1;
+    if (Run < 0 || size_t(Run) >= m_runAreas.size())
+        return -1;
+    const int area = m_runAreas[size_t(Run)];
+    return area >= 0 && size_t(area) < Links.Areas.size() && Links.Areas[size_t(area)].Key == Run ? area : -1;
 }
 
 void PageDocument::DropRunAreas()
@@ -506,21 +513,24 @@ void PageDocument::DropRunAreas()
         return; // nothing laid out yet: every area is a tag's
     const size_t first = size_t(qMin(m_firstRunArea, int(Links.Areas.size())));
     Links.Areas.erase(Links.Areas.begin() + qsizetype(first), Links.Areas.end());
+    m_runAreas.clear();
     Links.HighlightStart = -1;
     Links.HighlightEnd = -1;
 }
 
 void PageDocument::FixShapeHeights()
 {
+    // The last run of every box in one pass, not one scan of the page per box.
+    std::vector<int> lastRun(size_t(Boxes.Count()), -1);
+    for (int k = 0; k < LaidOut.Count(); ++k) {
+        const int b = LaidOut[k].Format.BoxIndex;
+        if (b >= 0 && b < Boxes.Count())
+            lastRun[size_t(b)] = k;
+    }
     for (int b = 0; b < Boxes.Count(); ++b) {
-        if (Boxes[b].Height != kNoValue)
-            continue;
-        for (int k = LaidOut.Count() - 1; k >= 0; --k) {
-            if (LaidOut[k].Format.BoxIndex == b) {
-                Boxes[b].Height = LaidOut[k].Y - Boxes[b].Top;
-                break;
-            }
-        }
+        const int k = lastRun[size_t(b)];
+        if (Boxes[b].Height == kNoValue && k >= 0)
+            Boxes[b].Height = LaidOut[k].Y - Boxes[b].Top;
     }
 }
 

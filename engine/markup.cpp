@@ -26,6 +26,9 @@ struct Frame
             end = text.size();
     }
     QChar at(qsizetype i) const { return i < end ? text[i] : QChar(0); }
+    // Read through a const text: the page's text is shared with the caller, and a write access
+    // would copy all of it.
+    QChar charAt(qsizetype i) const { return text[i]; }
     QChar current() const { return at(pos); }
     bool atEnd() const { return pos >= end; }
     bool tagStartsAt(qsizetype i) const { return at(i) == u'<' && at(i + 1) != u'<'; }
@@ -124,9 +127,14 @@ private:
         qsizetype close = m_frame.text.indexOf(u'>', m_frame.pos + 1);
         if (close < 0 || close >= m_frame.end)
             return false;
-        const QString tagText = m_frame.text.mid(m_frame.pos + 1, close - m_frame.pos - 1);
+        // The frame's text stays unchanged while the tag runs: the tag is read where it stands.
+        const QStringView tagText = QStringView(m_frame.text).mid(m_frame.pos + 1, close - m_frame.pos - 1);
         m_frame.pos = close + 1;
 
+        if (m_pendingBlank && !m_blankFormatKept) {
+            m_pendingBlankFormat = m_tagFormat;
+            m_blankFormatKept = true;
+        }
         QString pictureSource;
         QString generated;
         int x = 0;
@@ -169,31 +177,30 @@ private:
         qsizetype i = start + 1;
         if (m_tagFormat.ExerciseIndex != -1) {
             // A gap's text is one run, blanks included.
-            while (i < m_frame.end && m_frame.text[i] != u'<')
+            while (i < m_frame.end && m_frame.charAt(i) != u'<')
                 ++i;
         } else {
-            while (i < m_frame.end && m_frame.text[i].unicode() > 32 && m_frame.text[i] != u'<')
+            while (i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<')
                 ++i;
         }
         i = qMin(i, m_frame.end);
-        const QString text = m_frame.text.mid(start, i - start);
+        QString text = m_frame.text.mid(start, i - start);
         m_frame.pos = i;
 
         emitPendingBlank();
-        TXText run(m_page.CurrentFormat, true, text);
-        run.Kind = rkText;
+        TXText &run = m_page.Runs[m_page.Runs.AddRun(m_page.CurrentFormat, rkText)];
+        run.Text = text.contains(u'&') ? DecodeFirstEntity(text) : std::move(text);
         run.Format.XPos = m_pendingX;
         m_pendingX = 0;
-        m_page.Runs.Add(std::move(run));
     }
 
     void blank()
     {
         if (!atLineStart()) {
             m_pendingBlank = true;
-            m_pendingBlankFormat = m_tagFormat;
+            m_blankFormatKept = false;
         }
-        while (m_frame.pos < m_frame.end && isBlankOrControl(m_frame.text[m_frame.pos]))
+        while (m_frame.pos < m_frame.end && isBlankOrControl(m_frame.charAt(m_frame.pos)))
             ++m_frame.pos;
     }
 
@@ -212,14 +219,15 @@ private:
     void emitPendingBlank()
     {
         if (m_pendingBlank && !atLineStart() && m_page.Runs.Last().Kind != rkBlank) {
-            const TXText &before = m_page.Runs.Last();
-            TXText blank(m_pendingBlankFormat, false, QStringLiteral(" "));
-            blank.Kind = rkBlank;
-            if (before.Format.LinkIndex != blank.Format.LinkIndex)
+            const int linkBefore = m_page.Runs.Last().Format.LinkIndex;
+            const bool popupBefore = m_page.Runs.Last().Format.Font.Popup;
+            const tHTML_format &format = m_blankFormatKept ? m_pendingBlankFormat : m_tagFormat;
+            TXText &blank = m_page.Runs[m_page.Runs.AddRun(format, rkBlank)];
+            blank.Text = QStringLiteral(" ");
+            if (linkBefore != blank.Format.LinkIndex)
                 blank.Format.LinkIndex = -1;
-            if (before.Format.Font.Popup != blank.Format.Font.Popup)
+            if (popupBefore != blank.Format.Font.Popup)
                 blank.Format.Font.Popup = false;
-            m_page.Runs.Add(std::move(blank));
         }
         m_pendingBlank = false;
     }
@@ -228,7 +236,10 @@ private:
     Frame m_frame;
     std::vector<Frame> m_stack;
     tHTML_format m_tagFormat;
+    // The blank takes the tag format of its place: kept apart only once a tag changes the format
+    // before the blank is emitted, as most blanks stand between two words.
     tHTML_format m_pendingBlankFormat;
+    bool m_blankFormatKept = false;
     bool m_pendingBlank = false;
     int m_pendingX = 0;
     int m_substitutions = 0;
@@ -258,7 +269,7 @@ void PageDocument::ParseMarkup(const QString &Text, bool Reset)
     --m_parseDepth;
 }
 
-void PageDocument::ParseTag(const QString &TagText, tHTML_format &TagFormat, QString &PictureSource,
+void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QString &PictureSource,
                             int &XPosition, QString &Generated)
 {
     ++TagFormat.TagCounter;
@@ -269,10 +280,11 @@ void PageDocument::ParseTag(const QString &TagText, tHTML_format &TagFormat, QSt
         return;
     TParser parser(TagText);
     parser.NonStrict();
-    QString name = parser.ScanUntil(QStringLiteral(" ")) ? parser.Token() : parser.Rest();
+    QString name =
+        parser.ScanUntil(QStringLiteral(" ")) ? UpperCase(parser.TokenView()) : UpperCase(parser.Rest());
     parser.ErrorOccurred();
     parser.Strict();
-    TagCall call{*this, parser, TagFormat, UpperCase(name), {}, {}, 0, {}};
+    TagCall call{*this, parser, TagFormat, std::move(name), {}, {}, 0, {}};
     try {
         TagDispatch(call);
     } catch (const EParseError &) {
@@ -285,16 +297,25 @@ void PageDocument::ParseTag(const QString &TagText, tHTML_format &TagFormat, QSt
 
 void PageDocument::TagDispatch(TagCall &Call)
 {
-    for (const TagEntry &entry : *Tags) {
-        if (SkipMode && !entry.EvenWhenSkipping)
+    const TagEntry *match = nullptr;
+    if (Tags == &DefaultTagTable() && !Call.Name.isEmpty()) {
+        const TagIndex &index = DefaultTagIndex();
+        const int found = index.Find(Call.Name);
+        if (found < 0 || (SkipMode && found >= index.SkippingEntries()))
             return;
-        bool match = entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name;
-        if (!match)
-            continue;
-        if (entry.Handler) {
-            Call.Argument = entry.Prefix ? Call.Name.mid(entry.Name.size()) : QString();
-            entry.Handler(Call);
+        match = &(*Tags)[size_t(found)];
+    } else {
+        for (const TagEntry &entry : *Tags) {
+            if (SkipMode && !entry.EvenWhenSkipping)
+                return;
+            if (entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name) {
+                match = &entry;
+                break;
+            }
         }
-        return;
+    }
+    if (match && match->Handler) {
+        Call.Argument = match->Prefix ? Call.Name.mid(match->Name.size()) : QString();
+        match->Handler(Call);
     }
 }

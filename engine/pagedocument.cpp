@@ -289,6 +289,7 @@ void PageDocument::ClearPage()
     Keys.reset();
     Links.Clear(false);
     m_firstRunArea = -1;
+    m_runAreas.clear();
     Maps.Clear();
     Words.Clear();
     IfCondition.clear();
@@ -364,6 +365,31 @@ int PageDocument::ColourReader(const QString &Value)
     constexpr int kWhite = 0xFFFFFF;
     if (Value.isEmpty())
         return kWhite;
+    // Most values are "#" and six ASCII digits: read where they stand, without a lower-cased copy.
+    QStringView quick(Value);
+    if (quick.startsWith(u'"'))
+        quick = quick.mid(1);
+    if (quick.endsWith(u'"'))
+        quick.chop(1);
+    if (quick.startsWith(u'#')) {
+        const QStringView hex = quick.mid(1, 6);
+        int rgb = 0;
+        bool ascii = true;
+        bool ok = !hex.isEmpty();
+        for (QChar c : hex) {
+            const char16_t u = c.unicode();
+            ascii = ascii && u < 128;
+            const char16_t lower = u >= 'A' && u <= 'Z' ? char16_t(u - 'A' + 'a') : u;
+            if (lower >= '0' && lower <= '9')
+                rgb = rgb * 16 + (lower - '0');
+            else if (lower >= 'a' && lower <= 'f')
+                rgb = rgb * 16 + (lower - 'a' + 10);
+            else
+                ok = false;
+        }
+        if (ascii)
+            return ok ? ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16) : 0xFF0000;
+    }
     QString v = Value.toLower();
     if (v.startsWith(u'"'))
         v.remove(0, 1);
@@ -418,14 +444,20 @@ std::array<int, 4> PageDocument::CoordsReader(const QString &Value) const
         v.chop(1);
     if (v.startsWith(u'#') && Aliases && Aliases->Contains(v))
         v = Aliases->Value(v);
-    const QStringList items = v.split(u',');
+    const QStringView all(v);
+    qsizetype start = 0; // of the next item; -1 when none is left
     std::array<int, 4> n;
     std::array<bool, 4> fromCentre = {false, false, false, false};
     for (int i = 0; i < 4; ++i) {
-        QString item = i < items.size() ? TrimBlanks(items[i]) : QString();
+        QStringView item;
+        if (start >= 0) {
+            const qsizetype comma = all.indexOf(u',', start);
+            item = TrimBlanks(all.mid(start, comma < 0 ? -1 : comma - start));
+            start = comma < 0 ? -1 : comma + 1;
+        }
         if (i < 2 && item.startsWith(u'*')) {
             fromCentre[i] = true;
-            item.remove(0, 1);
+            item = item.mid(1);
             if (!ParseInteger(item, n[i]))
                 n[i] = 0;
         } else if (!ParseInteger(item, n[i])) {

@@ -103,7 +103,7 @@ public:
     // Parses markup (up to its NUL or end) into runs. Reset: a new page's format; otherwise the
     // current format continues up to the first tag.
     void ParseMarkup(const QString &Text, bool Reset);
-    void ParseTag(const QString &TagText, tHTML_format &TagFormat, QString &PictureSource, int &XPosition,
+    void ParseTag(QStringView TagText, tHTML_format &TagFormat, QString &PictureSource, int &XPosition,
                   QString &Generated);
     void TagDispatch(TagCall &Call);
     // The picture run after an IMG: the source ("name" or "name|hover name" or "%WxH=code").
@@ -220,7 +220,8 @@ private:
     void DropRunAreas();
     void FixShapeHeights();
     void AlignPictureLinks();
-    int m_firstRunArea = -1; // areas before it were registered by tags; -1: no layout yet
+    int m_firstRunArea = -1;     // areas before it were registered by tags; -1: no layout yet
+    std::vector<int> m_runAreas; // the first area of each laid-out run, or -1
     QString ColourByName(QString Value) const;
     int m_parseDepth = 0;
     int m_includes = 0;

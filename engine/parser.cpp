@@ -1,6 +1,5 @@
 #include "engine/parser.h"
 
-#include <cctype>
 #include <climits>
 
 namespace {
@@ -10,30 +9,62 @@ bool isBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
 
-QString withoutQuotes(QString value)
+QStringView withoutQuotes(QStringView value)
 {
     if (value.startsWith(u'"'))
-        value.remove(0, 1);
+        value = value.mid(1);
     if (value.endsWith(u'"'))
         value.chop(1);
     return value;
 }
 
-// Whether the text starts with the token in capitals (as UpperCase makes them), without making the
-// capitals: every tag asks this for its attribute names.
-template<typename Token> bool startsWithUpper(QStringView Text, Token Name)
+// One UTF-16 unit in capitals, as UpperCase makes them.
+inline char16_t upperUnit(char16_t u)
+{
+    // Markup is mostly ASCII, which needs no table.
+    if (u >= 'a' && u <= 'z')
+        return char16_t(u - 'a' + 'A');
+    if (u < 128)
+        return u;
+    return QChar(u).toUpper().unicode();
+}
+
+// Whether the text starts with the name, ignoring case the way UpperCase compares: every tag asks
+// this for its attribute names, so neither side is copied.
+bool startsWithIgnoringCase(QStringView Text, QStringView Name)
 {
     if (Text.size() < Name.size())
         return false;
     for (qsizetype i = 0; i < Name.size(); ++i)
-        if (Text[i] != QChar(Name[i]).toUpper())
+        if (upperUnit(Text[i].unicode()) != upperUnit(Name[i].unicode()))
             return false;
     return true;
 }
 
+// The same for a table's name; answers its length, or -1.
+qsizetype startsWithIgnoringCase(QStringView Text, const char *Name)
+{
+    qsizetype i = 0;
+    for (; Name[i]; ++i)
+        if (i >= Text.size() || upperUnit(Text[i].unicode()) != upperUnit(uchar(Name[i])))
+            return -1;
+    return i;
+}
+
 } // namespace
 
-TParser::TParser(const QString &Text) : m_text(Text), m_upper(UpperCase(Text)) {}
+TParser::TParser(const QString &Text) : m_owned(Text), m_text(m_owned) {}
+
+TParser::TParser(QStringView Text) : m_text(Text) {}
+
+const QString &TParser::Token() const
+{
+    if (!m_tokenMade) {
+        m_token = m_text.mid(m_tokenStart, m_tokenLength).toString();
+        m_tokenMade = true;
+    }
+    return m_token;
+}
 
 void TParser::SkipBlanks()
 {
@@ -44,44 +75,62 @@ void TParser::SkipBlanks()
 void TParser::Expect(const QString &Token)
 {
     SkipBlanks();
-    if (startsWithUpper(QStringView(m_upper).mid(m_position), QStringView(Token)))
+    if (startsWithIgnoringCase(m_text.mid(m_position), QStringView(Token)))
         m_position += Token.size();
     else
-        error(QStringLiteral("Expected \"%1\"").arg(Token));
+        fail([&] { return QStringLiteral("Expected \"%1\"").arg(Token); });
 }
 
 int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
 {
     SkipBlanks();
-    QStringView rest = QStringView(m_upper).mid(m_position);
+    const QStringView rest = m_text.mid(m_position);
     int index = 0;
     for (const char *token : Tokens) {
         ++index;
-        const QLatin1StringView name(token);
-        if (startsWithUpper(rest, name)) {
-            m_position += name.size();
+        const qsizetype length = startsWithIgnoringCase(rest, token);
+        if (length >= 0) {
+            m_position += length;
             return index;
         }
     }
-    error(QStringLiteral("Expected one of several tokens %1")
-              .arg(Tokens.size() ? QString::fromLatin1(*Tokens.begin()) : QString()));
+    fail([&] {
+        return QStringLiteral("Expected one of several tokens %1")
+            .arg(Tokens.size() ? QString::fromLatin1(*Tokens.begin()) : QString());
+    });
     return 0;
 }
 
 bool TParser::ScanUntil(const QString &Delimiter)
 {
     SkipBlanks();
-    qsizetype found = m_upper.indexOf(UpperCase(Delimiter), m_position);
-    if (Delimiter == QLatin1String(" ")) {
-        qsizetype cr = m_upper.indexOf(u'\r', m_position);
-        if (cr >= 0 && (found < 0 || cr < found))
-            found = cr;
+    const qsizetype size = m_text.size();
+    qsizetype found = -1;
+    if (Delimiter.isEmpty()) {
+        found = m_position <= size ? m_position : -1;
+    } else {
+        const bool blank = Delimiter == QLatin1String(" ");
+        const char16_t first = upperUnit(Delimiter[0].unicode());
+        const QStringView delimiter(Delimiter);
+        for (qsizetype i = m_position; i + Delimiter.size() <= size || (blank && i < size); ++i) {
+            const char16_t c = m_text[i].unicode();
+            if (blank && c == u'\r') {
+                found = i;
+                break;
+            }
+            if (upperUnit(c) == first && startsWithIgnoringCase(m_text.mid(i), delimiter)) {
+                found = i;
+                break;
+            }
+        }
     }
     if (found < 0) {
-        error(QStringLiteral("Couldn't find \"%1\"").arg(Delimiter));
+        fail([&] { return QStringLiteral("Couldn't find \"%1\"").arg(Delimiter); });
         return false;
     }
-    m_token = m_text.mid(m_position, found - m_position);
+    m_tokenStart = m_position;
+    m_tokenLength = found - m_position;
+    m_tokenMade = false;
     m_position = found + qMax<qsizetype>(1, Delimiter.size());
     return true;
 }
@@ -89,7 +138,7 @@ bool TParser::ScanUntil(const QString &Delimiter)
 QString TParser::Rest()
 {
     SkipBlanks();
-    QString rest = m_text.mid(m_position);
+    QString rest = m_text.mid(m_position).toString();
     m_position = m_text.size();
     return rest;
 }
@@ -108,18 +157,27 @@ void TParser::error(const QString &Message)
     m_error = true;
 }
 
-QString TParser::ReadValue()
+QStringView TParser::readValueView()
 {
     NonStrict();
     Expect(QStringLiteral("="));
-    QString value = ScanUntil(QStringLiteral(" ")) ? m_token : Rest();
-    return withoutQuotes(value);
+    if (ScanUntil(QStringLiteral(" ")))
+        return withoutQuotes(m_text.mid(m_tokenStart, m_tokenLength));
+    SkipBlanks();
+    const QStringView rest = m_text.mid(m_position);
+    m_position = m_text.size();
+    return withoutQuotes(rest);
+}
+
+QString TParser::ReadValue()
+{
+    return readValueView().toString();
 }
 
 int TParser::ReadInt(int Min, int Max, int Default)
 {
     int n = 0;
-    if (!ParseInteger(ReadValue(), n))
+    if (!ParseInteger(readValueView(), n))
         return Default;
     return qBound(Min, n, Max);
 }
@@ -133,37 +191,46 @@ QString TParser::ReadQuoted()
     bool found = ScanUntil(QStringLiteral("\""));
     if (ErrorOccurred() || !found)
         return {};
-    return m_token;
+    return Token();
 }
 
-bool ParseInteger(const QString &Text, int &Value)
+bool ParseInteger(QStringView Text, int &Value)
 {
-    QString t = Text.trimmed();
+    QStringView t = Text.trimmed();
     bool negative = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
         negative = t[0] == u'-';
-        t.remove(0, 1);
+        t = t.mid(1);
     }
-    bool ok = false;
-    qlonglong n = 0;
-    if (t.startsWith(u'$')) {
-        QStringView hex = QStringView(t).mid(1);
-        ok = !hex.isEmpty() && hex.size() <= 8;
-        for (QChar c : hex)
-            ok = ok && isxdigit(c.toLatin1()) && c.unicode() < 128;
-        if (ok)
-            n = hex.toLongLong(nullptr, 16);
-    } else {
-        ok = !t.isEmpty();
-        for (QChar c : std::as_const(t))
-            ok = ok && c >= u'0' && c <= u'9';
-        if (ok && t.size() <= 10)
-            n = t.toLongLong();
-        else
-            ok = false;
-    }
-    if (!ok)
+    if (t.isEmpty())
         return false;
+    qint64 n = 0;
+    if (t.startsWith(u'$')) {
+        const QStringView hex = t.mid(1);
+        if (hex.isEmpty() || hex.size() > 8)
+            return false;
+        for (QChar c : hex) {
+            const char16_t u = c.unicode();
+            int digit = -1;
+            if (u >= '0' && u <= '9')
+                digit = u - '0';
+            else if (u >= 'a' && u <= 'f')
+                digit = u - 'a' + 10;
+            else if (u >= 'A' && u <= 'F')
+                digit = u - 'A' + 10;
+            if (digit < 0)
+                return false;
+            n = n * 16 + digit;
+        }
+    } else {
+        if (t.size() > 10)
+            return false;
+        for (QChar c : t) {
+            if (c < u'0' || c > u'9')
+                return false;
+            n = n * 10 + (c.unicode() - '0');
+        }
+    }
     if (negative)
         n = -n;
     if (n < INT_MIN || n > INT_MAX)
@@ -173,6 +240,12 @@ bool ParseInteger(const QString &Text, int &Value)
 }
 
 QString TrimBlanks(const QString &Text)
+{
+    const QStringView trimmed = TrimBlanks(QStringView(Text));
+    return trimmed.size() == Text.size() ? Text : trimmed.toString();
+}
+
+QStringView TrimBlanks(QStringView Text)
 {
     qsizetype start = 0;
     qsizetype end = Text.size();
@@ -185,14 +258,24 @@ QString TrimBlanks(const QString &Text)
 
 QString UpperCase(const QString &Text)
 {
+    // Names in markup are mostly in capitals already: those are shared, not copied.
+    qsizetype i = 0;
+    while (i < Text.size() && upperUnit(Text[i].unicode()) == Text[i].unicode())
+        ++i;
+    if (i == Text.size())
+        return Text;
     QString upper = Text;
-    for (QChar &c : upper) {
-        const char16_t u = c.unicode();
-        // Markup is mostly ASCII, which needs no table.
-        if (u >= 'a' && u <= 'z')
-            c = QChar(u - 'a' + 'A');
-        else if (u >= 128)
-            c = c.toUpper();
-    }
+    QChar *c = upper.data();
+    for (; i < upper.size(); ++i)
+        c[i] = QChar(upperUnit(c[i].unicode()));
+    return upper;
+}
+
+QString UpperCase(QStringView Text)
+{
+    QString upper(Text.size(), Qt::Uninitialized);
+    QChar *c = upper.data();
+    for (qsizetype i = 0; i < Text.size(); ++i)
+        c[i] = QChar(upperUnit(Text[i].unicode()));
     return upper;
 }

@@ -19,6 +19,8 @@ class TParser
 {
 public:
     explicit TParser(const QString &Text);
+    // Over a text the caller keeps alive and unchanged while the scanner lives.
+    explicit TParser(QStringView Text);
 
     void SkipBlanks();
     // Skips blanks and the token (compared ignoring case).
@@ -38,7 +40,9 @@ public:
     bool ErrorOccurred();
     void error(const QString &Message);
 
-    const QString &Token() const { return m_token; }
+    const QString &Token() const;
+    // The token where it stands in the text, without making a string of it.
+    QStringView TokenView() const { return m_text.mid(m_tokenStart, m_tokenLength); }
     qsizetype Position() const { return m_position; }
     bool AtEnd() const { return m_position >= m_text.size(); }
 
@@ -52,12 +56,29 @@ public:
     QString ReadQuoted();
 
 private:
-    QString m_text;
-    QString m_upper;
+    // ReadValue without making a string: a part of the text.
+    QStringView readValueView();
+    // error() with a message made only in strict mode: every attribute loop ends in a failed step,
+    // whose message nobody reads.
+    template<typename F> void fail(F MakeMessage)
+    {
+        if (m_strict)
+            error(MakeMessage());
+        else
+            m_error = true;
+    }
+
+    QString m_owned; // the text, unless the caller keeps it
+    QStringView m_text;
     qsizetype m_position = 0;
     bool m_strict = true;
     bool m_error = false;
-    QString m_token;
+    // The token is a part of the text, made a string only when asked for: most values are read as
+    // numbers or colours and never need one.
+    qsizetype m_tokenStart = 0;
+    qsizetype m_tokenLength = 0;
+    mutable QString m_token;
+    mutable bool m_tokenMade = true;
 };
 
 // Runs a tag's attribute loop: for each keyword of the table found at the position (in any order,
@@ -83,8 +104,10 @@ template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<
 
 // Whole numbers the way the system read them: an optional sign, decimal digits or "$" and
 // hexadecimal digits, blanks around allowed. False for anything else and for overflow.
-bool ParseInteger(const QString &Text, int &Value);
+bool ParseInteger(QStringView Text, int &Value);
 // Characters up to the blank (controls included) removed from both ends.
 QString TrimBlanks(const QString &Text);
+QStringView TrimBlanks(QStringView Text);
 // Upper case character by character, as the system's names compare (no "ß" to "SS").
 QString UpperCase(const QString &Text);
+QString UpperCase(QStringView Text);

@@ -4,6 +4,7 @@
 #include "engine/parser.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,26 @@ struct TagEntry
 
 // The tag names in the order the dispatcher tests them; the first entry that matches decides.
 const std::vector<TagEntry> &DefaultTagTable();
+
+// The entries of a table grouped by the first character of their names, in table order: a tag
+// name is compared with the few entries that can match it instead of with every one.
+class TagIndex
+{
+public:
+    explicit TagIndex(const std::vector<TagEntry> &Table);
+    // The entry a name (upper-cased, not empty) matches first in table order; -1 when none.
+    int Find(const QString &Name) const;
+    // Entries before this one are acted upon while an IF hides the text.
+    int SkippingEntries() const { return m_skippingEntries; }
+
+private:
+    const std::vector<TagEntry> &m_table;
+    std::array<std::vector<int>, 129> m_byFirst; // ASCII characters; 128: any other
+    int m_skippingEntries = 0;
+};
+
+// The index of DefaultTagTable(), made once.
+const TagIndex &DefaultTagIndex();
 
 // Handlers of the tags built so far.
 // Page properties, variables, aliases, colours, includes and conditions (tags_page.cpp).

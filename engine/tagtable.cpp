@@ -82,3 +82,47 @@ const std::vector<TagEntry> &DefaultTagTable()
     };
     return table;
 }
+
+namespace {
+
+size_t bucketOf(QChar First)
+{
+    return First.unicode() < 128 ? First.unicode() : 128;
+}
+
+bool matches(const TagEntry &Entry, const QString &Name)
+{
+    return Entry.Prefix ? Name.startsWith(Entry.Name) : Name == Entry.Name;
+}
+
+} // namespace
+
+TagIndex::TagIndex(const std::vector<TagEntry> &Table) : m_table(Table)
+{
+    for (int i = 0; i < int(Table.size()); ++i) {
+        const QString &name = Table[size_t(i)].Name;
+        if (name.isEmpty()) {
+            // Matches (as a prefix) every name, or (exactly) none that is looked up.
+            for (std::vector<int> &bucket : m_byFirst)
+                bucket.push_back(i);
+        } else {
+            m_byFirst[bucketOf(name[0])].push_back(i);
+        }
+    }
+    while (m_skippingEntries < int(Table.size()) && Table[size_t(m_skippingEntries)].EvenWhenSkipping)
+        ++m_skippingEntries;
+}
+
+int TagIndex::Find(const QString &Name) const
+{
+    for (int i : m_byFirst[bucketOf(Name[0])])
+        if (matches(m_table[size_t(i)], Name))
+            return i;
+    return -1;
+}
+
+const TagIndex &DefaultTagIndex()
+{
+    static const TagIndex index(DefaultTagTable());
+    return index;
+}

@@ -1,4 +1,5 @@
 #include "engine/pagedocument.h"
+#include "engine/tags.h"
 #include "tests/engine/page_support.h"
 #include "tests/support/scripted_ui.h"
 
@@ -205,4 +206,45 @@ TEST(ParseMarkup, IncludedTextContinuesTheCurrentFormat)
     ASSERT_EQ(t.runs(), (QStringList{"fett", "weiter", "BR", "neu"}));
     EXPECT_EQ(r[1].Format.Font.Style, fsBold) << "before its first tag the included text keeps the format";
     EXPECT_EQ(r[3].Format.Font.Style, 0) << "from its first tag on it starts from the default format";
+}
+
+// Tags are found through an index by their first character: it must give the entry that the
+// table's order gives, prefixes and skipping included.
+TEST(TagDispatch, TheIndexFindsWhatTheTableOrderFinds)
+{
+    const std::vector<TagEntry> &table = DefaultTagTable();
+    const TagIndex &index = DefaultTagIndex();
+    auto inOrder = [&](const QString &name) {
+        for (int i = 0; i < int(table.size()); ++i) {
+            const TagEntry &e = table[size_t(i)];
+            if (e.Prefix ? name.startsWith(e.Name) : name == e.Name)
+                return i;
+        }
+        return -1;
+    };
+    QStringList names;
+    for (const TagEntry &e : table)
+        names << e.Name << e.Name + QStringLiteral("X") << e.Name.left(e.Name.size() - 1);
+    names << "XSTYLE"
+          << "X5"
+          << "X!50"
+          << "HTML"
+          << "HR"
+          << "H1"
+          << "/H2"
+          << "/HTML"
+          << "+STIL"
+          << "!--"
+          << "IMGX"
+          << "UNBEKANNT" << QStringLiteral("ÉCOLE") << "1";
+    for (const QString &name : std::as_const(names)) {
+        if (name.isEmpty())
+            continue;
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_EQ(index.Find(name), inOrder(name));
+    }
+    int leading = 0;
+    while (table[size_t(leading)].EvenWhenSkipping)
+        ++leading;
+    EXPECT_EQ(index.SkippingEntries(), leading);
 }

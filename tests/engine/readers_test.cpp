@@ -8,6 +8,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_folder.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -28,6 +29,11 @@ TEST(ColourReader, Values)
         {"hex in red-green-blue order, stored blue-green-red", "#ff8000", 0x0080FF},
         {"capitals and quotes", "\"#FF0000\"", 0x0000FF},
         {"not hexadecimal gives blue", "#gg0000", 0xFF0000},
+        {"a letter past ASCII is no hexadecimal digit", QStringLiteral("#ff00é0"), 0xFF0000},
+        {"a lone # gives blue", "#", 0xFF0000},
+        {"fewer digits", "#1", 0x010000},
+        {"only six digits count", "#1234567", 0x563412},
+        {"a closing quote only", "#00ff00\"", 0x00FF00},
         {"a variable", "$farbe", 0x302010},
         {"an unset variable is white", "$fehlt", 0xFFFFFF},
         {"a named colour", "himmel", 0xFF8000},
@@ -88,6 +94,8 @@ TEST(CoordsReader, ItemsOnAn800x572Page)
         {"missing width and height stay missing", "100,100,200", {100, 100, 200, none}},
         {"not a number", "a,b,c,d", {800, 572, none, none}},
         {"a # alias", "#oben", {5, 6, 7, 8}},
+        {"items past the fourth are ignored", "1,2,3,4,5", {1, 2, 3, 4}},
+        {"a lone star is the centre", "*,* ,1,1", {400, 286, 1, 1}},
         {"an unknown # alias", "#unten", {800, 572, none, none}},
         {"huge offsets from the centre are clamped",
          "*2147483647,*-2147483647,5,5",
@@ -184,6 +192,73 @@ TEST(TParser, Steps)
         EXPECT_EQ(TParser(c.text).ReadValue(), c.value);
         EXPECT_EQ(TParser(c.text).ReadQuoted(), c.quoted);
         EXPECT_EQ(TParser(c.text).ReadInt(-100, 100, 9), c.number);
+    }
+}
+
+// Names compare in capitals as UpperCase makes them, character by character, beyond ASCII too.
+TEST(TParser, CaseIsIgnoredAsUpperCaseDoes)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString delimiter;
+        bool found;
+        QString token;
+    } cases[] = {
+        {"letters of any case", "abc HREF=x", "href", true, "abc "},
+        {"accented capitals", QStringLiteral("café Émile"), QStringLiteral("É"), true, QStringLiteral("caf")},
+        {"dotless i is a capital I", QStringLiteral("kıno"), "I", true, "k"},
+        {"no sharp s to SS", QStringLiteral("größe"), "SSE", false, ""},
+        {"a CR ends a blank's token first", "a\rb c", " ", true, "a"},
+        {"the delimiter at the very end", "ab\"", "\"", true, "ab"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TParser p(c.text);
+        p.NonStrict();
+        EXPECT_EQ(p.ScanUntil(c.delimiter), c.found);
+        if (c.found)
+            EXPECT_EQ(p.Token(), c.token);
+        else
+            EXPECT_EQ(p.Position(), 0) << "the position stays";
+    }
+    TParser p(QStringLiteral("ınput=3"));
+    p.NonStrict();
+    EXPECT_EQ(p.ExpectOneOf({"IMG", "INPUT"}), 2);
+    EXPECT_EQ(p.ReadInt(0, 9, 0), 3);
+}
+
+TEST(ParseInteger, Forms)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"decimal", "42", true, 42},
+        {"signs", "+7", true, 7},
+        {"negative hexadecimal", "-$ff", true, -255},
+        {"blanks around", QStringLiteral(" \u00a012\t"), true, 12},
+        {"both cases of hex digits", "$fFfF", true, 65535},
+        {"the smallest int", "-2147483648", true, INT_MIN},
+        {"past the largest int", "2147483648", false, 0},
+        {"hex past the largest int", "$80000000", false, 0},
+        {"nine hex digits", "$000000001", false, 0},
+        {"eleven decimal digits", "00000000001", false, 0},
+        {"a sign alone", "-", false, 0},
+        {"a dollar alone", "$", false, 0},
+        {"two signs", "+-5", false, 0},
+        {"a letter", "1a", false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int value = 0;
+        EXPECT_EQ(ParseInteger(c.text, value), c.ok);
+        EXPECT_EQ(value, c.value);
     }
 }
 
