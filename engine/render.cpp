@@ -176,13 +176,33 @@ private:
             return;
         area.setLeft(area.left() & ~3);
         area.setTop(area.top() & ~3);
-        TXBitmap part(m_buffer.copy(area));
+        TXBitmap part(rgb888Of(area));
         part.Pen = m_pen;
         part.Brush = m_brush;
         part.SetXAlpha(m_alpha);
         part.SetXColor(m_tint);
         draw(part, area.topLeft());
-        QPainter(&m_buffer).drawImage(area.topLeft(), part.Image());
+        copyPicture(area.topLeft(), part.Image());
+    }
+
+    // A part of the buffer in 24 bits, converted here rather than by QImage, which hands larger
+    // conversions to other threads and then waits for them.
+    QImage rgb888Of(const QRect &area) const
+    {
+        if (m_buffer.format() != QImage::Format_RGB32)
+            return m_buffer.copy(area).convertToFormat(QImage::Format_RGB888);
+        QImage part(area.size(), QImage::Format_RGB888);
+        for (int y = 0; y < area.height(); ++y) {
+            const QRgb *from =
+                reinterpret_cast<const QRgb *>(m_buffer.constScanLine(area.top() + y)) + area.left();
+            uchar *to = part.scanLine(y);
+            for (int x = 0; x < area.width(); ++x, to += 3) {
+                to[0] = uchar(qRed(from[x]));
+                to[1] = uchar(qGreen(from[x]));
+                to[2] = uchar(qBlue(from[x]));
+            }
+        }
+        return part;
     }
 
     void fillBackground()
@@ -338,7 +358,8 @@ private:
     }
 
     // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
-    // picture (on other threads) for every draw; the rows that show are converted here.
+    // picture (on other threads, waiting for them) for every draw; the rows that show are converted
+    // here.
     void copyPicture(QPoint at, const QImage &picture)
     {
         if (picture.format() != QImage::Format_RGB888 || m_buffer.format() != QImage::Format_RGB32) {

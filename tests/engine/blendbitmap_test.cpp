@@ -474,6 +474,49 @@ TEST(BlendingBitmap, LargeShapesStayBounded)
     }
 }
 
+// Masks are kept between drawings: shapes that differ in a single number, or lie differently over
+// the bitmap's edge, each keep their own pixels whichever of them was drawn first.
+TEST(BlendingBitmap, ShapesDrawnAgainKeepTheirOwnPixels)
+{
+    // clang-format off
+    struct Case
+    {
+        const char *name;
+        std::function<void(TXBitmap &)> draw;
+    } cases[] = {
+        {"a filled ellipse", [](TXBitmap &b) { b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse with a pen", [](TXBitmap &b) { b.Pen.Width = 2; b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse with a wider pen", [](TXBitmap &b) { b.Pen.Width = 3; b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse over the left edge", [](TXBitmap &b) { b.EllipseAA(-6, 4, 30, 30); }},
+        {"the ellipse over the top edge", [](TXBitmap &b) { b.EllipseAA(4, -6, 40, 20); }},
+        {"a rounded rectangle", [](TXBitmap &b) { b.RoundRectAA(4, 4, 40, 30, 20, 14); }},
+        {"a tint", [](TXBitmap &b) { b.TintRoundRect(4, 4, 40, 30, 36, 26, tmNormal); }},
+        {"a tint with smaller corners", [](TXBitmap &b) { b.TintRoundRect(4, 4, 40, 30, 20, 26, tmNormal); }},
+        {"a rounded blend", [](TXBitmap &b) {
+             b.BlendDrawRounded(4, 4, 40, 30, 36, 26, tmNormal, solid(36, 26, {0, 0, 255}));
+         }},
+    };
+    // clang-format on
+    auto drawn = [](const Case &c) {
+        TXBitmap bitmap = solidBitmap(44, 34, {0, 0, 0});
+        bitmap.Pen.Color = bgr({255, 0, 0});
+        bitmap.Pen.Clear = false;
+        bitmap.Pen.Width = 0;
+        bitmap.Brush.Color = bgr({0, 0, 255});
+        bitmap.SetXAlpha(200);
+        c.draw(bitmap);
+        return bitmap.Image();
+    };
+    std::vector<QImage> first;
+    for (const Case &c : cases)
+        first.push_back(drawn(c));
+    for (size_t i = std::size(cases); i-- > 0;) {
+        EXPECT_EQ(drawn(cases[i]), first[i]) << cases[i].name << " drawn after the others";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]) << cases[i].name << " and " << cases[j].name;
+    }
+}
+
 TEST(BlendingBitmap, CountBits)
 {
     struct Case
