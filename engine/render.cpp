@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -56,8 +57,32 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
+// The pixels a text touches, as spans of rows around the whole pixel of its origin.
+struct TouchedSpan
+{
+    int Y;
+    int Left;
+    int Right; // exclusive
+};
+
+// A text drawn in one colour, with the fraction of a pixel its top lies below a whole pixel.
+struct DrawnText
+{
+    QRgb Pen;
+    qreal Fraction;
+    QRect Touched; // the spans' bounds; empty: not kept
+    std::vector<TouchedSpan> Spans;
+    struct OnGround
+    {
+        QRgb Ground;
+        QImage Pixels; // of Touched, drawn on the ground colour
+    };
+    std::vector<OnGround> Grounds;
+};
+
 // The shaped glyphs of texts, kept per font across pages: a page drawn again, or a page of words
 // drawn before, then only blits cached glyphs. Shaping cost more than the rest of drawing the text.
+// A text drawn a second time also keeps the pixels it gave on plain grounds (see drawKept).
 class ShapedTexts
 {
 public:
@@ -65,10 +90,12 @@ public:
     {
         QList<QGlyphRun> Runs;
         qreal Ascent = 0; // the runs' baseline
+        int Draws = 0;
+        std::vector<DrawnText> Drawn;
     };
 
     // Font: the font as the painter would draw the run (from the font part, popup and tracking).
-    const Shaped &Of(const QFont &Font, const FontPart &Part, int Tracking, const QString &Text)
+    Shaped &Of(const QFont &Font, const FontPart &Part, int Tracking, const QString &Text)
     {
         Face *face = nullptr;
         for (Face &f : m_faces)
@@ -78,26 +105,43 @@ public:
                 break;
             }
         if (!face) {
-            if (m_faces.size() >= kMaxFaces)
+            if (m_faces.size() >= kMaxFaces) {
                 m_faces.clear();
-            m_faces.push_back({Part.Name, Part.Size, Part.Style, Part.Popup, Tracking, {}});
+                m_keptBytes = 0;
+            }
+            m_faces.push_back({Part.Name, Part.Size, Part.Style, Part.Popup, Tracking, {}, 0});
             face = &m_faces.back();
         }
-        auto it = face->Texts.constFind(Text);
-        if (it != face->Texts.constEnd())
+        m_face = face;
+        auto it = face->Texts.find(Text);
+        if (it != face->Texts.end())
             return *it;
-        if (face->Texts.size() >= kMaxTexts)
+        if (face->Texts.size() >= kMaxTexts) {
             face->Texts.clear();
+            m_keptBytes -= face->KeptBytes;
+            face->KeptBytes = 0;
+        }
         QTextLayout layout(Text, Font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent()});
+        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), 0, {}});
+    }
+
+    // Whether pixels of kept texts may grow by Bytes; they count to the face last asked for.
+    bool Keep(qsizetype Bytes)
+    {
+        if (!m_face || m_keptBytes + size_t(Bytes) > kMaxKeptBytes)
+            return false;
+        m_keptBytes += size_t(Bytes);
+        m_face->KeptBytes += size_t(Bytes);
+        return true;
     }
 
 private:
     static constexpr size_t kMaxFaces = 64;
     static constexpr qsizetype kMaxTexts = 4096;
+    static constexpr size_t kMaxKeptBytes = size_t(16) << 20;
     struct Face
     {
         QString Name;
@@ -106,8 +150,11 @@ private:
         bool Popup;
         int Tracking;
         QHash<QString, Shaped> Texts;
+        size_t KeptBytes;
     };
     std::deque<Face> m_faces;
+    Face *m_face = nullptr;
+    size_t m_keptBytes = 0;
 };
 
 ShapedTexts &shapedTexts()
@@ -493,9 +540,10 @@ private:
         p.setPen(color);
         ApplyBrush(p, r.Format.Font);
         if (part.Transparent) {
-            const ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
-            for (const QGlyphRun &glyphs : shaped.Runs)
-                p.drawGlyphRun(QPointF(r.X, r.Y - shaped.Ascent), glyphs);
+            ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
+            const qreal top = r.Y - shaped.Ascent;
+            if (!drawKept(shaped, r.X, top, color))
+                drawGlyphs(p, shaped, QPointF(r.X, top));
         } else {
             p.drawText(QPoint(r.X, r.Y), r.Text); // with its background
         }
@@ -505,6 +553,131 @@ private:
         const bool newWord = r.Format.WordGroup == -1 || r.Format.WordGroup != m_lastWordGroup;
         m_lastWordGroup = r.Format.WordGroup;
         enterWord(r.Text, RunRect(r), newWord);
+    }
+
+    static void drawGlyphs(QPainter &p, const ShapedTexts::Shaped &shaped, QPointF origin)
+    {
+        for (const QGlyphRun &glyphs : shaped.Runs)
+            p.drawGlyphRun(origin, glyphs);
+    }
+
+    // Blending glyphs costs most of drawing a page, and a word looks the same wherever it stands on
+    // the same plain ground: from its second draw on, a text keeps the pixels it gave on each ground
+    // colour, and they are copied in where every pixel it touches is that ground (pixels it does not
+    // touch stay as they are in any case). Moving a text by whole pixels moves its pixels alike.
+    // Answers false where the text is to be drawn.
+    bool drawKept(ShapedTexts::Shaped &shaped, int x, qreal top, const QColor &color)
+    {
+        static constexpr size_t kMaxPens = 4;
+        static constexpr size_t kMaxGrounds = 4;
+        if (m_buffer.format() != QImage::Format_RGB32)
+            return false;
+        const int whole = qFloor(top);
+        const qreal fraction = top - whole;
+        const QRgb pen = color.rgba();
+        DrawnText *drawn = nullptr;
+        for (DrawnText &d : shaped.Drawn)
+            if (d.Pen == pen && d.Fraction == fraction) {
+                drawn = &d;
+                break;
+            }
+        if (!drawn) {
+            if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
+                return false;
+            shaped.Drawn.push_back({pen, fraction, {}, {}, {}});
+            drawn = &shaped.Drawn.back();
+            touch(*drawn, shaped);
+        }
+        if (drawn->Touched.isEmpty())
+            return false;
+        const QRect at = drawn->Touched.translated(x, whole);
+        if (!m_buffer.rect().contains(at))
+            return false;
+        const TouchedSpan &first = drawn->Spans.front();
+        const QRgb ground = pixelsAt(first.Y + whole, x)[first.Left];
+        for (const TouchedSpan &span : drawn->Spans) {
+            const QRgb *line = pixelsAt(span.Y + whole, x);
+            for (int i = span.Left; i < span.Right; ++i)
+                if (line[i] != ground)
+                    return false;
+        }
+        const QImage *pixels = nullptr;
+        for (const DrawnText::OnGround &g : drawn->Grounds)
+            if (g.Ground == ground)
+                pixels = &g.Pixels;
+        if (!pixels) {
+            if (drawn->Grounds.size() >= kMaxGrounds || !shapedTexts().Keep(at.width() * at.height() * 4))
+                return false;
+            QImage on(at.size(), QImage::Format_RGB32);
+            on.fill(ground);
+            drawOn(on, shaped, QPointF(-drawn->Touched.left(), fraction - drawn->Touched.top()), color);
+            drawn->Grounds.push_back({ground, on});
+            pixels = &drawn->Grounds.back().Pixels;
+        }
+        const QPoint offset = drawn->Touched.topLeft();
+        for (const TouchedSpan &span : drawn->Spans) {
+            const QRgb *from =
+                reinterpret_cast<const QRgb *>(pixels->constScanLine(span.Y - offset.y())) - offset.x();
+            std::memcpy(pixelsAt(span.Y + whole, x) + span.Left, from + span.Left,
+                        size_t(span.Right - span.Left) * sizeof(QRgb));
+        }
+        return true;
+    }
+
+    // The buffer's pixels of a row, from column x on.
+    QRgb *pixelsAt(int y, int x) { return reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + x; }
+
+    // The pixels drawing the text touches, around the whole pixel of its origin: those it changes
+    // in white on black or in black on white (a glyph's least coverage changes either). None when the
+    // text reaches the edge of the room it is tried in.
+    void touch(DrawnText &drawn, const ShapedTexts::Shaped &shaped) const
+    {
+        QRectF bounds;
+        for (const QGlyphRun &glyphs : shaped.Runs)
+            bounds |= glyphs.boundingRect();
+        const int pad = 8 + qCeil(bounds.height());
+        const QRect room(qFloor(bounds.left()) - pad, qFloor(bounds.top() + drawn.Fraction) - pad,
+                         qCeil(bounds.width()) + 2 * pad, qCeil(bounds.height()) + 2 * pad);
+        QImage touched(room.size(), QImage::Format_Grayscale8);
+        touched.fill(0);
+        for (const QRgb ground : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+            QImage on(room.size(), QImage::Format_RGB32);
+            on.fill(ground);
+            drawOn(on, shaped, QPointF(-room.left(), drawn.Fraction - room.top()), QColor::fromRgb(~ground));
+            for (int y = 0; y < on.height(); ++y) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(y));
+                uchar *mark = touched.scanLine(y);
+                for (int x = 0; x < on.width(); ++x)
+                    mark[x] |= line[x] != ground;
+            }
+        }
+        for (int y = 0; y < room.height(); ++y) {
+            const uchar *mark = touched.constScanLine(y);
+            for (int x = 0; x < room.width();) {
+                if (!mark[x]) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < room.width() && mark[x])
+                    ++x;
+                if (left == 0 || x == room.width() || y == 0 || y == room.height() - 1) {
+                    drawn.Spans.clear();
+                    drawn.Touched = {};
+                    return;
+                }
+                drawn.Spans.push_back({y + room.top(), left + room.left(), x + room.left()});
+                drawn.Touched |= QRect(left + room.left(), y + room.top(), x - left, 1);
+            }
+        }
+    }
+
+    void drawOn(QImage &image, const ShapedTexts::Shaped &shaped, QPointF origin, const QColor &color) const
+    {
+        QPainter p(&image);
+        p.setFont(m_font);
+        p.setPen(color);
+        drawGlyphs(p, shaped, origin);
     }
 
     void drawCheckBox(const TXText &r)

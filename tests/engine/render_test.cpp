@@ -346,6 +346,66 @@ TEST(Rendering, AWordDrawnAgainLooksAsDrawnAfresh)
     }
 }
 
+// A word drawn again is copied from its earlier drawing where all it touches is one plain colour: on
+// every ground, in every colour, at the buffer's edges and over another word it must come out as the
+// painter draws it.
+TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
+{
+    QImage stripes(3, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            stripes.setPixel(x, y, y == 1 ? qRgb(200, 220, 255) : qRgb(255, 255, 255));
+    struct Case
+    {
+        const char *name;
+        int ground; // 0x00BBGGRR
+        int pen;
+        bool striped;
+        std::vector<int> places; // of the word on one line
+    } cases[] = {
+        {"on white", 0xFFFFFF, 0x000000, false, {100}},
+        {"on a coloured ground", 0x40C0FF, 0x000000, false, {100}},
+        {"in another colour", 0xFFFFFF, 0x0000FF, false, {100}},
+        {"on a coloured ground in that colour", 0x40C0FF, 0x0000FF, false, {100}},
+        {"on stripes", 0xFFFFFF, 0x000000, true, {100}},
+        {"over the left edge", 0xFFFFFF, 0x000000, false, {-5}},
+        {"over the right edge", 0xFFFFFF, 0x000000, false, {770}},
+        {"over the same word", 0xFFFFFF, 0x000000, false, {100, 104}},
+        {"on white again", 0xFFFFFF, 0x000000, false, {300}},
+    };
+    const QString word = QStringLiteral("Sturmwarnung");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        p.page.ColorBGR = c.ground;
+        if (c.striped)
+            p.page.Background = stripes;
+        p.F.Font.Style = fsItalic;
+        p.F.Font.Color = c.pen;
+        for (size_t i = 0; i < c.places.size(); ++i)
+            p.Add(rkText, word);
+        p.Layout();
+        for (size_t i = 0; i < c.places.size(); ++i)
+            p.page.LaidOut[int(i)].X = c.places[i];
+
+        for (int i = 0; i < int(c.places.size()); ++i)
+            p.page.LaidOut[i].Text = QString(QChar(0xFF)); // keeps its room, draws nothing
+        QImage fresh = draw(p);
+        for (int i = 0; i < int(c.places.size()); ++i)
+            p.page.LaidOut[i].Text = word;
+        QPainter painter(&fresh);
+        painter.setFont(FontOf(p.F.Font));
+        painter.setPen(ColorFromBGR(c.pen));
+        for (int i = 0; i < int(c.places.size()); ++i)
+            painter.drawText(p.At(i), word);
+        painter.end();
+
+        for (int time = 1; time <= 3; ++time)
+            EXPECT_TRUE(draw(p) == fresh) << "drawn for the " << time << ". time";
+    }
+}
+
 TEST(Rendering, WordsGoToTheWordList)
 {
     LaidOutPage p;
