@@ -405,8 +405,8 @@ private:
     }
 
     // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
-    // picture (on other threads, waiting for them) for every draw; the rows that show are converted
-    // here.
+    // picture for every draw, on other threads and waiting for them; only the rows that show are
+    // converted here, in bands small enough for QImage to convert them on this thread.
     void copyPicture(QPoint at, const QImage &picture)
     {
         if (picture.format() != QImage::Format_RGB888 || m_buffer.format() != QImage::Format_RGB32) {
@@ -414,11 +414,17 @@ private:
             return;
         }
         const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
-        for (int y = shown.top(); y <= shown.bottom(); ++y) {
-            const uchar *from = picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x());
-            auto *to = reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + shown.left();
-            for (int x = 0; x < shown.width(); ++x, from += 3)
-                to[x] = qRgb(from[0], from[1], from[2]);
+        if (shown.isEmpty())
+            return;
+        const int bandRows = qMax(1, 65536 / shown.width());
+        for (int y = shown.top(); y <= shown.bottom(); y += bandRows) {
+            const int rows = qMin(bandRows, shown.bottom() + 1 - y);
+            const QImage band(picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x()), shown.width(),
+                              rows, picture.bytesPerLine(), QImage::Format_RGB888);
+            const QImage converted = band.convertToFormat(QImage::Format_RGB32);
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(pixelsAt(y + row, shown.left()), converted.constScanLine(row),
+                            size_t(shown.width()) * sizeof(QRgb));
         }
     }
 
@@ -593,10 +599,12 @@ private:
         const QRect at = drawn->Touched.translated(x, whole);
         if (!m_buffer.rect().contains(at))
             return false;
+        // Row y of the buffer starts at rows + y * stride, and x is already added.
+        QRgb *const rows = reinterpret_cast<QRgb *>(m_buffer.bits()) + x + qsizetype(whole) * stride();
         const TouchedSpan &first = drawn->Spans.front();
-        const QRgb ground = pixelsAt(first.Y + whole, x)[first.Left];
+        const QRgb ground = rows[qsizetype(first.Y) * stride() + first.Left];
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *line = pixelsAt(span.Y + whole, x);
+            const QRgb *line = rows + qsizetype(span.Y) * stride();
             for (int i = span.Left; i < span.Right; ++i)
                 if (line[i] != ground)
                     return false;
@@ -615,17 +623,20 @@ private:
             pixels = &drawn->Grounds.back().Pixels;
         }
         const QPoint offset = drawn->Touched.topLeft();
+        const QRgb *const kept = reinterpret_cast<const QRgb *>(pixels->constBits());
+        const qsizetype keptStride = pixels->bytesPerLine() / qsizetype(sizeof(QRgb));
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *from =
-                reinterpret_cast<const QRgb *>(pixels->constScanLine(span.Y - offset.y())) - offset.x();
-            std::memcpy(pixelsAt(span.Y + whole, x) + span.Left, from + span.Left,
-                        size_t(span.Right - span.Left) * sizeof(QRgb));
+            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride - offset.x();
+            QRgb *to = rows + qsizetype(span.Y) * stride();
+            for (int i = span.Left; i < span.Right; ++i)
+                to[i] = from[i];
         }
         return true;
     }
 
     // The buffer's pixels of a row, from column x on.
     QRgb *pixelsAt(int y, int x) { return reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + x; }
+    qsizetype stride() const { return m_buffer.bytesPerLine() / qsizetype(sizeof(QRgb)); }
 
     // The pixels drawing the text touches, around the whole pixel of its origin: those it changes
     // in white on black or in black on white (a glyph's least coverage changes either). None when the
