@@ -730,10 +730,100 @@ void CanvasRectangle(QImage &Image, const CanvasPen &Pen, const CanvasBrush &Bru
     drawShape(p, Shape::Rectangle, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
 
+namespace {
+
+// The rows of pixels an aliased shape without a pen fills on an image of a size, as spans.
+struct FilledSpan
+{
+    int Y;
+    int Left;
+    int Right; // exclusive
+};
+
+struct FillKey
+{
+    Shape Kind;
+    QSize Image;
+    int Left, Top, Right, Bottom, CornerWidth, CornerHeight;
+
+    bool operator==(const FillKey &) const = default;
+};
+
+// The anti-aliased shapes fill their inside with these, on every show of a page again, and the
+// painter spreads a large fill over other threads and waits for them: the spans of recent fills are
+// kept. They are found on a 1-bit image of the same size at the same place, so they are the very
+// pixels the painter fills.
+std::shared_ptr<const std::vector<FilledSpan>> filledSpans(const FillKey &Key)
+{
+    struct Kept
+    {
+        FillKey Key;
+        std::shared_ptr<const std::vector<FilledSpan>> Spans;
+    };
+    constexpr size_t kMaxFills = 64;
+    thread_local std::vector<Kept> kept;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].Key == Key) {
+            std::rotate(kept.begin(), kept.begin() + qsizetype(i), kept.begin() + qsizetype(i) + 1);
+            return kept.front().Spans;
+        }
+    QImage mask(Key.Image, QImage::Format_Mono);
+    auto spans = std::make_shared<std::vector<FilledSpan>>();
+    if (mask.isNull())
+        return spans;
+    mask.setColorTable(MakeMaskPalette());
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        drawShape(p, Key.Kind, Key.Left, Key.Top, Key.Right, Key.Bottom, Qt::NoPen, Qt::white,
+                  Key.CornerWidth, Key.CornerHeight);
+    }
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar *bits = mask.constScanLine(y);
+        auto set = [bits](int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; };
+        for (int x = 0; x < mask.width();) {
+            if (!set(x)) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < mask.width() && set(x))
+                ++x;
+            spans->push_back({y, left, x});
+        }
+    }
+    if (kept.size() >= kMaxFills)
+        kept.pop_back();
+    kept.insert(kept.begin(), {Key, spans});
+    return spans;
+}
+
+void fillSpans(QImage &Image, const std::vector<FilledSpan> &Spans, int Color)
+{
+    quint8 colour[3];
+    channelsOf(Color, colour);
+    for (const FilledSpan &span : Spans) {
+        quint8 *d = Image.scanLine(span.Y) + 3 * span.Left;
+        for (int x = span.Left; x < span.Right; ++x, d += 3) {
+            d[0] = colour[0];
+            d[1] = colour[1];
+            d[2] = colour[2];
+        }
+    }
+}
+
+} // namespace
+
+// Without a pen the shapes fill through kept spans (filledSpans); with one the painter draws them.
 void TXBitmap::Ellipse(int Left, int Top, int Right, int Bottom)
 {
     if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
         return;
+    if (penOf(Pen) == QPen(Qt::NoPen) && !Brush.Clear) {
+        fillSpans(m_image, *filledSpans({Shape::Ellipse, m_image.size(), Left, Top, Right, Bottom, 0, 0}),
+                  Brush.Color);
+        return;
+    }
     QPainter p(&m_image);
     drawShape(p, Shape::Ellipse, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
@@ -742,6 +832,13 @@ void TXBitmap::RoundRect(int Left, int Top, int Right, int Bottom, int EllipseWi
 {
     if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width, EllipseWidth, EllipseHeight}))
         return;
+    if (penOf(Pen) == QPen(Qt::NoPen) && !Brush.Clear) {
+        fillSpans(m_image,
+                  *filledSpans({Shape::RoundRect, m_image.size(), Left, Top, Right, Bottom, EllipseWidth,
+                                EllipseHeight}),
+                  Brush.Color);
+        return;
+    }
     QPainter p(&m_image);
     drawShape(p, Shape::RoundRect, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush), EllipseWidth,
               EllipseHeight);

@@ -517,6 +517,50 @@ TEST(BlendingBitmap, ShapesDrawnAgainKeepTheirOwnPixels)
     }
 }
 
+// Ellipses and rounded rectangles without a pen fill from kept spans: they must be the pixels the
+// painter fills, wherever they lie and whichever similar shape was filled before.
+TEST(BlendingBitmap, FillsWithoutAPenAreThePaintersPixels)
+{
+    struct Case
+    {
+        const char *name;
+        bool ellipse;
+        QRect rect; // left, top, right and bottom exclusive as the canvas takes them
+        int corner;
+    } cases[] = {
+        {"an ellipse", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"the ellipse a pixel to the right", true, QRect(QPoint(4, 4), QPoint(41, 30)), 0},
+        {"the ellipse over the edges", true, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
+        {"a tiny ellipse", true, QRect(QPoint(10, 10), QPoint(12, 11)), 0},
+        {"a rounded rectangle", false, QRect(QPoint(3, 4), QPoint(40, 30)), 12},
+        {"the same with other corners", false, QRect(QPoint(3, 4), QPoint(40, 30)), 13},
+        {"a rounded rectangle over the edges", false, QRect(QPoint(-7, -5), QPoint(50, 45)), 20},
+        {"the first ellipse again", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+    };
+    for (const Case &c : cases) {
+        TXBitmap bitmap = solidBitmap(44, 38, {10, 20, 30});
+        bitmap.Pen.Clear = true;
+        bitmap.Brush.Color = bgr({200, 100, 50});
+        const QRect &r = c.rect;
+        if (c.ellipse)
+            bitmap.Ellipse(r.left(), r.top(), r.right(), r.bottom());
+        else
+            bitmap.RoundRect(r.left(), r.top(), r.right(), r.bottom(), c.corner, c.corner);
+
+        QImage painted = solid(44, 38, {10, 20, 30});
+        QPainter p(&painted);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 100, 50));
+        const QRectF shape(r.left(), r.top(), r.right() - r.left() - 1, r.bottom() - r.top() - 1);
+        if (c.ellipse)
+            p.drawEllipse(shape);
+        else
+            p.drawRoundedRect(shape, c.corner / 2.0, c.corner / 2.0);
+        p.end();
+        EXPECT_TRUE(bitmap.Image() == painted) << c.name;
+    }
+}
+
 TEST(BlendingBitmap, CountBits)
 {
     struct Case
