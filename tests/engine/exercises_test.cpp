@@ -9,6 +9,7 @@
 #include "tests/support/fake_clock.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +292,34 @@ TEST(DragExercise, BlocksStandInRowsOfTheBlockArea)
     ExercisePage none;
     none.show(QStringLiteral("<KLOTZ FALSCH=\"a/b\" NR=0 Y=100 LEFT=10><A DRAG>x</A>"));
     EXPECT_EQ(none.lists().Drag.Blocks[1].Rect.TopLeft(), QPoint(10, 130)) << "NR=0: one block a row";
+}
+
+// Block pictures are kept across shows: each must still be its own text on the page's block colour.
+TEST(DragExercise, BlocksDrawnAgainShowTheirOwnTextAndColours)
+{
+    ZeroRandom random;
+    const char *const pages[] = {
+        "<BODY KLOTZ=#c0c0c0><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#80ff80><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#80ff80><KLOTZ FALSCH=\"ab/ce\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#c0c0c0><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+    };
+    for (const char *markup : pages) {
+        ExercisePage p;
+        p.show(QString::fromUtf8(markup));
+        const ExerciseLists &l = p.lists();
+        ASSERT_EQ(l.Drag.BlockCount(), 3) << markup;
+        for (const tDragKlotz &block : l.Drag.Blocks) {
+            QImage fresh(block.Picture.size(), QImage::Format_RGB32);
+            fresh.fill(PageColor(p.page, p.page.KlotzColor));
+            QPainter painter(&fresh);
+            painter.setFont(l.Drag.BlockFont);
+            painter.setPen(l.Drag.BlockTextColor);
+            painter.drawText(fresh.rect(), Qt::AlignCenter, block.Text);
+            painter.end();
+            EXPECT_TRUE(block.Picture == fresh) << markup << ": " << qPrintable(block.Text);
+        }
+    }
 }
 
 TEST(DragExercise, HoverAndPickUpFindBlocksAndParts)
