@@ -576,7 +576,9 @@ private:
     {
         static constexpr size_t kMaxPens = 4;
         static constexpr size_t kMaxGrounds = 4;
-        if (m_buffer.format() != QImage::Format_RGB32)
+        static constexpr qreal kFar = 1 << 30;
+        // Markup places runs anywhere an int goes: only texts near the buffer are kept.
+        if (m_buffer.format() != QImage::Format_RGB32 || top < -kFar || top > kFar)
             return false;
         const int whole = qFloor(top);
         const qreal fraction = top - whole;
@@ -596,16 +598,24 @@ private:
         }
         if (drawn->Touched.isEmpty())
             return false;
-        const QRect at = drawn->Touched.translated(x, whole);
-        if (!m_buffer.rect().contains(at))
+        const qint64 left = qint64(x) + drawn->Touched.left();
+        const qint64 topRow = qint64(whole) + drawn->Touched.top();
+        if (left < 0 || topRow < 0 || left + drawn->Touched.width() > m_buffer.width() ||
+            topRow + drawn->Touched.height() > m_buffer.height())
             return false;
-        // Row y of the buffer starts at rows + y * stride, and x is already added.
-        QRgb *const rows = reinterpret_cast<QRgb *>(m_buffer.bits()) + x + qsizetype(whole) * stride();
+        const QRect at(int(left), int(topRow), drawn->Touched.width(), drawn->Touched.height());
+        // Spans are counted from Touched's top-left, which lies on at's top-left in the buffer.
+        const QPoint offset = drawn->Touched.topLeft();
+        QRgb *const corner =
+            reinterpret_cast<QRgb *>(m_buffer.bits()) + qsizetype(at.top()) * stride() + at.left();
+        auto bufferRow = [&](const TouchedSpan &span) {
+            return corner + qsizetype(span.Y - offset.y()) * stride();
+        };
         const TouchedSpan &first = drawn->Spans.front();
-        const QRgb ground = rows[qsizetype(first.Y) * stride() + first.Left];
+        const QRgb ground = bufferRow(first)[first.Left - offset.x()];
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *line = rows + qsizetype(span.Y) * stride();
-            for (int i = span.Left; i < span.Right; ++i)
+            const QRgb *line = bufferRow(span);
+            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
                 if (line[i] != ground)
                     return false;
         }
@@ -622,13 +632,12 @@ private:
             drawn->Grounds.push_back({ground, on});
             pixels = &drawn->Grounds.back().Pixels;
         }
-        const QPoint offset = drawn->Touched.topLeft();
         const QRgb *const kept = reinterpret_cast<const QRgb *>(pixels->constBits());
         const qsizetype keptStride = pixels->bytesPerLine() / qsizetype(sizeof(QRgb));
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride - offset.x();
-            QRgb *to = rows + qsizetype(span.Y) * stride();
-            for (int i = span.Left; i < span.Right; ++i)
+            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride;
+            QRgb *to = bufferRow(span);
+            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
                 to[i] = from[i];
         }
         return true;
@@ -646,6 +655,9 @@ private:
         QRectF bounds;
         for (const QGlyphRun &glyphs : shaped.Runs)
             bounds |= glyphs.boundingRect();
+        // Words, not banners: a text larger than this is drawn each time.
+        if (!(bounds.width() <= 2048 && bounds.height() <= 512))
+            return;
         const int pad = 8 + qCeil(bounds.height());
         const QRect room(qFloor(bounds.left()) - pad, qFloor(bounds.top() + drawn.Fraction) - pad,
                          qCeil(bounds.width()) + 2 * pad, qCeil(bounds.height()) + 2 * pad);
