@@ -261,7 +261,7 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
             b.setPen(Drag.BlockTextColor);
             b.drawText(block.Picture.rect(), Qt::AlignCenter, block.Text);
         }
-        block.Background = Buffer.copy(placed);
+        block.Background = CopyUnder(Buffer, placed);
         p.drawImage(placed.topLeft(), block.Picture);
     }
 }
