@@ -23,6 +23,13 @@ QImage pictureOf(int Width, int Height)
     return QImage(Width, Height, QImage::Format_RGB32);
 }
 
+// A block or sentence part is a picture like any other: its sides keep within the picture bound.
+QImage itemPictureOf(int Width, int Height)
+{
+    const int side = qor::geometry::imageSideBound();
+    return pictureOf(qMin(Width, side), qMin(Height, side));
+}
+
 QFont reactionFont(int Points)
 {
     return qor::pointFont(QStringLiteral("Times New Roman"), Points, false, true);
@@ -253,7 +260,7 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
         const qint64 y = qint64(i / columns) * kRowHeight + m_page.DragAreaTop;
         const QRect placed = PageRect(x, y, width, height);
         block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
-        block.Picture = pictureOf(placed.width(), placed.height());
+        block.Picture = itemPictureOf(placed.width(), placed.height());
         if (!block.Picture.isNull()) {
             block.Picture.fill(PageColour(m_page.KlotzColor));
             QPainter b(&block.Picture);
@@ -289,7 +296,7 @@ void ExerciseLists::RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer
         part.TextWidth = qMin(metrics.horizontalAdvance(part.Text), kMaxPartWidth);
         part.TextX = 4;
         part.TextY = (height - metrics.height()) / 2;
-        part.Picture = pictureOf(part.TextWidth + 8, height);
+        part.Picture = itemPictureOf(part.TextWidth + 8, height);
         if (part.Picture.isNull())
             continue;
         part.Picture.fill(PageColour(m_page.KlotzColor));
