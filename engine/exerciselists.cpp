@@ -23,6 +23,13 @@ QImage pictureOf(int Width, int Height)
     return QImage(Width, Height, QImage::Format_RGB32);
 }
 
+// A block or sentence part is a picture like any other: its sides keep within the picture bound.
+QImage itemPictureOf(int Width, int Height)
+{
+    const int side = qor::geometry::imageSideBound();
+    return pictureOf(qMin(Width, side), qMin(Height, side));
+}
+
 // A drag block or a sentence part: its text centred on the block colour. Exercise pages draw the
 // same blocks on every show, and shaping and drawing their texts cost more than the rest of such a
 // page: the pictures are kept (a picture drawn on later is copied first, as every QImage is).
@@ -47,7 +54,7 @@ QImage labelPicture(int Width, int Height, const QColor &Fill, const QFont &Font
         if (k.Size == size && k.Fill == Fill.rgba() && k.Pen == Pen.rgba() && k.Text == Text &&
             k.Font == Font)
             return k.Picture;
-    QImage picture = pictureOf(Width, Height);
+    QImage picture = itemPictureOf(Width, Height);
     if (picture.isNull())
         return picture;
     picture.fill(Fill);
@@ -295,7 +302,7 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
         block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
         block.Picture = labelPicture(placed.width(), placed.height(), PageColour(m_page.KlotzColor),
                                      Drag.BlockFont, Drag.BlockTextColor, block.Text);
-        block.Background = Buffer.copy(placed);
+        block.Background = CopyUnder(Buffer, placed);
         p.drawImage(placed.topLeft(), block.Picture);
     }
 }

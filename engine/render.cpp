@@ -726,10 +726,10 @@ private:
         const QRect rect = RunRect(r);
         const QRect field = rect.adjusted(0, -1, 0, 0);
         endPainting();
-        const QImage saved = m_buffer.copy(field);
+        const QImage saved = CopyUnder(m_buffer, field);
         drawText(r, textColor(r.Format.Font.Color), false);
         endPainting();
-        m_page.Exercises->SetAnswerFieldBackground(r.Format.ExerciseIndex, m_buffer.copy(field));
+        m_page.Exercises->SetAnswerFieldBackground(r.Format.ExerciseIndex, CopyUnder(m_buffer, field));
         QPainter(&m_buffer).drawImage(field.topLeft(), saved);
     }
 
@@ -822,6 +822,13 @@ QColor PageColor(const PageDocument &Page, int Color)
         return QColor(kDefaultPalette[n < 20 ? n : 0]);
     }
     return ColorFromBGR(Color);
+}
+
+QImage CopyUnder(const QImage &Buffer, const QRect &Rect)
+{
+    const QRect kept(Rect.topLeft(), QPoint(qMin(Rect.right(), Buffer.width() - 1),
+                                            qMin(Rect.bottom(), Buffer.height() - 1)));
+    return kept.isValid() ? Buffer.copy(kept) : QImage();
 }
 
 void DrawPage(PageDocument &Page, QImage &Buffer, const RenderRequest &Request)

@@ -322,6 +322,25 @@ TEST(DragExercise, BlocksDrawnAgainShowTheirOwnTextAndColours)
     }
 }
 
+TEST(DragExercise, ABlockBeyondTheBufferKeepsOnlyWhatTheBufferHolds)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    // Two rows of wide blocks from x = 700 on an 800 x 572 buffer: the first row reaches past the
+    // right and bottom edges, the second lies wholly below.
+    p.show(QStringLiteral("<KLOTZ FALSCH=\"b\" NR=1 Y=560 LEFT=700 WIDTH=1000><A DRAG>a</A>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 2);
+    const tDragKlotz &cut = l.Drag.Blocks[0];
+    ASSERT_EQ(cut.Rect.TopLeft(), QPoint(700, 560));
+    EXPECT_EQ(cut.Background.size(), QSize(100, 12));
+    EXPECT_TRUE(l.Drag.Blocks[1].Background.isNull());
+
+    ASSERT_EQ(p.pixel(QPoint(790, 570)), kBlockColour);
+    ASSERT_TRUE(l.PickDragBlock(QPoint(750, 565)));
+    EXPECT_EQ(p.pixel(QPoint(790, 570)), qRgb(255, 255, 255)) << "the page shows where the block stood";
+}
+
 TEST(DragExercise, HoverAndPickUpFindBlocksAndParts)
 {
     ZeroRandom random;

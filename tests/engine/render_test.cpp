@@ -517,6 +517,33 @@ TEST(Rendering, ExerciseRunsAreDrawnForTheirExercises)
     EXPECT_EQ(exercises.SentenceDrawings, 1);
 }
 
+TEST(Rendering, WhatLiesUnderARectStopsAtTheBuffersEdges)
+{
+    QImage buffer(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            buffer.setPixel(x, y, qRgb(x * 30, y * 40, 7));
+    const struct
+    {
+        QRect rect;
+        QSize size; // empty: no image
+    } cases[] = {
+        {QRect(1, 1, 3, 2), QSize(3, 2)},   {QRect(5, 4, 100000, 100000), QSize(3, 2)},
+        {QRect(-2, -1, 4, 3), QSize(4, 3)}, // drawn back at the rect's corner, so it starts there
+        {QRect(8, 0, 4, 4), QSize()},       {QRect(0, 6, 4, 4), QSize()},
+        {QRect(3, 3, 0, 0), QSize()}, // not the whole buffer, as QImage::copy gives for a null rect
+    };
+    for (const auto &c : cases) {
+        const QImage under = CopyUnder(buffer, c.rect);
+        if (c.size.isEmpty()) {
+            EXPECT_TRUE(under.isNull()) << c.rect.x() << "," << c.rect.y();
+            continue;
+        }
+        ASSERT_EQ(under.size(), c.size) << c.rect.x() << "," << c.rect.y();
+        EXPECT_EQ(under, buffer.copy(QRect(c.rect.topLeft(), c.size))) << c.rect.x() << "," << c.rect.y();
+    }
+}
+
 TEST(Rendering, TheBackgroundPictureIsTiled)
 {
     for (QSize control : {QSize(800, 572), QSize(50, 50)}) {
