@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <memory>
 
 // Channel arithmetic: products are divided by shifting, which rounds toward minus infinity as the
 // stored pictures were computed; results go into the byte modulo 256.
@@ -135,11 +136,121 @@ private:
     QImage m_bits;
 };
 
+// The anti-aliased shapes a mask is drawn with; each is described by four numbers (see maskDrawing).
+enum class MaskShape : quint8 {
+    Ellipse,       // mask width, mask height, pen width: filled (pen 0) or outlined
+    RoundRect,     // mask width, mask height, corner width, corner height: filled, no pen
+    TintRoundRect, // as RoundRect, drawn with the mask's default one-bit black pen
+};
+
+struct MaskKey
+{
+    MaskShape Shape;
+    qint64 A, B, C, D;
+    int X0, Y0, Width, Height; // the window, in shape pixels
+
+    bool operator==(const MaskKey &) const = default;
+};
+
+std::function<void(QPainter &)> maskDrawing(const MaskKey &Key)
+{
+    return [Key](QPainter &p) {
+        switch (Key.Shape) {
+        case MaskShape::Ellipse:
+            if (Key.C <= 0) {
+                drawShape(p, Shape::Ellipse, 0, 0, Key.A + 1, Key.B + 1, Qt::NoPen, Qt::white);
+            } else {
+                // A pen four times the width, so that the outline fills the mask's edge.
+                const qint64 w = Key.C;
+                drawShape(p, Shape::Ellipse, 2 * w, 2 * w, Key.A - 2 * w + 1, Key.B - 2 * w + 1,
+                          QPen(Qt::white, 4 * w), Qt::NoBrush);
+            }
+            break;
+        case MaskShape::RoundRect:
+            drawShape(p, Shape::RoundRect, 0, 0, Key.A, Key.B, Qt::NoPen, Qt::white, Key.C, Key.D);
+            break;
+        case MaskShape::TintRoundRect:
+            drawShape(p, Shape::RoundRect, 0, 0, Key.A, Key.B, QPen(Qt::black, 1), Qt::white, Key.C, Key.D);
+            break;
+        }
+    };
+}
+
+// A mask read out per pixel: the coverage 0..16 and whether the pixel's pair is blank.
+class Coverage
+{
+public:
+    static constexpr quint8 kBlank = 0x80;
+
+    Coverage(const MaskKey &Key) : m_x0(Key.X0), m_y0(Key.Y0), m_width(Key.Width)
+    {
+        CoverageMask mask(Key.X0, Key.Y0, Key.Width, Key.Height);
+        if (mask.IsNull())
+            return;
+        mask.Paint(maskDrawing(Key));
+        m_codes.resize(size_t(Key.Width) * size_t(Key.Height));
+        quint8 *code = m_codes.data();
+        for (int y = Key.Y0; y < Key.Y0 + Key.Height; ++y)
+            for (int x = Key.X0; x < Key.X0 + Key.Width; ++x) {
+                quint32 nibbles;
+                const quint32 block = mask.Block(x, y, &nibbles);
+                *code++ = quint8(CoverageMask::Coverage(block, nibbles) |
+                                 (CoverageMask::Blank(block) ? kBlank : 0));
+            }
+    }
+
+    bool IsNull() const { return m_codes.empty(); }
+    size_t Bytes() const { return m_codes.size(); }
+    // The codes of a row of shape pixels, from the window's left edge.
+    const quint8 *Row(int Y) const { return m_codes.data() + size_t(Y - m_y0) * size_t(m_width); }
+    int X0() const { return m_x0; }
+
+    static int Of(quint8 Code) { return Code & 0x1F; }
+    static bool Blank(quint8 Code) { return Code & kBlank; }
+
+private:
+    int m_x0;
+    int m_y0;
+    int m_width;
+    std::vector<quint8> m_codes;
+};
+
+// Pages and buttons are drawn again and again with the same shapes, and drawing a mask through the
+// painter costs far more than blending it: the masks read out are kept, the most recent first.
+std::shared_ptr<const Coverage> coverageOf(const MaskKey &Key)
+{
+    struct Kept
+    {
+        MaskKey Key;
+        std::shared_ptr<const Coverage> Mask;
+    };
+    constexpr size_t kMaxBytes = size_t(8) << 20;
+    constexpr size_t kMaxMasks = 64;
+    thread_local std::vector<Kept> kept;
+    thread_local size_t keptBytes = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].Key == Key) {
+            std::rotate(kept.begin(), kept.begin() + qsizetype(i), kept.begin() + qsizetype(i) + 1);
+            return kept.front().Mask;
+        }
+    auto mask = std::make_shared<const Coverage>(Key);
+    if (mask->IsNull() || mask->Bytes() > kMaxBytes)
+        return mask;
+    while (!kept.empty() && (kept.size() >= kMaxMasks || keptBytes + mask->Bytes() > kMaxBytes)) {
+        keptBytes -= kept.back().Mask->Bytes();
+        kept.pop_back();
+    }
+    kept.insert(kept.begin(), {Key, mask});
+    keptBytes += mask->Bytes();
+    return mask;
+}
+
 // Lays a region of a shape's mask onto the image: shape pixel (0, 0) falls on (OriginX, OriginY),
 // and only shape pixels of [RegionLeft, RegionRight) x [RegionTop, RegionBottom) are used. Full
-// coverage writes the colour, a blank pair leaves the pixel, anything else blends by coverage.
+// coverage writes the colour, a blank pair leaves the pixel, anything else blends by coverage. The
+// key's window is set here, to the part that lands on the image.
 void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int RegionTop, int RegionRight,
-              int RegionBottom, const std::function<void(QPainter &)> &Draw, const quint8 *Colour)
+              int RegionBottom, MaskKey Key, const quint8 *Colour)
 {
     const qint64 left = std::max<qint64>(qint64(OriginX) + RegionLeft, 0);
     const qint64 top = std::max<qint64>(qint64(OriginY) + RegionTop, 0);
@@ -147,42 +258,28 @@ void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int Regio
     const qint64 bottom = std::min<qint64>(qint64(OriginY) + RegionBottom, Image.height());
     if (left >= right || top >= bottom)
         return;
-    CoverageMask mask(int(left - OriginX), int(top - OriginY), int(right - left), int(bottom - top));
-    if (mask.IsNull())
+    Key.X0 = int(left - OriginX);
+    Key.Y0 = int(top - OriginY);
+    Key.Width = int(right - left);
+    Key.Height = int(bottom - top);
+    const std::shared_ptr<const Coverage> mask = coverageOf(Key);
+    if (mask->IsNull())
         return;
-    mask.Paint(Draw);
     for (int y = int(top); y < bottom; ++y) {
-        quint8 *line = Image.scanLine(y);
-        for (int x = int(left); x < right; ++x) {
-            quint32 nibbles;
-            const quint32 block = mask.Block(x - OriginX, y - OriginY, &nibbles);
-            quint8 *d = line + 3 * x;
-            const int v = CoverageMask::Coverage(block, nibbles);
+        quint8 *d = Image.scanLine(y) + 3 * left;
+        const quint8 *code = mask->Row(y - OriginY);
+        for (qint64 x = left; x < right; ++x, d += 3, ++code) {
+            const int v = Coverage::Of(*code);
             if (v == 16) {
                 d[0] = Colour[0];
                 d[1] = Colour[1];
                 d[2] = Colour[2];
-            } else if (!CoverageMask::Blank(block)) {
+            } else if (!Coverage::Blank(*code)) {
                 for (int c = 0; c < 3; ++c)
                     d[c] = quint8(d[c] + ((v * (Colour[c] - d[c])) >> 4));
             }
         }
     }
-}
-
-// Draws the ellipse of an anti-aliased shape into its mask (MaskWidth x MaskHeight bits): filled,
-// or outlined with a pen four times the pen width so that the outline fills the mask's edge.
-std::function<void(QPainter &)> maskEllipse(int MaskWidth, int MaskHeight, int PenWidth)
-{
-    return [=](QPainter &p) {
-        if (PenWidth <= 0) {
-            drawShape(p, Shape::Ellipse, 0, 0, MaskWidth + 1, MaskHeight + 1, Qt::NoPen, Qt::white);
-        } else {
-            const int w = PenWidth;
-            drawShape(p, Shape::Ellipse, 2 * w, 2 * w, MaskWidth - 2 * w + 1, MaskHeight - 2 * w + 1,
-                      QPen(Qt::white, 4 * w), Qt::NoBrush);
-        }
-    };
 }
 
 // The row of a transition table: how the weight comes from the source's brightness, and which way
@@ -362,15 +459,13 @@ void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX
     const int endRow = int(std::clamp<qint64>(qint64(m_image.height()) - Y, 0, rows));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return;
-    CoverageMask mask(firstColumn, firstRow, endColumn - firstColumn, endRow - firstRow);
-    if (mask.IsNull())
-        return;
     const int e = ceilHalf(RadiusX, width);
     const int f = ceilHalf(RadiusY, height);
-    mask.Paint([&](QPainter &p) {
-        drawShape(p, Shape::RoundRect, 0, 0, 4 * width + 1, 4 * height + 1, Qt::NoPen, Qt::white, 4 * e,
-                  4 * f);
-    });
+    const std::shared_ptr<const Coverage> mask =
+        coverageOf({MaskShape::RoundRect, 4 * width + 1, 4 * height + 1, 4 * e, 4 * f, firstColumn, firstRow,
+                    endColumn - firstColumn, endRow - firstRow});
+    if (mask->IsNull())
+        return;
     const Weight weight = blendWeight(Mode);
     // Here every mode outside the table, tmNegativ too, blends as tmNormal.
     const Toward toward = Mode <= tmColor2 ? blendToward(Mode) : Toward::Source;
@@ -378,9 +473,9 @@ void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX
     for (int j = firstRow; j < endRow; ++j) {
         const quint8 *s = source.constScanLine(j);
         quint8 *d = m_image.scanLine(Y + j);
+        const quint8 *code = mask->Row(j);
         for (int i = firstColumn; i < endColumn; ++i) {
-            quint32 nibbles;
-            const int v = CoverageMask::Coverage(mask.Block(i, j, &nibbles), nibbles);
+            const int v = Coverage::Of(code[i - firstColumn]);
             const quint8 *sp = s + 3 * i;
             quint8 *dp = d + 3 * (X + i);
             const int L = brightness(sp);
@@ -430,16 +525,14 @@ void TXBitmap::TintRoundRect(int Left, int Top, int Right, int Bottom, int Radiu
     const int bottom = int(std::min<qint64>(Bottom, Height()));
     if (left >= right || top >= bottom)
         return;
-    CoverageMask mask(left - Left, top - Top, right - left, bottom - top);
-    if (mask.IsNull())
-        return;
     const int e = ceilHalf(RadiusX, width);
     const int f = ceilHalf(RadiusY, height);
     // The mask's default pen leaves one black bit around the white shape.
-    mask.Paint([&](QPainter &p) {
-        drawShape(p, Shape::RoundRect, 0, 0, 4 * width, 4 * height, QPen(Qt::black, 1), Qt::white, 8 * e,
-                  8 * f);
-    });
+    const std::shared_ptr<const Coverage> mask =
+        coverageOf({MaskShape::TintRoundRect, 4 * width, 4 * height, 8 * e, 8 * f, left - Left, top - Top,
+                    right - left, bottom - top});
+    if (mask->IsNull())
+        return;
     const int Lc = brightness(m_color);
     int weightOfFull; // the weight at coverage 16, scaled by 16
     switch (Mode) {
@@ -460,9 +553,9 @@ void TXBitmap::TintRoundRect(int Left, int Top, int Right, int Bottom, int Radiu
     }
     for (int y = top; y < bottom; ++y) {
         quint8 *line = m_image.scanLine(y);
+        const quint8 *code = mask->Row(y - Top);
         for (int x = left; x < right; ++x) {
-            quint32 nibbles;
-            const int v = CoverageMask::Coverage(mask.Block(x - Left, y - Top, &nibbles), nibbles);
+            const int v = Coverage::Of(code[x - left]);
             int a = weightOfFull == 256 ? 16 * v : (weightOfFull * v) >> 4;
             if (a > 0)
                 a = (a * m_alpha) >> 8;
@@ -516,7 +609,7 @@ void TXBitmap::EllipseAA(int Left, int Top, int Right, int Bottom)
     quint8 colour[3];
     channelsOf(pen ? Pen.Color : Brush.Color, colour);
     layShape(m_image, Left - h, Top - h, 0, 0, int(width), int(height),
-             maskEllipse(int(4 * width), int(4 * height), w), colour);
+             {MaskShape::Ellipse, 4 * width, 4 * height, w, 0, 0, 0, 0, 0}, colour);
 }
 
 void TXBitmap::RoundRectAA(int Left, int Top, int Right, int Bottom, int RadiusX, int RadiusY)
@@ -546,7 +639,7 @@ void TXBitmap::RoundRectAA(int Left, int Top, int Right, int Bottom, int RadiusX
     const int qw = h + e;
     const int qh = h + f;
     if (qw > 0 && qh > 0) {
-        const auto draw = maskEllipse(8 * qw, 8 * qh, w);
+        const MaskKey draw{MaskShape::Ellipse, 8 * qw, 8 * qh, w, 0, 0, 0, 0, 0};
         const int lefts[2] = {Left - h, Right - e - qw};
         const int tops[2] = {Top - h, Bottom - f - qh};
         for (int qy = 0; qy < 2; ++qy)
@@ -637,10 +730,100 @@ void CanvasRectangle(QImage &Image, const CanvasPen &Pen, const CanvasBrush &Bru
     drawShape(p, Shape::Rectangle, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
 
+namespace {
+
+// The rows of pixels an aliased shape without a pen fills on an image of a size, as spans.
+struct FilledSpan
+{
+    int Y;
+    int Left;
+    int Right; // exclusive
+};
+
+struct FillKey
+{
+    Shape Kind;
+    QSize Image;
+    int Left, Top, Right, Bottom, CornerWidth, CornerHeight;
+
+    bool operator==(const FillKey &) const = default;
+};
+
+// The anti-aliased shapes fill their inside with these, on every show of a page again, and the
+// painter spreads a large fill over other threads and waits for them: the spans of recent fills are
+// kept. They are found on a 1-bit image of the same size at the same place, so they are the very
+// pixels the painter fills.
+std::shared_ptr<const std::vector<FilledSpan>> filledSpans(const FillKey &Key)
+{
+    struct Kept
+    {
+        FillKey Key;
+        std::shared_ptr<const std::vector<FilledSpan>> Spans;
+    };
+    constexpr size_t kMaxFills = 64;
+    thread_local std::vector<Kept> kept;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].Key == Key) {
+            std::rotate(kept.begin(), kept.begin() + qsizetype(i), kept.begin() + qsizetype(i) + 1);
+            return kept.front().Spans;
+        }
+    QImage mask(Key.Image, QImage::Format_Mono);
+    auto spans = std::make_shared<std::vector<FilledSpan>>();
+    if (mask.isNull())
+        return spans;
+    mask.setColorTable(MakeMaskPalette());
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        drawShape(p, Key.Kind, Key.Left, Key.Top, Key.Right, Key.Bottom, Qt::NoPen, Qt::white,
+                  Key.CornerWidth, Key.CornerHeight);
+    }
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar *bits = mask.constScanLine(y);
+        auto set = [bits](int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; };
+        for (int x = 0; x < mask.width();) {
+            if (!set(x)) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < mask.width() && set(x))
+                ++x;
+            spans->push_back({y, left, x});
+        }
+    }
+    if (kept.size() >= kMaxFills)
+        kept.pop_back();
+    kept.insert(kept.begin(), {Key, spans});
+    return spans;
+}
+
+void fillSpans(QImage &Image, const std::vector<FilledSpan> &Spans, int Color)
+{
+    quint8 colour[3];
+    channelsOf(Color, colour);
+    for (const FilledSpan &span : Spans) {
+        quint8 *d = Image.scanLine(span.Y) + 3 * span.Left;
+        for (int x = span.Left; x < span.Right; ++x, d += 3) {
+            d[0] = colour[0];
+            d[1] = colour[1];
+            d[2] = colour[2];
+        }
+    }
+}
+
+} // namespace
+
+// Without a pen the shapes fill through kept spans (filledSpans); with one the painter draws them.
 void TXBitmap::Ellipse(int Left, int Top, int Right, int Bottom)
 {
     if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
         return;
+    if (penOf(Pen) == QPen(Qt::NoPen) && !Brush.Clear) {
+        fillSpans(m_image, *filledSpans({Shape::Ellipse, m_image.size(), Left, Top, Right, Bottom, 0, 0}),
+                  Brush.Color);
+        return;
+    }
     QPainter p(&m_image);
     drawShape(p, Shape::Ellipse, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
@@ -649,6 +832,13 @@ void TXBitmap::RoundRect(int Left, int Top, int Right, int Bottom, int EllipseWi
 {
     if (m_image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width, EllipseWidth, EllipseHeight}))
         return;
+    if (penOf(Pen) == QPen(Qt::NoPen) && !Brush.Clear) {
+        fillSpans(m_image,
+                  *filledSpans({Shape::RoundRect, m_image.size(), Left, Top, Right, Bottom, EllipseWidth,
+                                EllipseHeight}),
+                  Brush.Color);
+        return;
+    }
     QPainter p(&m_image);
     drawShape(p, Shape::RoundRect, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush), EllipseWidth,
               EllipseHeight);

@@ -23,6 +23,53 @@ QImage pictureOf(int Width, int Height)
     return QImage(Width, Height, QImage::Format_RGB32);
 }
 
+// A block or sentence part is a picture like any other: its sides keep within the picture bound.
+QImage itemPictureOf(int Width, int Height)
+{
+    const int side = qor::geometry::imageSideBound();
+    return pictureOf(qMin(Width, side), qMin(Height, side));
+}
+
+// A drag block or a sentence part: its text centred on the block colour. Exercise pages draw the
+// same blocks on every show, and shaping and drawing their texts cost more than the rest of such a
+// page: the pictures are kept (a picture drawn on later is copied first, as every QImage is).
+QImage labelPicture(int Width, int Height, const QColor &Fill, const QFont &Font, const QColor &Pen,
+                    const QString &Text)
+{
+    struct Kept
+    {
+        QSize Size;
+        QRgb Fill;
+        QRgb Pen;
+        QFont Font;
+        QString Text;
+        QImage Picture;
+    };
+    constexpr size_t kMaxKept = 256;
+    thread_local std::vector<Kept> kept;
+    static const bool registered = (ClearWithApplication([] { kept.clear(); }), true);
+    Q_UNUSED(registered);
+    const QSize size(Width, Height);
+    for (const Kept &k : kept)
+        if (k.Size == size && k.Fill == Fill.rgba() && k.Pen == Pen.rgba() && k.Text == Text &&
+            k.Font == Font)
+            return k.Picture;
+    QImage picture = itemPictureOf(Width, Height);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Fill);
+    {
+        QPainter p(&picture);
+        p.setFont(Font);
+        p.setPen(Pen);
+        p.drawText(picture.rect(), Qt::AlignCenter, Text);
+    }
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    kept.push_back({size, Fill.rgba(), Pen.rgba(), Font, Text, picture});
+    return picture;
+}
+
 QFont reactionFont(int Points)
 {
     return qor::pointFont(QStringLiteral("Times New Roman"), Points, false, true);
@@ -253,15 +300,9 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
         const qint64 y = qint64(i / columns) * kRowHeight + m_page.DragAreaTop;
         const QRect placed = PageRect(x, y, width, height);
         block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
-        block.Picture = pictureOf(placed.width(), placed.height());
-        if (!block.Picture.isNull()) {
-            block.Picture.fill(PageColour(m_page.KlotzColor));
-            QPainter b(&block.Picture);
-            b.setFont(Drag.BlockFont);
-            b.setPen(Drag.BlockTextColor);
-            b.drawText(block.Picture.rect(), Qt::AlignCenter, block.Text);
-        }
-        block.Background = Buffer.copy(placed);
+        block.Picture = labelPicture(placed.width(), placed.height(), PageColour(m_page.KlotzColor),
+                                     Drag.BlockFont, Drag.BlockTextColor, block.Text);
+        block.Background = CopyUnder(Buffer, placed);
         p.drawImage(placed.topLeft(), block.Picture);
     }
 }
@@ -284,19 +325,14 @@ void ExerciseLists::RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer
     Sentence.Font = FontOf(font);
     Sentence.TextColor = PageColour(font.Color == kPageTextColor ? m_page.ColorTXT : font.Color);
     const QFontMetrics metrics(Sentence.Font);
+    FontTextMetrics widths; // the widths measured before
     const int height = qBound(0, Sentence.Rect.Height(), kMaxPartHeight);
     for (tSatzteil &part : Sentence.Parts) {
-        part.TextWidth = qMin(metrics.horizontalAdvance(part.Text), kMaxPartWidth);
+        part.TextWidth = qMin(widths.Measure(part.Text, font, 0).Width, kMaxPartWidth);
         part.TextX = 4;
         part.TextY = (height - metrics.height()) / 2;
-        part.Picture = pictureOf(part.TextWidth + 8, height);
-        if (part.Picture.isNull())
-            continue;
-        part.Picture.fill(PageColour(m_page.KlotzColor));
-        QPainter p(&part.Picture);
-        p.setFont(Sentence.Font);
-        p.setPen(Sentence.TextColor);
-        p.drawText(part.Picture.rect(), Qt::AlignCenter, part.Text);
+        part.Picture = labelPicture(part.TextWidth + 8, height, PageColour(m_page.KlotzColor), Sentence.Font,
+                                    Sentence.TextColor, part.Text);
     }
     Sentence.Relayout();
 }

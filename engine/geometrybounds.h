@@ -1,8 +1,8 @@
 #pragma once
 
-// How large a page may make its back buffer and one picture (a link area's images, a blank or a
-// scaled picture). Far above any page a
-// learner sees, so only a damaged or hostile page meets them: it is cut off there instead of
+// How large a page may make its back buffer and one picture (a link area's images, a blank, a drag
+// block, a sentence part or a scaled picture). Far above any page a learner sees, so only a
+// damaged or hostile page meets them: it is cut off there instead of
 // allocating hundreds of megabytes. The fuzzer lowers them while it runs, so that pages of extreme
 // geometry go through the same clamping paths in milliseconds.
 namespace qor::geometry {

@@ -35,12 +35,17 @@ void TLomoBox::AddZone(int X, int Y, int Width, int Height)
         return;
     const int columns = Width / TileWidth;
     const int rows = Height / TileHeight;
+    const bool whole = Height % TileHeight == 0;
+    // A height that fits neither way gives no column a tile: a zone billions of tiles wide would
+    // otherwise be walked through for nothing.
+    if (whole ? rows <= 0 : !(rows == 1 || rows == 3 || rows == 7 || rows == 15))
+        return;
     for (int c = 0; c < columns && int(m_tiles.size()) < kMaxTiles; ++c) {
         const int x = X + c * TileWidth;
-        if (Height % TileHeight == 0) {
+        if (whole) {
             for (int r = 0; r < rows && int(m_tiles.size()) < kMaxTiles; ++r)
                 AddTile(x, Y + r * TileHeight, TileWidth, TileHeight);
-        } else if (rows == 1 || rows == 3 || rows == 7 || rows == 15) {
+        } else {
             // These heights halve evenly into pieces of at most one tile.
             AddHalvedColumn(x, Y, Height);
         }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -56,8 +57,32 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
+// The pixels a text touches, as spans of rows around the whole pixel of its origin.
+struct TouchedSpan
+{
+    int Y;
+    int Left;
+    int Right; // exclusive
+};
+
+// A text drawn in one colour, with the fraction of a pixel its top lies below a whole pixel.
+struct DrawnText
+{
+    QRgb Pen;
+    qreal Fraction;
+    QRect Touched; // the spans' bounds; empty: not kept
+    std::vector<TouchedSpan> Spans;
+    struct OnGround
+    {
+        QRgb Ground;
+        QImage Pixels; // of Touched, drawn on the ground colour
+    };
+    std::vector<OnGround> Grounds;
+};
+
 // The shaped glyphs of texts, kept per font across pages: a page drawn again, or a page of words
 // drawn before, then only blits cached glyphs. Shaping cost more than the rest of drawing the text.
+// A text drawn a second time also keeps the pixels it gave on plain grounds (see drawKept).
 class ShapedTexts
 {
 public:
@@ -65,10 +90,12 @@ public:
     {
         QList<QGlyphRun> Runs;
         qreal Ascent = 0; // the runs' baseline
+        int Draws = 0;
+        std::vector<DrawnText> Drawn;
     };
 
     // Font: the font as the painter would draw the run (from the font part, popup and tracking).
-    const Shaped &Of(const QFont &Font, const FontPart &Part, int Tracking, const QString &Text)
+    Shaped &Of(const QFont &Font, const FontPart &Part, int Tracking, const QString &Text)
     {
         Face *face = nullptr;
         for (Face &f : m_faces)
@@ -78,26 +105,43 @@ public:
                 break;
             }
         if (!face) {
-            if (m_faces.size() >= kMaxFaces)
+            if (m_faces.size() >= kMaxFaces) {
                 m_faces.clear();
-            m_faces.push_back({Part.Name, Part.Size, Part.Style, Part.Popup, Tracking, {}});
+                m_keptBytes = 0;
+            }
+            m_faces.push_back({Part.Name, Part.Size, Part.Style, Part.Popup, Tracking, {}, 0});
             face = &m_faces.back();
         }
-        auto it = face->Texts.constFind(Text);
-        if (it != face->Texts.constEnd())
+        m_face = face;
+        auto it = face->Texts.find(Text);
+        if (it != face->Texts.end())
             return *it;
-        if (face->Texts.size() >= kMaxTexts)
+        if (face->Texts.size() >= kMaxTexts) {
             face->Texts.clear();
+            m_keptBytes -= face->KeptBytes;
+            face->KeptBytes = 0;
+        }
         QTextLayout layout(Text, Font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent()});
+        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), 0, {}});
+    }
+
+    // Whether pixels of kept texts may grow by Bytes; they count to the face last asked for.
+    bool Keep(qsizetype Bytes)
+    {
+        if (!m_face || m_keptBytes + size_t(Bytes) > kMaxKeptBytes)
+            return false;
+        m_keptBytes += size_t(Bytes);
+        m_face->KeptBytes += size_t(Bytes);
+        return true;
     }
 
 private:
     static constexpr size_t kMaxFaces = 64;
     static constexpr qsizetype kMaxTexts = 4096;
+    static constexpr size_t kMaxKeptBytes = size_t(16) << 20;
     struct Face
     {
         QString Name;
@@ -106,8 +150,11 @@ private:
         bool Popup;
         int Tracking;
         QHash<QString, Shaped> Texts;
+        size_t KeptBytes;
     };
     std::deque<Face> m_faces;
+    Face *m_face = nullptr;
+    size_t m_keptBytes = 0;
 };
 
 ShapedTexts &shapedTexts()
@@ -176,13 +223,33 @@ private:
             return;
         area.setLeft(area.left() & ~3);
         area.setTop(area.top() & ~3);
-        TXBitmap part(m_buffer.copy(area));
+        TXBitmap part(rgb888Of(area));
         part.Pen = m_pen;
         part.Brush = m_brush;
         part.SetXAlpha(m_alpha);
         part.SetXColor(m_tint);
         draw(part, area.topLeft());
-        QPainter(&m_buffer).drawImage(area.topLeft(), part.Image());
+        copyPicture(area.topLeft(), part.Image());
+    }
+
+    // A part of the buffer in 24 bits, converted here rather than by QImage, which hands larger
+    // conversions to other threads and then waits for them.
+    QImage rgb888Of(const QRect &area) const
+    {
+        if (m_buffer.format() != QImage::Format_RGB32)
+            return m_buffer.copy(area).convertToFormat(QImage::Format_RGB888);
+        QImage part(area.size(), QImage::Format_RGB888);
+        for (int y = 0; y < area.height(); ++y) {
+            const QRgb *from =
+                reinterpret_cast<const QRgb *>(m_buffer.constScanLine(area.top() + y)) + area.left();
+            uchar *to = part.scanLine(y);
+            for (int x = 0; x < area.width(); ++x, to += 3) {
+                to[0] = uchar(qRed(from[x]));
+                to[1] = uchar(qGreen(from[x]));
+                to[2] = uchar(qBlue(from[x]));
+            }
+        }
+        return part;
     }
 
     void fillBackground()
@@ -338,7 +405,8 @@ private:
     }
 
     // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
-    // picture (on other threads) for every draw; the rows that show are converted here.
+    // picture for every draw, on other threads and waiting for them; only the rows that show are
+    // converted here, in bands small enough for QImage to convert them on this thread.
     void copyPicture(QPoint at, const QImage &picture)
     {
         if (picture.format() != QImage::Format_RGB888 || m_buffer.format() != QImage::Format_RGB32) {
@@ -346,11 +414,17 @@ private:
             return;
         }
         const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
-        for (int y = shown.top(); y <= shown.bottom(); ++y) {
-            const uchar *from = picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x());
-            auto *to = reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + shown.left();
-            for (int x = 0; x < shown.width(); ++x, from += 3)
-                to[x] = qRgb(from[0], from[1], from[2]);
+        if (shown.isEmpty())
+            return;
+        const int bandRows = qMax(1, 65536 / shown.width());
+        for (int y = shown.top(); y <= shown.bottom(); y += bandRows) {
+            const int rows = qMin(bandRows, shown.bottom() + 1 - y);
+            const QImage band(picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x()), shown.width(),
+                              rows, picture.bytesPerLine(), QImage::Format_RGB888);
+            const QImage converted = band.convertToFormat(QImage::Format_RGB32);
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(pixelsAt(y + row, shown.left()), converted.constScanLine(row),
+                            size_t(shown.width()) * sizeof(QRgb));
         }
     }
 
@@ -472,9 +546,10 @@ private:
         p.setPen(color);
         ApplyBrush(p, r.Format.Font);
         if (part.Transparent) {
-            const ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
-            for (const QGlyphRun &glyphs : shaped.Runs)
-                p.drawGlyphRun(QPointF(r.X, r.Y - shaped.Ascent), glyphs);
+            ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
+            const qreal top = r.Y - shaped.Ascent;
+            if (!drawKept(shaped, r.X, top, color))
+                drawGlyphs(p, shaped, QPointF(r.X, top));
         } else {
             p.drawText(QPoint(r.X, r.Y), r.Text); // with its background
         }
@@ -484,6 +559,148 @@ private:
         const bool newWord = r.Format.WordGroup == -1 || r.Format.WordGroup != m_lastWordGroup;
         m_lastWordGroup = r.Format.WordGroup;
         enterWord(r.Text, RunRect(r), newWord);
+    }
+
+    static void drawGlyphs(QPainter &p, const ShapedTexts::Shaped &shaped, QPointF origin)
+    {
+        for (const QGlyphRun &glyphs : shaped.Runs)
+            p.drawGlyphRun(origin, glyphs);
+    }
+
+    // Blending glyphs costs most of drawing a page, and a word looks the same wherever it stands on
+    // the same plain ground: from its second draw on, a text keeps the pixels it gave on each ground
+    // colour, and they are copied in where every pixel it touches is that ground (pixels it does not
+    // touch stay as they are in any case). Moving a text by whole pixels moves its pixels alike.
+    // Answers false where the text is to be drawn.
+    bool drawKept(ShapedTexts::Shaped &shaped, int x, qreal top, const QColor &color)
+    {
+        static constexpr size_t kMaxPens = 4;
+        static constexpr size_t kMaxGrounds = 4;
+        static constexpr qreal kFar = 1 << 30;
+        // Markup places runs anywhere an int goes: only texts near the buffer are kept.
+        if (m_buffer.format() != QImage::Format_RGB32 || top < -kFar || top > kFar)
+            return false;
+        const int whole = qFloor(top);
+        const qreal fraction = top - whole;
+        const QRgb pen = color.rgba();
+        DrawnText *drawn = nullptr;
+        for (DrawnText &d : shaped.Drawn)
+            if (d.Pen == pen && d.Fraction == fraction) {
+                drawn = &d;
+                break;
+            }
+        if (!drawn) {
+            if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
+                return false;
+            shaped.Drawn.push_back({pen, fraction, {}, {}, {}});
+            drawn = &shaped.Drawn.back();
+            touch(*drawn, shaped);
+        }
+        if (drawn->Touched.isEmpty())
+            return false;
+        const qint64 left = qint64(x) + drawn->Touched.left();
+        const qint64 topRow = qint64(whole) + drawn->Touched.top();
+        if (left < 0 || topRow < 0 || left + drawn->Touched.width() > m_buffer.width() ||
+            topRow + drawn->Touched.height() > m_buffer.height())
+            return false;
+        const QRect at(int(left), int(topRow), drawn->Touched.width(), drawn->Touched.height());
+        // Spans are counted from Touched's top-left, which lies on at's top-left in the buffer.
+        const QPoint offset = drawn->Touched.topLeft();
+        QRgb *const corner =
+            reinterpret_cast<QRgb *>(m_buffer.bits()) + qsizetype(at.top()) * stride() + at.left();
+        auto bufferRow = [&](const TouchedSpan &span) {
+            return corner + qsizetype(span.Y - offset.y()) * stride();
+        };
+        const TouchedSpan &first = drawn->Spans.front();
+        const QRgb ground = bufferRow(first)[first.Left - offset.x()];
+        for (const TouchedSpan &span : drawn->Spans) {
+            const QRgb *line = bufferRow(span);
+            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
+                if (line[i] != ground)
+                    return false;
+        }
+        const QImage *pixels = nullptr;
+        for (const DrawnText::OnGround &g : drawn->Grounds)
+            if (g.Ground == ground)
+                pixels = &g.Pixels;
+        if (!pixels) {
+            if (drawn->Grounds.size() >= kMaxGrounds || !shapedTexts().Keep(at.width() * at.height() * 4))
+                return false;
+            QImage on(at.size(), QImage::Format_RGB32);
+            on.fill(ground);
+            drawOn(on, shaped, QPointF(-drawn->Touched.left(), fraction - drawn->Touched.top()), color);
+            drawn->Grounds.push_back({ground, on});
+            pixels = &drawn->Grounds.back().Pixels;
+        }
+        const QRgb *const kept = reinterpret_cast<const QRgb *>(pixels->constBits());
+        const qsizetype keptStride = pixels->bytesPerLine() / qsizetype(sizeof(QRgb));
+        for (const TouchedSpan &span : drawn->Spans) {
+            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride;
+            QRgb *to = bufferRow(span);
+            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
+                to[i] = from[i];
+        }
+        return true;
+    }
+
+    // The buffer's pixels of a row, from column x on.
+    QRgb *pixelsAt(int y, int x) { return reinterpret_cast<QRgb *>(m_buffer.scanLine(y)) + x; }
+    qsizetype stride() const { return m_buffer.bytesPerLine() / qsizetype(sizeof(QRgb)); }
+
+    // The pixels drawing the text touches, around the whole pixel of its origin: those it changes
+    // in white on black or in black on white (a glyph's least coverage changes either). None when the
+    // text reaches the edge of the room it is tried in.
+    void touch(DrawnText &drawn, const ShapedTexts::Shaped &shaped) const
+    {
+        QRectF bounds;
+        for (const QGlyphRun &glyphs : shaped.Runs)
+            bounds |= glyphs.boundingRect();
+        // Words, not banners: a text larger than this is drawn each time.
+        if (!(bounds.width() <= 2048 && bounds.height() <= 512))
+            return;
+        const int pad = 8 + qCeil(bounds.height());
+        const QRect room(qFloor(bounds.left()) - pad, qFloor(bounds.top() + drawn.Fraction) - pad,
+                         qCeil(bounds.width()) + 2 * pad, qCeil(bounds.height()) + 2 * pad);
+        QImage touched(room.size(), QImage::Format_Grayscale8);
+        touched.fill(0);
+        for (const QRgb ground : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+            QImage on(room.size(), QImage::Format_RGB32);
+            on.fill(ground);
+            drawOn(on, shaped, QPointF(-room.left(), drawn.Fraction - room.top()), QColor::fromRgb(~ground));
+            for (int y = 0; y < on.height(); ++y) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(y));
+                uchar *mark = touched.scanLine(y);
+                for (int x = 0; x < on.width(); ++x)
+                    mark[x] |= line[x] != ground;
+            }
+        }
+        for (int y = 0; y < room.height(); ++y) {
+            const uchar *mark = touched.constScanLine(y);
+            for (int x = 0; x < room.width();) {
+                if (!mark[x]) {
+                    ++x;
+                    continue;
+                }
+                const int left = x;
+                while (x < room.width() && mark[x])
+                    ++x;
+                if (left == 0 || x == room.width() || y == 0 || y == room.height() - 1) {
+                    drawn.Spans.clear();
+                    drawn.Touched = {};
+                    return;
+                }
+                drawn.Spans.push_back({y + room.top(), left + room.left(), x + room.left()});
+                drawn.Touched |= QRect(left + room.left(), y + room.top(), x - left, 1);
+            }
+        }
+    }
+
+    void drawOn(QImage &image, const ShapedTexts::Shaped &shaped, QPointF origin, const QColor &color) const
+    {
+        QPainter p(&image);
+        p.setFont(m_font);
+        p.setPen(color);
+        drawGlyphs(p, shaped, origin);
     }
 
     void drawCheckBox(const TXText &r)
@@ -509,10 +726,10 @@ private:
         const QRect rect = RunRect(r);
         const QRect field = rect.adjusted(0, -1, 0, 0);
         endPainting();
-        const QImage saved = m_buffer.copy(field);
+        const QImage saved = CopyUnder(m_buffer, field);
         drawText(r, textColor(r.Format.Font.Color), false);
         endPainting();
-        m_page.Exercises->SetAnswerFieldBackground(r.Format.ExerciseIndex, m_buffer.copy(field));
+        m_page.Exercises->SetAnswerFieldBackground(r.Format.ExerciseIndex, CopyUnder(m_buffer, field));
         QPainter(&m_buffer).drawImage(field.topLeft(), saved);
     }
 
@@ -605,6 +822,13 @@ QColor PageColor(const PageDocument &Page, int Color)
         return QColor(kDefaultPalette[n < 20 ? n : 0]);
     }
     return ColorFromBGR(Color);
+}
+
+QImage CopyUnder(const QImage &Buffer, const QRect &Rect)
+{
+    const QRect kept(Rect.topLeft(), QPoint(qMin(Rect.right(), Buffer.width() - 1),
+                                            qMin(Rect.bottom(), Buffer.height() - 1)));
+    return kept.isValid() ? Buffer.copy(kept) : QImage();
 }
 
 void DrawPage(PageDocument &Page, QImage &Buffer, const RenderRequest &Request)

@@ -23,6 +23,11 @@ struct RenderRequest
 // height) and draws the page into it.
 void DrawPage(PageDocument &Page, QImage &Buffer, const RenderRequest &Request);
 
+// What lies under Rect in Buffer, to be drawn back at Rect's top-left. The part beyond the buffer's
+// right and bottom edges is left off: drawing clips it anyway, and a field or block far off the
+// page would otherwise copy megabytes of nothing.
+QImage CopyUnder(const QImage &Buffer, const QRect &Rect);
+
 // A format colour as drawn: the page's text and link colour markers resolved, a palette index taken
 // from the platform's default palette.
 QColor PageColor(const PageDocument &Page, int Color);

@@ -29,14 +29,14 @@ using qor::fuzz::SilentUi;
 
 // A small control: every draw, frame and copy scales with its area, and layout, wrapping and
 // clipping take the same paths at this size.
-const QSize kClient(320, 200);
+const QSize kClient(200, 120);
 const RenderRequest kRequest{kClient.width(), kClient.height(), {}};
 
 // The control as the exercises see it: a buffer, no screen, a host that never asks for the praise.
 class FuzzScreen : public ExerciseScreen
 {
 public:
-    explicit FuzzScreen(PageDocument &Page) : m_page(Page) {}
+    FuzzScreen(PageDocument &Page, QImage &Buffer) : buffer(Buffer), m_page(Page) {}
     QImage &BackBuffer() override { return buffer; }
     void ShowRect(const QRect &) override {}
     bool ProcessMessages() override { return true; }
@@ -46,8 +46,9 @@ public:
     void ShowFrame(const QImage *) override {}
     void RunAfterLoad() override
     {
-        // A page whose exercises keep rebuilding it would not end: a few builds are enough.
-        if (++m_builds < 4)
+        // The first rebuild after a solved exercise draws what the exercise left; later ones draw
+        // the same paths again, and a page whose exercises keep rebuilding it would not end.
+        if (++m_builds < 2)
             DrawPage(m_page, buffer, kRequest);
     }
     void PostFieldResult(bool) override {}
@@ -57,7 +58,7 @@ public:
         DoReact = false;
         return true;
     }
-    QImage buffer;
+    QImage &buffer;
 
 private:
     PageDocument &m_page;
@@ -121,8 +122,8 @@ void workExercises(PageDocument &Page)
             dragFromTo(lists, from.center(), to.topLeft());
         }
     }
-    for (int y = 20; y < kClient.height(); y += 120)
-        for (int x = 30; x < kClient.width(); x += 160)
+    for (int y = 20; y < kClient.height(); y += kClient.height() / 2)
+        for (int x = 30; x < kClient.width(); x += kClient.width() / 2)
             dragFromTo(lists, QPoint(x, y), QPoint(x + 117, y + 5));
     for (int i = 0; i < lists.Tipp.Count() && i < kMaxAnswerFields; ++i) {
         const std::shared_ptr<TXRichEdit> field = lists.Tipp.Fields[size_t(i)].Edit;
@@ -174,6 +175,16 @@ void setUp()
 
 } // namespace
 
+// Every input allocates and frees page-sized images: without the fill of new memory, with a smaller
+// quarantine, short allocation stacks and freed memory kept instead of handed back to the system,
+// the sanitizers cost a fraction of what they do by default; a use after free is still caught
+// within the last 64 MB freed.
+extern "C" const char *__asan_default_options()
+{
+    return "max_malloc_fill_size=0:quarantine_size_mb=64:malloc_context_size=8:"
+           "allocator_release_to_os_interval_ms=-1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qor::fuzz::startOffscreenApplication(argc, argv);
@@ -205,12 +216,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     page.SetVariable(QStringLiteral("h"), QStringLiteral("#code"));
     page.SetAlias(QStringLiteral("#c"), QStringLiteral("1,2,-3,*4"));
     page.NamedColors = {QStringLiteral("r=s"), QStringLiteral("s=r"), QStringLiteral("b=#0000ff")};
-    FuzzScreen screen(page);
+    // One back buffer for every input: a fresh one per input costs more than the drawing in it.
+    static QImage buffer;
+    FuzzScreen screen(page, buffer);
     try {
         QString text = PageDocument::PageText(bytes, compressed, QStringLiteral("fuzz.htx"));
         page.ShowPageText(QStringLiteral("fuzz.htx"), text);
         page.OwnExercises->Screen = &screen;
-        QImage &buffer = screen.buffer;
         DrawPage(page, buffer, kRequest);
         page.OwnExercises->ShowWidgets(true);
         workExercises(page);

@@ -474,6 +474,93 @@ TEST(BlendingBitmap, LargeShapesStayBounded)
     }
 }
 
+// Masks are kept between drawings: shapes that differ in a single number, or lie differently over
+// the bitmap's edge, each keep their own pixels whichever of them was drawn first.
+TEST(BlendingBitmap, ShapesDrawnAgainKeepTheirOwnPixels)
+{
+    // clang-format off
+    struct Case
+    {
+        const char *name;
+        std::function<void(TXBitmap &)> draw;
+    } cases[] = {
+        {"a filled ellipse", [](TXBitmap &b) { b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse with a pen", [](TXBitmap &b) { b.Pen.Width = 2; b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse with a wider pen", [](TXBitmap &b) { b.Pen.Width = 3; b.EllipseAA(4, 4, 40, 30); }},
+        {"the ellipse over the left edge", [](TXBitmap &b) { b.EllipseAA(-6, 4, 30, 30); }},
+        {"the ellipse over the top edge", [](TXBitmap &b) { b.EllipseAA(4, -6, 40, 20); }},
+        {"a rounded rectangle", [](TXBitmap &b) { b.RoundRectAA(4, 4, 40, 30, 20, 14); }},
+        {"a tint", [](TXBitmap &b) { b.TintRoundRect(4, 4, 40, 30, 36, 26, tmNormal); }},
+        {"a tint with smaller corners", [](TXBitmap &b) { b.TintRoundRect(4, 4, 40, 30, 20, 26, tmNormal); }},
+        {"a rounded blend", [](TXBitmap &b) {
+             b.BlendDrawRounded(4, 4, 40, 30, 36, 26, tmNormal, solid(36, 26, {0, 0, 255}));
+         }},
+    };
+    // clang-format on
+    auto drawn = [](const Case &c) {
+        TXBitmap bitmap = solidBitmap(44, 34, {0, 0, 0});
+        bitmap.Pen.Color = bgr({255, 0, 0});
+        bitmap.Pen.Clear = false;
+        bitmap.Pen.Width = 0;
+        bitmap.Brush.Color = bgr({0, 0, 255});
+        bitmap.SetXAlpha(200);
+        c.draw(bitmap);
+        return bitmap.Image();
+    };
+    std::vector<QImage> first;
+    for (const Case &c : cases)
+        first.push_back(drawn(c));
+    for (size_t i = std::size(cases); i-- > 0;) {
+        EXPECT_EQ(drawn(cases[i]), first[i]) << cases[i].name << " drawn after the others";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]) << cases[i].name << " and " << cases[j].name;
+    }
+}
+
+// Ellipses and rounded rectangles without a pen fill from kept spans: they must be the pixels the
+// painter fills, wherever they lie and whichever similar shape was filled before.
+TEST(BlendingBitmap, FillsWithoutAPenAreThePaintersPixels)
+{
+    struct Case
+    {
+        const char *name;
+        bool ellipse;
+        QRect rect; // left, top, right and bottom exclusive as the canvas takes them
+        int corner;
+    } cases[] = {
+        {"an ellipse", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"the ellipse a pixel to the right", true, QRect(QPoint(4, 4), QPoint(41, 30)), 0},
+        {"the ellipse over the edges", true, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
+        {"a tiny ellipse", true, QRect(QPoint(10, 10), QPoint(12, 11)), 0},
+        {"a rounded rectangle", false, QRect(QPoint(3, 4), QPoint(40, 30)), 12},
+        {"the same with other corners", false, QRect(QPoint(3, 4), QPoint(40, 30)), 13},
+        {"a rounded rectangle over the edges", false, QRect(QPoint(-7, -5), QPoint(50, 45)), 20},
+        {"the first ellipse again", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+    };
+    for (const Case &c : cases) {
+        TXBitmap bitmap = solidBitmap(44, 38, {10, 20, 30});
+        bitmap.Pen.Clear = true;
+        bitmap.Brush.Color = bgr({200, 100, 50});
+        const QRect &r = c.rect;
+        if (c.ellipse)
+            bitmap.Ellipse(r.left(), r.top(), r.right(), r.bottom());
+        else
+            bitmap.RoundRect(r.left(), r.top(), r.right(), r.bottom(), c.corner, c.corner);
+
+        QImage painted = solid(44, 38, {10, 20, 30});
+        QPainter p(&painted);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 100, 50));
+        const QRectF shape(r.left(), r.top(), r.right() - r.left() - 1, r.bottom() - r.top() - 1);
+        if (c.ellipse)
+            p.drawEllipse(shape);
+        else
+            p.drawRoundedRect(shape, c.corner / 2.0, c.corner / 2.0);
+        p.end();
+        EXPECT_TRUE(bitmap.Image() == painted) << c.name;
+    }
+}
+
 TEST(BlendingBitmap, CountBits)
 {
     struct Case

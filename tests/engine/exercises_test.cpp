@@ -9,6 +9,7 @@
 #include "tests/support/fake_clock.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,6 +292,53 @@ TEST(DragExercise, BlocksStandInRowsOfTheBlockArea)
     ExercisePage none;
     none.show(QStringLiteral("<KLOTZ FALSCH=\"a/b\" NR=0 Y=100 LEFT=10><A DRAG>x</A>"));
     EXPECT_EQ(none.lists().Drag.Blocks[1].Rect.TopLeft(), QPoint(10, 130)) << "NR=0: one block a row";
+}
+
+// Block pictures are kept across shows: each must still be its own text on the page's block colour.
+TEST(DragExercise, BlocksDrawnAgainShowTheirOwnTextAndColours)
+{
+    ZeroRandom random;
+    const char *const pages[] = {
+        "<BODY KLOTZ=#c0c0c0><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#80ff80><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#80ff80><KLOTZ FALSCH=\"ab/ce\" Y=100><A DRAG>x</A>",
+        "<BODY KLOTZ=#c0c0c0><KLOTZ FALSCH=\"ab/cd\" Y=100><A DRAG>x</A>",
+    };
+    for (const char *markup : pages) {
+        ExercisePage p;
+        p.show(QString::fromUtf8(markup));
+        const ExerciseLists &l = p.lists();
+        ASSERT_EQ(l.Drag.BlockCount(), 3) << markup;
+        for (const tDragKlotz &block : l.Drag.Blocks) {
+            QImage fresh(block.Picture.size(), QImage::Format_RGB32);
+            fresh.fill(PageColor(p.page, p.page.KlotzColor));
+            QPainter painter(&fresh);
+            painter.setFont(l.Drag.BlockFont);
+            painter.setPen(l.Drag.BlockTextColor);
+            painter.drawText(fresh.rect(), Qt::AlignCenter, block.Text);
+            painter.end();
+            EXPECT_TRUE(block.Picture == fresh) << markup << ": " << qPrintable(block.Text);
+        }
+    }
+}
+
+TEST(DragExercise, ABlockBeyondTheBufferKeepsOnlyWhatTheBufferHolds)
+{
+    ZeroRandom random;
+    ExercisePage p;
+    // Two rows of wide blocks from x = 700 on an 800 x 572 buffer: the first row reaches past the
+    // right and bottom edges, the second lies wholly below.
+    p.show(QStringLiteral("<KLOTZ FALSCH=\"b\" NR=1 Y=560 LEFT=700 WIDTH=1000><A DRAG>a</A>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 2);
+    const tDragKlotz &cut = l.Drag.Blocks[0];
+    ASSERT_EQ(cut.Rect.TopLeft(), QPoint(700, 560));
+    EXPECT_EQ(cut.Background.size(), QSize(100, 12));
+    EXPECT_TRUE(l.Drag.Blocks[1].Background.isNull());
+
+    ASSERT_EQ(p.pixel(QPoint(790, 570)), kBlockColour);
+    ASSERT_TRUE(l.PickDragBlock(QPoint(750, 565)));
+    EXPECT_EQ(p.pixel(QPoint(790, 570)), qRgb(255, 255, 255)) << "the page shows where the block stood";
 }
 
 TEST(DragExercise, HoverAndPickUpFindBlocksAndParts)

@@ -346,6 +346,66 @@ TEST(Rendering, AWordDrawnAgainLooksAsDrawnAfresh)
     }
 }
 
+// A word drawn again is copied from its earlier drawing where all it touches is one plain colour: on
+// every ground, in every colour, at the buffer's edges and over another word it must come out as the
+// painter draws it.
+TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
+{
+    QImage stripes(3, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            stripes.setPixel(x, y, y == 1 ? qRgb(200, 220, 255) : qRgb(255, 255, 255));
+    struct Case
+    {
+        const char *name;
+        int ground; // 0x00BBGGRR
+        int pen;
+        bool striped;
+        std::vector<int> places; // of the word on one line
+    } cases[] = {
+        {"on white", 0xFFFFFF, 0x000000, false, {100}},
+        {"on a coloured ground", 0x40C0FF, 0x000000, false, {100}},
+        {"in another colour", 0xFFFFFF, 0x0000FF, false, {100}},
+        {"on a coloured ground in that colour", 0x40C0FF, 0x0000FF, false, {100}},
+        {"on stripes", 0xFFFFFF, 0x000000, true, {100}},
+        {"over the left edge", 0xFFFFFF, 0x000000, false, {-5}},
+        {"over the right edge", 0xFFFFFF, 0x000000, false, {770}},
+        {"over the same word", 0xFFFFFF, 0x000000, false, {100, 104}},
+        {"on white again", 0xFFFFFF, 0x000000, false, {300}},
+    };
+    const QString word = QStringLiteral("Sturmwarnung");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        p.page.ColorBGR = c.ground;
+        if (c.striped)
+            p.page.Background = stripes;
+        p.F.Font.Style = fsItalic;
+        p.F.Font.Color = c.pen;
+        for (size_t i = 0; i < c.places.size(); ++i)
+            p.Add(rkText, word);
+        p.Layout();
+        for (size_t i = 0; i < c.places.size(); ++i)
+            p.page.LaidOut[int(i)].X = c.places[i];
+
+        for (int i = 0; i < int(c.places.size()); ++i)
+            p.page.LaidOut[i].Text = QString(QChar(0xFF)); // keeps its room, draws nothing
+        QImage fresh = draw(p);
+        for (int i = 0; i < int(c.places.size()); ++i)
+            p.page.LaidOut[i].Text = word;
+        QPainter painter(&fresh);
+        painter.setFont(FontOf(p.F.Font));
+        painter.setPen(ColorFromBGR(c.pen));
+        for (int i = 0; i < int(c.places.size()); ++i)
+            painter.drawText(p.At(i), word);
+        painter.end();
+
+        for (int time = 1; time <= 3; ++time)
+            EXPECT_TRUE(draw(p) == fresh) << "drawn for the " << time << ". time";
+    }
+}
+
 TEST(Rendering, WordsGoToTheWordList)
 {
     LaidOutPage p;
@@ -455,6 +515,33 @@ TEST(Rendering, ExerciseRunsAreDrawnForTheirExercises)
     EXPECT_TRUE(inked(exercises.Backgrounds[0].second, exercises.Backgrounds[0].second.rect()));
     EXPECT_EQ(exercises.BlockDrawings, 1);
     EXPECT_EQ(exercises.SentenceDrawings, 1);
+}
+
+TEST(Rendering, WhatLiesUnderARectStopsAtTheBuffersEdges)
+{
+    QImage buffer(8, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            buffer.setPixel(x, y, qRgb(x * 30, y * 40, 7));
+    const struct
+    {
+        QRect rect;
+        QSize size; // empty: no image
+    } cases[] = {
+        {QRect(1, 1, 3, 2), QSize(3, 2)},   {QRect(5, 4, 100000, 100000), QSize(3, 2)},
+        {QRect(-2, -1, 4, 3), QSize(4, 3)}, // drawn back at the rect's corner, so it starts there
+        {QRect(8, 0, 4, 4), QSize()},       {QRect(0, 6, 4, 4), QSize()},
+        {QRect(3, 3, 0, 0), QSize()}, // not the whole buffer, as QImage::copy gives for a null rect
+    };
+    for (const auto &c : cases) {
+        const QImage under = CopyUnder(buffer, c.rect);
+        if (c.size.isEmpty()) {
+            EXPECT_TRUE(under.isNull()) << c.rect.x() << "," << c.rect.y();
+            continue;
+        }
+        ASSERT_EQ(under.size(), c.size) << c.rect.x() << "," << c.rect.y();
+        EXPECT_EQ(under, buffer.copy(QRect(c.rect.topLeft(), c.size))) << c.rect.x() << "," << c.rect.y();
+    }
 }
 
 TEST(Rendering, TheBackgroundPictureIsTiled)
