@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 QColor ColorFromBGR(int Color)
 {
@@ -41,9 +42,26 @@ constexpr qsizetype kMaxCachedWidths = 4096; // per font
 
 } // namespace
 
+namespace {
+
+std::vector<void (*)()> &clearRoutines()
+{
+    static std::vector<void (*)()> routines;
+    return routines;
+}
+
+} // namespace
+
 void ClearWithApplication(void (*Clear)())
 {
+    clearRoutines().push_back(Clear);
     qAddPostRoutine(Clear);
+}
+
+void ClearKeptDrawing()
+{
+    for (void (*clear)() : clearRoutines())
+        clear();
 }
 
 QFont FontOf(const FontPart &Font)

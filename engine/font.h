@@ -54,6 +54,10 @@ public:
 // must not outlive the font database. Each cache calls this once with its clean-up.
 void ClearWithApplication(void (*Clear)());
 
+// Empties those caches now, as the application's end would (the fuzzer does so after every input,
+// so that what one input left behind is not taken for a leak).
+void ClearKeptDrawing();
+
 // Fixed metrics for tests of layout: every character is CharWidth wide (bold adds one pixel), the
 // cell height is the absolute font height, split into three quarters ascent and one quarter descent.
 class FixedTextMetrics : public TextMetrics

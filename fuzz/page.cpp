@@ -3,6 +3,7 @@
 // host that answers special codes and draws pictures; its exercises are dragged and answered; then
 // the value readers over the same bytes: no crash, no hang, no leak.
 #include "engine/exerciselists.h"
+#include "engine/font.h"
 #include "engine/geometrybounds.h"
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
@@ -250,5 +251,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     page.ResolvePath(value);
     QStringList items;
     SplitList(value, items, QStringLiteral(";"));
+    ClearKeptDrawing();
     return 0;
 }
