@@ -6,6 +6,7 @@
 #include "tests/coursedata/scripted_random.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/vocabulary.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -14,19 +15,9 @@
 
 using namespace qor;
 
-namespace {
+using qor::test::vok;
 
-TVokabel vok(const QString &word, const QString &meaning, quint8 wortart = 0, bool deutsch = false,
-             const QString &meaning1 = {})
-{
-    TVokabel v;
-    v.Vokabel = word;
-    v.Bedeutung[0] = meaning;
-    v.Bedeutung[1] = meaning1;
-    v.Wortart = wortart;
-    v.Deutsch = deutsch;
-    return v;
-}
+namespace {
 
 // A library of the given entries and the trailing empty one, not modified.
 void fill(TBibliothek &lib, const QList<TVokabel> &entries)

@@ -5,11 +5,14 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/vocabulary.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 using namespace qor;
+
+using qor::test::vok;
 
 namespace {
 
@@ -20,16 +23,6 @@ QByteArray entryLines(const char *word, const char *meaning0, const char *wortar
 {
     return QByteArray(word) + "\r\n" + meaning0 + "\r\n" + meaning1 + "\r\n\r\n" + show0 + "\r\n\r\n0\r\n" +
            wortart + "\r\n" + deutsch + "\r\n" + schwierigkeit + "\r\n";
-}
-
-TVokabel vok(const QString &word, const QString &meaning, quint8 wortart = 0, bool deutsch = false)
-{
-    TVokabel v;
-    v.Vokabel = word;
-    v.Bedeutung[0] = meaning;
-    v.Wortart = wortart;
-    v.Deutsch = deutsch;
-    return v;
 }
 
 } // namespace

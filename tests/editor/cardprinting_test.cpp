@@ -5,6 +5,7 @@
 #include "editor/editorsettings.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/recording_printer.h"
+#include "tests/support/vocabulary.h"
 #include "trainer/common/programsettings.h"
 
 #include <QCheckBox>
@@ -22,21 +23,12 @@ using Op = RecordingPrinter::Op;
 
 namespace {
 
-TVokabel entry(const QString &word, const QString &meaning, quint8 wortart = 0)
-{
-    TVokabel v;
-    v.Vokabel = word;
-    v.Bedeutung[0] = meaning;
-    v.Wortart = wortart;
-    return v;
-}
-
 // n entries "mot1" = "Wort1" ... and the trailing empty one.
 void fill(TBibliothek &lib, int n)
 {
     lib.Items.clear();
     for (int i = 1; i <= n; ++i)
-        lib.Items.append(entry(QStringLiteral("mot%1").arg(i), QStringLiteral("Wort%1").arg(i)));
+        lib.Items.append(vok(QStringLiteral("mot%1").arg(i), QStringLiteral("Wort%1").arg(i)));
     lib.Items.append(TVokabel());
 }
 
@@ -263,8 +255,7 @@ TEST(CardLayout, EmptySelectionPrintsOneSheetOfCutLines)
 TEST(CardPlaceholders, TextsOfTheCard)
 {
     TBibliothek lib;
-    lib.Items = {entry(QStringLiteral("le chat"), QStringLiteral("die Katze"), 0), entry({}, {}, 8),
-                 TVokabel()};
+    lib.Items = {vok(QStringLiteral("le chat"), QStringLiteral("die Katze"), 0), vok({}, {}, 8), TVokabel()};
     lib.Items[0].Bedeutung[1] = QStringLiteral("der Kater");
     lib.Items[0].Kontext[0] = QStringLiteral("Le chat dort.");
     lib.Items[0].Kontext[1] = QStringLiteral("Il miaule.");

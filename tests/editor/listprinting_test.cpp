@@ -3,6 +3,7 @@
 #include "editor/listprinting.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@ using namespace qor::test;
 using Op = RecordingPrinter::Op;
 
 namespace {
-
-TVokabel entry(const QString &word, const QString &meaning, quint8 wortart = 0)
-{
-    TVokabel v;
-    v.Vokabel = word;
-    v.Bedeutung[0] = meaning;
-    v.Wortart = wortart;
-    return v;
-}
 
 void fill(TBibliothek &lib, const QList<TVokabel> &entries)
 {
@@ -66,7 +58,7 @@ TEST(ListPrinting, RefusesWhatWouldPrintNothingOrNeverEnd)
 
     // 78 mm is just too short for one block of 13 lines: refused before anything is printed.
     ui.clear();
-    fill(lib, {entry(QStringLiteral("chat"), QStringLiteral("Katze"))});
+    fill(lib, {vok(QStringLiteral("chat"), QStringLiteral("Katze"))});
     printer.height = 781;
     PrintList(lib, printer);
     ASSERT_EQ(ui.messages().size(), 1);
@@ -86,7 +78,7 @@ TEST(ListPrinting, BlocksStayWholeOnTheirPages)
     QList<TVokabel> entries;
     // Two lines each: the word and one context sentence.
     for (int i = 1; i <= 31; ++i) {
-        entries.append(entry(QStringLiteral("mot%1").arg(i), QStringLiteral("Wort")));
+        entries.append(vok(QStringLiteral("mot%1").arg(i), QStringLiteral("Wort")));
         entries.last().Kontext[0] = QStringLiteral("phrase");
     }
     fill(lib, entries);
@@ -108,14 +100,14 @@ TEST(ListPrinting, ColumnsOfOneBlock)
     TBibliothek lib;
     QList<TVokabel> entries = {
         // A word of two lines: the class after the second, the context on the third.
-        entry(QStringLiteral("il faut avoir beaucoup de patience avec les enfants"),
-              QStringLiteral("viel Geduld haben"), 4),
-        entry(QStringLiteral("vite"), QStringLiteral("schnell"), 6),
-        entry(QStringLiteral("chat"),
-              QStringLiteral("Katze; Kater; Mieze; Stubentiger; Samtpfote; Raubtier; Haustier; "
-                             "Mausefaenger; Schnurrer; Tiger; Pfote; Schnurrhaar; "
-                             "Katzenkind; Jaeger; Tier; Stubenhocker"),
-              8),
+        vok(QStringLiteral("il faut avoir beaucoup de patience avec les enfants"),
+            QStringLiteral("viel Geduld haben"), 4),
+        vok(QStringLiteral("vite"), QStringLiteral("schnell"), 6),
+        vok(QStringLiteral("chat"),
+            QStringLiteral("Katze; Kater; Mieze; Stubentiger; Samtpfote; Raubtier; Haustier; "
+                           "Mausefaenger; Schnurrer; Tiger; Pfote; Schnurrhaar; "
+                           "Katzenkind; Jaeger; Tier; Stubenhocker"),
+            8),
     };
     entries[0].Kontext[0] = QStringLiteral("J'ai beaucoup a faire.");
     entries[0].Kontext[1] = QStringLiteral("Tu as a faire.");
@@ -183,7 +175,7 @@ TEST(ListPrinting, LowResolutionFramesTheHeader)
 {
     ScriptedUi ui;
     TBibliothek lib;
-    fill(lib, {entry(QStringLiteral("chat"), QStringLiteral("Katze"))});
+    fill(lib, {vok(QStringLiteral("chat"), QStringLiteral("Katze"))});
     Printer printer;
     printer.dpi = 300;
     PrintList(lib, printer);

@@ -11,6 +11,7 @@
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "tests/coursedata/scripted_random.h"
+#include "tests/support/vocabulary.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/common/userfile.h"
 #include "trainer/trainerbibliothek.h"
@@ -25,16 +26,6 @@ using namespace qor;
 using namespace qor::test;
 
 namespace {
-
-TVokabel vok(const QString &word, const QString &meaning, quint8 wortart = 0, bool deutsch = false)
-{
-    TVokabel v;
-    v.Vokabel = word;
-    v.Bedeutung[0] = meaning;
-    v.Wortart = wortart;
-    v.Deutsch = deutsch;
-    return v;
-}
 
 // Eight French nouns with distinct words and meanings.
 QList<TVokabel> nouns()
