@@ -19,6 +19,70 @@ QImage to24Bits(const QImage &Picture)
     return Picture.format() == kFormat ? Picture : Picture.convertToFormat(kFormat);
 }
 
+// Where the red, green and blue bytes of a pixel lie. The bitmap's own pictures are 24-bit; a bitmap
+// over a 32-bit image blends its pixels in place and leaves their fourth byte (opaque) as it is.
+template<int PixelBytes, int RedAt, int GreenAt, int BlueAt> struct Layout
+{
+    static constexpr int Bytes = PixelBytes;
+    static constexpr int At[3] = {RedAt, GreenAt, BlueAt};
+};
+using Layout888 = Layout<3, 0, 1, 2>;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+using Layout32 = Layout<4, 2, 1, 0>;
+#else
+using Layout32 = Layout<4, 1, 2, 3>;
+#endif
+
+bool isLayout32(const QImage &Image)
+{
+    return Image.format() == QImage::Format_RGB32;
+}
+
+// Runs Body with the layout of the image's pixels (24- or 32-bit).
+template<typename Body> void withLayout(const QImage &Image, Body body)
+{
+    if (isLayout32(Image))
+        body(Layout32{});
+    else
+        body(Layout888{});
+}
+
+// Red, green and blue of the pixel at P.
+template<typename L> void channelsAt(const quint8 *P, quint8 *Rgb)
+{
+    Rgb[0] = P[L::At[0]];
+    Rgb[1] = P[L::At[1]];
+    Rgb[2] = P[L::At[2]];
+}
+
+// Runs Body with the layouts of a source and a destination.
+template<typename Body> void withLayouts(const QImage &Source, const QImage &Destination, Body body)
+{
+    withLayout(Source,
+               [&]<typename S>(S) { withLayout(Destination, [&]<typename D>(D) { body(S{}, D{}); }); });
+}
+
+// A source in a layout the blending reads: 32-bit pictures are read where they are, others in 24 bits.
+QImage readableSource(const QImage &Source)
+{
+    return isLayout32(Source) ? Source : to24Bits(Source);
+}
+
+// Pixels [Left, Right) of a row in one colour (red, green, blue).
+template<typename L> void fillPixels(quint8 *Row, qint64 Left, qint64 Right, const quint8 *Colour)
+{
+    if constexpr (L::Bytes == 4) {
+        const quint32 pixel = qRgb(Colour[0], Colour[1], Colour[2]);
+        std::fill(reinterpret_cast<quint32 *>(Row) + Left, reinterpret_cast<quint32 *>(Row) + Right, pixel);
+    } else {
+        for (quint8 *d = Row + 3 * Left; d < Row + 3 * Right; d += 3) {
+            d[0] = Colour[0];
+            d[1] = Colour[1];
+            d[2] = Colour[2];
+        }
+    }
+}
+
 // Red, green and blue of a colour of the platform order 0x00BBGGRR.
 void channelsOf(int Color, quint8 *Rgb)
 {
@@ -176,11 +240,21 @@ std::function<void(QPainter &)> maskDrawing(const MaskKey &Key)
     };
 }
 
-// A mask read out per pixel: the coverage 0..16 and whether the pixel's pair is blank.
+// A mask read out per pixel: the coverage 0..16 and whether the pixel's pair is blank. For laying a
+// shape, each row is also cut into stretches to fill, to leave and to blend, so that the wide full
+// and empty parts of a shape cost no look at every pixel.
 class Coverage
 {
 public:
     static constexpr quint8 kBlank = 0x80;
+
+    enum class Lay : quint8 { Fill, Leave, Blend };
+    struct Stretch
+    {
+        int Start; // from the window's left edge
+        int End;   // exclusive
+        Lay How;
+    };
 
     Coverage(const MaskKey &Key) : m_x0(Key.X0), m_y0(Key.Y0), m_width(Key.Width)
     {
@@ -189,30 +263,58 @@ public:
             return;
         mask.Paint(maskDrawing(Key));
         m_codes.resize(size_t(Key.Width) * size_t(Key.Height));
+        m_rowStretches.reserve(size_t(Key.Height) + 1);
         quint8 *code = m_codes.data();
-        for (int y = Key.Y0; y < Key.Y0 + Key.Height; ++y)
+        for (int y = Key.Y0; y < Key.Y0 + Key.Height; ++y) {
+            m_rowStretches.push_back(m_stretches.size());
             for (int x = Key.X0; x < Key.X0 + Key.Width; ++x) {
                 quint32 nibbles;
                 const quint32 block = mask.Block(x, y, &nibbles);
-                *code++ = quint8(CoverageMask::Coverage(block, nibbles) |
-                                 (CoverageMask::Blank(block) ? kBlank : 0));
+                *code = quint8(CoverageMask::Coverage(block, nibbles) |
+                               (CoverageMask::Blank(block) ? kBlank : 0));
+                const Lay how = layOf(*code++);
+                const int at = x - Key.X0;
+                if (at > 0 && m_stretches.back().How == how)
+                    m_stretches.back().End = at + 1;
+                else
+                    m_stretches.push_back({at, at + 1, how});
             }
+        }
+        m_rowStretches.push_back(m_stretches.size());
     }
 
     bool IsNull() const { return m_codes.empty(); }
-    size_t Bytes() const { return m_codes.size(); }
+    size_t Bytes() const { return m_codes.size() + m_stretches.size() * sizeof(Stretch); }
     // The codes of a row of shape pixels, from the window's left edge.
     const quint8 *Row(int Y) const { return m_codes.data() + size_t(Y - m_y0) * size_t(m_width); }
+    // The stretches of a row of shape pixels.
+    const Stretch *StretchesBegin(int Y) const
+    {
+        return m_stretches.data() + m_rowStretches[size_t(Y - m_y0)];
+    }
+    const Stretch *StretchesEnd(int Y) const
+    {
+        return m_stretches.data() + m_rowStretches[size_t(Y - m_y0) + 1];
+    }
     int X0() const { return m_x0; }
 
     static int Of(quint8 Code) { return Code & 0x1F; }
     static bool Blank(quint8 Code) { return Code & kBlank; }
 
 private:
+    // Full coverage writes the colour; a blank pair, or none, leaves the pixel.
+    static Lay layOf(quint8 Code)
+    {
+        const int v = Of(Code);
+        return v == 16 ? Lay::Fill : (v == 0 || Blank(Code)) ? Lay::Leave : Lay::Blend;
+    }
+
     int m_x0;
     int m_y0;
     int m_width;
     std::vector<quint8> m_codes;
+    std::vector<Stretch> m_stretches;
+    std::vector<size_t> m_rowStretches; // each row's first stretch, and the end
 };
 
 // Pages and buttons are drawn again and again with the same shapes, and drawing a mask through the
@@ -265,21 +367,26 @@ void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int Regio
     const std::shared_ptr<const Coverage> mask = coverageOf(Key);
     if (mask->IsNull())
         return;
-    for (int y = int(top); y < bottom; ++y) {
-        quint8 *d = Image.scanLine(y) + 3 * left;
-        const quint8 *code = mask->Row(y - OriginY);
-        for (qint64 x = left; x < right; ++x, d += 3, ++code) {
-            const int v = Coverage::Of(*code);
-            if (v == 16) {
-                d[0] = Colour[0];
-                d[1] = Colour[1];
-                d[2] = Colour[2];
-            } else if (!Coverage::Blank(*code)) {
-                for (int c = 0; c < 3; ++c)
-                    d[c] = quint8(d[c] + ((v * (Colour[c] - d[c])) >> 4));
+    withLayout(Image, [&]<typename L>(L) {
+        for (int y = int(top); y < bottom; ++y) {
+            quint8 *line = Image.scanLine(y);
+            const quint8 *codes = mask->Row(y - OriginY);
+            for (auto *s = mask->StretchesBegin(y - OriginY); s != mask->StretchesEnd(y - OriginY); ++s) {
+                if (s->How == Coverage::Lay::Fill) {
+                    fillPixels<L>(line, left + s->Start, left + s->End, Colour);
+                } else if (s->How == Coverage::Lay::Blend) {
+                    for (int i = s->Start; i < s->End; ++i) {
+                        const int v = Coverage::Of(codes[i]);
+                        quint8 *d = line + L::Bytes * (left + i);
+                        for (int c = 0; c < 3; ++c) {
+                            quint8 &dc = d[L::At[c]];
+                            dc = quint8(dc + ((v * (Colour[c] - dc)) >> 4));
+                        }
+                    }
+                }
             }
         }
-    }
+    });
 }
 
 // The row of a transition table: how the weight comes from the source's brightness, and which way
@@ -358,6 +465,16 @@ TXBitmap::TXBitmap(int Width, int Height)
 
 TXBitmap::TXBitmap(const QImage &Picture) : m_image(to24Bits(Picture)) {}
 
+TXBitmap::TXBitmap(QImage &Target, const QRect &Area)
+{
+    const QRect area = Area.intersected(Target.rect());
+    if (area.isEmpty() || (Target.format() != QImage::Format_RGB32 && Target.format() != kFormat))
+        return;
+    const int bytes = Target.depth() / 8;
+    m_image = QImage(Target.scanLine(area.top()) + qsizetype(bytes) * area.left(), area.width(),
+                     area.height(), Target.bytesPerLine(), Target.format());
+}
+
 void TXBitmap::SetSize(int Width, int Height)
 {
     if (Width <= 0 || Height <= 0) {
@@ -397,7 +514,7 @@ void TXBitmap::BlendDraw(int X, int Y, TTransitionMode Mode, const QImage &Sourc
 {
     if (m_image.isNull() || Source.isNull())
         return;
-    const QImage source = to24Bits(Source);
+    const QImage source = readableSource(Source);
     const int A = m_alpha;
     if (Mode == tmNormal && A == 255) {
         Draw(X, Y, source);
@@ -413,27 +530,31 @@ void TXBitmap::BlendDraw(int X, int Y, TTransitionMode Mode, const QImage &Sourc
     const int endRow = int(std::clamp<qint64>(qint64(m_image.height()) - Y, 0, source.height()));
     const Weight weight = blendWeight(Mode);
     const Toward toward = blendToward(Mode);
-    for (int j = firstRow; j < endRow; ++j) {
-        const quint8 *s = source.constScanLine(j);
-        quint8 *d = m_image.scanLine(Y + j);
-        for (int i = firstColumn; i < endColumn; ++i) {
-            const quint8 *sp = s + 3 * i;
-            quint8 *dp = d + 3 * (X + i);
-            if (Mode == tmNegativ) {
-                for (int c = 0; c < 3; ++c) {
-                    const int a = ((255 - sp[c]) * A) >> 8;
-                    dp[c] = quint8(dp[c] + (((255 - 2 * dp[c]) * a) >> 8));
+    withLayouts(source, m_image, [&]<typename S, typename D>(S, D) {
+        for (int j = firstRow; j < endRow; ++j) {
+            const quint8 *s = source.constScanLine(j);
+            quint8 *d = m_image.scanLine(Y + j);
+            for (int i = firstColumn; i < endColumn; ++i) {
+                quint8 sp[3];
+                channelsAt<S>(s + S::Bytes * i, sp);
+                quint8 *dp = d + D::Bytes * (X + i);
+                if (Mode == tmNegativ) {
+                    for (int c = 0; c < 3; ++c) {
+                        const int a = ((255 - sp[c]) * A) >> 8;
+                        quint8 &dc = dp[D::At[c]];
+                        dc = quint8(dc + (((255 - 2 * dc) * a) >> 8));
+                    }
+                    continue;
                 }
-                continue;
+                const int L = brightness(sp);
+                const int a = weight == Weight::Bright ? (L * A) >> 8
+                              : weight == Weight::Dark ? ((255 - L) * A) >> 8
+                                                       : A;
+                for (int c = 0; c < 3; ++c)
+                    dp[D::At[c]] = moveChannel(toward, dp[D::At[c]], sp[c], m_color[c], a);
             }
-            const int L = brightness(sp);
-            const int a = weight == Weight::Bright ? (L * A) >> 8
-                          : weight == Weight::Dark ? ((255 - L) * A) >> 8
-                                                   : A;
-            for (int c = 0; c < 3; ++c)
-                dp[c] = moveChannel(toward, dp[c], sp[c], m_color[c], a);
         }
-    }
+    });
 }
 
 void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX, int RadiusY,
@@ -449,7 +570,7 @@ void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX
     const qint64 height = qint64(Bottom) - Y;
     if (width <= 0 || height <= 0 || !inRange({X, Y, Right, Bottom}))
         return;
-    const QImage source = to24Bits(Source);
+    const QImage source = readableSource(Source);
     // The mask's rectangle may be larger than the source: only pixels the source has are read.
     const int columns = int(std::min<qint64>(width, source.width()));
     const int rows = int(std::min<qint64>(height, source.height()));
@@ -470,24 +591,27 @@ void TXBitmap::BlendDrawRounded(int X, int Y, int Right, int Bottom, int RadiusX
     // Here every mode outside the table, tmNegativ too, blends as tmNormal.
     const Toward toward = Mode <= tmColor2 ? blendToward(Mode) : Toward::Source;
     const int A = m_alpha;
-    for (int j = firstRow; j < endRow; ++j) {
-        const quint8 *s = source.constScanLine(j);
-        quint8 *d = m_image.scanLine(Y + j);
-        const quint8 *code = mask->Row(j);
-        for (int i = firstColumn; i < endColumn; ++i) {
-            const int v = Coverage::Of(code[i - firstColumn]);
-            const quint8 *sp = s + 3 * i;
-            quint8 *dp = d + 3 * (X + i);
-            const int L = brightness(sp);
-            int a = weight == Weight::Bright ? (L * v) >> 4
-                    : weight == Weight::Dark ? ((255 - L) * v) >> 4
-                                             : 16 * v;
-            if (a > 0)
-                a = (a * A) >> 8;
-            for (int c = 0; c < 3; ++c)
-                dp[c] = moveChannel(toward, dp[c], sp[c], m_color[c], a);
+    withLayouts(source, m_image, [&]<typename S, typename D>(S, D) {
+        for (int j = firstRow; j < endRow; ++j) {
+            const quint8 *s = source.constScanLine(j);
+            quint8 *d = m_image.scanLine(Y + j);
+            const quint8 *code = mask->Row(j);
+            for (int i = firstColumn; i < endColumn; ++i) {
+                const int v = Coverage::Of(code[i - firstColumn]);
+                quint8 sp[3];
+                channelsAt<S>(s + S::Bytes * i, sp);
+                quint8 *dp = d + D::Bytes * (X + i);
+                const int L = brightness(sp);
+                int a = weight == Weight::Bright ? (L * v) >> 4
+                        : weight == Weight::Dark ? ((255 - L) * v) >> 4
+                                                 : 16 * v;
+                if (a > 0)
+                    a = (a * A) >> 8;
+                for (int c = 0; c < 3; ++c)
+                    dp[D::At[c]] = moveChannel(toward, dp[D::At[c]], sp[c], m_color[c], a);
+            }
         }
-    }
+    });
 }
 
 void TXBitmap::FillRectAlpha(int Left, int Top, int Right, int Bottom)
@@ -503,12 +627,16 @@ void TXBitmap::FillRectAlpha(int Left, int Top, int Right, int Bottom)
     const int right = std::min(Right, Width());
     const int top = std::max(Top, 0);
     const int bottom = std::min(Bottom, Height());
-    for (int y = top; y < bottom; ++y) {
-        quint8 *d = m_image.scanLine(y);
-        for (int x = left; x < right; ++x)
-            for (int c = 0; c < 3; ++c)
-                d[3 * x + c] = quint8(d[3 * x + c] + (((m_color[c] - d[3 * x + c]) * m_alpha) >> 8));
-    }
+    withLayout(m_image, [&]<typename L>(L) {
+        for (int y = top; y < bottom; ++y) {
+            quint8 *line = m_image.scanLine(y);
+            for (int x = left; x < right; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    quint8 &d = line[L::Bytes * x + L::At[c]];
+                    d = quint8(d + (((m_color[c] - d) * m_alpha) >> 8));
+                }
+        }
+    });
 }
 
 void TXBitmap::TintRoundRect(int Left, int Top, int Right, int Bottom, int RadiusX, int RadiusY,
@@ -551,39 +679,42 @@ void TXBitmap::TintRoundRect(int Left, int Top, int Right, int Bottom, int Radiu
         weightOfFull = 256;
         break;
     }
-    for (int y = top; y < bottom; ++y) {
-        quint8 *line = m_image.scanLine(y);
-        const quint8 *code = mask->Row(y - Top);
-        for (int x = left; x < right; ++x) {
-            const int v = Coverage::Of(code[x - left]);
-            int a = weightOfFull == 256 ? 16 * v : (weightOfFull * v) >> 4;
-            if (a > 0)
-                a = (a * m_alpha) >> 8;
-            quint8 *d = line + 3 * x;
-            for (int ch = 0; ch < 3; ++ch) {
-                const int dv = d[ch];
-                const int cv = m_color[ch];
-                switch (Mode) {
-                case tmWhite2:
-                case tmWhite3:
-                    d[ch] = quint8(dv + (((255 - dv) * a) >> 8));
-                    break;
-                case tmBlack2:
-                case tmBlack3:
-                    d[ch] = quint8(dv - ((a * dv) >> 8));
-                    break;
-                case tmColor:
-                case tmColor2:
-                    // Additive and saturating: each pixel against its own value.
-                    d[ch] = quint8(dv + std::min((a * cv) >> 8, 255 - dv));
-                    break;
-                default:
-                    d[ch] = quint8(dv + (((cv - dv) * a) >> 8));
-                    break;
+    withLayout(m_image, [&]<typename L>(L) {
+        for (int y = top; y < bottom; ++y) {
+            quint8 *line = m_image.scanLine(y);
+            const quint8 *code = mask->Row(y - Top);
+            for (int x = left; x < right; ++x) {
+                const int v = Coverage::Of(code[x - left]);
+                int a = weightOfFull == 256 ? 16 * v : (weightOfFull * v) >> 4;
+                if (a > 0)
+                    a = (a * m_alpha) >> 8;
+                quint8 *d = line + L::Bytes * x;
+                for (int ch = 0; ch < 3; ++ch) {
+                    quint8 &dc = d[L::At[ch]];
+                    const int dv = dc;
+                    const int cv = m_color[ch];
+                    switch (Mode) {
+                    case tmWhite2:
+                    case tmWhite3:
+                        dc = quint8(dv + (((255 - dv) * a) >> 8));
+                        break;
+                    case tmBlack2:
+                    case tmBlack3:
+                        dc = quint8(dv - ((a * dv) >> 8));
+                        break;
+                    case tmColor:
+                    case tmColor2:
+                        // Additive and saturating: each pixel against its own value.
+                        dc = quint8(dv + std::min((a * cv) >> 8, 255 - dv));
+                        break;
+                    default:
+                        dc = quint8(dv + (((cv - dv) * a) >> 8));
+                        break;
+                    }
                 }
             }
         }
-    }
+    });
 }
 
 void TXBitmap::EllipseAA(int Left, int Top, int Right, int Bottom)
@@ -654,14 +785,12 @@ void TXBitmap::RoundRectAA(int Left, int Top, int Right, int Bottom, int RadiusX
         const int right = std::min(r, Width());
         const int top = std::max(t, 0);
         const int bottom = std::min(b, Height());
-        for (int y = top; y < bottom; ++y) {
-            quint8 *d = m_image.scanLine(y);
-            for (int x = left; x < right; ++x) {
-                d[3 * x] = colour[0];
-                d[3 * x + 1] = colour[1];
-                d[3 * x + 2] = colour[2];
-            }
-        }
+        if (left >= right)
+            return;
+        withLayout(m_image, [&]<typename L>(L) {
+            for (int y = top; y < bottom; ++y)
+                fillPixels<L>(m_image.scanLine(y), left, right, colour);
+        });
     };
     if (pen) {
         const int k = w - h;
@@ -802,14 +931,10 @@ void fillSpans(QImage &Image, const std::vector<FilledSpan> &Spans, int Color)
 {
     quint8 colour[3];
     channelsOf(Color, colour);
-    for (const FilledSpan &span : Spans) {
-        quint8 *d = Image.scanLine(span.Y) + 3 * span.Left;
-        for (int x = span.Left; x < span.Right; ++x, d += 3) {
-            d[0] = colour[0];
-            d[1] = colour[1];
-            d[2] = colour[2];
-        }
-    }
+    withLayout(Image, [&]<typename L>(L) {
+        for (const FilledSpan &span : Spans)
+            fillPixels<L>(Image.scanLine(span.Y), span.Left, span.Right, colour);
+    });
 }
 
 } // namespace

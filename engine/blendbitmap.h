@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
-// The blending bitmap: a 24-bit picture that blends other pictures and shapes onto itself with an
-// opacity (XAlpha) and a transition mode that weights it by the source's brightness, and draws
-// anti-aliased ellipses and rounded rectangles from 4x4-supersampled 1-bit masks. Pages draw their
-// shapes and faded pictures with it, the colour button its tinted picture, the techno show its
-// cross-fades. All blending is integer arithmetic on scan lines; a pixel outside the bitmap is never
-// touched and a source pixel outside the source never read.
+// The blending bitmap: a 24-bit picture (or a part of a 32-bit image, blended in place) that blends
+// other pictures and shapes onto itself with an opacity (XAlpha) and a transition mode that weights
+// it by the source's brightness, and draws anti-aliased ellipses and rounded rectangles from
+// 4x4-supersampled 1-bit masks. Pages draw their shapes and faded pictures with it straight into
+// their 32-bit back buffer, the colour button its tinted picture, the techno show its cross-fades. All
+// blending is integer arithmetic on scan lines; a pixel outside the bitmap is never touched and a source
+// pixel outside the source never read.
 
 // How a source is blended; callers may pass stored numbers above 9, which act as tmNormal.
 enum TTransitionMode : quint8 {
@@ -48,13 +49,19 @@ public:
     TXBitmap(int Width, int Height);
     // A copy of the picture in 24 bits.
     explicit TXBitmap(const QImage &Picture);
+    // A bitmap over Area of a 32-bit (or 24-bit) image: it blends in the image's own pixels in place,
+    // so nothing is copied or converted, with the same results as a 24-bit bitmap. The image must
+    // outlive the bitmap and be neither copied nor resized meanwhile. An image of another format, or
+    // an area beside it, gives an empty bitmap; a resized one gets pixels of its own.
+    TXBitmap(QImage &Target, const QRect &Area);
 
     // New bitmaps are black; a resized bitmap keeps the part of its picture that still fits.
     void SetSize(int Width, int Height);
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
     bool Empty() const { return m_image.isNull(); }
-    // Always Format_RGB888 (or null while empty): paint on it with QPainter between the blending calls.
+    // Format_RGB888, or the target's format for a bitmap over an image (null while empty): paint on it
+    // with QPainter between the blending calls.
     QImage &Image() { return m_image; }
     const QImage &Image() const { return m_image; }
 

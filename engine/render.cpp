@@ -177,9 +177,10 @@ public:
     {
         sizeBuffer();
         m_page.Words.Clear(); // drawn again: the words would be there twice
-        // Background, shapes, mosaic and pictures go straight into the 32-bit buffer; only what
-        // blends passes through a 24-bit TXBitmap over its own rectangle (blendIn). A whole-page
-        // 24-bit surface cost more than the rest of the drawing, in filling and converting it.
+        // Background, shapes, mosaic and pictures go straight into the 32-bit buffer; what blends
+        // goes through a TXBitmap over its own rectangle of the buffer (blendIn). A 24-bit surface,
+        // of the whole page or of the rectangle, cost more than the rest of the drawing in filling
+        // and converting it.
         fillBackground();
         drawShapes(false);
         if (m_page.Lomo) {
@@ -212,8 +213,8 @@ private:
     // A colour of the platform order with the page's markers resolved.
     int bgr(int color) const { return BGRFromColor(PageColor(m_page, color)); }
 
-    // The part of the buffer an operation touches goes through a 24-bit bitmap with the renderer's
-    // pen, brush, opacity and tint, and back; Draw gets the bitmap and its top-left in the buffer.
+    // The part of the buffer an operation touches is blended in place by a bitmap over it, with the
+    // renderer's pen, brush, opacity and tint; Draw gets the bitmap and its top-left in the buffer.
     // The part starts on a multiple of four, so that the 4x masks fall on the pixels as they would
     // over the whole buffer.
     template<typename Draw> void blendIn(QRect area, Draw draw)
@@ -223,33 +224,12 @@ private:
             return;
         area.setLeft(area.left() & ~3);
         area.setTop(area.top() & ~3);
-        TXBitmap part(rgb888Of(area));
+        TXBitmap part(m_buffer, area);
         part.Pen = m_pen;
         part.Brush = m_brush;
         part.SetXAlpha(m_alpha);
         part.SetXColor(m_tint);
         draw(part, area.topLeft());
-        copyPicture(area.topLeft(), part.Image());
-    }
-
-    // A part of the buffer in 24 bits, converted here rather than by QImage, which hands larger
-    // conversions to other threads and then waits for them.
-    QImage rgb888Of(const QRect &area) const
-    {
-        if (m_buffer.format() != QImage::Format_RGB32)
-            return m_buffer.copy(area).convertToFormat(QImage::Format_RGB888);
-        QImage part(area.size(), QImage::Format_RGB888);
-        for (int y = 0; y < area.height(); ++y) {
-            const QRgb *from =
-                reinterpret_cast<const QRgb *>(m_buffer.constScanLine(area.top() + y)) + area.left();
-            uchar *to = part.scanLine(y);
-            for (int x = 0; x < area.width(); ++x, to += 3) {
-                to[0] = uchar(qRed(from[x]));
-                to[1] = uchar(qGreen(from[x]));
-                to[2] = uchar(qBlue(from[x]));
-            }
-        }
-        return part;
     }
 
     void fillBackground()
@@ -780,11 +760,12 @@ private:
 
     QImage tinted(const QImage &saved, int background, int tint) const
     {
-        TXBitmap work(saved.width(), saved.height());
+        QImage image(saved.size(), QImage::Format_RGB32);
+        TXBitmap work(image, image.rect());
         work.FillColor(bgr(background), false);
         work.SetXColor(bgr(tint));
         work.BlendDraw(0, 0, tmColor, saved);
-        return work.Image();
+        return image;
     }
 
     void enterWord(const QString &text, const QRect &rect, bool newWord)

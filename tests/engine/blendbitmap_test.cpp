@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -584,4 +585,94 @@ TEST(BlendingBitmap, ResizingKeepsWhatFits)
     EXPECT_TRUE(bitmap.Empty());
     bitmap.FillColor(0xFFFFFF, false);
     bitmap.BlendDraw(0, 0, tmWhite, solid(2, 2, {1, 1, 1}));
+}
+
+// A page blends its shapes and pictures in its 32-bit back buffer through a bitmap over a part of it:
+// every operation gives there the very pixels it gives on a 24-bit bitmap, changes the image in
+// place, and touches nothing outside the part.
+TEST(BlendingBitmap, OverA32BitImageGivesThe24BitPixelsInPlace)
+{
+    // A picture with every channel varied, as a ground and as a source.
+    auto ground = [](int Width, int Height, int Seed) {
+        QImage image(Width, Height, QImage::Format_RGB888);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                image.setPixelColor(
+                    x, y, QColor((x * 7 + Seed) % 256, (y * 11 + Seed) % 256, (x * y + Seed) % 256));
+        return image;
+    };
+    const QImage source = ground(30, 24, 90);
+    // clang-format off
+    struct Case
+    {
+        std::string name;
+        std::function<void(TXBitmap &)> draw;
+    } cases[] = {
+        {"a filled ellipse", [](TXBitmap &b) { b.Pen.Clear = true; b.EllipseAA(3, 2, 36, 28); }},
+        {"an ellipse with a pen", [](TXBitmap &b) { b.Pen.Width = 3; b.EllipseAA(3, 2, 36, 28); }},
+        {"an ellipse over the edges", [](TXBitmap &b) { b.Pen.Width = 2; b.EllipseAA(-5, -4, 50, 36); }},
+        {"a rounded rectangle", [](TXBitmap &b) { b.Pen.Clear = true; b.RoundRectAA(3, 2, 36, 28, 12, 10); }},
+        {"a rounded rectangle with a pen", [](TXBitmap &b) { b.Pen.Width = 2; b.RoundRectAA(3, 2, 36, 28, 12, 10); }},
+        {"a rectangle with a pen", [](TXBitmap &b) { b.Pen.Width = 2; b.Rectangle(3, 2, 36, 28); }},
+        {"a half-transparent fill", [](TXBitmap &b) { b.FillRectAlpha(-2, 3, 30, 40); }},
+        {"a tint, normal", [](TXBitmap &b) { b.TintRoundRect(3, 2, 36, 28, 14, 10, tmNormal); }},
+        {"a tint toward black", [](TXBitmap &b) { b.TintRoundRect(3, 2, 36, 28, 14, 10, tmBlack2); }},
+        {"a tint adding colour", [](TXBitmap &b) { b.TintRoundRect(3, 2, 36, 28, 14, 10, tmColor); }},
+        {"one colour", [](TXBitmap &b) { b.FillColor(0x123456, true); }},
+    };
+    // clang-format on
+    struct Source
+    {
+        TTransitionMode mode;
+        int radius;
+    } sources[] = {{tmNormal, 0}, {tmWhite2, 0}, {tmColor, 0}, {tmNegativ, 0}, {tmNormal, 8}, {tmBlack, 10}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const Source &s : sources)
+        for (const QImage &picture : {source, source.convertToFormat(QImage::Format_RGB32)})
+            all.push_back({"a picture of " + std::to_string(picture.depth()) + " bits in mode " +
+                               std::to_string(s.mode) + " with radius " + std::to_string(s.radius),
+                           [s, picture](TXBitmap &b) {
+                               b.BlendDrawRounded(4, -3, 34, 21, s.radius, s.radius, s.mode, picture);
+                           }});
+    auto prepare = [](TXBitmap &b) {
+        b.Pen.Color = bgr({250, 10, 120});
+        b.Brush.Color = bgr({20, 200, 90});
+        b.SetXAlpha(170);
+        b.SetXColor(bgr({0, 120, 255}));
+    };
+    const QRect area(8, 4, 40, 32);
+    for (const Case &c : all) {
+        TXBitmap bitmap(ground(area.width(), area.height(), 5));
+        prepare(bitmap);
+        c.draw(bitmap);
+
+        // The same ground placed in a larger 32-bit image.
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(1, 2, 3));
+        QPainter(&image).drawImage(area.topLeft(), ground(area.width(), area.height(), 5));
+        const uchar *const pixels = image.constBits();
+        TXBitmap over(image, area);
+        prepare(over);
+        c.draw(over);
+
+        EXPECT_EQ(image.constBits(), pixels) << c.name << ": drawn in place";
+        EXPECT_EQ(image.copy(area), bitmap.Image().convertToFormat(QImage::Format_RGB32)) << c.name;
+        bool outsideKept = true;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!area.contains(x, y) && image.pixel(x, y) != qRgb(1, 2, 3))
+                    outsideKept = false;
+        EXPECT_TRUE(outsideKept) << c.name << ": nothing outside the area";
+        bool opaque = true;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque = opaque && qAlpha(image.pixel(x, y)) == 255;
+        EXPECT_TRUE(opaque) << c.name << ": the fourth byte stays opaque";
+    }
+
+    QImage argb(8, 8, QImage::Format_ARGB32);
+    EXPECT_TRUE(TXBitmap(argb, argb.rect()).Empty()) << "only 24- and 32-bit images are blended in place";
+    QImage small(8, 8, QImage::Format_RGB32);
+    EXPECT_TRUE(TXBitmap(small, QRect(8, 0, 4, 4)).Empty()) << "an area beside the image";
+    EXPECT_EQ(TXBitmap(small, QRect(4, -2, 10, 4)).Image().size(), QSize(4, 2)) << "cut to the image";
 }
