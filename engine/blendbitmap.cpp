@@ -73,7 +73,14 @@ template<typename L> void fillPixels(quint8 *Row, qint64 Left, qint64 Right, con
 {
     if constexpr (L::Bytes == 4) {
         const quint32 pixel = qRgb(Colour[0], Colour[1], Colour[2]);
-        std::fill(reinterpret_cast<quint32 *>(Row) + Left, reinterpret_cast<quint32 *>(Row) + Right, pixel);
+        quint32 *d = reinterpret_cast<quint32 *>(Row) + Left;
+        quint32 *const end = reinterpret_cast<quint32 *>(Row) + Right;
+        // In blocks of eight, which the compiler writes as whole vectors; a plain loop went pixel by pixel.
+        for (; end - d >= 8; d += 8)
+            for (int k = 0; k < 8; ++k)
+                d[k] = pixel;
+        for (; d < end; ++d)
+            *d = pixel;
     } else {
         for (quint8 *d = Row + 3 * Left; d < Row + 3 * Right; d += 3) {
             d[0] = Colour[0];
@@ -368,8 +375,10 @@ void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int Regio
     if (mask->IsNull())
         return;
     withLayout(Image, [&]<typename L>(L) {
+        quint8 *const bits = Image.bits();
+        const qsizetype stride = Image.bytesPerLine();
         for (int y = int(top); y < bottom; ++y) {
-            quint8 *line = Image.scanLine(y);
+            quint8 *line = bits + y * stride;
             const quint8 *codes = mask->Row(y - OriginY);
             for (auto *s = mask->StretchesBegin(y - OriginY); s != mask->StretchesEnd(y - OriginY); ++s) {
                 if (s->How == Coverage::Lay::Fill) {
@@ -846,6 +855,14 @@ void CanvasFillRect(QImage &Image, const CanvasBrush &Brush, int Left, int Top, 
     const int bottom = std::min(Bottom, Image.height());
     if (left >= right || top >= bottom)
         return;
+    if (Image.format() == QImage::Format_RGB32 || Image.format() == kFormat) {
+        // Every page fills its boxes on every show, and starting a painter for each cost more than the
+        // fill: the rectangle is filled as an image over its own pixels.
+        QImage(Image.scanLine(top) + qsizetype(Image.depth() / 8) * left, right - left, bottom - top,
+               Image.bytesPerLine(), Image.format())
+            .fill(colorOf(Brush.Color));
+        return;
+    }
     QPainter p(&Image);
     p.fillRect(QRect(left, top, right - left, bottom - top), colorOf(Brush.Color));
 }
@@ -855,6 +872,11 @@ void CanvasRectangle(QImage &Image, const CanvasPen &Pen, const CanvasBrush &Bru
 {
     if (Image.isNull() || !inRange({Left, Top, Right, Bottom, Pen.Width}))
         return;
+    if (penOf(Pen) == QPen(Qt::NoPen)) {
+        // Without a pen the platform fills one pixel less to the right and bottom.
+        CanvasFillRect(Image, Brush, Left, Top, Right - 1, Bottom - 1);
+        return;
+    }
     QPainter p(&Image);
     drawShape(p, Shape::Rectangle, Left, Top, Right, Bottom, penOf(Pen), brushOf(Brush));
 }
@@ -932,8 +954,11 @@ void fillSpans(QImage &Image, const std::vector<FilledSpan> &Spans, int Color)
     quint8 colour[3];
     channelsOf(Color, colour);
     withLayout(Image, [&]<typename L>(L) {
+        // Spans are many and short: the rows are found from the bits, not asked of the image each.
+        quint8 *const bits = Image.bits();
+        const qsizetype stride = Image.bytesPerLine();
         for (const FilledSpan &span : Spans)
-            fillPixels<L>(Image.scanLine(span.Y), span.Left, span.Right, colour);
+            fillPixels<L>(bits + span.Y * stride, span.Left, span.Right, colour);
     });
 }
 

@@ -518,47 +518,83 @@ TEST(BlendingBitmap, ShapesDrawnAgainKeepTheirOwnPixels)
     }
 }
 
-// Ellipses and rounded rectangles without a pen fill from kept spans: they must be the pixels the
-// painter fills, wherever they lie and whichever similar shape was filled before.
+// Ellipses and rounded rectangles without a pen fill from kept spans, rectangles and fills straight
+// into the rows: they must be the pixels the painter fills, wherever they lie, whichever similar shape
+// was filled before, on the bitmap and on a 32-bit image alike.
 TEST(BlendingBitmap, FillsWithoutAPenAreThePaintersPixels)
 {
+    enum Kind { Ellipse, RoundRect, Rectangle, Fill };
     struct Case
     {
         const char *name;
-        bool ellipse;
+        Kind kind;
         QRect rect; // left, top, right and bottom exclusive as the canvas takes them
         int corner;
     } cases[] = {
-        {"an ellipse", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
-        {"the ellipse a pixel to the right", true, QRect(QPoint(4, 4), QPoint(41, 30)), 0},
-        {"the ellipse over the edges", true, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
-        {"a tiny ellipse", true, QRect(QPoint(10, 10), QPoint(12, 11)), 0},
-        {"a rounded rectangle", false, QRect(QPoint(3, 4), QPoint(40, 30)), 12},
-        {"the same with other corners", false, QRect(QPoint(3, 4), QPoint(40, 30)), 13},
-        {"a rounded rectangle over the edges", false, QRect(QPoint(-7, -5), QPoint(50, 45)), 20},
-        {"the first ellipse again", true, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"an ellipse", Ellipse, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"the ellipse a pixel to the right", Ellipse, QRect(QPoint(4, 4), QPoint(41, 30)), 0},
+        {"the ellipse over the edges", Ellipse, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
+        {"a tiny ellipse", Ellipse, QRect(QPoint(10, 10), QPoint(12, 11)), 0},
+        {"a rounded rectangle", RoundRect, QRect(QPoint(3, 4), QPoint(40, 30)), 12},
+        {"the same with other corners", RoundRect, QRect(QPoint(3, 4), QPoint(40, 30)), 13},
+        {"a rounded rectangle over the edges", RoundRect, QRect(QPoint(-7, -5), QPoint(50, 45)), 20},
+        {"the first ellipse again", Ellipse, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"a rectangle", Rectangle, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"a rectangle over the edges", Rectangle, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
+        {"a rectangle one pixel wide", Rectangle, QRect(QPoint(5, 5), QPoint(7, 20)), 0},
+        {"a rectangle without room", Rectangle, QRect(QPoint(5, 5), QPoint(6, 20)), 0},
+        {"a rectangle beside the picture", Rectangle, QRect(QPoint(60, 5), QPoint(70, 20)), 0},
+        {"a fill", Fill, QRect(QPoint(3, 4), QPoint(40, 30)), 0},
+        {"a fill over the edges", Fill, QRect(QPoint(-7, -5), QPoint(50, 45)), 0},
+        {"a fill of one pixel", Fill, QRect(QPoint(0, 0), QPoint(1, 1)), 0},
     };
     for (const Case &c : cases) {
-        TXBitmap bitmap = solidBitmap(44, 38, {10, 20, 30});
-        bitmap.Pen.Clear = true;
-        bitmap.Brush.Color = bgr({200, 100, 50});
         const QRect &r = c.rect;
-        if (c.ellipse)
-            bitmap.Ellipse(r.left(), r.top(), r.right(), r.bottom());
-        else
-            bitmap.RoundRect(r.left(), r.top(), r.right(), r.bottom(), c.corner, c.corner);
-
         QImage painted = solid(44, 38, {10, 20, 30});
         QPainter p(&painted);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(200, 100, 50));
         const QRectF shape(r.left(), r.top(), r.right() - r.left() - 1, r.bottom() - r.top() - 1);
-        if (c.ellipse)
+        switch (c.kind) {
+        case Ellipse:
             p.drawEllipse(shape);
-        else
+            break;
+        case RoundRect:
             p.drawRoundedRect(shape, c.corner / 2.0, c.corner / 2.0);
+            break;
+        case Rectangle:
+            p.drawRect(shape);
+            break;
+        case Fill:
+            p.fillRect(QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top()),
+                       QColor(200, 100, 50));
+            break;
+        }
         p.end();
+
+        TXBitmap bitmap = solidBitmap(44, 38, {10, 20, 30});
+        QImage image = solid(44, 38, {10, 20, 30}).convertToFormat(QImage::Format_RGB32);
+        TXBitmap over(image, image.rect());
+        for (TXBitmap *b : {&bitmap, &over}) {
+            b->Pen.Clear = true;
+            b->Brush.Color = bgr({200, 100, 50});
+            switch (c.kind) {
+            case Ellipse:
+                b->Ellipse(r.left(), r.top(), r.right(), r.bottom());
+                break;
+            case RoundRect:
+                b->RoundRect(r.left(), r.top(), r.right(), r.bottom(), c.corner, c.corner);
+                break;
+            case Rectangle:
+                b->Rectangle(r.left(), r.top(), r.right(), r.bottom());
+                break;
+            case Fill:
+                b->FillRect(r.left(), r.top(), r.right(), r.bottom());
+                break;
+            }
+        }
         EXPECT_TRUE(bitmap.Image() == painted) << c.name;
+        EXPECT_TRUE(image == painted.convertToFormat(QImage::Format_RGB32)) << c.name << " on a 32-bit image";
     }
 }
 
