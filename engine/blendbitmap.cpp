@@ -386,10 +386,16 @@ void layShape(QImage &Image, int OriginX, int OriginY, int RegionLeft, int Regio
                 } else if (s->How == Coverage::Lay::Blend) {
                     for (int i = s->Start; i < s->End; ++i) {
                         const int v = Coverage::Of(codes[i]);
-                        quint8 *d = line + L::Bytes * (left + i);
-                        for (int c = 0; c < 3; ++c) {
-                            quint8 &dc = d[L::At[c]];
-                            dc = quint8(dc + ((v * (Colour[c] - dc)) >> 4));
+                        auto toward = [v](int d, int c) { return d + ((v * (c - d)) >> 4); };
+                        if constexpr (L::Bytes == 4) {
+                            // One load and one store per pixel; the result lies between the two colours.
+                            QRgb &d = reinterpret_cast<QRgb *>(line)[left + i];
+                            d = qRgb(toward(qRed(d), Colour[0]), toward(qGreen(d), Colour[1]),
+                                     toward(qBlue(d), Colour[2]));
+                        } else {
+                            quint8 *d = line + L::Bytes * (left + i);
+                            for (int c = 0; c < 3; ++c)
+                                d[L::At[c]] = quint8(toward(d[L::At[c]], Colour[c]));
                         }
                     }
                 }
