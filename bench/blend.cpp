@@ -1,6 +1,7 @@
 // Blending a page-sized picture at half opacity on scan lines against QPainter drawing the same
 // picture at half opacity, the floor for a per-pixel blend; and an anti-aliased ellipse through its
-// 4x mask against QPainter's own anti-aliased ellipse.
+// 4x mask, on a 24-bit bitmap and in place in a 32-bit back buffer, against QPainter's own
+// anti-aliased ellipse.
 #include "engine/blendbitmap.h"
 
 #include <QGuiApplication>
@@ -61,6 +62,20 @@ void ellipseAA(benchmark::State &state)
     }
 }
 BENCHMARK(ellipseAA);
+
+// The same ellipse blended in place in a page's 32-bit back buffer, as pages draw their shapes.
+void ellipseAAInBackBuffer(benchmark::State &state)
+{
+    QImage buffer(kWidth, kHeight, QImage::Format_RGB32);
+    buffer.fill(Qt::black);
+    for (auto _ : state) {
+        TXBitmap bitmap(buffer, buffer.rect());
+        bitmap.Pen.Width = 3;
+        bitmap.EllipseAA(50, 50, kWidth - 50, kHeight - 50);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+}
+BENCHMARK(ellipseAAInBackBuffer);
 
 void painterEllipseFloor(benchmark::State &state)
 {
