@@ -57,12 +57,12 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
-// The pixels a text touches, as spans of rows around the whole pixel of its origin.
+// The pixels a text touches in one row, counted from the top-left of all it touches.
 struct TouchedSpan
 {
     int Y;
     int Left;
-    int Right; // exclusive
+    int Length;
 };
 
 // A text drawn in one colour, with the fraction of a pixel its top lies below a whole pixel.
@@ -70,12 +70,13 @@ struct DrawnText
 {
     QRgb Pen;
     qreal Fraction;
-    QRect Touched; // the spans' bounds; empty: not kept
+    QRect Touched; // the spans' bounds, around the whole pixel of the origin; empty: not kept
     std::vector<TouchedSpan> Spans;
+    qsizetype Count = 0; // pixels in all spans
     struct OnGround
     {
         QRgb Ground;
-        QImage Pixels; // of Touched, drawn on the ground colour
+        std::vector<QRgb> Pixels; // the spans' pixels one after the other, drawn on the ground colour
     };
     std::vector<OnGround> Grounds;
 };
@@ -527,31 +528,27 @@ private:
     // Font, brush, tracking and colour of the run; a popup's text is underlined.
     void drawText(const TXText &r, const QColor &color, bool enter)
     {
-        if (r.Text == QString(kInvisibleChar))
+        if (r.Text.size() == 1 && r.Text.front() == kInvisibleChar)
             return;
-        QPainter &p = painter();
-        // Setting a font makes the painter look its engine up again: consecutive runs mostly share one.
         const FontPart &part = r.Format.Font;
-        if (!m_fontSet || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
+        if (!m_fontMade || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
             m_font = FontOf(part);
             if (part.Popup)
                 m_font.setUnderline(true);
             if (r.Format.Tracking != 0)
                 m_font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
-            p.setFont(m_font);
-            m_fontSet = true;
+            m_fontMade = true;
+            m_fontSet = false;
             m_lastFont = part;
             m_lastTracking = r.Format.Tracking;
         }
-        p.setPen(color);
-        ApplyBrush(p, r.Format.Font);
         if (part.Transparent) {
             ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
             const qreal top = r.Y - shaped.Ascent;
             if (!drawKept(shaped, r.X, top, color))
-                drawGlyphs(p, shaped, QPointF(r.X, top));
+                drawGlyphs(textPainter(color, part), shaped, QPointF(r.X, top));
         } else {
-            p.drawText(QPoint(r.X, r.Y), r.Text); // with its background
+            textPainter(color, part).drawText(QPoint(r.X, r.Y), r.Text); // with its background
         }
         if (!enter)
             return;
@@ -559,6 +556,20 @@ private:
         const bool newWord = r.Format.WordGroup == -1 || r.Format.WordGroup != m_lastWordGroup;
         m_lastWordGroup = r.Format.WordGroup;
         enterWord(r.Text, RunRect(r), newWord);
+    }
+
+    // The painter set for the text: a kept text is copied without it, and setting a font makes the
+    // painter look its engine up again, so that is done only when the font changed.
+    QPainter &textPainter(const QColor &color, const FontPart &part)
+    {
+        QPainter &p = painter();
+        if (!m_fontSet) {
+            p.setFont(m_font);
+            m_fontSet = true;
+        }
+        p.setPen(color);
+        ApplyBrush(p, part);
+        return p;
     }
 
     static void drawGlyphs(QPainter &p, const ShapedTexts::Shaped &shaped, QPointF origin)
@@ -592,7 +603,7 @@ private:
         if (!drawn) {
             if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
                 return false;
-            shaped.Drawn.push_back({pen, fraction, {}, {}, {}});
+            shaped.Drawn.push_back({pen, fraction, {}, {}, 0, {}});
             drawn = &shaped.Drawn.back();
             touch(*drawn, shaped);
         }
@@ -603,44 +614,51 @@ private:
         if (left < 0 || topRow < 0 || left + drawn->Touched.width() > m_buffer.width() ||
             topRow + drawn->Touched.height() > m_buffer.height())
             return false;
-        const QRect at(int(left), int(topRow), drawn->Touched.width(), drawn->Touched.height());
-        // Spans are counted from Touched's top-left, which lies on at's top-left in the buffer.
-        const QPoint offset = drawn->Touched.topLeft();
-        QRgb *const corner =
-            reinterpret_cast<QRgb *>(m_buffer.bits()) + qsizetype(at.top()) * stride() + at.left();
+        const qsizetype rowStride = stride();
+        QRgb *const corner = reinterpret_cast<QRgb *>(m_buffer.bits()) + topRow * rowStride + left;
         auto bufferRow = [&](const TouchedSpan &span) {
-            return corner + qsizetype(span.Y - offset.y()) * stride();
+            return corner + qsizetype(span.Y) * rowStride + span.Left;
         };
-        const TouchedSpan &first = drawn->Spans.front();
-        const QRgb ground = bufferRow(first)[first.Left - offset.x()];
-        for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *line = bufferRow(span);
-            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
-                if (line[i] != ground)
-                    return false;
-        }
-        const QImage *pixels = nullptr;
+        const QRgb ground = *bufferRow(drawn->Spans.front());
+        for (const TouchedSpan &span : drawn->Spans)
+            if (!allOf(bufferRow(span), span.Length, ground))
+                return false;
+        const std::vector<QRgb> *pixels = nullptr;
         for (const DrawnText::OnGround &g : drawn->Grounds)
             if (g.Ground == ground)
                 pixels = &g.Pixels;
         if (!pixels) {
-            if (drawn->Grounds.size() >= kMaxGrounds || !shapedTexts().Keep(at.width() * at.height() * 4))
+            if (drawn->Grounds.size() >= kMaxGrounds ||
+                !shapedTexts().Keep(drawn->Count * qsizetype(sizeof(QRgb))))
                 return false;
-            QImage on(at.size(), QImage::Format_RGB32);
+            QImage on(drawn->Touched.size(), QImage::Format_RGB32);
             on.fill(ground);
             drawOn(on, shaped, QPointF(-drawn->Touched.left(), fraction - drawn->Touched.top()), color);
-            drawn->Grounds.push_back({ground, on});
+            std::vector<QRgb> kept;
+            kept.reserve(size_t(drawn->Count));
+            for (const TouchedSpan &span : drawn->Spans) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(span.Y)) + span.Left;
+                kept.insert(kept.end(), line, line + span.Length);
+            }
+            drawn->Grounds.push_back({ground, std::move(kept)});
             pixels = &drawn->Grounds.back().Pixels;
         }
-        const QRgb *const kept = reinterpret_cast<const QRgb *>(pixels->constBits());
-        const qsizetype keptStride = pixels->bytesPerLine() / qsizetype(sizeof(QRgb));
+        const QRgb *from = pixels->data();
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride;
-            QRgb *to = bufferRow(span);
-            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
-                to[i] = from[i];
+            std::memcpy(bufferRow(span), from, size_t(span.Length) * sizeof(QRgb));
+            from += span.Length;
         }
         return true;
+    }
+
+    // Whether all Count pixels from Line on are Colour. Without an early exit the loop vectorises,
+    // and the spans of a word are short.
+    static bool allOf(const QRgb *line, int count, QRgb colour)
+    {
+        QRgb differ = 0;
+        for (int i = 0; i < count; ++i)
+            differ |= line[i] ^ colour;
+        return differ == 0;
     }
 
     // The buffer's pixels of a row, from column x on.
@@ -687,11 +705,17 @@ private:
                 if (left == 0 || x == room.width() || y == 0 || y == room.height() - 1) {
                     drawn.Spans.clear();
                     drawn.Touched = {};
+                    drawn.Count = 0;
                     return;
                 }
-                drawn.Spans.push_back({y + room.top(), left + room.left(), x + room.left()});
+                drawn.Spans.push_back({y + room.top(), left + room.left(), x - left});
                 drawn.Touched |= QRect(left + room.left(), y + room.top(), x - left, 1);
+                drawn.Count += x - left;
             }
+        }
+        for (TouchedSpan &span : drawn.Spans) {
+            span.Y -= drawn.Touched.top();
+            span.Left -= drawn.Touched.left();
         }
     }
 
@@ -798,7 +822,8 @@ private:
     const RenderRequest &m_request;
     QPainter m_painter;
     int m_lastWordGroup = -1;
-    bool m_fontSet = false; // the painter's font is m_font, that of m_lastFont and m_lastTracking
+    bool m_fontMade = false; // m_font is that of m_lastFont and m_lastTracking
+    bool m_fontSet = false;  // the painter's font is m_font
     QFont m_font;
     FontPart m_lastFont;
     int m_lastTracking = 0;
