@@ -57,7 +57,8 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
-// The pixels a text touches in one row, counted from the top-left of all it touches.
+// A row of the pixels a text touches, from its first touched pixel to its last, counted from the
+// top-left of all it touches.
 struct TouchedSpan
 {
     int Y;
@@ -620,8 +621,9 @@ private:
             return corner + qsizetype(span.Y) * rowStride + span.Left;
         };
         const QRgb ground = *bufferRow(drawn->Spans.front());
+        const QRgb *plain = groundRow(ground, drawn->Touched.width());
         for (const TouchedSpan &span : drawn->Spans)
-            if (!allOf(bufferRow(span), span.Length, ground))
+            if (std::memcmp(bufferRow(span), plain, size_t(span.Length) * sizeof(QRgb)) != 0)
                 return false;
         const std::vector<QRgb> *pixels = nullptr;
         for (const DrawnText::OnGround &g : drawn->Grounds)
@@ -651,14 +653,12 @@ private:
         return true;
     }
 
-    // Whether all Count pixels from Line on are Colour. Without an early exit the loop vectorises,
-    // and the spans of a word are short.
-    static bool allOf(const QRgb *line, int count, QRgb colour)
+    // A row of Width pixels of the ground colour, to compare what lies under a text with.
+    const QRgb *groundRow(QRgb ground, int width)
     {
-        QRgb differ = 0;
-        for (int i = 0; i < count; ++i)
-            differ |= line[i] ^ colour;
-        return differ == 0;
+        if (m_groundRow.empty() || m_groundRow.front() != ground || m_groundRow.size() < size_t(width))
+            m_groundRow.assign(size_t(qMax(width, 1024)), ground);
+        return m_groundRow.data();
     }
 
     // The buffer's pixels of a row, from column x on.
@@ -666,8 +666,10 @@ private:
     qsizetype stride() const { return m_buffer.bytesPerLine() / qsizetype(sizeof(QRgb)); }
 
     // The pixels drawing the text touches, around the whole pixel of its origin: those it changes
-    // in white on black or in black on white (a glyph's least coverage changes either). None when the
-    // text reaches the edge of the room it is tried in.
+    // in white on black or in black on white (a glyph's least coverage changes either). Each row is
+    // taken whole from its first touched pixel to its last: one long span is checked and copied
+    // faster than the glyphs' many short pieces, and the pixels between are ground as well. None
+    // when the text reaches the edge of the room it is tried in.
     void touch(DrawnText &drawn, const ShapedTexts::Shaped &shaped) const
     {
         QRectF bounds;
@@ -694,24 +696,23 @@ private:
         }
         for (int y = 0; y < room.height(); ++y) {
             const uchar *mark = touched.constScanLine(y);
-            for (int x = 0; x < room.width();) {
-                if (!mark[x]) {
-                    ++x;
-                    continue;
-                }
-                const int left = x;
-                while (x < room.width() && mark[x])
-                    ++x;
-                if (left == 0 || x == room.width() || y == 0 || y == room.height() - 1) {
-                    drawn.Spans.clear();
-                    drawn.Touched = {};
-                    drawn.Count = 0;
-                    return;
-                }
-                drawn.Spans.push_back({y + room.top(), left + room.left(), x - left});
-                drawn.Touched |= QRect(left + room.left(), y + room.top(), x - left, 1);
-                drawn.Count += x - left;
+            int left = 0;
+            while (left < room.width() && !mark[left])
+                ++left;
+            if (left == room.width())
+                continue;
+            int right = room.width(); // exclusive
+            while (!mark[right - 1])
+                --right;
+            if (left == 0 || right == room.width() || y == 0 || y == room.height() - 1) {
+                drawn.Spans.clear();
+                drawn.Touched = {};
+                drawn.Count = 0;
+                return;
             }
+            drawn.Spans.push_back({y + room.top(), left + room.left(), right - left});
+            drawn.Touched |= QRect(left + room.left(), y + room.top(), right - left, 1);
+            drawn.Count += right - left;
         }
         for (TouchedSpan &span : drawn.Spans) {
             span.Y -= drawn.Touched.top();
@@ -827,6 +828,7 @@ private:
     QFont m_font;
     FontPart m_lastFont;
     int m_lastTracking = 0;
+    std::vector<QRgb> m_groundRow;
     // What blendIn hands its bitmap: the shape's pen and brush, the opacity and the tint colour.
     CanvasPen m_pen;
     CanvasBrush m_brush;
