@@ -71,9 +71,10 @@ struct DrawnText
 {
     QRgb Pen;
     qreal Fraction;
-    QRect Touched; // the spans' bounds, around the whole pixel of the origin; empty: not kept
-    std::vector<TouchedSpan> Spans;
-    qsizetype Count = 0; // pixels in all spans
+    bool Kept = false;              // false: drawn each time
+    QRect Touched;                  // the spans' bounds, around the whole pixel of the origin
+    std::vector<TouchedSpan> Spans; // none: the text leaves every pixel as it is
+    qsizetype Count = 0;            // pixels in all spans
     struct OnGround
     {
         QRgb Ground;
@@ -92,6 +93,7 @@ public:
     {
         QList<QGlyphRun> Runs;
         qreal Ascent = 0; // the runs' baseline
+        QRectF Line;      // the line's box: an underline lies in it, where glyphs may be missing
         int Draws = 0;
         std::vector<DrawnText> Drawn;
     };
@@ -127,7 +129,7 @@ public:
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), 0, {}});
+        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), line.naturalTextRect(), 0, {}});
     }
 
     // Whether pixels of kept texts may grow by Bytes; they count to the face last asked for.
@@ -604,16 +606,22 @@ private:
         if (!drawn) {
             if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
                 return false;
-            shaped.Drawn.push_back({pen, fraction, {}, {}, 0, {}});
+            shaped.Drawn.push_back({pen, fraction, false, {}, {}, 0, {}});
             drawn = &shaped.Drawn.back();
             touch(*drawn, shaped);
         }
-        if (drawn->Touched.isEmpty())
+        if (!drawn->Kept)
             return false;
+        if (drawn->Spans.empty())
+            return true;
         const qint64 left = qint64(x) + drawn->Touched.left();
         const qint64 topRow = qint64(whole) + drawn->Touched.top();
-        if (left < 0 || topRow < 0 || left + drawn->Touched.width() > m_buffer.width() ||
-            topRow + drawn->Touched.height() > m_buffer.height())
+        const qint64 right = left + drawn->Touched.width();
+        const qint64 bottom = topRow + drawn->Touched.height();
+        // Wholly off the buffer the text changes nothing; partly off, the painter clips it.
+        if (right <= 0 || bottom <= 0 || left >= m_buffer.width() || topRow >= m_buffer.height())
+            return true;
+        if (left < 0 || topRow < 0 || right > m_buffer.width() || bottom > m_buffer.height())
             return false;
         const qsizetype rowStride = stride();
         QRgb *const corner = reinterpret_cast<QRgb *>(m_buffer.bits()) + topRow * rowStride + left;
@@ -672,7 +680,7 @@ private:
     // when the text reaches the edge of the room it is tried in.
     void touch(DrawnText &drawn, const ShapedTexts::Shaped &shaped) const
     {
-        QRectF bounds;
+        QRectF bounds = shaped.Line;
         for (const QGlyphRun &glyphs : shaped.Runs)
             bounds |= glyphs.boundingRect();
         // Words, not banners: a text larger than this is drawn each time.
@@ -706,8 +714,6 @@ private:
                 --right;
             if (left == 0 || right == room.width() || y == 0 || y == room.height() - 1) {
                 drawn.Spans.clear();
-                drawn.Touched = {};
-                drawn.Count = 0;
                 return;
             }
             drawn.Spans.push_back({y + room.top(), left + room.left(), right - left});
@@ -718,6 +724,7 @@ private:
             span.Y -= drawn.Touched.top();
             span.Left -= drawn.Touched.left();
         }
+        drawn.Kept = true;
     }
 
     void drawOn(QImage &image, const ShapedTexts::Shaped &shaped, QPointF origin, const QColor &color) const
