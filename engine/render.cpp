@@ -665,7 +665,7 @@ private:
     const QRgb *groundRow(QRgb ground, int width)
     {
         if (m_groundRow.empty() || m_groundRow.front() != ground || m_groundRow.size() < size_t(width))
-            m_groundRow.assign(size_t(qMax(width, 1024)), ground);
+            m_groundRow.assign(size_t(width), ground);
         return m_groundRow.data();
     }
 
