@@ -57,12 +57,13 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
-// The pixels a text touches, as spans of rows around the whole pixel of its origin.
+// A row of the pixels a text touches, from its first touched pixel to its last, counted from the
+// top-left of all it touches.
 struct TouchedSpan
 {
     int Y;
     int Left;
-    int Right; // exclusive
+    int Length;
 };
 
 // A text drawn in one colour, with the fraction of a pixel its top lies below a whole pixel.
@@ -70,12 +71,14 @@ struct DrawnText
 {
     QRgb Pen;
     qreal Fraction;
-    QRect Touched; // the spans' bounds; empty: not kept
-    std::vector<TouchedSpan> Spans;
+    bool Kept = false;              // false: drawn each time
+    QRect Touched;                  // the spans' bounds, around the whole pixel of the origin
+    std::vector<TouchedSpan> Spans; // none: the text leaves every pixel as it is
+    qsizetype Count = 0;            // pixels in all spans
     struct OnGround
     {
         QRgb Ground;
-        QImage Pixels; // of Touched, drawn on the ground colour
+        std::vector<QRgb> Pixels; // the spans' pixels one after the other, drawn on the ground colour
     };
     std::vector<OnGround> Grounds;
 };
@@ -90,6 +93,7 @@ public:
     {
         QList<QGlyphRun> Runs;
         qreal Ascent = 0; // the runs' baseline
+        QRectF Line;      // the line's box: an underline lies in it, where glyphs may be missing
         int Draws = 0;
         std::vector<DrawnText> Drawn;
     };
@@ -125,7 +129,7 @@ public:
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), 0, {}});
+        return *face->Texts.insert(Text, {layout.glyphRuns(), line.ascent(), line.naturalTextRect(), 0, {}});
     }
 
     // Whether pixels of kept texts may grow by Bytes; they count to the face last asked for.
@@ -507,31 +511,27 @@ private:
     // Font, brush, tracking and colour of the run; a popup's text is underlined.
     void drawText(const TXText &r, const QColor &color, bool enter)
     {
-        if (r.Text == QString(kInvisibleChar))
+        if (r.Text.size() == 1 && r.Text.front() == kInvisibleChar)
             return;
-        QPainter &p = painter();
-        // Setting a font makes the painter look its engine up again: consecutive runs mostly share one.
         const FontPart &part = r.Format.Font;
-        if (!m_fontSet || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
+        if (!m_fontMade || !sameFontAs(part, m_lastFont) || r.Format.Tracking != m_lastTracking) {
             m_font = FontOf(part);
             if (part.Popup)
                 m_font.setUnderline(true);
             if (r.Format.Tracking != 0)
                 m_font.setLetterSpacing(QFont::AbsoluteSpacing, r.Format.Tracking);
-            p.setFont(m_font);
-            m_fontSet = true;
+            m_fontMade = true;
+            m_fontSet = false;
             m_lastFont = part;
             m_lastTracking = r.Format.Tracking;
         }
-        p.setPen(color);
-        ApplyBrush(p, r.Format.Font);
         if (part.Transparent) {
             ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
             const qreal top = r.Y - shaped.Ascent;
             if (!drawKept(shaped, r.X, top, color))
-                drawGlyphs(p, shaped, QPointF(r.X, top));
+                drawGlyphs(textPainter(color, part), shaped, QPointF(r.X, top));
         } else {
-            p.drawText(QPoint(r.X, r.Y), r.Text); // with its background
+            textPainter(color, part).drawText(QPoint(r.X, r.Y), r.Text); // with its background
         }
         if (!enter)
             return;
@@ -539,6 +539,20 @@ private:
         const bool newWord = r.Format.WordGroup == -1 || r.Format.WordGroup != m_lastWordGroup;
         m_lastWordGroup = r.Format.WordGroup;
         enterWord(r.Text, RunRect(r), newWord);
+    }
+
+    // The painter set for the text: a kept text is copied without it, and setting a font makes the
+    // painter look its engine up again, so that is done only when the font changed.
+    QPainter &textPainter(const QColor &color, const FontPart &part)
+    {
+        QPainter &p = painter();
+        if (!m_fontSet) {
+            p.setFont(m_font);
+            m_fontSet = true;
+        }
+        p.setPen(color);
+        ApplyBrush(p, part);
+        return p;
     }
 
     static void drawGlyphs(QPainter &p, const ShapedTexts::Shaped &shaped, QPointF origin)
@@ -572,55 +586,67 @@ private:
         if (!drawn) {
             if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
                 return false;
-            shaped.Drawn.push_back({pen, fraction, {}, {}, {}});
+            shaped.Drawn.push_back({pen, fraction, false, {}, {}, 0, {}});
             drawn = &shaped.Drawn.back();
             touch(*drawn, shaped);
         }
-        if (drawn->Touched.isEmpty())
+        if (!drawn->Kept)
             return false;
+        if (drawn->Spans.empty())
+            return true;
         const qint64 left = qint64(x) + drawn->Touched.left();
         const qint64 topRow = qint64(whole) + drawn->Touched.top();
-        if (left < 0 || topRow < 0 || left + drawn->Touched.width() > m_buffer.width() ||
-            topRow + drawn->Touched.height() > m_buffer.height())
+        const qint64 right = left + drawn->Touched.width();
+        const qint64 bottom = topRow + drawn->Touched.height();
+        // Wholly off the buffer the text changes nothing; partly off, the painter clips it.
+        if (right <= 0 || bottom <= 0 || left >= m_buffer.width() || topRow >= m_buffer.height())
+            return true;
+        if (left < 0 || topRow < 0 || right > m_buffer.width() || bottom > m_buffer.height())
             return false;
-        const QRect at(int(left), int(topRow), drawn->Touched.width(), drawn->Touched.height());
-        // Spans are counted from Touched's top-left, which lies on at's top-left in the buffer.
-        const QPoint offset = drawn->Touched.topLeft();
-        QRgb *const corner =
-            reinterpret_cast<QRgb *>(m_buffer.bits()) + qsizetype(at.top()) * stride() + at.left();
+        const qsizetype rowStride = stride();
+        QRgb *const corner = reinterpret_cast<QRgb *>(m_buffer.bits()) + topRow * rowStride + left;
         auto bufferRow = [&](const TouchedSpan &span) {
-            return corner + qsizetype(span.Y - offset.y()) * stride();
+            return corner + qsizetype(span.Y) * rowStride + span.Left;
         };
-        const TouchedSpan &first = drawn->Spans.front();
-        const QRgb ground = bufferRow(first)[first.Left - offset.x()];
-        for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *line = bufferRow(span);
-            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
-                if (line[i] != ground)
-                    return false;
-        }
-        const QImage *pixels = nullptr;
+        const QRgb ground = *bufferRow(drawn->Spans.front());
+        const QRgb *plain = groundRow(ground, drawn->Touched.width());
+        for (const TouchedSpan &span : drawn->Spans)
+            if (std::memcmp(bufferRow(span), plain, size_t(span.Length) * sizeof(QRgb)) != 0)
+                return false;
+        const std::vector<QRgb> *pixels = nullptr;
         for (const DrawnText::OnGround &g : drawn->Grounds)
             if (g.Ground == ground)
                 pixels = &g.Pixels;
         if (!pixels) {
-            if (drawn->Grounds.size() >= kMaxGrounds || !shapedTexts().Keep(at.width() * at.height() * 4))
+            if (drawn->Grounds.size() >= kMaxGrounds ||
+                !shapedTexts().Keep(drawn->Count * qsizetype(sizeof(QRgb))))
                 return false;
-            QImage on(at.size(), QImage::Format_RGB32);
+            QImage on(drawn->Touched.size(), QImage::Format_RGB32);
             on.fill(ground);
             drawOn(on, shaped, QPointF(-drawn->Touched.left(), fraction - drawn->Touched.top()), color);
-            drawn->Grounds.push_back({ground, on});
+            std::vector<QRgb> kept;
+            kept.reserve(size_t(drawn->Count));
+            for (const TouchedSpan &span : drawn->Spans) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(span.Y)) + span.Left;
+                kept.insert(kept.end(), line, line + span.Length);
+            }
+            drawn->Grounds.push_back({ground, std::move(kept)});
             pixels = &drawn->Grounds.back().Pixels;
         }
-        const QRgb *const kept = reinterpret_cast<const QRgb *>(pixels->constBits());
-        const qsizetype keptStride = pixels->bytesPerLine() / qsizetype(sizeof(QRgb));
+        const QRgb *from = pixels->data();
         for (const TouchedSpan &span : drawn->Spans) {
-            const QRgb *from = kept + qsizetype(span.Y - offset.y()) * keptStride;
-            QRgb *to = bufferRow(span);
-            for (int i = span.Left - offset.x(); i < span.Right - offset.x(); ++i)
-                to[i] = from[i];
+            std::memcpy(bufferRow(span), from, size_t(span.Length) * sizeof(QRgb));
+            from += span.Length;
         }
         return true;
+    }
+
+    // A row of Width pixels of the ground colour, to compare what lies under a text with.
+    const QRgb *groundRow(QRgb ground, int width)
+    {
+        if (m_groundRow.empty() || m_groundRow.front() != ground || m_groundRow.size() < size_t(width))
+            m_groundRow.assign(size_t(width), ground);
+        return m_groundRow.data();
     }
 
     // The buffer's pixels of a row, from column x on.
@@ -628,11 +654,13 @@ private:
     qsizetype stride() const { return m_buffer.bytesPerLine() / qsizetype(sizeof(QRgb)); }
 
     // The pixels drawing the text touches, around the whole pixel of its origin: those it changes
-    // in white on black or in black on white (a glyph's least coverage changes either). None when the
-    // text reaches the edge of the room it is tried in.
+    // in white on black or in black on white (a glyph's least coverage changes either). Each row is
+    // taken whole from its first touched pixel to its last: one long span is checked and copied
+    // faster than the glyphs' many short pieces, and the pixels between are ground as well. None
+    // when the text reaches the edge of the room it is tried in.
     void touch(DrawnText &drawn, const ShapedTexts::Shaped &shaped) const
     {
-        QRectF bounds;
+        QRectF bounds = shaped.Line;
         for (const QGlyphRun &glyphs : shaped.Runs)
             bounds |= glyphs.boundingRect();
         // Words, not banners: a text larger than this is drawn each time.
@@ -656,23 +684,27 @@ private:
         }
         for (int y = 0; y < room.height(); ++y) {
             const uchar *mark = touched.constScanLine(y);
-            for (int x = 0; x < room.width();) {
-                if (!mark[x]) {
-                    ++x;
-                    continue;
-                }
-                const int left = x;
-                while (x < room.width() && mark[x])
-                    ++x;
-                if (left == 0 || x == room.width() || y == 0 || y == room.height() - 1) {
-                    drawn.Spans.clear();
-                    drawn.Touched = {};
-                    return;
-                }
-                drawn.Spans.push_back({y + room.top(), left + room.left(), x + room.left()});
-                drawn.Touched |= QRect(left + room.left(), y + room.top(), x - left, 1);
+            int left = 0;
+            while (left < room.width() && !mark[left])
+                ++left;
+            if (left == room.width())
+                continue;
+            int right = room.width(); // exclusive
+            while (!mark[right - 1])
+                --right;
+            if (left == 0 || right == room.width() || y == 0 || y == room.height() - 1) {
+                drawn.Spans.clear();
+                return;
             }
+            drawn.Spans.push_back({y + room.top(), left + room.left(), right - left});
+            drawn.Touched |= QRect(left + room.left(), y + room.top(), right - left, 1);
+            drawn.Count += right - left;
         }
+        for (TouchedSpan &span : drawn.Spans) {
+            span.Y -= drawn.Touched.top();
+            span.Left -= drawn.Touched.left();
+        }
+        drawn.Kept = true;
     }
 
     void drawOn(QImage &image, const ShapedTexts::Shaped &shaped, QPointF origin, const QColor &color) const
@@ -779,10 +811,12 @@ private:
     const RenderRequest &m_request;
     QPainter m_painter;
     int m_lastWordGroup = -1;
-    bool m_fontSet = false; // the painter's font is m_font, that of m_lastFont and m_lastTracking
+    bool m_fontMade = false; // m_font is that of m_lastFont and m_lastTracking
+    bool m_fontSet = false;  // the painter's font is m_font
     QFont m_font;
     FontPart m_lastFont;
     int m_lastTracking = 0;
+    std::vector<QRgb> m_groundRow;
     // What blendIn hands its bitmap: the shape's pen and brush, the opacity and the tint colour.
     CanvasPen m_pen;
     CanvasBrush m_brush;

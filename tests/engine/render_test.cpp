@@ -347,8 +347,8 @@ TEST(Rendering, AWordDrawnAgainLooksAsDrawnAfresh)
 }
 
 // A word drawn again is copied from its earlier drawing where all it touches is one plain colour: on
-// every ground, in every colour, at the buffer's edges and over another word it must come out as the
-// painter draws it.
+// every ground, in every colour, at and beyond the buffer's edges, over another word and as a blank
+// that only its underline shows, it must come out as the painter draws it.
 TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
 {
     QImage stripes(3, 3, QImage::Format_RGB32);
@@ -362,6 +362,9 @@ TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
         int pen;
         bool striped;
         std::vector<int> places; // of the word on one line
+        int baseline = 0;        // 0: where layout put it
+        QString text = QStringLiteral("Sturmwarnung");
+        quint8 style = fsItalic;
     } cases[] = {
         {"on white", 0xFFFFFF, 0x000000, false, {100}},
         {"on a coloured ground", 0x40C0FF, 0x000000, false, {100}},
@@ -372,8 +375,12 @@ TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
         {"over the right edge", 0xFFFFFF, 0x000000, false, {770}},
         {"over the same word", 0xFFFFFF, 0x000000, false, {100, 104}},
         {"on white again", 0xFFFFFF, 0x000000, false, {300}},
+        {"over the bottom edge", 0xFFFFFF, 0x000000, false, {100}, 571},
+        {"below the buffer", 0xFFFFFF, 0x000000, false, {100}, 700},
+        {"above the buffer", 0xFFFFFF, 0x000000, false, {100}, -30},
+        {"a blank", 0xFFFFFF, 0x000000, false, {100}, 0, QStringLiteral(" "), 0},
+        {"an underlined blank", 0xFFFFFF, 0x000000, false, {100}, 0, QStringLiteral(" "), fsUnderline},
     };
-    const QString word = QStringLiteral("Sturmwarnung");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LaidOutPage p;
@@ -381,24 +388,27 @@ TEST(Rendering, AWordKeptFromEarlierDrawsLooksAsDrawnAfresh)
         p.page.ColorBGR = c.ground;
         if (c.striped)
             p.page.Background = stripes;
-        p.F.Font.Style = fsItalic;
+        p.F.Font.Style = c.style;
         p.F.Font.Color = c.pen;
         for (size_t i = 0; i < c.places.size(); ++i)
-            p.Add(rkText, word);
+            p.Add(rkText, c.text);
         p.Layout();
-        for (size_t i = 0; i < c.places.size(); ++i)
+        for (size_t i = 0; i < c.places.size(); ++i) {
             p.page.LaidOut[int(i)].X = c.places[i];
+            if (c.baseline != 0)
+                p.page.LaidOut[int(i)].Y = c.baseline;
+        }
 
         for (int i = 0; i < int(c.places.size()); ++i)
             p.page.LaidOut[i].Text = QString(QChar(0xFF)); // keeps its room, draws nothing
         QImage fresh = draw(p);
         for (int i = 0; i < int(c.places.size()); ++i)
-            p.page.LaidOut[i].Text = word;
+            p.page.LaidOut[i].Text = c.text;
         QPainter painter(&fresh);
         painter.setFont(FontOf(p.F.Font));
         painter.setPen(ColorFromBGR(c.pen));
         for (int i = 0; i < int(c.places.size()); ++i)
-            painter.drawText(p.At(i), word);
+            painter.drawText(p.At(i), c.text);
         painter.end();
 
         for (int time = 1; time <= 3; ++time)
