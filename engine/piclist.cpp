@@ -45,11 +45,8 @@ public:
         if (file) {
             // The file found last time, looked at directly: resolving the name's letter case again
             // cost more than the rest of the look-up.
-            if (kept && kept->stamp) {
-                stamp = qor::files::restamp(*kept->stamp);
-                if (stamp && stamp == kept->stamp)
-                    return kept->value;
-            }
+            if (kept && m_pictures.unchanged(key, *kept))
+                return kept->value;
             stamp = qor::files::stamp(Name);
             if (!stamp)
                 return ReadPicture(Name, Why); // tells why
