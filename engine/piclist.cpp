@@ -44,8 +44,10 @@ public:
         std::optional<qor::files::FileStamp> stamp;
         if (file) {
             // The file found last time, looked at directly: resolving the name's letter case again
-            // cost more than the rest of the look-up.
-            if (kept && m_pictures.unchanged(key, *kept))
+            // cost more than the rest of the look-up. Only a name that is that file's own path leads
+            // there for sure: another letter case may find a file of its own now.
+            if (kept && kept->stamp && qor::path::fromNative(kept->stamp->native) == Name &&
+                m_pictures.unchanged(key, *kept))
                 return kept->value;
             stamp = qor::files::stamp(Name);
             if (!stamp)
