@@ -65,7 +65,7 @@ public:
         const auto kept = m_texts.find(key);
         // A name that led to its file as written leads there while that file is there: looking at
         // the file directly saves resolving the name again.
-        if (kept && kept->exact && qor::files::restamp(*kept->stamp) == kept->stamp)
+        if (kept && kept->exact && m_texts.unchanged(key, *kept))
             return kept->value;
         const std::optional<qor::files::FileStamp> stamp = qor::files::stamp(File);
         if (stamp && kept && kept->describes(*stamp))

@@ -44,12 +44,11 @@ public:
         std::optional<qor::files::FileStamp> stamp;
         if (file) {
             // The file found last time, looked at directly: resolving the name's letter case again
-            // cost more than the rest of the look-up.
-            if (kept && kept->stamp) {
-                stamp = qor::files::restamp(*kept->stamp);
-                if (stamp && stamp == kept->stamp)
-                    return kept->value;
-            }
+            // cost more than the rest of the look-up. Only a name that is that file's own path leads
+            // there for sure: another letter case may find a file of its own now.
+            if (kept && kept->stamp && qor::path::fromNative(kept->stamp->native) == Name &&
+                m_pictures.unchanged(key, *kept))
+                return kept->value;
             stamp = qor::files::stamp(Name);
             if (!stamp)
                 return ReadPicture(Name, Why); // tells why

@@ -187,6 +187,7 @@ public:
         // and converting it.
         fillBackground();
         drawShapes(false);
+        m_uniform = {}; // what follows draws without noting it
         if (m_page.Lomo) {
             m_page.Lomo->DrawAll(m_buffer);
             m_page.Lomo->Start(&m_buffer, m_request.TileChanged);
@@ -236,12 +237,20 @@ private:
         draw(part, area.topLeft());
     }
 
+    // Filling the buffer costs as much as the rest of a small page: the part an opaque box covers
+    // right after is left to that box, so that every pixel is written once.
     void fillBackground()
     {
-        m_buffer.fill(PageColor(m_page, m_page.ColorBGR));
+        const QRgb colour = PageColor(m_page, m_page.ColorBGR).rgb();
         const QImage &tile = m_page.Background;
-        if (tile.width() <= 0 || tile.height() <= 0)
+        if (tile.width() <= 0 || tile.height() <= 0) {
+            const Uniform first = firstBoxFill();
+            const QRect covered = first.Colour != colour ? first.Rect : QRect();
+            fillPixels(m_buffer.rect(), colour, covered);
+            m_uniform = covered.isEmpty() ? Uniform{m_buffer.rect(), colour} : Uniform{};
             return;
+        }
+        m_buffer.fill(colour);
         QPainter p(&m_buffer);
         if (m_buffer.width() < tile.width() && m_buffer.height() < tile.height()) {
             p.drawImage(0, 0, tile);
@@ -254,15 +263,97 @@ private:
 
     // --- shapes ----------------------------------------------------------------------------------
 
+    static bool isDrawnShape(const TBox &box) { return box.Filled || box.BorderWidth > 0; }
+
     void drawShapes(bool onTop)
     {
         for (const TBox &box : m_page.Boxes) {
-            if (box.OnTop != onTop || (!box.Filled && box.BorderWidth <= 0))
+            if (box.OnTop != onTop || !isDrawnShape(box))
                 continue;
+            if (const Uniform fill = plainFillOf(box); fill.Valid) {
+                // A box inside pixels of its own colour (a DEST box in a frame of its colour, a box in
+                // the page colour) would change nothing.
+                if (!fill.Rect.isEmpty() &&
+                    (fill.Colour != m_uniform.Colour || !m_uniform.Rect.contains(fill.Rect))) {
+                    fillPixels(fill.Rect, fill.Colour);
+                    m_uniform = fill;
+                }
+                continue;
+            }
+            m_uniform = {};
             m_pen = CanvasPen{bgr(box.BorderColor), box.BorderWidth, box.BorderWidth <= 0};
             m_brush = CanvasBrush{bgr(box.FillColor), !box.Filled};
             drawShape(box);
         }
+    }
+
+    // Pixels of the buffer known to be of one colour.
+    struct Uniform
+    {
+        QRect Rect; // within the buffer; may be empty
+        QRgb Colour = 0;
+        bool Valid = false;
+    };
+
+    struct Corners
+    {
+        int Left, Top, Right, Bottom;
+    };
+
+    // A shape's corners, its offset added on every side.
+    static Corners cornersOf(const TBox &b)
+    {
+        const int o = b.Offset;
+        return {clampToCanvas(qint64(b.Left) - o), clampToCanvas(qint64(b.Top) - o),
+                clampToCanvas(qint64(b.Left) + b.Width + o), clampToCanvas(qint64(b.Top) + b.Height + o)};
+    }
+
+    // The pixels an opaque rectangle without a frame fills: the platform's rectangle from its corners
+    // to one pixel further, without a pen, fills from the top-left corner up to the other corner.
+    // Other shapes are not plain.
+    Uniform plainFillOf(const TBox &b) const
+    {
+        if (b.Shape != 0 || b.Alpha < 255 || !b.Filled || b.BorderWidth != 0)
+            return {};
+        const auto [left, top, right, bottom] = cornersOf(b);
+        QRect rect;
+        if (right > left && bottom > top)
+            rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(m_buffer.rect());
+        return {rect, ColorFromBGR(bgr(b.FillColor)).rgb(), true};
+    }
+
+    // The fill of the first shape drawn after the background, when it is plain.
+    Uniform firstBoxFill() const
+    {
+        for (const TBox &box : m_page.Boxes)
+            if (!box.OnTop && isDrawnShape(box))
+                return plainFillOf(box);
+        return {};
+    }
+
+    // Rect in one colour, but for the part Except: the bands around it.
+    void fillPixels(const QRect &rect, QRgb colour, const QRect &except = {})
+    {
+        const QRect skip = except.intersected(rect);
+        if (skip.isEmpty()) {
+            fillBand(rect, colour);
+            return;
+        }
+        fillBand(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), skip.top() - 1)), colour);
+        fillBand(QRect(QPoint(rect.left(), skip.top()), QPoint(skip.left() - 1, skip.bottom())), colour);
+        fillBand(QRect(QPoint(skip.right() + 1, skip.top()), QPoint(rect.right(), skip.bottom())), colour);
+        fillBand(QRect(QPoint(rect.left(), skip.bottom() + 1), QPoint(rect.right(), rect.bottom())), colour);
+    }
+
+    // QImage fills in wide stores, many pixels at a time; an image over the rectangle's part of the
+    // buffer lets it fill that part alone.
+    void fillBand(const QRect &rect, QRgb colour)
+    {
+        if (rect.isEmpty())
+            return;
+        const qsizetype bytesPerLine = m_buffer.bytesPerLine();
+        uchar *corner = m_buffer.bits() + rect.top() * bytesPerLine + qsizetype(rect.left()) * 4;
+        QImage(corner, rect.width(), rect.height(), bytesPerLine, QImage::Format_RGB32).fill(uint(colour));
     }
 
     // What a shape drawn from (left, top) to (right, bottom) may touch: its pen reaches a little out.
@@ -275,11 +366,7 @@ private:
 
     void drawShape(const TBox &b)
     {
-        const int o = b.Offset;
-        const int left = clampToCanvas(qint64(b.Left) - o);
-        const int top = clampToCanvas(qint64(b.Top) - o);
-        const int right = clampToCanvas(qint64(b.Left) + b.Width + o);
-        const int bottom = clampToCanvas(qint64(b.Top) + b.Height + o);
+        const auto [left, top, right, bottom] = cornersOf(b);
         const TTransitionMode mode = TTransitionMode(quint8(qBound(0, b.Mode, 255)));
         const QRect area = shapeArea(left, top, right, bottom);
         switch (b.Shape) {
@@ -822,6 +909,7 @@ private:
     CanvasBrush m_brush;
     int m_alpha = 255;
     int m_tint = TXBitmap::kDefaultXColor;
+    Uniform m_uniform; // while the background and the shapes below the pictures are drawn
 };
 
 } // namespace

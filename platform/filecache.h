@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/changewatch.h"
 #include "platform/files.h"
 
 #include <QHash>
@@ -22,6 +23,8 @@ public:
         std::optional<FileStamp> stamp; // none: made from something that does not change
         Value value;
         bool exact = false; // the name is the file's absolute path in its own letter case
+        // The change watch's epoch when the stamp was last found true; none: not watched.
+        std::optional<quint64> epoch = {};
         // Whether the value came from the file the stamp describes, as it is now.
         bool describes(const FileStamp &now) const { return stamp == now && stamp->native == now.native; }
     };
@@ -33,6 +36,27 @@ public:
         if (it == m_kept.constEnd())
             return std::nullopt;
         return it->kept;
+    }
+
+    // Whether the file the kept stamp found is as it was. While the change watch has seen nothing
+    // change since the stamp was last found true, the file is not looked at: stamping a small page
+    // file cost more than the rest of reading it from here.
+    bool unchanged(const QString &name, const Kept &kept)
+    {
+        if (!kept.stamp)
+            return false;
+        if (kept.epoch && *kept.epoch == changes::epoch())
+            return true;
+        const std::optional<quint64> epoch = changes::watch(kept.stamp->native);
+        if (restamp(*kept.stamp) != kept.stamp)
+            return false;
+        if (epoch) {
+            QMutexLocker lock(&m_mutex);
+            auto it = m_kept.find(name);
+            if (it != m_kept.end() && it->kept.stamp == kept.stamp)
+                it->kept.epoch = epoch;
+        }
+        return true;
     }
 
     // A value from a file changed just now is not kept: it may change again unseen.

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/engine/page_support.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -162,6 +163,33 @@ TEST(PictureCache, PicturesOfLaterPagesFollowTheirFiles)
         EXPECT_EQ(page.Pictures[0].Bitmap.pixelColor(0, 0), step.colour);
         EXPECT_EQ(page.Pictures[0].Bitmap.format(), QImage::Format_RGB888);
     }
+}
+
+// Pictures are kept once decoded (now is an hour after the files' times, so they may be): a name
+// that finds another file than last time must show that file.
+TEST(PictureCache, ANameThatNowLeadsToAnotherFileShowsThatFile)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    test::FakeClock clock(1000, QDateTime::currentDateTime().addSecs(3600));
+    auto write = [&](const QString &name, QColor colour) {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(tmp.nativePath(name), "BMP"));
+        ASSERT_TRUE(files::setModified(tmp.path(name), QDateTime::currentDateTime().addSecs(-100)));
+    };
+    auto shown = [&] {
+        PageDocument page;
+        const int index = page.Pictures.Load(tmp.path(QStringLiteral("Bild.bmp")));
+        return index < 0 ? QColor() : page.Pictures[index].Bitmap.pixelColor(0, 0);
+    };
+    write(QStringLiteral("bild.bmp"), Qt::red);
+    EXPECT_EQ(shown(), QColor(Qt::red)) << "found in another letter case";
+    EXPECT_EQ(shown(), QColor(Qt::red)) << "kept";
+    write(QStringLiteral("Bild.bmp"), Qt::green);
+    EXPECT_EQ(shown(), QColor(Qt::green)) << "the name as written now has a file of its own";
+    write(QStringLiteral("Bild.bmp"), Qt::blue);
+    EXPECT_EQ(shown(), QColor(Qt::blue)) << "which is followed in turn";
 }
 
 TEST(PictureCache, BlankPicturesHaveASaneSize)

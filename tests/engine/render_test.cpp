@@ -1,3 +1,4 @@
+#include "engine/blendbitmap.h"
 #include "engine/render.h"
 #include "engine/xpage.h"
 #include "tests/engine/layout_support.h"
@@ -572,6 +573,98 @@ TEST(Rendering, TheBackgroundPictureIsTiled)
             EXPECT_EQ(image.pixelColor(700, 500), QColor(Qt::red)) << "a tile in every column and row";
             EXPECT_EQ(image.pixelColor(799, 571), QColor(Qt::blue)) << "the last ones cut at the edge";
         }
+    }
+}
+
+TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
+{
+    // Opaque rectangles without a frame are filled straight into the buffer, the background not under
+    // the first and not at all where a box of the same colour lies: the picture must stay that of
+    // the background, every rectangle, the picture and the TOP rectangles drawn in turn.
+    struct Box
+    {
+        int left, top, width, height;
+        int colour;
+        bool onTop = false;
+        int border = 0; // a blue frame of this width, not filled
+        int offset = 0;
+    };
+    const int green = 0x2B4D1E, red = 0x0000FF, white = 0xFFFFFF;
+    struct Case
+    {
+        const char *name;
+        int page;
+        std::vector<Box> boxes;
+        bool picture = false;
+    } cases[] = {
+        {"a DEST box inside a frame of its colour",
+         white,
+         {{40, 40, 720, 460, green}, {80, 80, 640, 380, green}}},
+        {"a box in the page colour", green, {{40, 40, 720, 460, green}, {0, 0, 100, 100, red}}},
+        {"nested boxes of another colour", white, {{40, 40, 720, 460, green}, {80, 80, 640, 380, red}}},
+        {"a box between two of one colour",
+         white,
+         {{40, 40, 400, 300, green}, {100, 100, 50, 50, red}, {90, 90, 100, 100, green}}},
+        {"a frame between two of one colour",
+         white,
+         {{40, 40, 400, 300, green}, {100, 100, 50, 50, 0, false, 3}, {90, 90, 100, 100, green}}},
+        {"a first box past the buffer's edges",
+         white,
+         {{-50, -30, 1000, 200, red}, {0, 0, 800, 100, red}, {10, 500, 100, 900, green}}},
+        {"boxes of no size, turned inside out and widened by an offset",
+         red,
+         {{100, 100, 0, 50, green}, {200, 200, -20, -20, green}, {300, 300, 10, 10, green, false, 0, 5}}},
+        {"a box wholly off the buffer first", white, {{900, 0, 50, 50, green}, {40, 40, 100, 100, red}}},
+        {"a TOP box of the colour below goes over the picture",
+         white,
+         {{0, 0, 400, 300, green}, {0, 0, 100, 100, green, true}},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.ColorBGR = c.page;
+        if (c.picture) {
+            p.Picture(40, 40);
+            p.page.Pictures[0].Bitmap.fill(Qt::blue);
+        }
+        for (const Box &b : c.boxes) {
+            TBox box;
+            box.Left = b.left;
+            box.Top = b.top;
+            box.Width = b.width;
+            box.Height = b.height;
+            box.Filled = b.border == 0;
+            box.FillColor = b.colour;
+            box.BorderWidth = b.border;
+            box.BorderColor = 0xFF0000;
+            box.OnTop = b.onTop;
+            box.Offset = b.offset;
+            p.page.Boxes.Add(box);
+        }
+        p.Layout();
+        QImage buffer(800, 572, QImage::Format_RGB32);
+        buffer.fill(Qt::magenta); // what the page before left
+        DrawPage(p.page, buffer, {});
+
+        QImage expected(800, 572, QImage::Format_RGB32);
+        expected.fill(ColorFromBGR(c.page));
+        auto drawBoxes = [&](bool onTop) {
+            for (const TBox &b : p.page.Boxes) {
+                if (b.OnTop != onTop)
+                    continue;
+                const int o = b.Offset;
+                CanvasRectangle(expected, {b.BorderColor, b.BorderWidth, b.BorderWidth <= 0},
+                                {b.FillColor, !b.Filled}, b.Left - o, b.Top - o, b.Left + b.Width + o + 1,
+                                b.Top + b.Height + o + 1);
+            }
+        };
+        drawBoxes(false);
+        if (c.picture)
+            QPainter(&expected).drawImage(p.page.Pictures[0].X, p.page.Pictures[0].Y,
+                                          p.page.Pictures[0].Bitmap);
+        drawBoxes(true);
+        EXPECT_EQ(buffer, expected);
     }
 }
 
