@@ -778,13 +778,35 @@ private:
         }
     }
 
+    // TXBitmap's colour blend of the saved pixels over the background colour: a pixel moves from the
+    // background toward the tint by its darkness. The result depends on the brightness alone, so each
+    // of the 256 results is worked out once and the 24-bit round trip is left out.
     QImage tinted(const QImage &saved, int background, int tint) const
     {
-        TXBitmap work(saved.width(), saved.height());
-        work.FillColor(bgr(background), false);
-        work.SetXColor(bgr(tint));
-        work.BlendDraw(0, 0, tmColor, saved);
-        return work.Image();
+        const QColor from = PageColor(m_page, background);
+        const QColor to = PageColor(m_page, tint);
+        const int d[3] = {from.red(), from.green(), from.blue()};
+        const int c[3] = {to.red(), to.green(), to.blue()};
+        quint8 byBrightness[256][3];
+        for (int l = 0; l < 256; ++l) {
+            const int a = ((255 - l) * 255) >> 8;
+            for (int k = 0; k < 3; ++k)
+                byBrightness[l][k] = quint8(d[k] + (((c[k] - d[k]) * a) >> 8));
+        }
+        const QImage source =
+            saved.format() == QImage::Format_RGB32 ? saved : saved.convertToFormat(QImage::Format_RGB32);
+        QImage result(source.size(), QImage::Format_RGB888);
+        for (int y = 0; y < result.height(); ++y) {
+            const QRgb *s = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            uchar *out = result.scanLine(y);
+            for (int x = 0; x < result.width(); ++x, out += 3) {
+                const quint8 *rgb = byBrightness[(qRed(s[x]) + qGreen(s[x]) + qBlue(s[x])) / 3];
+                out[0] = rgb[0];
+                out[1] = rgb[1];
+                out[2] = rgb[2];
+            }
+        }
+        return result;
     }
 
     void enterWord(const QString &text, const QRect &rect, bool newWord)
