@@ -785,26 +785,18 @@ private:
     {
         const QColor from = PageColor(m_page, background);
         const QColor to = PageColor(m_page, tint);
-        const int d[3] = {from.red(), from.green(), from.blue()};
-        const int c[3] = {to.red(), to.green(), to.blue()};
-        quint8 byBrightness[256][3];
+        const auto toward = [](int d, int c, int a) { return d + (((c - d) * a) >> 8); };
+        QRgb byBrightness[256];
         for (int l = 0; l < 256; ++l) {
             const int a = ((255 - l) * 255) >> 8;
-            for (int k = 0; k < 3; ++k)
-                byBrightness[l][k] = quint8(d[k] + (((c[k] - d[k]) * a) >> 8));
+            byBrightness[l] = qRgb(toward(from.red(), to.red(), a), toward(from.green(), to.green(), a),
+                                   toward(from.blue(), to.blue(), a));
         }
-        const QImage source =
-            saved.format() == QImage::Format_RGB32 ? saved : saved.convertToFormat(QImage::Format_RGB32);
-        QImage result(source.size(), QImage::Format_RGB888);
+        QImage result = saved.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < result.height(); ++y) {
-            const QRgb *s = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-            uchar *out = result.scanLine(y);
-            for (int x = 0; x < result.width(); ++x, out += 3) {
-                const quint8 *rgb = byBrightness[(qRed(s[x]) + qGreen(s[x]) + qBlue(s[x])) / 3];
-                out[0] = rgb[0];
-                out[1] = rgb[1];
-                out[2] = rgb[2];
-            }
+            QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < result.width(); ++x)
+                line[x] = byBrightness[(qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3];
         }
         return result;
     }

@@ -518,8 +518,8 @@ TEST(Rendering, LinkedBoxHoverImagesTintWhatLiesUnderAsTheBlendingBitmapDoes)
     const int area = build(hover, 0x0080FF);
     const QImage image = draw(hover);
     const tNamedArea &a = hover.page.Links.Areas[size_t(area)];
-    EXPECT_EQ(a.Hover, byBitmap(under, 0x40A0FF, 0x0080FF));
-    EXPECT_EQ(a.Normal, byBitmap(under, 0x10FF20, 0xFF0000));
+    EXPECT_EQ(a.Hover.convertToFormat(QImage::Format_RGB888), byBitmap(under, 0x40A0FF, 0x0080FF));
+    EXPECT_EQ(a.Normal.convertToFormat(QImage::Format_RGB888), byBitmap(under, 0x10FF20, 0xFF0000));
     EXPECT_EQ(image.copy(0, 0, 300, 40), a.Normal.convertToFormat(image.format()))
         << "the page shows the normal image";
 }
