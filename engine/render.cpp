@@ -877,14 +877,27 @@ private:
         }
     }
 
+    // TXBitmap's colour blend of the saved pixels over the background colour: a pixel moves from the
+    // background toward the tint by its darkness. The result depends on the brightness alone, so each
+    // of the 256 results is worked out once and the 24-bit round trip is left out.
     QImage tinted(const QImage &saved, int background, int tint) const
     {
-        QImage image(saved.size(), QImage::Format_RGB32);
-        TXBitmap work(image, image.rect());
-        work.FillColor(bgr(background), false);
-        work.SetXColor(bgr(tint));
-        work.BlendDraw(0, 0, tmColor, saved);
-        return image;
+        const QColor from = PageColor(m_page, background);
+        const QColor to = PageColor(m_page, tint);
+        const auto toward = [](int d, int c, int a) { return d + (((c - d) * a) >> 8); };
+        QRgb byBrightness[256];
+        for (int l = 0; l < 256; ++l) {
+            const int a = ((255 - l) * 255) >> 8;
+            byBrightness[l] = qRgb(toward(from.red(), to.red(), a), toward(from.green(), to.green(), a),
+                                   toward(from.blue(), to.blue(), a));
+        }
+        QImage result = saved.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < result.height(); ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < result.width(); ++x)
+                line[x] = byBrightness[(qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3];
+        }
+        return result;
     }
 
     void enterWord(const QString &text, const QRect &rect, bool newWord)

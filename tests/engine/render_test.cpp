@@ -58,6 +58,19 @@ QRect rectOf(const TXText &r)
     return QRect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
 }
 
+// A box over the rectangle with a link area in the same place.
+TBox linkedBox(LaidOutPage &p, const QRect &rect)
+{
+    TBox box;
+    box.Left = rect.left();
+    box.Top = rect.top();
+    box.Width = rect.width();
+    box.Height = rect.height();
+    const int name = p.page.Links.AddName(QStringLiteral("x.htx"));
+    box.LinkIndex = p.page.Links.AddAreaWithImages(name, -1, rect);
+    return box;
+}
+
 } // namespace
 
 TEST(Rendering, TheBufferIsAsHighAsThePage)
@@ -465,17 +478,11 @@ TEST(Rendering, AFlashingLinkGetsItsHoverImage)
 TEST(Rendering, LinkedBoxesGetTheirHoverColours)
 {
     LaidOutPage p;
-    TBox box;
-    box.Left = 100;
-    box.Top = 100;
-    box.Width = 50;
-    box.Height = 20;
+    TBox box = linkedBox(p, QRect(100, 100, 50, 20));
     box.Filled = true;
     box.FillColor = 0; // a box with hover colours is drawn black with white text
     box.OnColor = 0x0000FF;
     box.OffColor = 0xFF0000;
-    const int name = p.page.Links.AddName(QStringLiteral("x.htx"));
-    box.LinkIndex = p.page.Links.AddAreaWithImages(name, -1, QRect(100, 100, 50, 20));
     p.page.Boxes.Add(box);
     p.Layout();
     const QImage image = draw(p);
@@ -483,6 +490,48 @@ TEST(Rendering, LinkedBoxesGetTheirHoverColours)
     EXPECT_EQ(a.Hover.pixelColor(10, 10), QColor(255, 1, 1)) << "the dark parts take the hover colour";
     EXPECT_EQ(a.Normal.pixelColor(10, 10), QColor(1, 1, 255));
     EXPECT_EQ(image.pixelColor(110, 110), QColor(1, 1, 255)) << "the page shows the normal image";
+}
+
+TEST(Rendering, LinkedBoxHoverImagesTintWhatLiesUnderAsTheBlendingBitmapDoes)
+{
+    // A picture with every brightness and a spread of colours under a box; the page without hover
+    // colours shows what the box's images are made of.
+    const auto build = [](LaidOutPage &p, int onColor) {
+        p.Picture(256, 4);
+        QImage &picture = p.page.Pictures[0].Bitmap;
+        for (int x = 0; x < 256; ++x) {
+            picture.setPixelColor(x, 0, QColor(x, x, x));
+            picture.setPixelColor(x, 1, QColor(x, 255 - x, x / 2));
+            picture.setPixelColor(x, 2, QColor(x * 7 % 256, x * 13 % 256, x * 29 % 256));
+            picture.setPixelColor(x, 3, QColor(255 - x, x * 3 % 256, 128));
+        }
+        TBox box = linkedBox(p, QRect(0, 0, 300, 40));
+        box.OnColor = onColor;
+        box.OnColor2 = 0x40A0FF;
+        box.OffColor = 0xFF0000;
+        box.OffColor2 = 0x10FF20;
+        p.page.Boxes.Add(box);
+        p.Layout();
+        return box.LinkIndex;
+    };
+    const auto byBitmap = [](const QImage &under, int background, int tint) {
+        TXBitmap work(under.width(), under.height());
+        work.FillColor(background, false);
+        work.SetXColor(tint);
+        work.BlendDraw(0, 0, tmColor, under);
+        return work.Image();
+    };
+    LaidOutPage plain;
+    build(plain, -1);
+    const QImage under = draw(plain).copy(0, 0, 300, 40);
+    LaidOutPage hover;
+    const int area = build(hover, 0x0080FF);
+    const QImage image = draw(hover);
+    const tNamedArea &a = hover.page.Links.Areas[size_t(area)];
+    EXPECT_EQ(a.Hover.convertToFormat(QImage::Format_RGB888), byBitmap(under, 0x40A0FF, 0x0080FF));
+    EXPECT_EQ(a.Normal.convertToFormat(QImage::Format_RGB888), byBitmap(under, 0x10FF20, 0xFF0000));
+    EXPECT_EQ(image.copy(0, 0, 300, 40), a.Normal.convertToFormat(image.format()))
+        << "the page shows the normal image";
 }
 
 TEST(Rendering, CheckBoxesStandWhereLayoutPutThem)
