@@ -650,8 +650,9 @@ private:
 
     // Blending glyphs costs most of drawing a page, and a word looks the same wherever it stands on
     // the same plain ground: from its second draw on, a text keeps the pixels it gave on each ground
-    // colour, and they are copied in where every pixel it touches is that ground (pixels it does not
-    // touch stay as they are in any case). Moving a text by whole pixels moves its pixels alike.
+    // colour, and they are copied in where every pixel of its rows (touch) is that ground (pixels it
+    // does not touch stay as they are in any case). Moving a text by whole pixels moves its pixels
+    // alike.
     // Answers false where the text is to be drawn.
     bool drawKept(ShapedTexts::Shaped &shaped, int x, qreal top, const QColor &color)
     {
