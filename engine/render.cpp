@@ -757,30 +757,34 @@ private:
         const int pad = 8 + qCeil(bounds.height());
         const QRect room(qFloor(bounds.left()) - pad, qFloor(bounds.top() + drawn.Fraction) - pad,
                          qCeil(bounds.width()) + 2 * pad, qCeil(bounds.height()) + 2 * pad);
+        // The sizes are taken once: the marks are bytes, which may alias the image's own fields, so
+        // the loops would ask the image for them at every pixel.
+        const int width = room.width();
+        const int height = room.height();
         QImage touched(room.size(), QImage::Format_Grayscale8);
         touched.fill(0);
         for (const QRgb ground : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
             QImage on(room.size(), QImage::Format_RGB32);
             on.fill(ground);
             drawOn(on, shaped, QPointF(-room.left(), drawn.Fraction - room.top()), QColor::fromRgb(~ground));
-            for (int y = 0; y < on.height(); ++y) {
+            for (int y = 0; y < height; ++y) {
                 const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(y));
                 uchar *mark = touched.scanLine(y);
-                for (int x = 0; x < on.width(); ++x)
+                for (int x = 0; x < width; ++x)
                     mark[x] |= line[x] != ground;
             }
         }
-        for (int y = 0; y < room.height(); ++y) {
+        for (int y = 0; y < height; ++y) {
             const uchar *mark = touched.constScanLine(y);
             int left = 0;
-            while (left < room.width() && !mark[left])
+            while (left < width && !mark[left])
                 ++left;
-            if (left == room.width())
+            if (left == width)
                 continue;
-            int right = room.width(); // exclusive
+            int right = width; // exclusive
             while (!mark[right - 1])
                 --right;
-            if (left == 0 || right == room.width() || y == 0 || y == room.height() - 1) {
+            if (left == 0 || right == width || y == 0 || y == height - 1) {
                 drawn.Spans.clear();
                 return;
             }
