@@ -1,12 +1,14 @@
 // Tags that change the text format: style bits, alignment, fonts, headings, X positions and named
 // styles. They work on the tag format only (and on the page's save slots and style list).
 #include "engine/baseservices.h"
+#include "engine/font.h"
 #include "engine/layout.h"
 #include "engine/pagedocument.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/uiservices.h"
 
+#include <QHash>
 #include <climits>
 #include <optional>
 
@@ -20,6 +22,22 @@ const QString kCourierNew = QStringLiteral("Courier New");
 QString fontName(const QString &Name)
 {
     return Name.left(kMaxFontNameLength);
+}
+
+// Every FONT FACE of every page asks for the same few faces, and folding the letter case of a name
+// and of its substitute cost a fifth of reading a small page: the answers are kept by name (the
+// installed fonts do not change while the program runs).
+bool faceAvailable(const QString &Name)
+{
+    constexpr qsizetype kMaxAnswers = 256;
+    thread_local QHash<QString, bool> answers;
+    static const bool registered = (ClearWithApplication([] { answers.clear(); }), true);
+    Q_UNUSED(registered);
+    if (const auto it = answers.constFind(Name); it != answers.constEnd())
+        return *it;
+    if (answers.size() >= kMaxAnswers) // markup may name any number of faces
+        answers.clear();
+    return *answers.insert(Name, qor::FontAvailable(Name));
 }
 
 } // namespace
@@ -242,7 +260,7 @@ void TagFont(TagCall &Call)
                 const QStringList faces = p.ReadQuoted().split(u',');
                 for (const QString &face : faces) {
                     const QString name = TrimBlanks(face);
-                    if (!name.isEmpty() && qor::FontAvailable(name)) {
+                    if (!name.isEmpty() && faceAvailable(name)) {
                         changing();
                         f.Font.Name = fontName(name);
                         break;

@@ -629,7 +629,8 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
 {
     // Opaque rectangles without a frame are filled straight into the buffer, the background not under
     // the first and not at all where a box of the same colour lies: the picture must stay that of
-    // the background, every rectangle, the picture and the TOP rectangles drawn in turn.
+    // the background, every rectangle, the picture and the TOP rectangles drawn in turn, and nothing
+    // of what the buffer held before may show.
     struct Box
     {
         int left, top, width, height;
@@ -637,6 +638,7 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
         bool onTop = false;
         int border = 0; // a blue frame of this width, not filled
         int offset = 0;
+        int alpha = 255; // translucent boxes only where the picture is not compared (reference false)
     };
     const int green = 0x2B4D1E, red = 0x0000FF, white = 0xFFFFFF;
     struct Case
@@ -645,6 +647,7 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
         int page;
         std::vector<Box> boxes;
         bool picture = false;
+        bool reference = true;
     } cases[] = {
         {"a DEST box inside a frame of its colour",
          white,
@@ -664,6 +667,19 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
          red,
          {{100, 100, 0, 50, green}, {200, 200, -20, -20, green}, {300, 300, 10, 10, green, false, 0, 5}}},
         {"a box wholly off the buffer first", white, {{900, 0, 50, 50, green}, {40, 40, 100, 100, red}}},
+        {"boxes side by side, one over two others",
+         white,
+         {{40, 40, 200, 100, green},
+          {300, 40, 200, 100, red},
+          {200, 100, 150, 100, green},
+          {40, 300, 700, 200, red}}},
+        {"a translucent box over boxes drawn first, and under a later one",
+         white,
+         {{40, 40, 300, 200, green},
+          {100, 100, 400, 300, red, false, 0, 0, 128},
+          {300, 200, 300, 300, green}},
+         false,
+         false},
         {"a TOP box of the colour below goes over the picture",
          white,
          {{0, 0, 400, 300, green}, {0, 0, 100, 100, green, true}},
@@ -689,12 +705,19 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
             box.BorderColor = 0xFF0000;
             box.OnTop = b.onTop;
             box.Offset = b.offset;
+            box.Alpha = b.alpha;
             p.page.Boxes.Add(box);
         }
         p.Layout();
         QImage buffer(800, 572, QImage::Format_RGB32);
         buffer.fill(Qt::magenta); // what the page before left
         DrawPage(p.page, buffer, {});
+        QImage other(800, 572, QImage::Format_RGB32);
+        other.fill(Qt::cyan);
+        DrawPage(p.page, other, {});
+        EXPECT_EQ(buffer, other) << "the page before shows through";
+        if (!c.reference)
+            continue;
 
         QImage expected(800, 572, QImage::Format_RGB32);
         expected.fill(ColorFromBGR(c.page));
