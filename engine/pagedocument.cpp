@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/filecache.h"
 #include "platform/files.h"
+#include "platform/mci.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -311,7 +312,10 @@ void PageDocument::ClearPage()
     PageHeight = 0;
     Title = QStringLiteral("ohne Titel");
     RestoreDefaultColours();
-    SilentMci(QStringLiteral("close welle")); // a sound a link started ends with its page
+    // A sound a link started ends with its page; most pages started none, and asking costs less
+    // than the command.
+    if (qor::mci::isOpen(QStringLiteral("welle")))
+        SilentMci(QStringLiteral("close welle"));
     ++Generation;
 }
 

@@ -137,6 +137,12 @@ int waitForVoice(audio::VoiceId voice)
 class Interpreter
 {
 public:
+    bool isOpen(const QString &name)
+    {
+        std::lock_guard lock(m_lock);
+        return find(name) != nullptr;
+    }
+
     ~Interpreter() = default;
 
     int run(const QString &command, QString *reply)
@@ -601,6 +607,11 @@ int sendString(const QString &command, QString *reply)
     if (reply)
         *reply = error ? QString() : text.left(255);
     return error;
+}
+
+bool isOpen(const QString &alias)
+{
+    return interpreter().isOpen(alias);
 }
 
 QString errorText(int error)

@@ -45,6 +45,10 @@ enum Error : int {
 // of "status", else empty) is cut to 255 characters as in a 256-character buffer.
 int sendString(const QString &command, QString *reply = nullptr);
 
+// Whether a device is open under the alias, in any letter case: asking costs less than a command
+// that would fail.
+bool isOpen(const QString &alias);
+
 // The German text of an error number, for the message box.
 QString errorText(int error);
 

@@ -110,7 +110,9 @@ TEST_F(MciTest, PlaysSoundFilesAtTheirOwnRate)
 {
     QString stereo = wave("stereo.wav", 200, {44100, 2});
     EXPECT_EQ(send("close welle"), "Error263") << "nothing open yet";
+    EXPECT_FALSE(mci::isOpen(QStringLiteral("welle")));
     EXPECT_NE(send("open \"" + stereo + "\" alias welle"), "");
+    EXPECT_TRUE(mci::isOpen(QStringLiteral("WELLE"))) << "aliases ignore the letter case";
     EXPECT_EQ(send("status welle length"), "200");
     EXPECT_EQ(send("status welle mode"), "stopped");
     EXPECT_FALSE(device.outputOpen()) << "opening a file needs no output device";
@@ -119,6 +121,7 @@ TEST_F(MciTest, PlaysSoundFilesAtTheirOwnRate)
     EXPECT_EQ(send("status welle mode"), "stopped");
     EXPECT_EQ(device.playedSound(), pattern(200, {44100, 2}).samples) << "played bit for bit";
     EXPECT_EQ(send("close welle"), "");
+    EXPECT_FALSE(mci::isOpen(QStringLiteral("welle")));
     EXPECT_FALSE(device.outputOpen()) << "the output closes with its last sound";
 
     // A mono file at half the rate lasts as long and is spread over both sides.
