@@ -366,7 +366,10 @@ private:
 
     void drawShape(const TBox &b)
     {
-        const auto [left, top, right, bottom] = cornersOf(b);
+        // Named copies, not a structured binding: the lambdas below capture them, which clang takes
+        // only from version 16 on.
+        const Corners corners = cornersOf(b);
+        const int left = corners.Left, top = corners.Top, right = corners.Right, bottom = corners.Bottom;
         const TTransitionMode mode = TTransitionMode(quint8(qBound(0, b.Mode, 255)));
         const QRect area = shapeArea(left, top, right, bottom);
         switch (b.Shape) {
