@@ -899,11 +899,14 @@ private:
             byBrightness[l] = qRgb(toward(from.red(), to.red(), a), toward(from.green(), to.green(), a),
                                    toward(from.blue(), to.blue(), a));
         }
-        QImage result = saved.convertToFormat(QImage::Format_RGB32);
+        const QImage source = saved.convertToFormat(QImage::Format_RGB32);
+        QImage result(source.size(), QImage::Format_RGB32);
+        const int width = result.width();
         for (int y = 0; y < result.height(); ++y) {
-            QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-            for (int x = 0; x < result.width(); ++x)
-                line[x] = byBrightness[(qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3];
+            const QRgb *from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            QRgb *to = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = byBrightness[(qRed(from[x]) + qGreen(from[x]) + qBlue(from[x])) / 3];
         }
         return result;
     }
