@@ -174,6 +174,9 @@ void setUp()
     // The page's own file, so that a message naming it finds it at once instead of searching the
     // working folder for its letter case.
     write(dir.path() + QStringLiteral("/fuzz.htx"), {});
+    // The page before seite09.htx, so that asking for the previous page finds one and for the next
+    // one does not.
+    write(dir.path() + QStringLiteral("/seite08.htx"), {});
     pageFolder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
 }
 
