@@ -71,12 +71,19 @@ void TLomoBox::AddTile(int X, int Y, int Width, int Height)
 
 void TLomoBox::DrawAll(QImage &Canvas)
 {
-    for (const QRect &tile : m_tiles)
-        if (tile.intersects(Canvas.rect()))
-            DrawTile(Canvas, tile, 0);
+    // One painter for every tile and piece: a tile split into pieces for a small picture would
+    // otherwise set up hundreds of painters, which cost more than the pieces' pixels.
+    QPainter painter;
+    for (const QRect &tile : m_tiles) {
+        if (!tile.intersects(Canvas.rect()))
+            continue;
+        if (!painter.isActive() && !painter.begin(&Canvas))
+            return;
+        DrawTile(painter, tile, 0);
+    }
 }
 
-void TLomoBox::DrawTile(QImage &Canvas, const QRect &Tile, int Depth)
+void TLomoBox::DrawTile(QPainter &Painter, const QRect &Tile, int Depth)
 {
     const int w = Tile.width();
     const int h = Tile.height();
@@ -87,7 +94,7 @@ void TLomoBox::DrawTile(QImage &Canvas, const QRect &Tile, int Depth)
         fits = fits || p.width() <= w;
     // A piece no picture is narrow enough for gets a colour, as a mosaic without pictures does.
     if (!fits || Depth > kMaxSplitDepth) {
-        QPainter(&Canvas).fillRect(Tile, ColorFromBGR(qor::random(0xFFFFFF)));
+        Painter.fillRect(Tile, ColorFromBGR(qor::random(0xFFFFFF)));
         return;
     }
     const QImage *picture = nullptr;
@@ -95,19 +102,18 @@ void TLomoBox::DrawTile(QImage &Canvas, const QRect &Tile, int Depth)
         picture = &m_pictures[size_t(qor::random(int(m_pictures.size())))];
     } while (picture->width() > w);
     if (picture->width() == w) {
-        QPainter p(&Canvas);
         if (picture->height() == h)
-            p.drawImage(Tile.topLeft(), *picture, QRect(0, 0, w, h));
+            Painter.drawImage(Tile.topLeft(), *picture, QRect(0, 0, w, h));
         else
-            p.drawImage(Tile, *picture);
+            Painter.drawImage(Tile, *picture);
         return;
     }
     const int left = w / 2;
     const int upper = h / 2;
-    DrawTile(Canvas, QRect(Tile.x(), Tile.y(), left, upper), Depth + 1);
-    DrawTile(Canvas, QRect(Tile.x() + left, Tile.y(), w - left, upper), Depth + 1);
-    DrawTile(Canvas, QRect(Tile.x(), Tile.y() + upper, left, h - upper), Depth + 1);
-    DrawTile(Canvas, QRect(Tile.x() + left, Tile.y() + upper, w - left, h - upper), Depth + 1);
+    DrawTile(Painter, QRect(Tile.x(), Tile.y(), left, upper), Depth + 1);
+    DrawTile(Painter, QRect(Tile.x() + left, Tile.y(), w - left, upper), Depth + 1);
+    DrawTile(Painter, QRect(Tile.x(), Tile.y() + upper, left, h - upper), Depth + 1);
+    DrawTile(Painter, QRect(Tile.x() + left, Tile.y() + upper, w - left, h - upper), Depth + 1);
 }
 
 void TLomoBox::Start(QImage *Canvas, std::function<void(const QRect &)> Changed)
@@ -133,7 +139,10 @@ void TLomoBox::Tick()
         if (m_tiles.empty() || !m_canvas || m_canvas->isNull())
             throw std::runtime_error("no tile to draw");
         const QRect tile = m_tiles[size_t(qor::random(int(m_tiles.size())))];
-        DrawTile(*m_canvas, tile, 0);
+        {
+            QPainter painter(m_canvas);
+            DrawTile(painter, tile, 0);
+        }
         if (m_changed)
             m_changed(tile);
     } catch (...) {

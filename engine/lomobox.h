@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTimer;
 
 // The mosaic of a BOX with LOMO: its zones are cut into tiles of one size, each tile shows a picture
@@ -50,7 +51,7 @@ public:
 private:
     void AddTile(int X, int Y, int Width, int Height);
     void AddHalvedColumn(int X, int Y, int Height);
-    void DrawTile(QImage &Canvas, const QRect &Tile, int Depth);
+    void DrawTile(QPainter &Painter, const QRect &Tile, int Depth);
 
     std::vector<QImage> m_pictures; // shared with the picture cache
     std::vector<QRect> m_tiles;

@@ -366,7 +366,10 @@ private:
 
     void drawShape(const TBox &b)
     {
-        const auto [left, top, right, bottom] = cornersOf(b);
+        // Named copies, not a structured binding: the lambdas below capture them, which clang takes
+        // only from version 16 on.
+        const Corners corners = cornersOf(b);
+        const int left = corners.Left, top = corners.Top, right = corners.Right, bottom = corners.Bottom;
         const TTransitionMode mode = TTransitionMode(quint8(qBound(0, b.Mode, 255)));
         const QRect area = shapeArea(left, top, right, bottom);
         switch (b.Shape) {
@@ -896,11 +899,14 @@ private:
             byBrightness[l] = qRgb(toward(from.red(), to.red(), a), toward(from.green(), to.green(), a),
                                    toward(from.blue(), to.blue(), a));
         }
-        QImage result = saved.convertToFormat(QImage::Format_RGB32);
+        const QImage source = saved.convertToFormat(QImage::Format_RGB32);
+        QImage result(source.size(), QImage::Format_RGB32);
+        const int width = result.width();
         for (int y = 0; y < result.height(); ++y) {
-            QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-            for (int x = 0; x < result.width(); ++x)
-                line[x] = byBrightness[(qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3];
+            const QRgb *from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            QRgb *to = reinterpret_cast<QRgb *>(result.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                to[x] = byBrightness[(qRed(from[x]) + qGreen(from[x]) + qBlue(from[x])) / 3];
         }
         return result;
     }

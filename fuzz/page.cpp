@@ -171,6 +171,12 @@ void setUp()
           "<b>Teil <a href=\"x.htx\">Link</a> <if next>ja<else>nein");
     write(dir.path() + QStringLiteral("/selbst.inc"),
           "a <include href=\"selbst.inc\"><include href=\"selbst.inc\">");
+    // The page's own file, so that a message naming it finds it at once instead of searching the
+    // working folder for its letter case.
+    write(dir.path() + QStringLiteral("/fuzz.htx"), {});
+    // The page before seite09.htx, so that asking for the previous page finds one and for the next
+    // one does not.
+    write(dir.path() + QStringLiteral("/seite08.htx"), {});
     pageFolder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
 }
 
@@ -221,8 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QImage buffer;
     FuzzScreen screen(page, buffer);
     try {
-        QString text = PageDocument::PageText(bytes, compressed, QStringLiteral("fuzz.htx"));
-        page.ShowPageText(QStringLiteral("fuzz.htx"), text);
+        const QString file = pageFolder() + QStringLiteral("fuzz.htx");
+        QString text = PageDocument::PageText(bytes, compressed, file);
+        page.ShowPageText(file, text);
         page.OwnExercises->Screen = &screen;
         DrawPage(page, buffer, kRequest);
         page.OwnExercises->ShowWidgets(true);
