@@ -411,6 +411,7 @@ TEST(SentenceExercise, PartsStandOnTheGroundColourOfTheWholeSentence)
         {"parts inside the sentence", "40,300,500,30"},
         {"parts past the sentence's right edge", "40,300,60,30"},
         {"a sentence higher than a part", "40,100,500,300"},
+        {"a sentence past the buffer's edges", "700,555,500,30"},
     };
     const QRgb red = qRgb(255, 0, 0);
     const QRgb ground = qRgb(255, 255, 255);
