@@ -309,18 +309,20 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
 
 void ExerciseLists::DrawSentenceParts(QImage &Buffer)
 {
+    if (Satzbau.Sentences.empty())
+        return;
+    // One painter for all sentences: opening one on the back buffer costs more than a sentence's fills.
+    QPainter p(&Buffer);
     for (const auto &sentence : Satzbau.Sentences) {
         const int count = sentence->Count();
         for (int i = 0; i < count; ++i)
             sentence->Exchange(i, qor::random(count));
-        RenderSentenceParts(*sentence, Buffer);
-        DrawSentence(*sentence, Buffer);
+        RenderSentence(*sentence, p);
     }
 }
 
-void ExerciseLists::RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer)
+void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QPainter &Painter)
 {
-    QPainter(&Buffer).fillRect(Sentence.Rect.ToQRect(), PageColour(m_page.ColorBGR));
     FontPart font = m_page.Slots.Emphasis;
     Sentence.Font = FontOf(font);
     Sentence.TextColor = PageColour(font.Color == kPageTextColor ? m_page.ColorTXT : font.Color);
@@ -335,22 +337,51 @@ void ExerciseLists::RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer
                                     Sentence.TextColor, part.Text);
     }
     Sentence.Relayout();
+    // The sentence's ground, except where its parts and the gaps after them are drawn over it next.
+    QRect ground = Sentence.Rect.ToQRect();
+    const qint64 covered = CoveredRight(Sentence);
+    if (covered > ground.left())
+        ground.setLeft(int(qMin(covered, qint64(ground.right()) + 1)));
+    if (!ground.isEmpty())
+        Painter.fillRect(ground, PageColour(m_page.ColorBGR));
+    DrawSentence(Sentence, Painter);
+}
+
+qint64 ExerciseLists::CoveredRight(const tSatzteilListe &Sentence)
+{
+    // Parts side by side from the left edge, each a picture of the sentence's full height: the
+    // pictures and the gaps cover everything up to the last gap. Anything else covers nothing for sure.
+    const TRect &r = Sentence.Rect;
+    qint64 x = r.Left;
+    for (const tSatzteil &part : Sentence.Parts) {
+        if (part.Picture.isNull() || part.Rect.Left != x || part.Rect.Top != r.Top ||
+            part.Rect.Bottom != r.Bottom || part.Picture.height() != r.Height() ||
+            part.Picture.width() != part.Rect.Width())
+            return r.Left;
+        x = qint64(part.Rect.Right) + tSatzteilListe::kPartGap;
+    }
+    return x;
 }
 
 void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer)
 {
-    const bool dragging = Dragging() && m_dragKind == 1 && Satzbau.CurrentSentence() == &Sentence;
     QPainter p(&Buffer);
+    DrawSentence(Sentence, p);
+}
+
+void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QPainter &Painter)
+{
+    const bool dragging = Dragging() && m_dragKind == 1 && Satzbau.CurrentSentence() == &Sentence;
     const QColor background = PageColour(m_page.ColorBGR);
     for (int i = 0; i < Sentence.Count(); ++i) {
         const tSatzteil &part = Sentence.Parts[size_t(i)];
         const QRect rect = part.Rect.ToQRect();
         if (dragging && i == Satzbau.CurrentPart)
-            p.fillRect(rect, background);
+            Painter.fillRect(rect, background);
         else
-            p.drawImage(rect.topLeft(), part.Picture);
-        p.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()),
-                   background);
+            Painter.drawImage(rect.topLeft(), part.Picture);
+        Painter.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()),
+                         background);
     }
 }
 
@@ -951,8 +982,8 @@ bool ExerciseLists::ExchangeVisibly(tSatzteilListe &Sentence, int A, int B, quin
 {
     Sentence.Exchange(A, B);
     if (QImage *buffer = BufferOrNull()) {
-        RenderSentenceParts(Sentence, *buffer);
-        DrawSentence(Sentence, *buffer);
+        QPainter p(buffer);
+        RenderSentence(Sentence, p);
     } else {
         Sentence.Relayout();
     }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 class PageDocument;
 class TXRecorder;
 
@@ -247,7 +249,11 @@ private:
     void EndDrag();
     // The sentence's parts onto the buffer, the dragged one as an empty slot.
     void DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer);
-    void RenderSentenceParts(tSatzteilListe &Sentence, QImage &Buffer);
+    void DrawSentence(const tSatzteilListe &Sentence, QPainter &Painter);
+    // The parts' pictures made, the parts laid out, and the sentence drawn on its ground.
+    void RenderSentence(tSatzteilListe &Sentence, QPainter &Painter);
+    // Up to where, from its left edge, the sentence's parts and gaps cover its whole height.
+    static qint64 CoveredRight(const tSatzteilListe &Sentence);
     QColor PageColour(int Color) const;
     // The slot colour KBGR; its default green stands for the page's background.
     QColor SlotColour() const;

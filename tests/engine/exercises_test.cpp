@@ -398,6 +398,57 @@ TEST(SentenceExercise, PartsChangePlacesOnePerStep)
     EXPECT_EQ(p.screen.solved, 0);
 }
 
+// A sentence stands on the page's ground colour, whatever lies under it: its rectangle, the gaps
+// between its parts and the rows below parts lower than the rectangle; outside it the page stays.
+TEST(SentenceExercise, PartsStandOnTheGroundColourOfTheWholeSentence)
+{
+    ZeroRandom random;
+    const struct
+    {
+        const char *name;
+        const char *coords;
+    } cases[] = {
+        {"parts inside the sentence", "40,300,500,30"},
+        {"parts past the sentence's right edge", "40,300,60,30"},
+        {"a sentence higher than a part", "40,100,500,300"},
+        {"a sentence past the buffer's edges", "700,555,500,30"},
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb ground = qRgb(255, 255, 255);
+    for (const auto &c : cases) {
+        ExercisePage p;
+        p.show(
+            QStringLiteral("<BOX COORDS=0,0,800,572 COLOR=#ff0000><SATZ TEILE=\"Je/suis/content\" COORDS=%1>")
+                .arg(QLatin1String(c.coords)));
+        const tSatzteilListe &sentence = *p.lists().Satzbau.Sentences[0];
+        const QRect whole = sentence.Rect.ToQRect();
+        QRect checked = whole.adjusted(-5, -5, 5, 5);
+        for (const tSatzteil &part : sentence.Parts)
+            checked |= part.Rect.ToQRect().adjusted(0, 0, tSatzteilListe::kPartGap + 5, 5);
+        int wrong = 0;
+        for (int y = checked.top(); y <= checked.bottom(); ++y) {
+            for (int x = checked.left(); x <= checked.right(); ++x) {
+                const QPoint at(x, y);
+                if (!p.screen.buffer.rect().contains(at))
+                    continue;
+                QRgb expected = whole.contains(at) ? ground : red;
+                for (const tSatzteil &part : sentence.Parts) {
+                    const QRect picture(part.Rect.TopLeft(), part.Picture.size());
+                    if (picture.contains(at))
+                        expected = part.Picture.pixel(at - picture.topLeft());
+                    else if (QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap,
+                                   part.Rect.Height())
+                                 .contains(at))
+                        expected = ground;
+                }
+                if (p.pixel(at) != expected && ++wrong <= 3)
+                    ADD_FAILURE() << c.name << ": pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
 TEST(SentenceExercise, TheSolvedSentenceBecomesWordsOfThePage)
 {
     ZeroRandom random;
