@@ -455,7 +455,12 @@ std::array<int, 4> PageDocument::CoordsReader(const QString &Value) const
     for (int i = 0; i < 4; ++i) {
         QStringView item;
         if (start >= 0) {
-            const qsizetype comma = all.indexOf(u',', start);
+            // A short list: a loop is cheaper than the search call.
+            qsizetype comma = start;
+            while (comma < all.size() && all[comma] != u',')
+                ++comma;
+            if (comma == all.size())
+                comma = -1;
             item = TrimBlanks(all.mid(start, comma < 0 ? -1 : comma - start));
             start = comma < 0 ? -1 : comma + 1;
         }

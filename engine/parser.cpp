@@ -85,9 +85,16 @@ int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
 {
     SkipBlanks();
     const QStringView rest = m_text.mid(m_position);
+    // Tags try each attribute against tables of up to two dozen names: the first character turns
+    // away nearly all of them without a call.
+    const char16_t first = rest.isEmpty() ? 0 : upperUnit(rest[0].unicode());
+    const char16_t lowerFirst = first >= 'A' && first <= 'Z' ? char16_t(first - 'A' + 'a') : first;
     int index = 0;
     for (const char *token : Tokens) {
         ++index;
+        const uchar t = uchar(token[0]);
+        if (t && t < 128 && t != first && t != lowerFirst)
+            continue;
         const qsizetype length = startsWithIgnoringCase(rest, token);
         if (length >= 0) {
             m_position += length;
@@ -108,16 +115,22 @@ bool TParser::ScanUntil(const QString &Delimiter)
     qsizetype found = -1;
     if (Delimiter.isEmpty()) {
         found = m_position <= size ? m_position : -1;
-    } else {
-        const bool blank = Delimiter == QLatin1String(" ");
+    } else if (Delimiter.size() == 1) {
+        // Values end at a blank or a quote: one character, compared without a call.
         const char16_t first = upperUnit(Delimiter[0].unicode());
-        const QStringView delimiter(Delimiter);
-        for (qsizetype i = m_position; i + Delimiter.size() <= size || (blank && i < size); ++i) {
+        const bool blank = first == u' ';
+        for (qsizetype i = m_position; i < size; ++i) {
             const char16_t c = m_text[i].unicode();
-            if (blank && c == u'\r') {
+            if ((blank && c == u'\r') || upperUnit(c) == first) {
                 found = i;
                 break;
             }
+        }
+    } else {
+        const char16_t first = upperUnit(Delimiter[0].unicode());
+        const QStringView delimiter(Delimiter);
+        for (qsizetype i = m_position; i + Delimiter.size() <= size; ++i) {
+            const char16_t c = m_text[i].unicode();
             if (upperUnit(c) == first && startsWithIgnoringCase(m_text.mid(i), delimiter)) {
                 found = i;
                 break;
