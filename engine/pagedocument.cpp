@@ -364,7 +364,7 @@ QString PageDocument::ColourByName(QString Value) const
     return {};
 }
 
-int PageDocument::ColourReader(const QString &Value)
+int PageDocument::ColourReader(QStringView Value)
 {
     constexpr int kWhite = 0xFFFFFF;
     if (Value.isEmpty())
@@ -394,7 +394,7 @@ int PageDocument::ColourReader(const QString &Value)
         if (ascii)
             return ok ? ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16) : 0xFF0000;
     }
-    QString v = Value.toLower();
+    QString v = Value.toString().toLower();
     if (v.startsWith(u'"'))
         v.remove(0, 1);
     if (v.endsWith(u'"'))
@@ -439,16 +439,22 @@ QString PageDocument::VariableReader(const QString &Value) const
     return Value.startsWith(u'$') ? GetVariable(Value.mid(1)) : Value;
 }
 
-std::array<int, 4> PageDocument::CoordsReader(const QString &Value) const
+std::array<int, 4> PageDocument::CoordsReader(QStringView Value) const
 {
-    QString v = Value;
-    if (v.startsWith(u'"'))
-        v.remove(0, 1);
-    if (v.endsWith(u'"'))
-        v.chop(1);
-    if (v.startsWith(u'#') && Aliases && Aliases->Contains(v))
-        v = Aliases->Value(v);
-    const QStringView all(v);
+    QStringView all = Value;
+    if (all.startsWith(u'"'))
+        all = all.mid(1);
+    if (all.endsWith(u'"'))
+        all.chop(1);
+    // Read where the value stands; only an alias makes a string.
+    QString alias;
+    if (all.startsWith(u'#') && Aliases) {
+        const QString name = all.toString();
+        if (Aliases->Contains(name)) {
+            alias = Aliases->Value(name);
+            all = alias;
+        }
+    }
     qsizetype start = 0; // of the next item; -1 when none is left
     std::array<int, 4> n;
     std::array<bool, 4> fromCentre = {false, false, false, false};

@@ -110,13 +110,13 @@ public:
     void AddPictureRun(const QString &Source, const tHTML_format &TagFormat, const QString &MapName);
 
     // --- value readers ---------------------------------------------------------------------------
-    int ColourReader(const QString &Value);
-    int ReadColour(TParser &Parser) { return ColourReader(Parser.ReadValue()); }
+    int ColourReader(QStringView Value);
+    int ReadColour(TParser &Parser) { return ColourReader(Parser.ReadValueView()); }
     // "$name" gives the page variable; anything else stays.
     QString VariableReader(const QString &Value) const;
     QString QuotedVariableReader(TParser &Parser) const { return VariableReader(Parser.ReadQuoted()); }
     // Left, top, width, height in page pixels; kNoValue for a missing item.
-    std::array<int, 4> CoordsReader(const QString &Value) const;
+    std::array<int, 4> CoordsReader(QStringView Value) const;
     static quint8 CharsetFromName(const QString &Name);
     // "!+" (next page) or "!-" (previous page), with an optional "@" hint: the neighbouring page file
     // by the number before the extension of XFile, or empty; sets or clears the condition next/prev.

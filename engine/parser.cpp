@@ -170,7 +170,7 @@ void TParser::error(const QString &Message)
     m_error = true;
 }
 
-QStringView TParser::readValueView()
+QStringView TParser::ReadValueView()
 {
     NonStrict();
     Expect(QStringLiteral("="));
@@ -184,13 +184,13 @@ QStringView TParser::readValueView()
 
 QString TParser::ReadValue()
 {
-    return readValueView().toString();
+    return ReadValueView().toString();
 }
 
 int TParser::ReadInt(int Min, int Max, int Default)
 {
     int n = 0;
-    if (!ParseInteger(readValueView(), n))
+    if (!ParseInteger(ReadValueView(), n))
         return Default;
     return qBound(Min, n, Max);
 }

@@ -50,14 +50,14 @@ public:
     // "=" and the text up to the next blank or CR (the rest of the tag when none follows), without
     // one leading and one trailing double quote.
     QString ReadValue();
+    // ReadValue without making a string: a part of the text, valid while the text is.
+    QStringView ReadValueView();
     // ReadValue as a number clamped to Min..Max; Default when it is no number.
     int ReadInt(int Min, int Max, int Default);
     // "=", a double quote and the text up to the next one; empty when any step failed.
     QString ReadQuoted();
 
 private:
-    // ReadValue without making a string: a part of the text.
-    QStringView readValueView();
     // error() with a message made only in strict mode: every attribute loop ends in a failed step,
     // whose message nobody reads.
     template<typename F> void fail(F MakeMessage)

@@ -162,7 +162,7 @@ void TagKlotz(TagCall &Call)
             drag.BlockWidth = p.ReadInt(0, 1000, page.Width - drag.Left);
             break;
         case 7: {
-            const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
+            const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
             drag.Left = c[0];
             page.DragAreaTop = c[1];
             drag.Right = clamped(qint64(c[0]) + c[2]);
@@ -184,7 +184,7 @@ void TagSatz(TagCall &Call)
         if (attribute == 1)
             parts = p.ReadQuoted();
         else
-            c = page.CoordsReader(p.ReadValue());
+            c = page.CoordsReader(p.ReadValueView());
     });
     if (!parts.isEmpty() && c[0] > 0)
         listsOf(page).Satzbau.AddSentence(TRect::FromSize(c[0], c[1], sizeOf(c[2]), sizeOf(c[3])), parts);
@@ -202,7 +202,7 @@ void TagMultiple(TagCall &Call)
     ReadAttributes(p, {"COORDS", "DIM", "COLOR", "TXT", "REACTION"}, [&](int attribute) {
         switch (attribute) {
         case 1:
-            c = page.CoordsReader(p.ReadValue());
+            c = page.CoordsReader(p.ReadValueView());
             return true;
         case 2: {
             const QString value = p.ReadValue();
@@ -283,7 +283,7 @@ void TagCheckBox(TagCall &Call)
     ReadAttributes(p, {"COORDS", "FLASH", "NAME", "CHECKED"}, [&](int attribute) {
         switch (attribute) {
         case 1: {
-            const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
+            const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
             f.CheckSize = qMin(sizeOf(c[0]), 1000);
             f.CheckGap = qMin(sizeOf(c[1]), 1000);
             break;
@@ -331,7 +331,7 @@ void TagInput(TagCall &Call)
                    [&](int attribute) {
                        switch (attribute) {
                        case 1: {
-                           const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
+                           const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
                            const int height =
                                metricsOf(page).Measure(QStringLiteral("AgjPq"), f.Font, 0).Height;
                            s.Rect = PageRect(c[0], c[1], sizeOf(c[2]), height);
@@ -399,7 +399,7 @@ void TagEdit(TagCall &Call)
                    [&](int attribute) {
                        switch (attribute) {
                        case 1: {
-                           const QRect bounds = boundsOf(page.CoordsReader(p.ReadValue()));
+                           const QRect bounds = boundsOf(page.CoordsReader(p.ReadValueView()));
                            // A field up to twice the text's height has the text in its middle.
                            if (bounds.height() > textHeight && bounds.height() <= 2 * textHeight)
                                edit.SetMargin((bounds.height() - textHeight) / 2);
@@ -446,7 +446,7 @@ void TagButton(TagCall &Call)
     ReadAttributes(p, {"COORDS", "CAPTION", "HREF", "COLOR", "FLASH", "3D"}, [&](int attribute) {
         switch (attribute) {
         case 1:
-            b.Rect = boundsOf(page.CoordsReader(p.ReadValue()));
+            b.Rect = boundsOf(page.CoordsReader(p.ReadValueView()));
             break;
         case 2:
             b.Caption = p.ReadQuoted();
@@ -493,7 +493,7 @@ void TagRecorder(TagCall &Call)
     QRect recRect;
     QRect playRect;
     auto button = [&](const QString &Link, QRect &Rect) {
-        Rect = boundsOf(page.CoordsReader(p.ReadValue()));
+        Rect = boundsOf(page.CoordsReader(p.ReadValueView()));
         page.Links.AddArea(page.Links.AddName(Link), -1, Rect);
     };
     ReadAttributes(p, {"C-REC", "C-PLAY", "PICTURES", "COLOR", "MAX"}, [&](int attribute) {

@@ -122,7 +122,7 @@ void TagBox(TagCall &Call)
                        // Every value is read, so that the attributes after it are found.
                        switch (attribute) {
                        case kCoords: {
-                           const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
+                           const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
                            TBox b;
                            b.Left = c[0];
                            b.Top = c[1];
@@ -327,7 +327,7 @@ void TagEllipse(TagCall &Call)
         case 1: {
             // Centre, width and height. Without a size the centre stands for the edge: layout gives an
             // ellipse without a height the height of the text after it.
-            const std::array<int, 4> c = page.CoordsReader(p.ReadValue());
+            const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
             TBox e;
             e.Width = c[2];
             e.Height = c[3];
