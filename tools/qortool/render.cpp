@@ -126,12 +126,16 @@ QStringList pageFilesUnder(const QString &folder)
 // Every page of a course folder drawn into its back buffer without any widget, as PNGs named after
 // the pages, so that two builds of the engine can be compared pixel by pixel. Random choices (drag
 // blocks, random shapes) start from one seed, so a build draws every page the same way each time.
+// With --one-buffer all pages go in turn into one buffer, as the trainer goes from page to page, and
+// each is drawn a second time over itself: what the engine leaves of the page before must never show.
 int renderCourse(const QStringList &args)
 {
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: render-course COURSE_DIR OUT_DIR"));
-    const QString course = QFileInfo(args[0]).absoluteFilePath();
-    const QString out = QFileInfo(args[1]).absoluteFilePath();
+    QStringList folders = args;
+    const bool oneBuffer = folders.removeAll(QStringLiteral("--one-buffer")) > 0;
+    if (folders.size() != 2)
+        return fail(QStringLiteral("usage: render-course COURSE_DIR OUT_DIR [--one-buffer]"));
+    const QString course = QFileInfo(folders[0]).absoluteFilePath();
+    const QString out = QFileInfo(folders[1]).absoluteFilePath();
     const QString pageFolder = course + QStringLiteral("/hqor");
     const QStringList pages = pageFilesUnder(pageFolder);
     if (pages.isEmpty())
@@ -141,6 +145,7 @@ int renderCourse(const QStringList &args)
     qor::installFontSubstitutes();
     PageDocument::SetProgramFolder(qor::path::withTrailingBackslash(internalPath(course)));
     int failed = 0;
+    QImage shared;
     for (const QString &relative : pages) {
         const QString file = internalPath(pageFolder + u'/' + relative);
         qor::randomSource().seed(1);
@@ -148,10 +153,23 @@ int renderCourse(const QStringList &args)
         PageDocument page(&host);
         page.XPath = qor::path::folderOf(file);
         page.XFile = qor::path::fileNameOf(file);
-        QImage buffer;
+        QImage own;
+        QImage &buffer = oneBuffer ? shared : own;
         try {
             page.ShowPageText(file, page.ReadPageFile(file));
             DrawPage(page, buffer, RenderRequest{});
+            if (oneBuffer) {
+                // A deep copy: sharing the buffer would make the next draw start on a copy of it.
+                const QImage first = buffer.copy();
+                qor::randomSource().seed(1);
+                page.ShowPageText(file, page.ReadPageFile(file));
+                DrawPage(page, buffer, RenderRequest{});
+                if (buffer != first) {
+                    std::fprintf(stderr, "qortool: %s: drawn again over itself, it looks different\n",
+                                 qUtf8Printable(relative));
+                    ++failed;
+                }
+            }
         } catch (const qor::Error &e) {
             std::fprintf(stderr, "qortool: %s: %s\n", qUtf8Printable(relative), qUtf8Printable(e.message()));
             ++failed;
@@ -230,7 +248,8 @@ QList<QortoolCommand> renderCommands()
              "the trainer shows it"),
          guardedCommand(render)},
         {QStringLiteral("render-course"),
-         QStringLiteral("render-course COURSE_DIR OUT_DIR   every page of a course drawn into a PNG"),
+         QStringLiteral(
+             "render-course COURSE_DIR OUT_DIR [--one-buffer]   every page of a course drawn into a PNG"),
          guardedCommand(renderCourse)},
         {QStringLiteral("compare-pictures"),
          QStringLiteral("compare-pictures DIR_A DIR_B   the PNGs of two folders compared pixel by pixel"),
