@@ -484,8 +484,9 @@ private:
                 .fill(uint(colour));
             return;
         }
+        const QRgb *plain = groundRow(colour, rect.width());
         for (int y = 0; y < rect.height(); ++y, corner += bytesPerLine)
-            std::fill_n(reinterpret_cast<QRgb *>(corner), rect.width(), colour);
+            std::memcpy(corner, plain, size_t(rect.width()) * sizeof(QRgb));
     }
 
     // What a shape drawn from (left, top) to (right, bottom) may touch: its pen reaches a little out.
@@ -874,7 +875,8 @@ private:
         return true;
     }
 
-    // A row of Width pixels of the ground colour, to compare what lies under a text with.
+    // A row of Width pixels of the ground colour: what lies under a text is compared with it, and small
+    // fills copy it.
     const QRgb *groundRow(QRgb ground, int width)
     {
         if (m_groundRow.empty() || m_groundRow.front() != ground || m_groundRow.size() < size_t(width))
