@@ -175,6 +175,65 @@ ShapedTexts &shapedTexts()
     return texts;
 }
 
+// Part of a 24-bit picture in 32 bits, row by row into RowAt(row of the part), in bands small enough
+// for QImage to convert them on this thread: a whole picture it converts on other threads, waiting
+// for them.
+template<typename RowAt> void convertRows(const QImage &picture, const QRect &part, RowAt rowAt)
+{
+    const int bandRows = qMax(1, 65536 / part.width());
+    for (int y = 0; y < part.height(); y += bandRows) {
+        const int rows = qMin(bandRows, part.height() - y);
+        const QImage band(picture.constScanLine(part.top() + y) + 3 * part.left(), part.width(), rows,
+                          picture.bytesPerLine(), QImage::Format_RGB888);
+        const QImage converted = band.convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(rowAt(y + row), converted.constScanLine(row), size_t(part.width()) * sizeof(QRgb));
+    }
+}
+
+// 32-bit copies of 24-bit pictures, kept while the pictures stay as they are (a QImage's cache key
+// changes with every access that may write): converting a picture on every show cost more than the
+// rest of drawing a page with one.
+class ConvertedPictures
+{
+public:
+    // Null for a picture too large to keep.
+    const QImage *Of(const QImage &picture)
+    {
+        const qint64 key = picture.cacheKey();
+        if (auto it = m_pictures.find(key); it != m_pictures.end())
+            return &*it;
+        const qsizetype bytes = qsizetype(picture.width()) * picture.height() * qsizetype(sizeof(QRgb));
+        if (bytes > kMaxPictureBytes)
+            return nullptr;
+        if (m_bytes + bytes > kMaxBytes) {
+            m_pictures.clear();
+            m_bytes = 0;
+        }
+        QImage converted(picture.size(), QImage::Format_RGB32);
+        if (converted.isNull())
+            return nullptr;
+        convertRows(picture, picture.rect(), [&](int y) { return converted.scanLine(y); });
+        m_bytes += bytes;
+        return &*m_pictures.insert(key, std::move(converted));
+    }
+
+private:
+    static constexpr qsizetype kMaxBytes = qsizetype(32) << 20;
+    static constexpr qsizetype kMaxPictureBytes = qsizetype(8) << 20;
+    QHash<qint64, QImage> m_pictures;
+    qsizetype m_bytes = 0;
+};
+
+ConvertedPictures &convertedPictures()
+{
+    thread_local ConvertedPictures pictures;
+    static const bool registered =
+        (ClearWithApplication([] { convertedPictures() = ConvertedPictures(); }), true);
+    Q_UNUSED(registered);
+    return pictures;
+}
+
 // A plain fill of the ground: Rect but for Except in one colour.
 struct GroundFill
 {
@@ -269,8 +328,12 @@ public:
             if (m_buffer.cacheKey() != key)
                 drawsUnknown();
         }
+        // Where most of the buffer was drawn over, filling it whole is as quick.
+        qint64 over = 0;
+        for (const QRect &r : m_over)
+            over += areaOf(r);
         DrawnBuffers::Drawn now;
-        if (m_stage == Stage::Over && m_overKnown)
+        if (m_stage == Stage::Over && m_overKnown && over * 2 <= areaOf(m_buffer.rect()))
             now = {m_buffer.cacheKey(), std::move(m_ground), std::move(m_over)};
         drawnBuffers().Remember(before, std::move(now));
     }
@@ -431,7 +494,8 @@ private:
             if (drawn && drawn->Ground == m_ground) {
                 for (const QRect &over : drawn->Over)
                     for (const GroundFill &f : m_ground)
-                        fillNow(f.Rect.intersected(over), f.Colour, f.Except);
+                        if (f.Rect.intersects(over))
+                            fillNow(f.Rect.intersected(over), f.Colour, f.Except);
             } else {
                 for (const GroundFill &f : m_ground)
                     fillNow(f.Rect, f.Colour, f.Except);
@@ -453,9 +517,22 @@ private:
 
     void drawsOver(const QRect &rect)
     {
-        if (m_overKnown)
-            m_over.push_back(rect);
+        if (!m_overKnown || rect.isEmpty())
+            return;
+        // Words side by side go into one rectangle: the pixels between them are ground, and one
+        // rectangle is filled again faster than a line of them.
+        if (!m_over.empty()) {
+            QRect &last = m_over.back();
+            const QRect both = last.united(rect);
+            if (areaOf(both) * 2 <= (areaOf(last) + areaOf(rect)) * 3) {
+                last = both;
+                return;
+            }
+        }
+        m_over.push_back(rect);
     }
+
+    static qint64 areaOf(const QRect &rect) { return qint64(rect.width()) * rect.height(); }
 
     void fillNow(const QRect &rect, QRgb colour, const QRect &except)
     {
@@ -613,9 +690,8 @@ private:
         }
     }
 
-    // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
-    // picture for every draw, on other threads and waiting for them; only the rows that show are
-    // converted here, in bands small enough for QImage to convert them on this thread.
+    // A picture copied into the buffer as it stands: from its 32-bit copy, or where it is too large
+    // to keep one, converted row by row (the painter would convert all of it for every draw).
     void copyPicture(QPoint at, const QImage &picture)
     {
         const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
@@ -626,16 +702,15 @@ private:
             QPainter(&m_buffer).drawImage(at, picture);
             return;
         }
-        const int bandRows = qMax(1, 65536 / shown.width());
-        for (int y = shown.top(); y <= shown.bottom(); y += bandRows) {
-            const int rows = qMin(bandRows, shown.bottom() + 1 - y);
-            const QImage band(picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x()), shown.width(),
-                              rows, picture.bytesPerLine(), QImage::Format_RGB888);
-            const QImage converted = band.convertToFormat(QImage::Format_RGB32);
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(pixelsAt(y + row, shown.left()), converted.constScanLine(row),
-                            size_t(shown.width()) * sizeof(QRgb));
+        const QRect part = shown.translated(-at);
+        if (const QImage *converted = convertedPictures().Of(picture)) {
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(pixelsAt(shown.top() + y, shown.left()),
+                            converted->constScanLine(part.top() + y) + qsizetype(part.left()) * sizeof(QRgb),
+                            size_t(part.width()) * sizeof(QRgb));
+            return;
         }
+        convertRows(picture, part, [&](int y) { return pixelsAt(shown.top() + y, shown.left()); });
     }
 
     void drawBlendedPicture(int k, const QImage &bitmap, const QRect &target)

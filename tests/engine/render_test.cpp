@@ -251,6 +251,42 @@ TEST(Rendering, PicturesByTheirFormat)
     }
 }
 
+// A picture may change between two shows of its page (a host draws into it, markup loads another
+// one): every show must copy it as it is then.
+TEST(Rendering, APictureShowsAsItIsAtEveryShow)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QImage &)> change;
+    } cases[] = {
+        {"unchanged", [](QImage &) {}},
+        {"filled in another colour", [](QImage &b) { b.fill(Qt::blue); }},
+        {"one pixel set", [](QImage &b) { b.setPixel(5, 7, qRgb(0, 255, 0)); }},
+        {"painted on", [](QImage &b) { QPainter(&b).fillRect(QRect(10, 0, 10, 40), Qt::yellow); }},
+        {"replaced by another of its size", [](QImage &b) { b = filled(40, 40, Qt::cyan); }},
+        {"replaced by a larger one", [](QImage &b) { b = filled(60, 50, Qt::darkGreen); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.Picture(40, 40);
+        QImage &bitmap = p.page.Pictures[0].Bitmap;
+        bitmap.fill(Qt::red);
+        p.Layout();
+        QImage buffer;
+        DrawPage(p.page, buffer, {});
+        c.change(bitmap);
+        for (int time = 1; time <= 2; ++time) {
+            DrawPage(p.page, buffer, {});
+            const TXPicture &picture = p.page.Pictures[0];
+            EXPECT_TRUE(buffer.copy(QRect(QPoint(picture.X, picture.Y), bitmap.size())) ==
+                        bitmap.convertToFormat(QImage::Format_RGB32))
+                << "shown for the " << time << ". time since it changed";
+        }
+    }
+}
+
 TEST(Rendering, BlanksShowOnlyWithAnUnderlineOrABackground)
 {
     struct Case
