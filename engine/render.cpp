@@ -219,8 +219,8 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMaxBytes = qsizetype(32) << 20;
-    static constexpr qsizetype kMaxPictureBytes = qsizetype(8) << 20;
+    static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
+    static constexpr qsizetype kMaxPictureBytes = qsizetype(4) << 20;
     QHash<qint64, QImage> m_pictures;
     qsizetype m_bytes = 0;
 };

@@ -255,6 +255,14 @@ TEST(Rendering, PicturesByTheirFormat)
 // one): every show must copy it as it is then.
 TEST(Rendering, APictureShowsAsItIsAtEveryShow)
 {
+    // Pixels that differ everywhere, so that a picture copied from the wrong place shows it.
+    auto patterned = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + 3 * y) % 256));
+        return image;
+    };
     struct Case
     {
         const char *name;
@@ -264,24 +272,27 @@ TEST(Rendering, APictureShowsAsItIsAtEveryShow)
         {"filled in another colour", [](QImage &b) { b.fill(Qt::blue); }},
         {"one pixel set", [](QImage &b) { b.setPixel(5, 7, qRgb(0, 255, 0)); }},
         {"painted on", [](QImage &b) { QPainter(&b).fillRect(QRect(10, 0, 10, 40), Qt::yellow); }},
-        {"replaced by another of its size", [](QImage &b) { b = filled(40, 40, Qt::cyan); }},
-        {"replaced by a larger one", [](QImage &b) { b = filled(60, 50, Qt::darkGreen); }},
+        {"replaced by another of its size", [&](QImage &b) { b = patterned(40, 40); }},
+        {"replaced by a larger one", [&](QImage &b) { b = patterned(60, 50); }},
+        {"replaced by one too large to keep, beyond the buffer's edges",
+         [&](QImage &b) { b = patterned(1100, 1000); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LaidOutPage p;
         p.Picture(40, 40);
         QImage &bitmap = p.page.Pictures[0].Bitmap;
-        bitmap.fill(Qt::red);
+        bitmap = patterned(40, 40);
         p.Layout();
         QImage buffer;
         DrawPage(p.page, buffer, {});
         c.change(bitmap);
         for (int time = 1; time <= 2; ++time) {
             DrawPage(p.page, buffer, {});
-            const TXPicture &picture = p.page.Pictures[0];
-            EXPECT_TRUE(buffer.copy(QRect(QPoint(picture.X, picture.Y), bitmap.size())) ==
-                        bitmap.convertToFormat(QImage::Format_RGB32))
+            const QPoint at(p.page.Pictures[0].X, p.page.Pictures[0].Y);
+            const QRect shown = QRect(at, bitmap.size()).intersected(buffer.rect());
+            EXPECT_TRUE(buffer.copy(shown) ==
+                        bitmap.convertToFormat(QImage::Format_RGB32).copy(shown.translated(-at)))
                 << "shown for the " << time << ". time since it changed";
         }
     }
