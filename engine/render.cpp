@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <array>
 #include <cstring>
 #include <deque>
 
@@ -57,30 +58,35 @@ bool isDrawn(const TXText &r)
     return r.Kind == rkBlank && ((f.Style & fsUnderline) || f.Popup || !f.Transparent);
 }
 
-// A row of the pixels a text touches, from its first touched pixel to its last, counted from the
-// top-left of all it touches.
-struct TouchedSpan
-{
-    int Y;
-    int Left;
-    int Length;
-};
-
 // A text drawn in one colour, with the fraction of a pixel its top lies below a whole pixel.
+// What a kept text copies lies in one block: first the rows it touches, each from its first touched
+// pixel to its last (top, left and length, counted from the top-left of all it touches), then for
+// each ground colour that colour and the rows' pixels one after the other. The block is read right
+// after the back buffer was filled, when little of it is cached: one block is fetched in one stream,
+// where pieces behind pointers missed the cache one after the other.
 struct DrawnText
 {
-    QRgb Pen;
-    qreal Fraction;
-    bool Kept = false;              // false: drawn each time
-    QRect Touched;                  // the spans' bounds, around the whole pixel of the origin
-    std::vector<TouchedSpan> Spans; // none: the text leaves every pixel as it is
-    qsizetype Count = 0;            // pixels in all spans
-    struct OnGround
+    static constexpr int kSpanWords = 3;
+
+    QRgb Pen = 0;
+    qreal Fraction = 0;
+    bool Kept = false; // false: drawn each time
+    QRect Touched;     // the rows' bounds, around the whole pixel of the origin
+    int SpanCount = 0; // none: the text leaves every pixel as it is
+    int GroundCount = 0;
+    qsizetype Count = 0; // pixels in all rows
+    std::vector<quint32> Block;
+
+    const quint32 *span(int i) const { return Block.data() + qsizetype(i) * kSpanWords; }
+    // The pixels kept on the ground colour, or null.
+    const QRgb *pixelsOn(QRgb ground) const
     {
-        QRgb Ground;
-        std::vector<QRgb> Pixels; // the spans' pixels one after the other, drawn on the ground colour
-    };
-    std::vector<OnGround> Grounds;
+        const quint32 *g = Block.data() + qsizetype(SpanCount) * kSpanWords;
+        for (int i = 0; i < GroundCount; ++i, g += 1 + Count)
+            if (g[0] == ground)
+                return g + 1;
+        return nullptr;
+    }
 };
 
 // The shaped glyphs of texts, kept per font across pages: a page drawn again, or a page of words
@@ -169,6 +175,122 @@ ShapedTexts &shapedTexts()
     return texts;
 }
 
+// Part of a 24-bit picture in 32 bits, row by row into RowAt(row of the part), in bands small enough
+// for QImage to convert them on this thread: a whole picture it converts on other threads, waiting
+// for them.
+template<typename RowAt> void convertRows(const QImage &picture, const QRect &part, RowAt rowAt)
+{
+    const int bandRows = qMax(1, 65536 / part.width());
+    for (int y = 0; y < part.height(); y += bandRows) {
+        const int rows = qMin(bandRows, part.height() - y);
+        const QImage band(picture.constScanLine(part.top() + y) + 3 * part.left(), part.width(), rows,
+                          picture.bytesPerLine(), QImage::Format_RGB888);
+        const QImage converted = band.convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(rowAt(y + row), converted.constScanLine(row), size_t(part.width()) * sizeof(QRgb));
+    }
+}
+
+// 32-bit copies of 24-bit pictures, kept while the pictures stay as they are (a QImage's cache key
+// changes with every access that may write): converting a picture on every show cost more than the
+// rest of drawing a page with one.
+class ConvertedPictures
+{
+public:
+    // Null for a picture too large to keep.
+    const QImage *Of(const QImage &picture)
+    {
+        const qint64 key = picture.cacheKey();
+        if (auto it = m_pictures.find(key); it != m_pictures.end())
+            return &*it;
+        const qsizetype bytes = qsizetype(picture.width()) * picture.height() * qsizetype(sizeof(QRgb));
+        if (bytes > kMaxPictureBytes)
+            return nullptr;
+        if (m_bytes + bytes > kMaxBytes) {
+            m_pictures.clear();
+            m_bytes = 0;
+        }
+        QImage converted(picture.size(), QImage::Format_RGB32);
+        if (converted.isNull())
+            return nullptr;
+        convertRows(picture, picture.rect(), [&](int y) { return converted.scanLine(y); });
+        m_bytes += bytes;
+        return &*m_pictures.insert(key, std::move(converted));
+    }
+
+private:
+    static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
+    static constexpr qsizetype kMaxPictureBytes = qsizetype(4) << 20;
+    QHash<qint64, QImage> m_pictures;
+    qsizetype m_bytes = 0;
+};
+
+ConvertedPictures &convertedPictures()
+{
+    thread_local ConvertedPictures pictures;
+    static const bool registered =
+        (ClearWithApplication([] { convertedPictures() = ConvertedPictures(); }), true);
+    Q_UNUSED(registered);
+    return pictures;
+}
+
+// A plain fill of the ground: Rect but for Except in one colour.
+struct GroundFill
+{
+    QRect Rect;
+    QRgb Colour = 0;
+    QRect Except;
+    bool operator==(const GroundFill &) const = default;
+};
+
+// What the back buffers drawn last hold while nothing else has written into them since (a QImage's
+// cache key changes with every access that may write): a ground of plain fills, and the rectangles
+// drawn over it. Filling the whole buffer costs more than the rest of a small page; a page drawn
+// again on the same ground (the typewriter, the games, the editor's preview redraw in loops) fills
+// only what was drawn over.
+class DrawnBuffers
+{
+public:
+    struct Drawn
+    {
+        qint64 Key = 0; // 0: none (a null image's key)
+        std::vector<GroundFill> Ground;
+        std::vector<QRect> Over;
+    };
+
+    const Drawn *Of(qint64 key) const
+    {
+        for (const Drawn &d : m_drawn)
+            if (key != 0 && d.Key == key)
+                return &d;
+        return nullptr;
+    }
+
+    // The buffer that had the key Before holds Now; Now.Key 0 when what it holds is not known.
+    void Remember(qint64 before, Drawn now)
+    {
+        for (Drawn &d : m_drawn)
+            if (before != 0 && d.Key == before) {
+                d = std::move(now);
+                return;
+            }
+        if (now.Key == 0)
+            return;
+        m_drawn[m_next] = std::move(now);
+        m_next = (m_next + 1) % m_drawn.size();
+    }
+
+private:
+    std::array<Drawn, 4> m_drawn;
+    size_t m_next = 0;
+};
+
+DrawnBuffers &drawnBuffers()
+{
+    thread_local DrawnBuffers buffers;
+    return buffers;
+}
+
 class Renderer
 {
 public:
@@ -180,6 +302,7 @@ public:
     void run()
     {
         sizeBuffer();
+        const qint64 before = m_buffer.cacheKey();
         m_page.Words.Clear(); // drawn again: the words would be there twice
         // Background, shapes, mosaic and pictures go straight into the 32-bit buffer; what blends
         // goes through a TXBitmap over its own rectangle of the buffer (blendIn). A 24-bit surface,
@@ -187,8 +310,10 @@ public:
         // and converting it.
         fillBackground();
         drawShapes(false);
+        finishGround(before);
         m_uniform = {}; // what follows draws without noting it
         if (m_page.Lomo) {
+            drawsUnknown();
             m_page.Lomo->DrawAll(m_buffer);
             m_page.Lomo->Start(&m_buffer, m_request.TileChanged);
         }
@@ -197,9 +322,20 @@ public:
         drawRuns();
         drawBoxHoverImages();
         if (m_page.Exercises) {
+            const qint64 key = m_buffer.cacheKey();
             m_page.Exercises->DrawDragBlocks(m_buffer);
             m_page.Exercises->DrawSentenceParts(m_buffer);
+            if (m_buffer.cacheKey() != key)
+                drawsUnknown();
         }
+        // Where most of the buffer was drawn over, filling it whole is as quick.
+        qint64 over = 0;
+        for (const QRect &r : m_over)
+            over += areaOf(r);
+        DrawnBuffers::Drawn now;
+        if (m_stage == Stage::Over && m_overKnown && over * 2 <= areaOf(m_buffer.rect()))
+            now = {m_buffer.cacheKey(), std::move(m_ground), std::move(m_over)};
+        drawnBuffers().Remember(before, std::move(now));
     }
 
 private:
@@ -250,6 +386,7 @@ private:
             m_uniform = covered.isEmpty() ? Uniform{m_buffer.rect(), colour} : Uniform{};
             return;
         }
+        drawsUnknown();
         m_buffer.fill(colour);
         QPainter p(&m_buffer);
         if (m_buffer.width() < tile.width() && m_buffer.height() < tile.height()) {
@@ -281,6 +418,7 @@ private:
                 continue;
             }
             m_uniform = {};
+            drawsUnknown();
             m_pen = CanvasPen{bgr(box.BorderColor), box.BorderWidth, box.BorderWidth <= 0};
             m_brush = CanvasBrush{bgr(box.FillColor), !box.Filled};
             drawShape(box);
@@ -334,6 +472,70 @@ private:
     // Rect in one colour, but for the part Except: the bands around it.
     void fillPixels(const QRect &rect, QRgb colour, const QRect &except = {})
     {
+        if (m_stage == Stage::PlainGround) {
+            m_ground.push_back({rect, colour, except});
+            return;
+        }
+        if (m_stage == Stage::Over)
+            drawsOver(rect);
+        fillNow(rect, colour, except);
+    }
+
+    // Where the ground is plain fills, they wait until it is known whether the buffer holds them
+    // already (finishGround).
+    enum class Stage { PlainGround, Ground, Over };
+
+    // The ground is drawn: the fills that waited go into the buffer, or only into what was drawn
+    // over them when the buffer holds them from the page drawn before.
+    void finishGround(qint64 before)
+    {
+        if (m_stage == Stage::PlainGround) {
+            const DrawnBuffers::Drawn *drawn = drawnBuffers().Of(before);
+            if (drawn && drawn->Ground == m_ground) {
+                for (const QRect &over : drawn->Over)
+                    for (const GroundFill &f : m_ground)
+                        if (f.Rect.intersects(over))
+                            fillNow(f.Rect.intersected(over), f.Colour, f.Except);
+            } else {
+                for (const GroundFill &f : m_ground)
+                    fillNow(f.Rect, f.Colour, f.Except);
+            }
+        }
+        m_stage = Stage::Over;
+    }
+
+    // Pixels are drawn that are not noted: on the ground, the fills that waited go in first.
+    void drawsUnknown()
+    {
+        if (m_stage == Stage::PlainGround) {
+            for (const GroundFill &f : m_ground)
+                fillNow(f.Rect, f.Colour, f.Except);
+            m_stage = Stage::Ground;
+        }
+        m_overKnown = false;
+    }
+
+    void drawsOver(const QRect &rect)
+    {
+        if (!m_overKnown || rect.isEmpty())
+            return;
+        // Words side by side go into one rectangle: the pixels between them are ground, and one
+        // rectangle is filled again faster than a line of them.
+        if (!m_over.empty()) {
+            QRect &last = m_over.back();
+            const QRect both = last.united(rect);
+            if (areaOf(both) * 2 <= (areaOf(last) + areaOf(rect)) * 3) {
+                last = both;
+                return;
+            }
+        }
+        m_over.push_back(rect);
+    }
+
+    static qint64 areaOf(const QRect &rect) { return qint64(rect.width()) * rect.height(); }
+
+    void fillNow(const QRect &rect, QRgb colour, const QRect &except)
+    {
         const QRect skip = except.intersected(rect);
         if (skip.isEmpty()) {
             fillBand(rect, colour);
@@ -346,14 +548,22 @@ private:
     }
 
     // QImage fills in wide stores, many pixels at a time; an image over the rectangle's part of the
-    // buffer lets it fill that part alone.
+    // buffer lets it fill that part alone. Making that image costs more than filling a word's room.
     void fillBand(const QRect &rect, QRgb colour)
     {
+        static constexpr qsizetype kSmall = 4096;
         if (rect.isEmpty())
             return;
         const qsizetype bytesPerLine = m_buffer.bytesPerLine();
         uchar *corner = m_buffer.bits() + rect.top() * bytesPerLine + qsizetype(rect.left()) * 4;
-        QImage(corner, rect.width(), rect.height(), bytesPerLine, QImage::Format_RGB32).fill(uint(colour));
+        if (qsizetype(rect.width()) * rect.height() > kSmall) {
+            QImage(corner, rect.width(), rect.height(), bytesPerLine, QImage::Format_RGB32)
+                .fill(uint(colour));
+            return;
+        }
+        const QRgb *plain = groundRow(colour, rect.width());
+        for (int y = 0; y < rect.height(); ++y, corner += bytesPerLine)
+            std::memcpy(corner, plain, size_t(rect.width()) * sizeof(QRgb));
     }
 
     // What a shape drawn from (left, top) to (right, bottom) may touch: its pen reaches a little out.
@@ -467,8 +677,10 @@ private:
             picture.Y = target.y();
             if (f.Scale != 100) {
                 // Stretched: radius, alpha and mode do not apply.
+                drawsUnknown();
                 QPainter(&m_buffer).drawImage(target, picture.Bitmap);
             } else if (f.Radius > 0 || f.Alpha < 255 || f.Mode != 0) {
+                drawsUnknown();
                 drawBlendedPicture(k, picture.Bitmap, target);
             } else {
                 copyPicture(target.topLeft(), picture.Bitmap);
@@ -478,28 +690,27 @@ private:
         }
     }
 
-    // A picture copied into the buffer as it stands. The painter would convert the whole 24-bit
-    // picture for every draw, on other threads and waiting for them; only the rows that show are
-    // converted here, in bands small enough for QImage to convert them on this thread.
+    // A picture copied into the buffer as it stands: from its 32-bit copy, or where it is too large
+    // to keep one, converted row by row (the painter would convert all of it for every draw).
     void copyPicture(QPoint at, const QImage &picture)
     {
+        const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
+        if (shown.isEmpty())
+            return;
+        drawsOver(shown);
         if (picture.format() != QImage::Format_RGB888 || m_buffer.format() != QImage::Format_RGB32) {
             QPainter(&m_buffer).drawImage(at, picture);
             return;
         }
-        const QRect shown = QRect(at, picture.size()).intersected(m_buffer.rect());
-        if (shown.isEmpty())
+        const QRect part = shown.translated(-at);
+        if (const QImage *converted = convertedPictures().Of(picture)) {
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(pixelsAt(shown.top() + y, shown.left()),
+                            converted->constScanLine(part.top() + y) + qsizetype(part.left()) * sizeof(QRgb),
+                            size_t(part.width()) * sizeof(QRgb));
             return;
-        const int bandRows = qMax(1, 65536 / shown.width());
-        for (int y = shown.top(); y <= shown.bottom(); y += bandRows) {
-            const int rows = qMin(bandRows, shown.bottom() + 1 - y);
-            const QImage band(picture.constScanLine(y - at.y()) + 3 * (shown.left() - at.x()), shown.width(),
-                              rows, picture.bytesPerLine(), QImage::Format_RGB888);
-            const QImage converted = band.convertToFormat(QImage::Format_RGB32);
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(pixelsAt(y + row, shown.left()), converted.constScanLine(row),
-                            size_t(shown.width()) * sizeof(QRgb));
         }
+        convertRows(picture, part, [&](int y) { return pixelsAt(shown.top() + y, shown.left()); });
     }
 
     void drawBlendedPicture(int k, const QImage &bitmap, const QRect &target)
@@ -584,6 +795,7 @@ private:
             if (!isDrawn(r))
                 continue;
             if (isHoleRun(r) && !r.Text.isEmpty()) {
+                drawsUnknown();
                 painter().fillRect(RunRect(r), PageColor(m_page, m_page.KlotzColor));
                 if (m_page.Exercises)
                     m_page.Exercises->SetDragBlockFont(r.Height, r.Format.Font);
@@ -618,9 +830,12 @@ private:
         if (part.Transparent) {
             ShapedTexts::Shaped &shaped = shapedTexts().Of(m_font, part, r.Format.Tracking, r.Text);
             const qreal top = r.Y - shaped.Ascent;
-            if (!drawKept(shaped, r.X, top, color))
+            if (!drawKept(shaped, r.X, top, color)) {
+                drawsUnknown();
                 drawGlyphs(textPainter(color, part), shaped, QPointF(r.X, top));
+            }
         } else {
+            drawsUnknown();
             textPainter(color, part).drawText(QPoint(r.X, r.Y), r.Text); // with its background
         }
         if (!enter)
@@ -660,7 +875,7 @@ private:
     bool drawKept(ShapedTexts::Shaped &shaped, int x, qreal top, const QColor &color)
     {
         static constexpr size_t kMaxPens = 4;
-        static constexpr size_t kMaxGrounds = 4;
+        static constexpr int kMaxGrounds = 4;
         static constexpr qreal kFar = 1 << 30;
         // Markup places runs anywhere an int goes: only texts near the buffer are kept.
         if (m_buffer.format() != QImage::Format_RGB32 || top < -kFar || top > kFar)
@@ -677,13 +892,14 @@ private:
         if (!drawn) {
             if (++shaped.Draws < 2 || shaped.Drawn.size() >= kMaxPens)
                 return false;
-            shaped.Drawn.push_back({pen, fraction, false, {}, {}, 0, {}});
-            drawn = &shaped.Drawn.back();
+            drawn = &shaped.Drawn.emplace_back();
+            drawn->Pen = pen;
+            drawn->Fraction = fraction;
             touch(*drawn, shaped);
         }
         if (!drawn->Kept)
             return false;
-        if (drawn->Spans.empty())
+        if (drawn->SpanCount == 0)
             return true;
         const qint64 left = qint64(x) + drawn->Touched.left();
         const qint64 topRow = qint64(whole) + drawn->Touched.top();
@@ -694,45 +910,48 @@ private:
             return true;
         if (left < 0 || topRow < 0 || right > m_buffer.width() || bottom > m_buffer.height())
             return false;
+        drawsOver(QRect(int(left), int(topRow), drawn->Touched.width(), drawn->Touched.height()));
         const qsizetype rowStride = stride();
         QRgb *const corner = reinterpret_cast<QRgb *>(m_buffer.bits()) + topRow * rowStride + left;
-        auto bufferRow = [&](const TouchedSpan &span) {
-            return corner + qsizetype(span.Y) * rowStride + span.Left;
+        auto bufferRow = [&](const quint32 *span) {
+            return corner + qsizetype(span[0]) * rowStride + span[1];
         };
-        const QRgb ground = *bufferRow(drawn->Spans.front());
+        const QRgb ground = *bufferRow(drawn->span(0));
         const QRgb *plain = groundRow(ground, drawn->Touched.width());
-        for (const TouchedSpan &span : drawn->Spans)
-            if (std::memcmp(bufferRow(span), plain, size_t(span.Length) * sizeof(QRgb)) != 0)
+        for (int i = 0; i < drawn->SpanCount; ++i) {
+            const quint32 *span = drawn->span(i);
+            if (std::memcmp(bufferRow(span), plain, size_t(span[2]) * sizeof(QRgb)) != 0)
                 return false;
-        const std::vector<QRgb> *pixels = nullptr;
-        for (const DrawnText::OnGround &g : drawn->Grounds)
-            if (g.Ground == ground)
-                pixels = &g.Pixels;
+        }
+        const QRgb *pixels = drawn->pixelsOn(ground);
         if (!pixels) {
-            if (drawn->Grounds.size() >= kMaxGrounds ||
+            if (drawn->GroundCount >= kMaxGrounds ||
                 !shapedTexts().Keep(drawn->Count * qsizetype(sizeof(QRgb))))
                 return false;
             QImage on(drawn->Touched.size(), QImage::Format_RGB32);
             on.fill(ground);
             drawOn(on, shaped, QPointF(-drawn->Touched.left(), fraction - drawn->Touched.top()), color);
-            std::vector<QRgb> kept;
-            kept.reserve(size_t(drawn->Count));
-            for (const TouchedSpan &span : drawn->Spans) {
-                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(span.Y)) + span.Left;
-                kept.insert(kept.end(), line, line + span.Length);
+            std::vector<quint32> &block = drawn->Block;
+            block.reserve(block.size() + 1 + size_t(drawn->Count));
+            block.push_back(ground);
+            for (int i = 0; i < drawn->SpanCount; ++i) {
+                const quint32 y = drawn->span(i)[0], left = drawn->span(i)[1], length = drawn->span(i)[2];
+                const QRgb *line = reinterpret_cast<const QRgb *>(on.constScanLine(int(y))) + left;
+                block.insert(block.end(), line, line + length);
             }
-            drawn->Grounds.push_back({ground, std::move(kept)});
-            pixels = &drawn->Grounds.back().Pixels;
+            ++drawn->GroundCount;
+            pixels = drawn->pixelsOn(ground);
         }
-        const QRgb *from = pixels->data();
-        for (const TouchedSpan &span : drawn->Spans) {
-            std::memcpy(bufferRow(span), from, size_t(span.Length) * sizeof(QRgb));
-            from += span.Length;
+        for (int i = 0; i < drawn->SpanCount; ++i) {
+            const quint32 *span = drawn->span(i);
+            std::memcpy(bufferRow(span), pixels, size_t(span[2]) * sizeof(QRgb));
+            pixels += span[2];
         }
         return true;
     }
 
-    // A row of Width pixels of the ground colour, to compare what lies under a text with.
+    // A row of Width pixels of the ground colour: what lies under a text is compared with it, and small
+    // fills copy it.
     const QRgb *groundRow(QRgb ground, int width)
     {
         if (m_groundRow.empty() || m_groundRow.front() != ground || m_groundRow.size() < size_t(width))
@@ -788,16 +1007,19 @@ private:
             while (!mark[right - 1])
                 --right;
             if (left == 0 || right == width || y == 0 || y == height - 1) {
-                drawn.Spans.clear();
+                drawn.Block.clear();
                 return;
             }
-            drawn.Spans.push_back({y + room.top(), left + room.left(), right - left});
+            drawn.Block.insert(drawn.Block.end(),
+                               {quint32(y + room.top()), quint32(left + room.left()), quint32(right - left)});
             drawn.Touched |= QRect(left + room.left(), y + room.top(), right - left, 1);
             drawn.Count += right - left;
         }
-        for (TouchedSpan &span : drawn.Spans) {
-            span.Y -= drawn.Touched.top();
-            span.Left -= drawn.Touched.left();
+        drawn.SpanCount = int(drawn.Block.size() / DrawnText::kSpanWords);
+        for (int i = 0; i < drawn.SpanCount; ++i) {
+            quint32 *span = drawn.Block.data() + qsizetype(i) * DrawnText::kSpanWords;
+            span[0] -= quint32(drawn.Touched.top());
+            span[1] -= quint32(drawn.Touched.left());
         }
         drawn.Kept = true;
     }
@@ -820,6 +1042,7 @@ private:
             return;
         boxes[i].X = r.X;
         boxes[i].Y = r.Y - r.Ascent;
+        drawsUnknown();
         endPainting();
         boxes.Canvas = &m_buffer;
         boxes.DrawBox(i);
@@ -832,6 +1055,7 @@ private:
             return;
         const QRect rect = RunRect(r);
         const QRect field = rect.adjusted(0, -1, 0, 0);
+        drawsUnknown();
         endPainting();
         const QImage saved = CopyUnder(m_buffer, field);
         drawText(r, textColor(r.Format.Font.Color), false);
@@ -847,6 +1071,7 @@ private:
         std::vector<tNamedArea *> areas;
         for (int k = first; k <= last; ++k)
             areas.push_back(&m_page.Links.Areas[size_t(m_page.RunArea(k))]);
+        drawsUnknown();
         endPainting();
         for (tNamedArea *a : areas)
             a->Normal = m_buffer.copy(areaRect(*a));
@@ -878,6 +1103,7 @@ private:
                 continue;
             tNamedArea &a = m_page.Links.Areas[size_t(box.LinkIndex)];
             const QRect rect = areaRect(a);
+            drawsUnknown();
             const QImage saved = m_buffer.copy(rect);
             a.Hover = tinted(saved, box.OnColor2, box.OnColor);
             a.Normal = tinted(saved, box.OffColor2, box.OffColor);
@@ -934,6 +1160,10 @@ private:
     int m_alpha = 255;
     int m_tint = TXBitmap::kDefaultXColor;
     Uniform m_uniform; // while the background and the shapes below the pictures are drawn
+    Stage m_stage = Stage::PlainGround;
+    std::vector<GroundFill> m_ground; // while the stage is PlainGround and after
+    std::vector<QRect> m_over;        // drawn over the ground, while m_overKnown
+    bool m_overKnown = true;
 };
 
 } // namespace

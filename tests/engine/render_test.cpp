@@ -251,6 +251,53 @@ TEST(Rendering, PicturesByTheirFormat)
     }
 }
 
+// A picture may change between two shows of its page (a host draws into it, markup loads another
+// one): every show must copy it as it is then.
+TEST(Rendering, APictureShowsAsItIsAtEveryShow)
+{
+    // Pixels that differ everywhere, so that a picture copied from the wrong place shows it.
+    auto patterned = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + 3 * y) % 256));
+        return image;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(QImage &)> change;
+    } cases[] = {
+        {"unchanged", [](QImage &) {}},
+        {"filled in another colour", [](QImage &b) { b.fill(Qt::blue); }},
+        {"one pixel set", [](QImage &b) { b.setPixel(5, 7, qRgb(0, 255, 0)); }},
+        {"painted on", [](QImage &b) { QPainter(&b).fillRect(QRect(10, 0, 10, 40), Qt::yellow); }},
+        {"replaced by another of its size", [&](QImage &b) { b = patterned(40, 40); }},
+        {"replaced by a larger one", [&](QImage &b) { b = patterned(60, 50); }},
+        {"replaced by one too large to keep, beyond the buffer's edges",
+         [&](QImage &b) { b = patterned(1100, 1000); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.Picture(40, 40);
+        QImage &bitmap = p.page.Pictures[0].Bitmap;
+        bitmap = patterned(40, 40);
+        p.Layout();
+        QImage buffer;
+        DrawPage(p.page, buffer, {});
+        c.change(bitmap);
+        for (int time = 1; time <= 2; ++time) {
+            DrawPage(p.page, buffer, {});
+            const QPoint at(p.page.Pictures[0].X, p.page.Pictures[0].Y);
+            const QRect shown = QRect(at, bitmap.size()).intersected(buffer.rect());
+            EXPECT_TRUE(buffer.copy(shown) ==
+                        bitmap.convertToFormat(QImage::Format_RGB32).copy(shown.translated(-at)))
+                << "shown for the " << time << ". time since it changed";
+        }
+    }
+}
+
 TEST(Rendering, BlanksShowOnlyWithAnUnderlineOrABackground)
 {
     struct Case
@@ -737,6 +784,67 @@ TEST(Rendering, BoxFillsLookAsEveryBoxDrawnInTurn)
                                           p.page.Pictures[0].Bitmap);
         drawBoxes(true);
         EXPECT_EQ(buffer, expected);
+    }
+}
+
+// A page drawn into a buffer that holds a page already fills only what that page drew over its
+// ground, where the grounds are the same plain fills and nothing else has written into the buffer
+// since: whatever came before, the picture must be that of the page drawn into a new buffer.
+TEST(Rendering, APageDrawnOverAnotherLooksAsDrawnAfresh)
+{
+    const QString board = QStringLiteral("<BODY BGCOLOR=#3b2a1a TEXT=#f0f0e8>"
+                                         "<BOX COORDS=40,40,720,460 COLOR=#1e4d2b>"
+                                         "<BOX COORDS=80,80,640,380 COLOR=#1e4d2b DEST>");
+    const QString line = QStringLiteral("<BOX COORDS=0,530,800 ALIGN=M><FONT FACE=\"Comic Sans MS, Verdana\" "
+                                        "SIZE=2>Ein Klick beendet die Schreibmaschine");
+    const QString words = QStringLiteral("<BOX COORDS=100,200,600>Kreide und Schwamm");
+    auto painted = [](QImage &b) { QPainter(&b).fillRect(QRect(0, 0, 300, 300), Qt::magenta); };
+    auto written = [](QImage &b) { b.setPixel(400, 535, qRgb(255, 0, 255)); };
+    struct Case
+    {
+        const char *name;
+        QString first;
+        QString then;
+        std::function<void(QImage &)> between = nullptr;
+    } cases[] = {
+        {"the same page", board + line, board + line},
+        {"other words on the same ground", board + line, board + words},
+        {"the same words on a ground of another colour", board + line,
+         QStringLiteral("<BODY BGCOLOR=#5a4632 TEXT=#f0f0e8><BOX COORDS=40,40,720,460 COLOR=#f4efe2>") +
+             line},
+        {"a box moved", board + line,
+         QStringLiteral("<BODY BGCOLOR=#3b2a1a><BOX COORDS=20,40,720,460 COLOR=#1e4d2b>") + line},
+        {"after a painter drew on the buffer", board + line, board + line, painted},
+        {"after a pixel of the buffer was set", board + line, board + line, written},
+        {"after words with their own background", board + line + QStringLiteral("<INV> Tafel"), board + line},
+        {"after a box on top", board + line + QStringLiteral("<BOX COORDS=300,300,50,50 COLOR=#ff0000 TOP>"),
+         board + line},
+        {"after a framed box",
+         board + QStringLiteral("<BOX COORDS=300,300,50,50 BWIDTH=3 BCOLOR=#ff0000>") + line, board + line},
+        {"on a ground with a framed box", board + line,
+         board + QStringLiteral("<BOX COORDS=300,300,50,50 BWIDTH=3 BCOLOR=#ff0000>") + line},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        auto show = [&](const QString &markup, QImage &buffer) {
+            p.page.ClearPage();
+            p.page.BuildPage(markup);
+            DrawPage(p.page, buffer, {});
+        };
+        QImage fresh;
+        show(c.then, fresh);
+        QImage buffer;
+        for (int time = 1; time <= 3; ++time) {
+            show(c.first, buffer);
+            if (c.between)
+                c.between(buffer);
+            show(c.then, buffer);
+            EXPECT_TRUE(buffer == fresh) << "drawn over the first page for the " << time << ". time";
+            show(c.then, buffer);
+            EXPECT_TRUE(buffer == fresh) << "drawn over itself for the " << time << ". time";
+        }
     }
 }
 
