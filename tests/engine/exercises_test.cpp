@@ -412,6 +412,7 @@ TEST(SentenceExercise, PartsStandOnTheGroundColourOfTheWholeSentence)
         {"parts past the sentence's right edge", "40,300,60,30"},
         {"a sentence higher than a part", "40,100,500,300"},
         {"a sentence past the buffer's edges", "700,555,500,30"},
+        {"a sentence above the buffer's top edge", "40,-12,500,30"},
     };
     const QRgb red = qRgb(255, 0, 0);
     const QRgb ground = qRgb(255, 255, 255);
