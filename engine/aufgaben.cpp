@@ -131,24 +131,48 @@ void tDragAufgabenListe::Clear()
 
 void tSatzteilListe::Setup(const TRect &SentenceRect, const QString &Text)
 {
-    Rect = SentenceRect;
+    Source = Text;
     Parts.clear();
+    Drawn = Drawing();
     QStringList texts;
     for (const QString &part : Text.split(u'/')) {
         if (int(texts.size()) >= kMaxParts)
             break;
         texts.append(TrimBlanks(part));
     }
+    Parts.reserve(size_t(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
         tSatzteil part;
-        const qint64 left = qint64(Rect.Left) + kPartStep * i;
-        part.Rect = TRect::FromSize(int(qBound(qint64(-1000000000), left, qint64(1000000000))), Rect.Top,
-                                    kPartWidth, Rect.Height());
         part.Text = texts[i];
         part.Origin = int(i);
         Parts.push_back(std::move(part));
     }
     Solution = texts.join(u' ');
+    SetupAgain(SentenceRect);
+}
+
+void tSatzteilListe::SetupAgain(const TRect &SentenceRect)
+{
+    Rect = SentenceRect;
+    // Each part goes straight to its own place; every exchange settles one part for good.
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        for (;;) {
+            const size_t home = size_t(Parts[i].Origin);
+            if (home == i || home >= Parts.size() || Parts[home].Origin == int(home))
+                break;
+            std::swap(Parts[i], Parts[home]);
+        }
+    }
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        tSatzteil &part = Parts[i];
+        const qint64 left = qint64(Rect.Left) + kPartStep * qint64(i);
+        part.Rect = TRect::FromSize(int(qBound(qint64(-1000000000), left, qint64(1000000000))), Rect.Top,
+                                    kPartWidth, Rect.Height());
+        part.TextX = 0;
+        part.TextY = 0;
+        part.TextWidth = 0;
+        part.Picture = QImage();
+    }
 }
 
 void tSatzteilListe::Exchange(int A, int B)
@@ -187,9 +211,18 @@ int tSatzbauListe::AddSentence(const TRect &Rect, const QString &Text)
 {
     if (int(Sentences.size()) >= kMaxSentences)
         return -1;
-    auto sentence = std::make_unique<tSatzteilListe>();
-    sentence->Setup(Rect, Text);
-    Sentences.push_back(std::move(sentence));
+    const auto kept =
+        std::find_if(m_kept.begin(), m_kept.end(),
+                     [&](const std::unique_ptr<tSatzteilListe> &s) { return s->Source == Text; });
+    if (kept != m_kept.end()) {
+        Sentences.push_back(std::move(*kept));
+        m_kept.erase(kept);
+        Sentences.back()->SetupAgain(Rect);
+    } else {
+        auto sentence = std::make_unique<tSatzteilListe>();
+        sentence->Setup(Rect, Text);
+        Sentences.push_back(std::move(sentence));
+    }
     return int(Sentences.size()) - 1;
 }
 
@@ -249,6 +282,10 @@ void tSatzbauListe::DeleteCurrent()
 
 void tSatzbauListe::Clear()
 {
+    for (std::unique_ptr<tSatzteilListe> &sentence : Sentences)
+        m_kept.push_back(std::move(sentence));
+    if (m_kept.size() > size_t(kMaxSentences))
+        m_kept.erase(m_kept.begin(), m_kept.end() - kMaxSentences);
     Sentences.clear();
     Current = -1;
     CurrentPart = -1;

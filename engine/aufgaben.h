@@ -115,6 +115,15 @@ struct tSatzteil
     int Origin = -1; // the part's place in the solution
 };
 
+// A part as drawn: where its text stands in its picture, and the picture.
+struct tSatzteilBild
+{
+    int TextX = 0;
+    int TextY = 0;
+    int TextWidth = 0;
+    QImage Picture;
+};
+
 // One sentence to build: its parts in their current order.
 class tSatzteilListe
 {
@@ -128,6 +137,9 @@ public:
     // The text is cut at every "/" into trimmed parts, side by side in the rectangle; the solution is
     // the parts in this order joined with one blank.
     void Setup(const TRect &Rect, const QString &Text);
+    // As Setup with the text this sentence was set up from last, from its own parts: they go back
+    // into their order and places, without cutting the text again.
+    void SetupAgain(const TRect &Rect);
     void Exchange(int A, int B);
     // From the sentence's left edge, each part in its order, its picture's width wide and 3 pixels
     // after the one before.
@@ -143,6 +155,18 @@ public:
     std::vector<tSatzteil> Parts;
     QFont Font; // the parts' text as last drawn
     QColor TextColor = Qt::black;
+    QString Source; // the text Setup cut
+
+    // The parts as last drawn, by their place in the solution, and what they were drawn with: a
+    // sentence shown again alike takes them instead of measuring and drawing its parts anew.
+    struct Drawing
+    {
+        QFont Font;
+        int Height = -1;
+        QRgb Fill = 0;
+        QRgb Pen = 0;
+        std::vector<tSatzteilBild> Parts;
+    } Drawn;
 };
 
 class tSatzbauListe
@@ -161,6 +185,8 @@ public:
     int SnapPart(QPoint &Mouse, const QPoint &Grip);
     // The current sentence goes; the current index becomes -1.
     void DeleteCurrent();
+    // Every sentence goes. The last ones are kept aside: a page shown again takes back a sentence of
+    // the same text with its parts as drawn.
     void Clear();
 
     tSatzteilListe *CurrentSentence() const;
@@ -172,4 +198,7 @@ public:
     int HitWidth = 0;     // the width of the part hit last
     bool Snapped = false; // the last motion step snapped the part to a slot
     std::vector<std::unique_ptr<tSatzteilListe>> Sentences;
+
+private:
+    std::vector<std::unique_ptr<tSatzteilListe>> m_kept; // cleared away, at most kMaxSentences
 };

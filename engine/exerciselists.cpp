@@ -12,6 +12,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -76,6 +79,88 @@ QFont reactionFont(int Points)
 }
 
 } // namespace
+
+// Sentence parts go into the back buffer on every show and in every drag step. In a 32-bit buffer
+// their opaque pictures are copied and their ground filled row by row, which gives the pixels a
+// painter gives at a fraction of the cost of opening one; anything else goes through a painter.
+class PixelCanvas
+{
+public:
+    explicit PixelCanvas(QImage &Buffer)
+        : m_buffer(Buffer), m_bounds(Buffer.rect()), m_rows(Buffer.format() == QImage::Format_RGB32)
+    {
+    }
+
+    // Colour is opaque, as every page colour is.
+    void Fill(const QRect &Rect, QRgb Colour)
+    {
+        if (!m_rows || Rect.width() < 0 || Rect.height() < 0) {
+            painter().fillRect(Rect, QColor(Colour));
+            return;
+        }
+        const QRect area = Rect.intersected(m_bounds);
+        if (area.isEmpty())
+            return;
+        uchar *corner = at(area.topLeft());
+        // QImage fills wide areas many pixels at a time; the gaps between parts are too narrow for
+        // that to pay.
+        if (area.width() >= kWideFill) {
+            QImage(corner, area.width(), area.height(), m_stride, QImage::Format_RGB32).fill(Colour);
+            return;
+        }
+        for (int y = 0; y < area.height(); ++y, corner += m_stride) {
+            quint32 *row = reinterpret_cast<quint32 *>(corner);
+            for (int x = 0; x < area.width(); ++x)
+                row[x] = Colour;
+        }
+    }
+
+    void Draw(const QPoint &At, const QImage &Picture)
+    {
+        if (Picture.isNull())
+            return;
+        if (!m_rows || Picture.format() != QImage::Format_RGB32) {
+            painter().drawImage(At, Picture);
+            return;
+        }
+        const QRect area = QRect(At, Picture.size()).intersected(m_bounds);
+        if (area.isEmpty())
+            return;
+        const qsizetype pictureStride = Picture.bytesPerLine();
+        const size_t bytes = size_t(area.width()) * 4;
+        uchar *to = at(area.topLeft());
+        const uchar *from =
+            Picture.constBits() + (area.top() - At.y()) * pictureStride + qsizetype(area.left() - At.x()) * 4;
+        for (int y = 0; y < area.height(); ++y, to += m_stride, from += pictureStride)
+            std::memcpy(to, from, bytes);
+    }
+
+private:
+    static constexpr int kWideFill = 16;
+
+    uchar *at(const QPoint &Point)
+    {
+        if (!m_bits) {
+            m_bits = m_buffer.bits();
+            m_stride = m_buffer.bytesPerLine();
+        }
+        return m_bits + Point.y() * m_stride + qsizetype(Point.x()) * 4;
+    }
+
+    QPainter &painter()
+    {
+        if (!m_painter)
+            m_painter.emplace(&m_buffer);
+        return *m_painter;
+    }
+
+    QImage &m_buffer;
+    QRect m_bounds;
+    bool m_rows;
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    std::optional<QPainter> m_painter;
+};
 
 QFont FieldFont(const FontPart &Font)
 {
@@ -311,30 +396,50 @@ void ExerciseLists::DrawSentenceParts(QImage &Buffer)
 {
     if (Satzbau.Sentences.empty())
         return;
-    // One painter for all sentences: opening one on the back buffer costs more than a sentence's fills.
-    QPainter p(&Buffer);
     for (const auto &sentence : Satzbau.Sentences) {
         const int count = sentence->Count();
         for (int i = 0; i < count; ++i)
             sentence->Exchange(i, qor::random(count));
-        RenderSentence(*sentence, p);
+        RenderSentence(*sentence, Buffer);
     }
 }
 
-void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QPainter &Painter)
+void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QImage &Buffer)
 {
-    FontPart font = m_page.Slots.Emphasis;
+    const FontPart &font = m_page.Slots.Emphasis;
     Sentence.Font = FontOf(font);
     Sentence.TextColor = PageColour(font.Color == kPageTextColor ? m_page.ColorTXT : font.Color);
-    const QFontMetrics metrics(Sentence.Font);
-    FontTextMetrics widths; // the widths measured before
     const int height = qBound(0, Sentence.Rect.Height(), kMaxPartHeight);
+    const QColor fill = PageColour(m_page.KlotzColor);
+    tSatzteilListe::Drawing &drawn = Sentence.Drawn;
+    if (drawn.Parts.size() != Sentence.Parts.size() || drawn.Height != height || drawn.Fill != fill.rgba() ||
+        drawn.Pen != Sentence.TextColor.rgba() || drawn.Font != Sentence.Font) {
+        drawn.Font = Sentence.Font;
+        drawn.Height = height;
+        drawn.Fill = fill.rgba();
+        drawn.Pen = Sentence.TextColor.rgba();
+        drawn.Parts.assign(Sentence.Parts.size(), tSatzteilBild{});
+        const QFontMetrics metrics(Sentence.Font);
+        FontTextMetrics widths; // the widths measured before
+        for (const tSatzteil &part : Sentence.Parts) {
+            if (size_t(part.Origin) >= drawn.Parts.size())
+                continue;
+            tSatzteilBild &picture = drawn.Parts[size_t(part.Origin)];
+            picture.TextWidth = qMin(widths.Measure(part.Text, font, 0).Width, kMaxPartWidth);
+            picture.TextX = 4;
+            picture.TextY = (height - metrics.height()) / 2;
+            picture.Picture = labelPicture(picture.TextWidth + 8, height, fill, Sentence.Font,
+                                           Sentence.TextColor, part.Text);
+        }
+    }
     for (tSatzteil &part : Sentence.Parts) {
-        part.TextWidth = qMin(widths.Measure(part.Text, font, 0).Width, kMaxPartWidth);
-        part.TextX = 4;
-        part.TextY = (height - metrics.height()) / 2;
-        part.Picture = labelPicture(part.TextWidth + 8, height, PageColour(m_page.KlotzColor), Sentence.Font,
-                                    Sentence.TextColor, part.Text);
+        if (size_t(part.Origin) >= drawn.Parts.size())
+            continue;
+        const tSatzteilBild &picture = drawn.Parts[size_t(part.Origin)];
+        part.TextWidth = picture.TextWidth;
+        part.TextX = picture.TextX;
+        part.TextY = picture.TextY;
+        part.Picture = picture.Picture;
     }
     Sentence.Relayout();
     // The sentence's ground, except where its parts and the gaps after them are drawn over it next.
@@ -342,9 +447,10 @@ void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QPainter &Painter)
     const qint64 covered = CoveredRight(Sentence);
     if (covered > ground.left())
         ground.setLeft(int(qMin(covered, qint64(ground.right()) + 1)));
+    PixelCanvas canvas(Buffer);
     if (!ground.isEmpty())
-        Painter.fillRect(ground, PageColour(m_page.ColorBGR));
-    DrawSentence(Sentence, Painter);
+        canvas.Fill(ground, PageColour(m_page.ColorBGR).rgb());
+    DrawSentence(Sentence, canvas);
 }
 
 qint64 ExerciseLists::CoveredRight(const tSatzteilListe &Sentence)
@@ -365,23 +471,23 @@ qint64 ExerciseLists::CoveredRight(const tSatzteilListe &Sentence)
 
 void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer)
 {
-    QPainter p(&Buffer);
-    DrawSentence(Sentence, p);
+    PixelCanvas canvas(Buffer);
+    DrawSentence(Sentence, canvas);
 }
 
-void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, QPainter &Painter)
+void ExerciseLists::DrawSentence(const tSatzteilListe &Sentence, PixelCanvas &Canvas)
 {
     const bool dragging = Dragging() && m_dragKind == 1 && Satzbau.CurrentSentence() == &Sentence;
-    const QColor background = PageColour(m_page.ColorBGR);
+    const QRgb background = PageColour(m_page.ColorBGR).rgb();
     for (int i = 0; i < Sentence.Count(); ++i) {
         const tSatzteil &part = Sentence.Parts[size_t(i)];
         const QRect rect = part.Rect.ToQRect();
         if (dragging && i == Satzbau.CurrentPart)
-            Painter.fillRect(rect, background);
+            Canvas.Fill(rect, background);
         else
-            Painter.drawImage(rect.topLeft(), part.Picture);
-        Painter.fillRect(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()),
-                         background);
+            Canvas.Draw(rect.topLeft(), part.Picture);
+        Canvas.Fill(QRect(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, rect.height()),
+                    background);
     }
 }
 
@@ -982,8 +1088,7 @@ bool ExerciseLists::ExchangeVisibly(tSatzteilListe &Sentence, int A, int B, quin
 {
     Sentence.Exchange(A, B);
     if (QImage *buffer = BufferOrNull()) {
-        QPainter p(buffer);
-        RenderSentence(Sentence, p);
+        RenderSentence(Sentence, *buffer);
     } else {
         Sentence.Relayout();
     }

@@ -17,6 +17,7 @@
 class QPainter;
 
 class PageDocument;
+class PixelCanvas;
 class TXRecorder;
 
 // What the exercises ask of the control that shows the page. TXPage answers; tests use a stand-in
@@ -249,9 +250,10 @@ private:
     void EndDrag();
     // The sentence's parts onto the buffer, the dragged one as an empty slot.
     void DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer);
-    void DrawSentence(const tSatzteilListe &Sentence, QPainter &Painter);
-    // The parts' pictures made, the parts laid out, and the sentence drawn on its ground.
-    void RenderSentence(tSatzteilListe &Sentence, QPainter &Painter);
+    void DrawSentence(const tSatzteilListe &Sentence, PixelCanvas &Canvas);
+    // The parts' pictures made (or taken as the sentence last drew them), the parts laid out, and
+    // the sentence drawn on its ground.
+    void RenderSentence(tSatzteilListe &Sentence, QImage &Buffer);
     // Up to where, from its left edge, the sentence's parts and gaps cover its whole height.
     static qint64 CoveredRight(const tSatzteilListe &Sentence);
     QColor PageColour(int Color) const;

@@ -1,6 +1,7 @@
 #include "engine/aufgaben.h"
 #include "tests/engine/page_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,4 +199,71 @@ TEST(SentenceList, SnapPartFindsTheSlot)
     QPoint mouse(0, 0);
     EXPECT_EQ(none.SnapPart(mouse, grip), 0) << "without a current sentence";
     EXPECT_FALSE(none.Snapped);
+}
+
+// A sentence cleared away with its page and taken back by the next show of it starts as a sentence
+// set up anew, however the learner left it; a sentence of another text is set up anew.
+TEST(SentenceList, ASentenceTakenBackStartsAsNew)
+{
+    const TRect first = TRect::FromSize(40, 100, 500, 30);
+    const TRect again = TRect::FromSize(60, 220, 400, 24);
+    const struct
+    {
+        const char *name;
+        std::function<void(tSatzteilListe &)> work; // on the sentence before it is cleared away
+        QString shownAgain;
+    } cases[] = {
+        {"as it was set up", [](tSatzteilListe &) {}, QStringLiteral("Je/suis/content")},
+        {"shuffled and drawn",
+         [](tSatzteilListe &s) {
+             s.Exchange(0, 2);
+             s.Exchange(1, 2);
+             for (tSatzteil &part : s.Parts) {
+                 part.Picture = QImage(30 + part.Origin, 30, QImage::Format_RGB32);
+                 part.TextX = 4;
+                 part.TextY = 7;
+                 part.TextWidth = 22;
+             }
+             s.Relayout();
+         },
+         QStringLiteral("Je/suis/content")},
+        {"another text", [](tSatzteilListe &s) { s.Exchange(0, 1); }, QStringLiteral("Je/suis/là")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tSatzbauListe list;
+        list.AddSentence(first, QStringLiteral("Je/suis/content"));
+        c.work(*list.Sentences[0]);
+        list.Clear();
+        EXPECT_EQ(list.Count(), 0);
+        ASSERT_EQ(list.AddSentence(again, c.shownAgain), 0);
+        tSatzteilListe fresh;
+        fresh.Setup(again, c.shownAgain);
+        const tSatzteilListe &taken = *list.Sentences[0];
+        EXPECT_EQ(taken.Solution, fresh.Solution);
+        EXPECT_EQ(taken.Rect.ToQRect(), fresh.Rect.ToQRect());
+        ASSERT_EQ(taken.Count(), fresh.Count());
+        for (int i = 0; i < fresh.Count(); ++i) {
+            const tSatzteil &a = taken.Parts[size_t(i)];
+            const tSatzteil &b = fresh.Parts[size_t(i)];
+            EXPECT_EQ(a.Text, b.Text) << i;
+            EXPECT_EQ(a.Origin, b.Origin) << i;
+            EXPECT_EQ(a.Rect.ToQRect(), b.Rect.ToQRect()) << i;
+            EXPECT_TRUE(a.Picture.isNull()) << i;
+            EXPECT_EQ(QPoint(a.TextX, a.TextY), QPoint(b.TextX, b.TextY)) << i;
+            EXPECT_EQ(a.TextWidth, b.TextWidth) << i;
+        }
+        EXPECT_TRUE(taken.IsSolved());
+    }
+
+    // Two sentences of one text each come back once.
+    tSatzbauListe list;
+    list.AddSentence(first, QStringLiteral("a/b"));
+    list.AddSentence(again, QStringLiteral("a/b"));
+    list.Clear();
+    list.AddSentence(first, QStringLiteral("a/b"));
+    list.AddSentence(again, QStringLiteral("a/b"));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_NE(list.Sentences[0].get(), list.Sentences[1].get());
+    EXPECT_EQ(list.Sentences[1]->Parts[1].Rect.Left, 60 + tSatzteilListe::kPartStep);
 }

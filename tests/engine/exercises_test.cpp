@@ -412,6 +412,7 @@ TEST(SentenceExercise, PartsStandOnTheGroundColourOfTheWholeSentence)
         {"parts past the sentence's right edge", "40,300,60,30"},
         {"a sentence higher than a part", "40,100,500,300"},
         {"a sentence past the buffer's edges", "700,555,500,30"},
+        {"a sentence above the buffer's top edge", "40,-12,500,30"},
     };
     const QRgb red = qRgb(255, 0, 0);
     const QRgb ground = qRgb(255, 255, 255);
@@ -446,6 +447,56 @@ TEST(SentenceExercise, PartsStandOnTheGroundColourOfTheWholeSentence)
             }
         }
         EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+// A sentence page shown after another one draws and drags as it does shown first: what its sentences
+// kept from the page before holds only where the same text is drawn alike.
+TEST(SentenceExercise, AShowAfterAnotherPageDrawsAsAFirstShow)
+{
+    ZeroRandom random;
+    const auto page = [](const char *klotz, const char *size, const char *colour, const char *height) {
+        return QStringLiteral("<BODY KLOTZ=%1><FONT SIZE=%2 COLOR=%3><SATZ TEILE=\"Je/suis/content\" "
+                              "COORDS=40,300,500,%4>")
+            .arg(klotz, size, colour, height);
+    };
+    const QString usual = page("#d8e4f8", "3", "#000000", "30");
+    const struct
+    {
+        const char *name;
+        QString before;
+        QString shown;
+    } cases[] = {
+        {"the same page again", usual, usual},
+        {"another block colour", usual, page("#ff0000", "3", "#000000", "30")},
+        {"another font size", usual, page("#d8e4f8", "5", "#000000", "30")},
+        {"another text colour", usual, page("#d8e4f8", "3", "#0000ff", "30")},
+        {"another sentence height", usual, page("#d8e4f8", "3", "#000000", "40")},
+        {"a page of two sentences, one alike", usual,
+         usual + QStringLiteral("<SATZ TEILE=\"Je/suis/là\" COORDS=40,400,500,30>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExercisePage first;
+        first.show(c.shown);
+        ExercisePage again;
+        again.show(c.before);
+        again.show(c.shown);
+        EXPECT_TRUE(again.screen.buffer == first.screen.buffer);
+        tSatzteilListe &a = *again.lists().Satzbau.Sentences[0];
+        const tSatzteilListe &f = *first.lists().Satzbau.Sentences[0];
+        ASSERT_EQ(partTexts(a), partTexts(f));
+        for (int i = 0; i < a.Count(); ++i)
+            EXPECT_EQ(a.Parts[size_t(i)].Rect.ToQRect(), f.Parts[size_t(i)].Rect.ToQRect()) << i;
+
+        // One drag step in each: the same exchange, the same pixels.
+        for (ExercisePage *p : {&first, &again}) {
+            const tSatzteilListe &s = *p->lists().Satzbau.Sentences[0];
+            ASSERT_TRUE(p->lists().PickSentencePart(ExercisePage::centre(s.Parts[2].Rect)));
+            p->lists().DragMotion(QPoint(s.Parts[0].Rect.Left + 2, s.Rect.Top + 5));
+        }
+        EXPECT_EQ(partTexts(a), partTexts(f));
+        EXPECT_TRUE(again.screen.buffer == first.screen.buffer) << "after a drag step";
     }
 }
 
