@@ -122,10 +122,29 @@ struct MeasuredFace
     int Descent = Metrics.descent();
 };
 
-std::deque<MeasuredFace> &measuredFaces()
+// The faces measured in, and the one the last text was measured in. Runs in a row mostly share their
+// font part, and with it one name string: that face is found again without comparing names. The
+// last name is held, so its characters cannot be freed and reused by another name.
+struct MeasuredFaces
 {
-    thread_local std::deque<MeasuredFace> faces;
-    static const bool registered = (ClearWithApplication([] { measuredFaces().clear(); }), true);
+    std::deque<MeasuredFace> Faces;
+    MeasuredFace *Last = nullptr;
+    QString LastName;
+    int LastSize = 0;
+    quint8 LastStyle = 0;
+
+    void Clear()
+    {
+        Faces.clear();
+        Last = nullptr;
+        LastName = QString();
+    }
+};
+
+MeasuredFaces &measuredFaces()
+{
+    thread_local MeasuredFaces faces;
+    static const bool registered = (ClearWithApplication([] { measuredFaces().Clear(); }), true);
     Q_UNUSED(registered);
     return faces;
 }
@@ -134,18 +153,26 @@ std::deque<MeasuredFace> &measuredFaces()
 
 TextExtent FontTextMetrics::Measure(const QString &Text, const FontPart &Font, int Tracking)
 {
-    std::deque<MeasuredFace> &faces = measuredFaces();
-    MeasuredFace *face = nullptr;
-    for (MeasuredFace &f : faces)
-        if (sameFont(Font, f.Name, f.Size, f.Style)) {
-            face = &f;
-            break;
+    MeasuredFaces &faces = measuredFaces();
+    MeasuredFace *face = faces.Last;
+    if (!face || Font.Size != faces.LastSize || Font.Style != faces.LastStyle ||
+        Font.Name.constData() != faces.LastName.constData() || Font.Name.size() != faces.LastName.size()) {
+        face = nullptr;
+        for (MeasuredFace &f : faces.Faces)
+            if (sameFont(Font, f.Name, f.Size, f.Style)) {
+                face = &f;
+                break;
+            }
+        if (!face) {
+            if (faces.Faces.size() >= kMaxCachedFonts)
+                faces.Clear();
+            faces.Faces.push_back({Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}});
+            face = &faces.Faces.back();
         }
-    if (!face) {
-        if (faces.size() >= kMaxCachedFonts)
-            faces.clear();
-        faces.push_back({Font.Name, Font.Size, Font.Style, QFontMetrics(FontOf(Font)), {}});
-        face = &faces.back();
+        faces.Last = face;
+        faces.LastName = Font.Name;
+        faces.LastSize = Font.Size;
+        faces.LastStyle = Font.Style;
     }
     auto width = face->Widths.constFind(Text);
     if (width == face->Widths.constEnd()) {

@@ -33,7 +33,8 @@ bool isHoleRun(const TXText &r)
 // The text of a gap, a hole or a word that may wrap: empty and a lone blank do not count.
 bool hasWord(const TXText &r)
 {
-    return !r.Text.isEmpty() && r.Text != QLatin1String(" ");
+    const qsizetype n = r.Text.size();
+    return n > 1 || (n == 1 && r.Text.front() != u' ');
 }
 
 FontTextMetrics &screenMetrics()
@@ -91,7 +92,8 @@ private:
         if (f.Pre) {
             e = MeasureText(r.Text, int(r.Text.size()), m_metrics, f.Font);
         } else {
-            e = m_metrics.Measure(r.Text, f.Font, f.Tracking);
+            e = r.Kind == rkBlank ? measureBlank(r.Text, f.Font, f.Tracking)
+                                  : m_metrics.Measure(r.Text, f.Font, f.Tracking);
             if (isHoleRun(r) && hasWord(r) && m_page.Exercises) {
                 e.Width = m_page.Exercises->DragBlockWidth();
             } else if (isAnswerRun(r) && hasWord(r)) {
@@ -104,6 +106,26 @@ private:
         r.Height = e.Height;
         r.Ascent = e.Ascent;
         r.Descent = e.Descent;
+    }
+
+    // Blanks make up half the runs of a page of text and share one string: the extent of the blank
+    // before serves while its font and tracking are the same (a text's extent depends on nothing
+    // else). The texts are held, so that equal characters mean equal texts.
+    TextExtent measureBlank(const QString &text, const FontPart &font, int tracking)
+    {
+        KnownExtent &k = m_blank;
+        if (!k.Valid || text.constData() != k.Text.constData() || text.size() != k.Text.size() ||
+            font.Name.constData() != k.FontName.constData() || font.Name.size() != k.FontName.size() ||
+            font.Size != k.Size || font.Style != k.Style || tracking != k.Tracking) {
+            k.Extent = m_metrics.Measure(text, font, tracking);
+            k.Text = text;
+            k.FontName = font.Name;
+            k.Size = font.Size;
+            k.Style = font.Style;
+            k.Tracking = tracking;
+            k.Valid = true;
+        }
+        return k.Extent;
     }
 
     // A word made of several runs (a bold part, a link inside it) wraps as one.
@@ -331,7 +353,6 @@ private:
     {
         TXText &r = m_runs[k];
         const tHTML_format &f = r.Format;
-        const QRect rect = RunRect(r);
         tNamed_rectangle_list &links = m_page.Links;
         const bool picture =
             r.Kind == rkPicture && f.PictureIndex >= 0 && f.PictureIndex < m_page.Pictures.Count();
@@ -345,6 +366,7 @@ private:
         }
         if (f.LinkIndex < 0)
             return;
+        const QRect rect = RunRect(r);
         if (isAnswerRun(r) && hasWord(r)) {
             if (m_page.Exercises) {
                 FontPart font = f.Font;
@@ -423,6 +445,17 @@ private:
         }
     }
 
+    struct KnownExtent
+    {
+        bool Valid = false;
+        QString Text;
+        QString FontName;
+        int Size = 0;
+        quint8 Style = 0;
+        int Tracking = 0;
+        TextExtent Extent;
+    };
+
     PageDocument &m_page;
     tFormatted_text_list &m_runs;
     TextMetrics &m_metrics;
@@ -441,6 +474,7 @@ private:
     int m_lineSpace = 1;
     int m_lastLineHeight = 0;
     int m_lastLineAscent = 0;
+    KnownExtent m_blank;
 };
 
 } // namespace
@@ -473,11 +507,6 @@ QRect PageRect(qint64 Left, qint64 Top, qint64 Width, qint64 Height)
 QRect RunRect(const TXText &Run)
 {
     return PageRect(Run.X, qint64(Run.Y) - Run.Ascent, Run.Width, qint64(Run.Ascent) + Run.Descent);
-}
-
-int LineSpacingOf(int LineSpace)
-{
-    return LineSpace > 1000 ? LineSpace - 2000 : LineSpace;
 }
 
 int PageDocument::AvailableWidth() const
@@ -520,8 +549,10 @@ void PageDocument::DropRunAreas()
 
 void PageDocument::FixShapeHeights()
 {
-    // The last run of every box in one pass, not one scan of the page per box.
-    std::vector<int> lastRun(size_t(Boxes.Count()), -1);
+    // The last run of every box in one pass, not one scan of the page per box; in storage kept
+    // across builds.
+    std::vector<int> &lastRun = m_boxLastRun;
+    lastRun.assign(size_t(Boxes.Count()), -1);
     for (int k = 0; k < LaidOut.Count(); ++k) {
         const int b = LaidOut[k].Format.BoxIndex;
         if (b >= 0 && b < Boxes.Count())

@@ -21,7 +21,10 @@ int XPositionValue(int Value, int Width);
 int ScaledPictureSize(int Size, int Scale);
 
 // The line spacing of a run: stored values above 1000 carry 2000 on top (FONT LINESPACE).
-int LineSpacingOf(int LineSpace);
+inline int LineSpacingOf(int LineSpace)
+{
+    return LineSpace > 1000 ? LineSpace - 2000 : LineSpace;
+}
 
 // A rectangle of page coordinates from numbers markup may have made of any size: its corner and
 // size are kept where its edges are still numbers.

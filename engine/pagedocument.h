@@ -220,8 +220,9 @@ private:
     void DropRunAreas();
     void FixShapeHeights();
     void AlignPictureLinks();
-    int m_firstRunArea = -1;     // areas before it were registered by tags; -1: no layout yet
-    std::vector<int> m_runAreas; // the first area of each laid-out run, or -1
+    int m_firstRunArea = -1;       // areas before it were registered by tags; -1: no layout yet
+    std::vector<int> m_runAreas;   // the first area of each laid-out run, or -1
+    std::vector<int> m_boxLastRun; // FixShapeHeights: the last laid-out run of each shape
     QString ColourByName(QString Value) const;
     int m_parseDepth = 0;
     int m_includes = 0;

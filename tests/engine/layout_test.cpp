@@ -115,6 +115,63 @@ TEST(Layout, MeasuresEveryKindOfRun)
     }
 }
 
+// Every blank of a page is one shared string: each must still be measured in its own font part
+// and tracking, whatever the blank before was measured in.
+TEST(Layout, EachBlankIsMeasuredInItsOwnFontAndTracking)
+{
+    // Widths that change with everything a font part's text extent depends on.
+    class NameSizeStyleMetrics : public TextMetrics
+    {
+    public:
+        TextExtent Measure(const QString &Text, const FontPart &Font, int Tracking) override
+        {
+            TextExtent e;
+            const int name =
+                int(Font.Name.size()) + (Font.Name.isEmpty() ? 0 : Font.Name.front().unicode() % 11);
+            e.Width = int(Text.size()) * (name + Font.Size * 3 + Font.Style * 7 + Tracking);
+            e.Ascent = Font.Size * 4;
+            e.Descent = Font.Size;
+            e.Height = e.Ascent + e.Descent;
+            return e;
+        }
+    } metrics;
+    struct Case
+    {
+        const char *name;
+        std::function<void(tHTML_format &)> change;
+    } cases[] = {
+        {"the page's font", [](tHTML_format &) {}},
+        {"bold", [](tHTML_format &f) { f.Font.Style = fsBold; }},
+        {"back to plain", [](tHTML_format &f) { f.Font.Style = 0; }},
+        {"tracking", [](tHTML_format &f) { f.Tracking = 2; }},
+        {"a larger size", [](tHTML_format &f) { f.Font.Size = 5; }},
+        {"another name", [](tHTML_format &f) { f.Font.Name = QStringLiteral("Arial"); }},
+        {"the same name in another string",
+         [](tHTML_format &f) { f.Font.Name = QString::fromLatin1("Arial"); }},
+        {"a name of the same length", [](tHTML_format &f) { f.Font.Name = QStringLiteral("Times"); }},
+        {"the first font again", [](tHTML_format &f) { f = tHTML_format(); }},
+    };
+    LaidOutPage p;
+    p.page.Metrics = &metrics;
+    std::vector<int> blanks;
+    for (const Case &c : cases) {
+        c.change(p.F);
+        p.Add(rkText, QStringLiteral("Wort"));
+        blanks.push_back(p.Add(rkBlank, QStringLiteral(" ")));
+    }
+    p.Add(rkText, QStringLiteral("Ende"));
+    p.Layout();
+    for (size_t i = 0; i < blanks.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const TXText &blank = p.Run(blanks[i]);
+        // (A blank that ends a line keeps its extent, but not its text.)
+        const TextExtent e = metrics.Measure(QStringLiteral(" "), blank.Format.Font, blank.Format.Tracking);
+        EXPECT_EQ(blank.Width, e.Width);
+        EXPECT_EQ(blank.Height, e.Height);
+        EXPECT_EQ(blank.Ascent, e.Ascent);
+    }
+}
+
 TEST(Layout, LaidOutRunsAreCopiesAndCheckBoxesDoNotFlash)
 {
     LaidOutPage p;

@@ -8,6 +8,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_folder.h"
 
+#include <QFontMetrics>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -340,6 +341,48 @@ TEST(Fonts, SizesHeightsAndMetrics)
     for (const Case &c : sizes) {
         SCOPED_TRACE(c.height);
         EXPECT_EQ(NormaliseFontSize(c.height), c.points);
+    }
+}
+
+// Texts are measured in font parts taken in turn, as a page's runs take them: each in its own font,
+// whether its name string is the one measured before, an equal one, or another of the same length;
+// and after the kept fonts went.
+TEST(Fonts, MetricsFollowTheFontPartOfEveryText)
+{
+    const QString shared = QStringLiteral("Arial");
+    struct Case
+    {
+        const char *name;
+        QString fontName;
+        int size;
+        quint8 style;
+    } cases[] = {
+        {"a name", shared, 3, 0},
+        {"the same name string in a larger size", shared, 6, 0},
+        {"the same name string in bold", shared, 3, fsBold},
+        {"an equal name in another string", QString::fromLatin1("Arial"), 3, 0},
+        {"another name of the same length", QStringLiteral("Times"), 3, 0},
+        {"the same name string again", shared, 3, 0},
+        {"a cell height", shared, 30, fsItalic},
+    };
+    const QString text = QStringLiteral("Wagen");
+    FontTextMetrics metrics;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            // The second round starts with the font part the first ended with.
+            const Case &c = cases[round == 0 ? i : std::size(cases) - 1 - i];
+            SCOPED_TRACE(c.name);
+            FontPart part;
+            part.Name = c.fontName;
+            part.Size = c.size;
+            part.Style = c.style;
+            const QFontMetrics expected(FontOf(part));
+            const TextExtent e = metrics.Measure(text, part, 0);
+            EXPECT_EQ(e.Width, expected.horizontalAdvance(text));
+            EXPECT_EQ(e.Ascent, expected.ascent());
+            EXPECT_EQ(e.Descent, expected.descent());
+        }
+        ClearKeptDrawing(); // the fonts measured go, as at the application's end
     }
 }
 
