@@ -269,6 +269,41 @@ void PageDocument::ParseMarkup(const QString &Text, bool Reset)
     --m_parseDepth;
 }
 
+namespace {
+
+// The entry a tag name (as written) matches first, or none; in skip mode only the entries that act
+// even then.
+const TagEntry *matchingTag(const PageDocument &Page, QStringView Name)
+{
+    const std::vector<TagEntry> &tags = *Page.Tags;
+    if (&tags == &DefaultTagTable()) {
+        if (Name.isEmpty())
+            return nullptr;
+        const TagIndex &index = DefaultTagIndex();
+        const int found = index.Find(Name);
+        if (found < 0 || (Page.SkipMode && found >= index.SkippingEntries()))
+            return nullptr;
+        return &tags[size_t(found)];
+    }
+    for (const TagEntry &entry : tags) {
+        if (Page.SkipMode && !entry.EvenWhenSkipping)
+            return nullptr;
+        if (TagMatches(entry, Name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+void runTag(const TagEntry &Entry, TagCall &Call)
+{
+    if (!Entry.Handler)
+        return;
+    Call.Argument = Entry.Prefix ? Call.Name.mid(Entry.Name.size()) : QString();
+    Entry.Handler(Call);
+}
+
+} // namespace
+
 void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QString &PictureSource,
                             int &XPosition, QString &Generated)
 {
@@ -280,42 +315,26 @@ void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QStrin
         return;
     TParser parser(TagText);
     parser.NonStrict();
-    QString name =
-        parser.ScanUntil(QStringLiteral(" ")) ? UpperCase(parser.TokenView()) : UpperCase(parser.Rest());
+    const QStringView name = parser.ScanUntil(QStringLiteral(" ")) ? parser.TokenView() : parser.RestView();
     parser.ErrorOccurred();
+    const TagEntry *entry = matchingTag(*this, name);
+    if (!entry || !entry->Handler)
+        return;
     parser.Strict();
-    TagCall call{*this, parser, TagFormat, std::move(name), {}, {}, 0, {}};
+    // An exact name is the entry's own in capitals: shared, not made again.
+    TagCall call{*this, parser, TagFormat, entry->Prefix ? UpperCase(name) : entry->Name, {}, {}, 0, {}};
     try {
-        TagDispatch(call);
+        runTag(*entry, call);
     } catch (const EParseError &) {
         // The tag ends here; what its handler did so far stays.
     }
-    PictureSource = call.PictureSource;
+    PictureSource = std::move(call.PictureSource);
     XPosition = call.XPosition;
-    Generated = call.Generated;
+    Generated = std::move(call.Generated);
 }
 
 void PageDocument::TagDispatch(TagCall &Call)
 {
-    const TagEntry *match = nullptr;
-    if (Tags == &DefaultTagTable() && !Call.Name.isEmpty()) {
-        const TagIndex &index = DefaultTagIndex();
-        const int found = index.Find(Call.Name);
-        if (found < 0 || (SkipMode && found >= index.SkippingEntries()))
-            return;
-        match = &(*Tags)[size_t(found)];
-    } else {
-        for (const TagEntry &entry : *Tags) {
-            if (SkipMode && !entry.EvenWhenSkipping)
-                return;
-            if (entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name) {
-                match = &entry;
-                break;
-            }
-        }
-    }
-    if (match && match->Handler) {
-        Call.Argument = match->Prefix ? Call.Name.mid(match->Name.size()) : QString();
-        match->Handler(Call);
-    }
+    if (const TagEntry *entry = matchingTag(*this, Call.Name))
+        runTag(*entry, Call);
 }
