@@ -175,13 +175,15 @@ private:
         if (m_frame.current() == u'<')
             ++start; // "<<" stands for one "<"
         qsizetype i = start + 1;
+        // Whether the word holds an entity, noted on the way: few do.
+        bool ampersand = start < m_frame.end && m_frame.charAt(start) == u'&';
         if (m_tagFormat.ExerciseIndex != -1) {
             // A gap's text is one run, blanks included.
-            while (i < m_frame.end && m_frame.charAt(i) != u'<')
-                ++i;
+            for (; i < m_frame.end && m_frame.charAt(i) != u'<'; ++i)
+                ampersand = ampersand || m_frame.charAt(i) == u'&';
         } else {
-            while (i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<')
-                ++i;
+            for (; i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<'; ++i)
+                ampersand = ampersand || m_frame.charAt(i) == u'&';
         }
         i = qMin(i, m_frame.end);
         QString text = m_frame.text.mid(start, i - start);
@@ -189,7 +191,7 @@ private:
 
         emitPendingBlank();
         TXText &run = m_page.Runs[m_page.Runs.AddRun(m_page.CurrentFormat, rkText)];
-        run.Text = text.contains(u'&') ? DecodeFirstEntity(text) : std::move(text);
+        run.Text = ampersand ? DecodeFirstEntity(text) : std::move(text);
         run.Format.XPos = m_pendingX;
         m_pendingX = 0;
     }
