@@ -278,10 +278,10 @@ namespace {
 const TagEntry *matchingTag(const PageDocument &Page, QStringView Name)
 {
     const std::vector<TagEntry> &tags = *Page.Tags;
-    if (&tags == &DefaultTagTable()) {
+    const TagIndex &index = DefaultTagIndex();
+    if (&tags == &index.Table()) {
         if (Name.isEmpty())
             return nullptr;
-        const TagIndex &index = DefaultTagIndex();
         const int found = index.Find(Name);
         if (found < 0 || (Page.SkipMode && found >= index.SkippingEntries()))
             return nullptr;

@@ -239,7 +239,12 @@ void TParser::error(const QString &Message)
 QStringView TParser::ReadValueView()
 {
     NonStrict();
-    Expect(QStringLiteral("="));
+    // Expect("=") without the general comparison: nothing else is "=" in capitals.
+    SkipBlanks();
+    if (m_position < m_text.size() && m_text[m_position] == u'=')
+        ++m_position;
+    else
+        m_error = true;
     if (ScanUntil(QStringLiteral(" ")))
         return withoutQuotes(m_text.mid(m_tokenStart, m_tokenLength));
     return withoutQuotes(RestView());

@@ -61,6 +61,7 @@ public:
     int Find(QStringView Name) const;
     // Entries before this one are acted upon while an IF hides the text.
     int SkippingEntries() const { return m_skippingEntries; }
+    const std::vector<TagEntry> &Table() const { return m_table; }
 
 private:
     // An entry as the index compares it: names of another length are passed over without a look
@@ -70,6 +71,7 @@ private:
         int Index;
         qsizetype Size;
         bool Prefix;
+        const QChar *Name; // the entry's name, which the table keeps
     };
     const std::vector<TagEntry> &m_table;
     std::array<std::vector<Candidate>, 129> m_byFirst; // ASCII characters; 128: any other

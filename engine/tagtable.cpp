@@ -108,7 +108,7 @@ TagIndex::TagIndex(const std::vector<TagEntry> &Table) : m_table(Table)
 {
     for (int i = 0; i < int(Table.size()); ++i) {
         const TagEntry &entry = Table[size_t(i)];
-        const Candidate candidate{i, entry.Name.size(), entry.Prefix};
+        const Candidate candidate{i, entry.Name.size(), entry.Prefix, entry.Name.constData()};
         if (entry.Name.isEmpty()) {
             // Matches (as a prefix) every name, or (exactly) none that is looked up.
             for (std::vector<Candidate> &bucket : m_byFirst)
@@ -124,10 +124,14 @@ TagIndex::TagIndex(const std::vector<TagEntry> &Table) : m_table(Table)
 int TagIndex::Find(QStringView Name) const
 {
     const qsizetype size = Name.size();
-    for (const Candidate &c : m_byFirst[bucketOf(UpperCaseUnit(Name[0].unicode()))]) {
+    const QChar *name = Name.data();
+    for (const Candidate &c : m_byFirst[bucketOf(UpperCaseUnit(name[0].unicode()))]) {
         if (c.Prefix ? size < c.Size : size != c.Size)
             continue;
-        if (TagMatches(m_table[size_t(c.Index)], Name))
+        qsizetype i = 0;
+        while (i < c.Size && UpperCaseUnit(name[i].unicode()) == c.Name[i].unicode())
+            ++i;
+        if (i == c.Size)
             return c.Index;
     }
     return -1;
