@@ -175,13 +175,15 @@ private:
         if (m_frame.current() == u'<')
             ++start; // "<<" stands for one "<"
         qsizetype i = start + 1;
+        // Whether the word holds an entity, noted on the way: few do.
+        bool ampersand = start < m_frame.end && m_frame.charAt(start) == u'&';
         if (m_tagFormat.ExerciseIndex != -1) {
             // A gap's text is one run, blanks included.
-            while (i < m_frame.end && m_frame.charAt(i) != u'<')
-                ++i;
+            for (; i < m_frame.end && m_frame.charAt(i) != u'<'; ++i)
+                ampersand = ampersand || m_frame.charAt(i) == u'&';
         } else {
-            while (i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<')
-                ++i;
+            for (; i < m_frame.end && m_frame.charAt(i).unicode() > 32 && m_frame.charAt(i) != u'<'; ++i)
+                ampersand = ampersand || m_frame.charAt(i) == u'&';
         }
         i = qMin(i, m_frame.end);
         QString text = m_frame.text.mid(start, i - start);
@@ -189,7 +191,7 @@ private:
 
         emitPendingBlank();
         TXText &run = m_page.Runs[m_page.Runs.AddRun(m_page.CurrentFormat, rkText)];
-        run.Text = text.contains(u'&') ? DecodeFirstEntity(text) : std::move(text);
+        run.Text = ampersand ? DecodeFirstEntity(text) : std::move(text);
         run.Format.XPos = m_pendingX;
         m_pendingX = 0;
     }
@@ -269,6 +271,41 @@ void PageDocument::ParseMarkup(const QString &Text, bool Reset)
     --m_parseDepth;
 }
 
+namespace {
+
+// The entry a tag name (as written) matches first, or none; in skip mode only the entries that act
+// even then.
+const TagEntry *matchingTag(const PageDocument &Page, QStringView Name)
+{
+    const std::vector<TagEntry> &tags = *Page.Tags;
+    const TagIndex &index = DefaultTagIndex();
+    if (&tags == &index.Table()) {
+        if (Name.isEmpty())
+            return nullptr;
+        const int found = index.Find(Name);
+        if (found < 0 || (Page.SkipMode && found >= index.SkippingEntries()))
+            return nullptr;
+        return &tags[size_t(found)];
+    }
+    for (const TagEntry &entry : tags) {
+        if (Page.SkipMode && !entry.EvenWhenSkipping)
+            return nullptr;
+        if (TagMatches(entry, Name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+void runTag(const TagEntry &Entry, TagCall &Call)
+{
+    if (!Entry.Handler)
+        return;
+    Call.Argument = Entry.Prefix ? Call.Name.mid(Entry.Name.size()) : QString();
+    Entry.Handler(Call);
+}
+
+} // namespace
+
 void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QString &PictureSource,
                             int &XPosition, QString &Generated)
 {
@@ -280,42 +317,26 @@ void PageDocument::ParseTag(QStringView TagText, tHTML_format &TagFormat, QStrin
         return;
     TParser parser(TagText);
     parser.NonStrict();
-    QString name =
-        parser.ScanUntil(QStringLiteral(" ")) ? UpperCase(parser.TokenView()) : UpperCase(parser.Rest());
+    const QStringView name = parser.ScanUntil(QStringLiteral(" ")) ? parser.TokenView() : parser.RestView();
     parser.ErrorOccurred();
+    const TagEntry *entry = matchingTag(*this, name);
+    if (!entry || !entry->Handler)
+        return;
     parser.Strict();
-    TagCall call{*this, parser, TagFormat, std::move(name), {}, {}, 0, {}};
+    // An exact name is the entry's own in capitals: shared, not made again.
+    TagCall call{*this, parser, TagFormat, entry->Prefix ? UpperCase(name) : entry->Name, {}, {}, 0, {}};
     try {
-        TagDispatch(call);
+        runTag(*entry, call);
     } catch (const EParseError &) {
         // The tag ends here; what its handler did so far stays.
     }
-    PictureSource = call.PictureSource;
+    PictureSource = std::move(call.PictureSource);
     XPosition = call.XPosition;
-    Generated = call.Generated;
+    Generated = std::move(call.Generated);
 }
 
 void PageDocument::TagDispatch(TagCall &Call)
 {
-    const TagEntry *match = nullptr;
-    if (Tags == &DefaultTagTable() && !Call.Name.isEmpty()) {
-        const TagIndex &index = DefaultTagIndex();
-        const int found = index.Find(Call.Name);
-        if (found < 0 || (SkipMode && found >= index.SkippingEntries()))
-            return;
-        match = &(*Tags)[size_t(found)];
-    } else {
-        for (const TagEntry &entry : *Tags) {
-            if (SkipMode && !entry.EvenWhenSkipping)
-                return;
-            if (entry.Prefix ? Call.Name.startsWith(entry.Name) : Call.Name == entry.Name) {
-                match = &entry;
-                break;
-            }
-        }
-    }
-    if (match && match->Handler) {
-        Call.Argument = match->Prefix ? Call.Name.mid(match->Name.size()) : QString();
-        match->Handler(Call);
-    }
+    if (const TagEntry *entry = matchingTag(*this, Call.Name))
+        runTag(*entry, Call);
 }

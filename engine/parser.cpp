@@ -18,15 +18,9 @@ QStringView withoutQuotes(QStringView value)
     return value;
 }
 
-// One UTF-16 unit in capitals, as UpperCase makes them.
 inline char16_t upperUnit(char16_t u)
 {
-    // Markup is mostly ASCII, which needs no table.
-    if (u >= 'a' && u <= 'z')
-        return char16_t(u - 'a' + 'A');
-    if (u < 128)
-        return u;
-    return QChar(u).toUpper().unicode();
+    return UpperCaseUnit(u);
 }
 
 // Whether the text starts with the name, ignoring case the way UpperCase compares: every tag asks
@@ -81,6 +75,67 @@ void TParser::Expect(const QString &Token)
         fail([&] { return QStringLiteral("Expected \"%1\"").arg(Token); });
 }
 
+AttributeTable::AttributeTable(std::initializer_list<const char *> Names) : m_names(Names)
+{
+    Q_ASSERT(m_names.size() <= 64);
+    for (const char *name : m_names) {
+        std::u16string capitals;
+        for (; *name; ++name)
+            capitals.push_back(upperUnit(uchar(*name)));
+        m_capitals.push_back(std::move(capitals));
+    }
+    for (size_t i = 0; i < m_names.size() && i < 64; ++i) {
+        const quint64 bit = quint64(1) << i;
+        const uchar first = uchar(m_names[i][0]);
+        if (first == 0) {
+            // An empty name matches any text.
+            for (quint64 &bucket : m_byFirst)
+                bucket |= bit;
+        } else {
+            const char16_t upper = upperUnit(first);
+            m_byFirst[upper < kOther ? upper : kOther] |= bit;
+        }
+    }
+}
+
+int AttributeTable::Match(QStringView Text, qsizetype &Length) const
+{
+    // A name matches only where the text's first character in capitals is the name's; the empty
+    // text finds only empty names (bucket 0).
+    const char16_t first = Text.isEmpty() ? 0 : upperUnit(Text[0].unicode());
+    for (quint64 candidates = m_byFirst[first < kOther ? first : kOther]; candidates;
+         candidates &= candidates - 1) {
+        const int i = qCountTrailingZeroBits(candidates);
+        const std::u16string &name = m_capitals[size_t(i)];
+        const qsizetype length = qsizetype(name.size());
+        if (Text.size() < length)
+            continue;
+        qsizetype k = 0;
+        while (k < length && upperUnit(Text[k].unicode()) == name[size_t(k)])
+            ++k;
+        if (k == length) {
+            Length = length;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+int TParser::ExpectOneOf(const AttributeTable &Tokens)
+{
+    SkipBlanks();
+    qsizetype length = 0;
+    const int index = Tokens.Match(m_text.mid(m_position), length);
+    if (index > 0) {
+        m_position += length;
+        return index;
+    }
+    fail([&] {
+        return QStringLiteral("Expected one of several tokens %1").arg(QLatin1String(Tokens.First()));
+    });
+    return 0;
+}
+
 int TParser::ExpectOneOf(std::initializer_list<const char *> Tokens)
 {
     SkipBlanks();
@@ -115,16 +170,22 @@ bool TParser::ScanUntil(const QString &Delimiter)
     qsizetype found = -1;
     if (Delimiter.isEmpty()) {
         found = m_position <= size ? m_position : -1;
-    } else if (Delimiter.size() == 1) {
-        // Values end at a blank or a quote: one character, compared without a call.
-        const char16_t first = upperUnit(Delimiter[0].unicode());
-        const bool blank = first == u' ';
-        for (qsizetype i = m_position; i < size; ++i) {
+    } else if (Delimiter.size() == 1 && Delimiter[0] == u' ') {
+        // Values end at a blank or a CR; nothing else is either in capitals.
+        for (qsizetype i = m_position; i < size && found < 0; ++i) {
             const char16_t c = m_text[i].unicode();
-            if ((blank && c == u'\r') || upperUnit(c) == first) {
+            if (c == u' ' || c == u'\r')
                 found = i;
-                break;
-            }
+        }
+    } else if (Delimiter.size() == 1) {
+        const char16_t first = upperUnit(Delimiter[0].unicode());
+        if (first < 128 && !(first >= u'A' && first <= u'Z')) {
+            // Quotes and "=": no other character is one of them in capitals, so a search finds it.
+            found = m_position < size ? m_text.indexOf(QChar(first), m_position) : -1;
+        } else {
+            for (qsizetype i = m_position; i < size && found < 0; ++i)
+                if (upperUnit(m_text[i].unicode()) == first)
+                    found = i;
         }
     } else {
         const char16_t first = upperUnit(Delimiter[0].unicode());
@@ -150,8 +211,13 @@ bool TParser::ScanUntil(const QString &Delimiter)
 
 QString TParser::Rest()
 {
+    return RestView().toString();
+}
+
+QStringView TParser::RestView()
+{
     SkipBlanks();
-    QString rest = m_text.mid(m_position).toString();
+    const QStringView rest = m_text.mid(m_position);
     m_position = m_text.size();
     return rest;
 }
@@ -173,13 +239,15 @@ void TParser::error(const QString &Message)
 QStringView TParser::ReadValueView()
 {
     NonStrict();
-    Expect(QStringLiteral("="));
+    // Expect("=") without the general comparison: nothing else is "=" in capitals.
+    SkipBlanks();
+    if (m_position < m_text.size() && m_text[m_position] == u'=')
+        ++m_position;
+    else
+        m_error = true;
     if (ScanUntil(QStringLiteral(" ")))
         return withoutQuotes(m_text.mid(m_tokenStart, m_tokenLength));
-    SkipBlanks();
-    const QStringView rest = m_text.mid(m_position);
-    m_position = m_text.size();
-    return withoutQuotes(rest);
+    return withoutQuotes(RestView());
 }
 
 QString TParser::ReadValue()
@@ -195,21 +263,31 @@ int TParser::ReadInt(int Min, int Max, int Default)
     return qBound(Min, n, Max);
 }
 
-QString TParser::ReadQuoted()
+bool TParser::readQuoted()
 {
     NonStrict();
     ErrorOccurred();
     Expect(QStringLiteral("="));
     Expect(QStringLiteral("\""));
-    bool found = ScanUntil(QStringLiteral("\""));
-    if (ErrorOccurred() || !found)
-        return {};
-    return Token();
+    const bool found = ScanUntil(QStringLiteral("\""));
+    return !ErrorOccurred() && found;
+}
+
+QString TParser::ReadQuoted()
+{
+    return readQuoted() ? Token() : QString();
+}
+
+QStringView TParser::ReadQuotedView()
+{
+    return readQuoted() ? TokenView() : QStringView();
 }
 
 bool ParseInteger(QStringView Text, int &Value)
 {
-    QStringView t = Text.trimmed();
+    // Values mostly stand without blanks around them, which needs no call.
+    auto plain = [](QChar c) { return c.unicode() > 32 && c.unicode() < 127; };
+    QStringView t = Text.isEmpty() || (plain(Text.front()) && plain(Text.back())) ? Text : Text.trimmed();
     bool negative = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
         negative = t[0] == u'-';

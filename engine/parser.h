@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 // The scanner over one tag's attribute text. In strict mode a failed step raises EParseError, which
 // ends that tag; in non-strict mode it sets the error flag and the handler goes on.
@@ -13,6 +16,35 @@ class EParseError : public qor::Error
 {
 public:
     using Error::Error;
+};
+
+// One UTF-16 unit in capitals, as UpperCase makes them.
+inline char16_t UpperCaseUnit(char16_t Unit)
+{
+    // Markup is mostly ASCII, which needs no table.
+    if (Unit >= 'a' && Unit <= 'z')
+        return char16_t(Unit - 'a' + 'A');
+    if (Unit < 128)
+        return Unit;
+    return QChar(Unit).toUpper().unicode();
+}
+
+// A tag's attribute names, grouped once by their first character in capitals: an attribute is
+// compared only with the names that can match it. Up to 64 names.
+class AttributeTable
+{
+public:
+    AttributeTable(std::initializer_list<const char *> Names);
+    // The first name in table order that the text begins with (ignoring case), as its index + 1,
+    // with its length; 0 when none.
+    int Match(QStringView Text, qsizetype &Length) const;
+    const char *First() const { return m_names.empty() ? "" : m_names.front(); }
+
+private:
+    static constexpr size_t kOther = 128; // names beginning with a character beyond ASCII
+    std::vector<const char *> m_names;
+    std::vector<std::u16string> m_capitals;      // the names in capitals, as the text is compared
+    std::array<quint64, kOther + 1> m_byFirst{}; // a bit for each name that may match
 };
 
 class TParser
@@ -28,12 +60,14 @@ public:
     // The first token in table order that the text begins with (ignoring case), as its index + 1;
     // 0 when none.
     int ExpectOneOf(std::initializer_list<const char *> Tokens);
+    int ExpectOneOf(const AttributeTable &Tokens);
     // The text up to the delimiter (ignoring case; for a single blank a CR counts too, the earlier
     // wins) becomes the token and the position moves past the delimiter. False when not found; the
     // position then stays.
     bool ScanUntil(const QString &Delimiter);
     // Skips blanks; the rest of the text, which is then consumed.
     QString Rest();
+    QStringView RestView();
     void NonStrict() { m_strict = false; }
     void Strict() { m_strict = true; }
     // The error flag, cleared.
@@ -56,8 +90,10 @@ public:
     int ReadInt(int Min, int Max, int Default);
     // "=", a double quote and the text up to the next one; empty when any step failed.
     QString ReadQuoted();
+    QStringView ReadQuotedView();
 
 private:
+    bool readQuoted();
     // error() with a message made only in strict mode: every attribute loop ends in a failed step,
     // whose message nobody reads.
     template<typename F> void fail(F MakeMessage)
@@ -85,7 +121,7 @@ private:
 // repeated or not), Read gets its index + 1 and reads the value; the loop stops at the first text that
 // is no keyword of the table, and at the end of the tag. A Read that answers a bool ends the loop
 // with false.
-template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
+template<typename T, typename F> void ReadAttributesOf(TParser &Parser, const T &Table, F Read)
 {
     for (;;) {
         Parser.NonStrict();
@@ -100,6 +136,17 @@ template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<
             Read(index);
         }
     }
+}
+
+template<typename F> void ReadAttributes(TParser &Parser, std::initializer_list<const char *> Table, F Read)
+{
+    ReadAttributesOf(Parser, Table, Read);
+}
+
+// The same over a table indexed once (a static of the tag's handler).
+template<typename F> void ReadAttributes(TParser &Parser, const AttributeTable &Table, F Read)
+{
+    ReadAttributesOf(Parser, Table, Read);
 }
 
 // Whole numbers the way the system read them: an optional sign, decimal digits or "$" and

@@ -48,6 +48,8 @@ struct TagEntry
 
 // The tag names in the order the dispatcher tests them; the first entry that matches decides.
 const std::vector<TagEntry> &DefaultTagTable();
+// Whether a name as written matches the entry once in capitals (UpperCase), without making a copy.
+bool TagMatches(const TagEntry &Entry, QStringView Name);
 
 // The entries of a table grouped by the first character of their names, in table order: a tag
 // name is compared with the few entries that can match it instead of with every one.
@@ -55,14 +57,24 @@ class TagIndex
 {
 public:
     explicit TagIndex(const std::vector<TagEntry> &Table);
-    // The entry a name (upper-cased, not empty) matches first in table order; -1 when none.
-    int Find(const QString &Name) const;
+    // The entry a name (not empty; compared in capitals) matches first in table order; -1 when none.
+    int Find(QStringView Name) const;
     // Entries before this one are acted upon while an IF hides the text.
     int SkippingEntries() const { return m_skippingEntries; }
+    const std::vector<TagEntry> &Table() const { return m_table; }
 
 private:
+    // An entry as the index compares it: names of another length are passed over without a look
+    // at their characters.
+    struct Candidate
+    {
+        int Index;
+        qsizetype Size;
+        bool Prefix;
+        const QChar *Name; // the entry's name, which the table keeps
+    };
     const std::vector<TagEntry> &m_table;
-    std::array<std::vector<int>, 129> m_byFirst; // ASCII characters; 128: any other
+    std::array<std::vector<Candidate>, 129> m_byFirst; // ASCII characters; 128: any other
     int m_skippingEntries = 0;
 };
 

@@ -17,8 +17,9 @@ bool isFileTarget(const QString &Target)
     static const QString kCommandStarts = QStringLiteral("§%+-?@");
     if (kCommandStarts.contains(Target[0]))
         return false;
-    if (Target.left(5) == QLatin1String("http:") || Target == QLatin1String("END") ||
-        Target.left(2).compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0)
+    const QStringView target(Target);
+    if (target.left(5) == QLatin1String("http:") || target == QLatin1String("END") ||
+        target.left(2).compare(QLatin1String("ex"), Qt::CaseInsensitive) == 0)
         return false;
     // "left°right": two targets, one per mouse button, each read when it is followed.
     return !Target.contains(QStringLiteral("°"));
@@ -57,7 +58,8 @@ bool readHref(TagCall &Call, QString &Target)
         target = page.PageNumberTarget(target);
     } else if (isFileTarget(target)) {
         target = page.ResolvePath(target);
-        if (target == page.XPath + page.XFile)
+        const qsizetype folder = page.XPath.size();
+        if (QStringView(target).left(folder) == page.XPath && QStringView(target).mid(folder) == page.XFile)
             return false;
     }
 
@@ -99,49 +101,50 @@ void TagA(TagCall &Call)
     TParser &p = Call.Parser;
     QString target;    // the link this tag made; RETURN and KEY follow it
     int gapField = -1; // the typed-answer field this tag's GAP made
-    ReadAttributes(p, {"HREF", "RETURN", "GAP", "HOT", "DRAG", "FOCUS", "KEY", "NOBORDER"},
-                   [&](int attribute) {
-                       switch (attribute) {
-                       case kHref:
-                           return readHref(Call, target);
-                       case kReturn:
-                           if (!target.isEmpty())
-                               page.ReturnTarget = target;
-                           return true;
-                       case kGap:
-                           return ReadGap(Call, gapField);
-                       case kDrag:
-                           ReadDragHole(Call);
-                           return true;
-                       case kHot: {
-                           page.Slots.Link = f.Font;
-                           const QString text = p.ReadQuoted();
-                           if (!text.isEmpty()) {
-                               f.Font.Popup = true;
-                               f.LinkIndex = page.Links.AddName(u'@' + text);
-                           }
-                           page.LinkKind = 0;
-                           return true;
-                       }
-                       case kFocus:
-                           f.Focus = true;
-                           return true;
-                       case kKey: {
-                           const QString key = p.ReadValue();
-                           if (!target.isEmpty()) {
-                               if (!page.Keys)
-                                   page.Keys = std::make_unique<TXAliasList>();
-                               page.Keys->SetValue(
-                                   key == QLatin1String("ESC") ? QString(QChar(27)) : UpperCase(key), target);
-                           }
-                           return true;
-                       }
-                       case kNoBorder:
-                           RemoveGapBorder(Call, gapField);
-                           return true;
-                       }
-                       return false;
-                   });
+    static const AttributeTable kAttributes = {"HREF", "RETURN", "GAP", "HOT",
+                                               "DRAG", "FOCUS",  "KEY", "NOBORDER"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
+        switch (attribute) {
+        case kHref:
+            return readHref(Call, target);
+        case kReturn:
+            if (!target.isEmpty())
+                page.ReturnTarget = target;
+            return true;
+        case kGap:
+            return ReadGap(Call, gapField);
+        case kDrag:
+            ReadDragHole(Call);
+            return true;
+        case kHot: {
+            page.Slots.Link = f.Font;
+            const QString text = p.ReadQuoted();
+            if (!text.isEmpty()) {
+                f.Font.Popup = true;
+                f.LinkIndex = page.Links.AddName(u'@' + text);
+            }
+            page.LinkKind = 0;
+            return true;
+        }
+        case kFocus:
+            f.Focus = true;
+            return true;
+        case kKey: {
+            const QString key = p.ReadValue();
+            if (!target.isEmpty()) {
+                if (!page.Keys)
+                    page.Keys = std::make_unique<TXAliasList>();
+                page.Keys->SetValue(key == QLatin1String("ESC") ? QString(QChar(27)) : UpperCase(key),
+                                    target);
+            }
+            return true;
+        }
+        case kNoBorder:
+            RemoveGapBorder(Call, gapField);
+            return true;
+        }
+        return false;
+    });
 }
 
 void TagEndA(TagCall &Call)
@@ -185,10 +188,10 @@ void TagArea(TagCall &Call)
     TParser &p = Call.Parser;
     p.NonStrict();
     p.Expect(QStringLiteral("SHAPE"));
-    if (p.ReadValue().compare(QLatin1String("RECT"), Qt::CaseInsensitive) != 0)
+    if (p.ReadValueView().compare(QLatin1String("RECT"), Qt::CaseInsensitive) != 0)
         return;
     p.Expect(QStringLiteral("COORDS"));
-    const std::array<int, 4> c = page.CoordsReader(p.ReadQuoted());
+    const std::array<int, 4> c = page.CoordsReader(p.ReadQuotedView());
     p.ScanUntil(QStringLiteral("HREF"));
     const QString href = p.ReadQuoted();
     if (page.Maps.IsEmpty())

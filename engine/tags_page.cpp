@@ -52,64 +52,62 @@ void TagBody(TagCall &Call)
 {
     PageDocument &page = Call.Page;
     TParser &p = Call.Parser;
-    ReadAttributes(p,
-                   {"BGCOLOR", "TEXT", "LINK", "GAP", "KLOTZ", "KBGR", "BACKGROUND", "MCHAN", "MCHAUS",
-                    "WAIT", "ONSHOW", "FORM"},
-                   [&](int attribute) {
-                       switch (attribute) {
-                       case 1:
-                           page.ColorBGR = page.ReadColour(p); // the page is painted afterwards
-                           break;
-                       case 2:
-                           page.ColorTXT = page.ReadColour(p);
-                           break;
-                       case 3:
-                           page.LinkColor = page.ReadColour(p);
-                           break;
-                       case 4:
-                           page.GapColor = page.ReadColour(p);
-                           break;
-                       case 5:
-                           page.KlotzColor = page.ReadColour(p);
-                           break;
-                       case 6:
-                           page.SlotColor = page.ReadColour(p);
-                           break;
-                       case 7:
-                           // A picture that cannot be read leaves the page without one, silently.
-                           page.Background = ReadPicture(page.XPath + p.ReadValue());
-                           break;
-                       case 8:
-                           page.McAn = page.ReadColour(p);
-                           break;
-                       case 9:
-                           page.McAus = page.ReadColour(p);
-                           break;
-                       case 10: {
-                           // "milliseconds,target"
-                           const QString value = p.ReadQuoted();
-                           const qsizetype comma = value.indexOf(u',');
-                           int ms = 0;
-                           if (!ParseInteger(page.VariableReader(comma < 0 ? value : value.left(comma)), ms))
-                               ms = 0;
-                           const QString target =
-                               comma < 0 ? QString() : page.VariableReader(value.mid(comma + 1));
-                           if (ms > 0 && !target.isEmpty()) {
-                               page.WaitInterval = ms;
-                               page.WaitTarget = target;
-                           }
-                           break;
-                       }
-                       case 11:
-                           page.OnShowAction = page.QuotedVariableReader(p);
-                           break;
-                       case 12:
-                           p.ReadValue();
-                           if (page.Host)
-                               page.Host->setParentColor(page.ColorBGR);
-                           break;
-                       }
-                   });
+    static const AttributeTable kAttributes = {"BGCOLOR",    "TEXT",  "LINK",   "GAP",  "KLOTZ",  "KBGR",
+                                               "BACKGROUND", "MCHAN", "MCHAUS", "WAIT", "ONSHOW", "FORM"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
+        switch (attribute) {
+        case 1:
+            page.ColorBGR = page.ReadColour(p); // the page is painted afterwards
+            break;
+        case 2:
+            page.ColorTXT = page.ReadColour(p);
+            break;
+        case 3:
+            page.LinkColor = page.ReadColour(p);
+            break;
+        case 4:
+            page.GapColor = page.ReadColour(p);
+            break;
+        case 5:
+            page.KlotzColor = page.ReadColour(p);
+            break;
+        case 6:
+            page.SlotColor = page.ReadColour(p);
+            break;
+        case 7:
+            // A picture that cannot be read leaves the page without one, silently.
+            page.Background = ReadPicture(page.XPath + p.ReadValue());
+            break;
+        case 8:
+            page.McAn = page.ReadColour(p);
+            break;
+        case 9:
+            page.McAus = page.ReadColour(p);
+            break;
+        case 10: {
+            // "milliseconds,target"
+            const QString value = p.ReadQuoted();
+            const qsizetype comma = value.indexOf(u',');
+            int ms = 0;
+            if (!ParseInteger(page.VariableReader(comma < 0 ? value : value.left(comma)), ms))
+                ms = 0;
+            const QString target = comma < 0 ? QString() : page.VariableReader(value.mid(comma + 1));
+            if (ms > 0 && !target.isEmpty()) {
+                page.WaitInterval = ms;
+                page.WaitTarget = target;
+            }
+            break;
+        }
+        case 11:
+            page.OnShowAction = page.QuotedVariableReader(p);
+            break;
+        case 12:
+            p.ReadValueView();
+            if (page.Host)
+                page.Host->setParentColor(page.ColorBGR);
+            break;
+        }
+    });
 }
 
 void TagColors(TagCall &Call)

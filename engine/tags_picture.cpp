@@ -18,71 +18,70 @@ void TagImg(TagCall &Call)
     f.HoverPicture = -1;
     f.Alt.clear();
     QString source;
-    ReadAttributes(
-        p,
-        {"SRC", "SCALE", "ALIGN", "USEMAP", "FLASH", "BASE", "RADIUS", "ALPHA", "TRANSPARENT", "MODE", "ALT",
-         "COLOR", "FCOLOR"},
-        [&](int attribute) {
-            switch (attribute) {
-            case 1:
-                source = page.QuotedVariableReader(p);
-                break;
-            case 2: { // "=50%": without the percent sign the picture keeps its size
-                int n = 0;
-                p.Expect(QStringLiteral("="));
-                f.Scale = p.ScanUntil(QStringLiteral("%")) && ParseInteger(p.Token(), n) ? n : 100;
-                break;
-            }
-            case 3: {
-                const QString v = p.ReadValue();
-                const char16_t c = v.isEmpty() ? u' ' : v[0].toUpper().unicode();
-                f.ImgAlign = c == u'B'   ? 5
-                             : c == u'C' ? 1
-                             : c == u'M' ? 4
-                             : c == u'R' ? 2
-                             : c == u'T' ? 3
-                             : c == u'X' ? 6
-                                         : 0;
-                break;
-            }
-            case 4:
-                f.MapName = p.ReadQuoted();
-                break;
-            case 5:
-                source += u'|' + p.ReadQuoted();
-                break;
-            case 6:
-                f.Base = p.ReadInt(0, 500, 0);
-                break;
-            case 7:
-                f.Radius = p.ReadInt(0, 10000, 0);
-                break;
-            case 8:
-                f.Alpha = p.ReadInt(0, 100, 100) * 255 / 100;
-                break;
-            case 9:
-                f.Alpha = 255 - p.ReadInt(0, 255, 0);
-                break;
-            case 10: {
-                int m = p.ReadInt(0, 10, 0);
-                f.Mode = m >= 1 && m <= 8 ? m : m == 9 ? (qor::random(2) == 0 ? 7 : 8) : m == 10 ? 9 : 0;
-                break;
-            }
-            case 11:
-                f.Alt = p.ReadQuoted();
-                break;
-            case 12:
-                f.ModeColor = page.ReadColour(p);
-                if (f.Mode == 0)
-                    f.Mode = 7;
-                break;
-            case 13:
-                // A palette colour plus the marker passes 31 bits: it wraps as stored.
-                f.HoverPicture = int(quint32(page.ReadColour(p)) + quint32(kHoverColorMarker));
+    static const AttributeTable kAttributes = {"SRC",  "SCALE",  "ALIGN", "USEMAP",      "FLASH",
+                                               "BASE", "RADIUS", "ALPHA", "TRANSPARENT", "MODE",
+                                               "ALT",  "COLOR",  "FCOLOR"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
+        switch (attribute) {
+        case 1:
+            source = page.QuotedVariableReader(p);
+            break;
+        case 2: { // "=50%": without the percent sign the picture keeps its size
+            int n = 0;
+            p.Expect(QStringLiteral("="));
+            f.Scale = p.ScanUntil(QStringLiteral("%")) && ParseInteger(p.Token(), n) ? n : 100;
+            break;
+        }
+        case 3: {
+            const QStringView v = p.ReadValueView();
+            const char16_t c = v.isEmpty() ? u' ' : v[0].toUpper().unicode();
+            f.ImgAlign = c == u'B'   ? 5
+                         : c == u'C' ? 1
+                         : c == u'M' ? 4
+                         : c == u'R' ? 2
+                         : c == u'T' ? 3
+                         : c == u'X' ? 6
+                                     : 0;
+            break;
+        }
+        case 4:
+            f.MapName = p.ReadQuoted();
+            break;
+        case 5:
+            source += u'|' + p.ReadQuoted();
+            break;
+        case 6:
+            f.Base = p.ReadInt(0, 500, 0);
+            break;
+        case 7:
+            f.Radius = p.ReadInt(0, 10000, 0);
+            break;
+        case 8:
+            f.Alpha = p.ReadInt(0, 100, 100) * 255 / 100;
+            break;
+        case 9:
+            f.Alpha = 255 - p.ReadInt(0, 255, 0);
+            break;
+        case 10: {
+            int m = p.ReadInt(0, 10, 0);
+            f.Mode = m >= 1 && m <= 8 ? m : m == 9 ? (qor::random(2) == 0 ? 7 : 8) : m == 10 ? 9 : 0;
+            break;
+        }
+        case 11:
+            f.Alt = p.ReadQuoted();
+            break;
+        case 12:
+            f.ModeColor = page.ReadColour(p);
+            if (f.Mode == 0)
                 f.Mode = 7;
-                break;
-            }
-        });
+            break;
+        case 13:
+            // A palette colour plus the marker passes 31 bits: it wraps as stored.
+            f.HoverPicture = int(quint32(page.ReadColour(p)) + quint32(kHoverColorMarker));
+            f.Mode = 7;
+            break;
+        }
+    });
     Call.PictureSource = source;
 }
 

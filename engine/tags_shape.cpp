@@ -115,171 +115,172 @@ void TagBox(TagCall &Call)
     QString lomo;
     std::optional<std::array<int, 4>> zone2;
     int speed = 0;
-    ReadAttributes(p, {"COORDS", "ALIGN",   "SHAPE",    "OFFSET", "COLOR",   "BCOLOR", "BWIDTH",  "RADIUS",
-                       "DIR",    "LOMO",    "ZONE2",    "SPEED",  "TOP",     "DEST",   "ALPHA",   "MODE",
-                       "HREF",   "ONCOLOR", "OFFCOLOR", "ONCOL2", "OFFCOL2", "YO",     "SPECIAL", "RETURN"},
-                   [&](int attribute) {
-                       // Every value is read, so that the attributes after it are found.
-                       switch (attribute) {
-                       case kCoords: {
-                           const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
-                           TBox b;
-                           b.Left = c[0];
-                           b.Top = c[1];
-                           b.Width = c[2];
-                           b.AutoHeight = c[3] == PageDocument::kNoValue;
-                           b.Height = b.AutoHeight ? 20 : c[3];
-                           box = b;
-                           f.BoxLeft = b.Left;
-                           f.BoxWidth = b.Width;
-                           return;
-                       }
-                       case kAlign: {
-                           const QString a = UpperCase(p.ReadValue());
-                           if (box)
-                               f.Align = a == QLatin1String("LEFT") || a == QLatin1String("L")     ? 0
-                                         : a == QLatin1String("CENTER") || a == QLatin1String("M") ? 1
-                                         : a == QLatin1String("RIGHT") || a == QLatin1String("R")  ? 2
-                                         : a == QLatin1String("B")                                 ? 3
-                                                                                                   : 0;
-                           return;
-                       }
-                       case kShape: {
-                           const QString s = UpperCase(p.ReadValue());
-                           if (!box)
-                               return;
-                           if (s == QLatin1String("ROUNDRECT"))
-                               box->Shape = 1;
-                           else if (s == QLatin1String("ELLIPSE"))
-                               box->Shape = 2;
-                           else if (s == QLatin1String("RANDOM"))
-                               box->Shape = 3;
-                           else if (s == QLatin1String("3D"))
-                               box->Shape = 4;
-                           return;
-                       }
-                       case kOffset: {
-                           const int n = p.ReadInt(-500, 500, 0);
-                           if (box)
-                               box->Offset = n;
-                           return;
-                       }
-                       case kColor: {
-                           const int colour = page.ReadColour(p);
-                           if (box) {
-                               box->FillColor = colour;
-                               box->Filled = true;
-                           }
-                           return;
-                       }
-                       case kBColor: {
-                           const int colour = page.ReadColour(p);
-                           if (box)
-                               box->BorderColor = colour;
-                           return;
-                       }
-                       case kBWidth: {
-                           const int n = p.ReadInt(0, 500, 0);
-                           if (box)
-                               box->BorderWidth = n;
-                           return;
-                       }
-                       case kRadius: {
-                           const int n = p.ReadInt(0, 10000, 30);
-                           if (!box)
-                               return;
-                           box->Radius = n;
-                           if (box->Shape == 0)
-                               box->Shape = 1;
-                           if (n != 0)
-                               page.NeedsOverlay = true;
-                           return;
-                       }
-                       case kDir: {
-                           const QString value = p.ReadQuoted();
-                           if (box)
-                               folder = value;
-                           return;
-                       }
-                       case kLomo: {
-                           const QString value = p.ReadQuoted();
-                           if (box)
-                               lomo = lomoPictures(page, value);
-                           return;
-                       }
-                       case kZone2: {
-                           const QString value = p.ReadValue();
-                           if (box)
-                               zone2 = page.CoordsReader(value);
-                           return;
-                       }
-                       case kSpeed: {
-                           const int n = p.ReadInt(0, 60000, 500);
-                           if (box)
-                               speed = n;
-                           return;
-                       }
-                       case kTop:
-                           if (box)
-                               box->OnTop = true;
-                           return;
-                       case kDest:
-                           if (box)
-                               page.DestArea = rectOf(*box);
-                           return;
-                       case kAlpha: {
-                           const int n = p.ReadInt(0, 255, 255);
-                           if (!box)
-                               return;
-                           box->Alpha = n;
-                           if (n < 255)
-                               page.NeedsOverlay = true;
-                           return;
-                       }
-                       case kMode: {
-                           const int n = p.ReadInt(0, 255, 255);
-                           if (!box)
-                               return;
-                           box->Mode = n;
-                           if (n != 0)
-                               page.NeedsOverlay = true;
-                           return;
-                       }
-                       case kHref: {
-                           const QString value = p.ReadQuoted();
-                           if (box)
-                               target = boxTarget(page, value);
-                           return;
-                       }
-                       case kOnColor:
-                       case kOffColor:
-                       case kOnCol2:
-                       case kOffCol2: {
-                           const int colour = page.ReadColour(p);
-                           if (!box)
-                               return;
-                           (attribute == kOnColor    ? box->OnColor
-                            : attribute == kOffColor ? box->OffColor
-                            : attribute == kOnCol2   ? box->OnColor2
-                                                     : box->OffColor2) = colour;
-                           return;
-                       }
-                       case kYO: {
-                           const int n = p.ReadInt(0, 100, 0);
-                           if (box)
-                               box->TextOffset = n;
-                           return;
-                       }
-                       case kSpecial:
-                           if (box)
-                               page.SpecialRect = rectOf(*box);
-                           return;
-                       case kReturn:
-                           if (box && !target.isEmpty())
-                               page.ReturnTarget = target;
-                           return;
-                       }
-                   });
+    static const AttributeTable kAttributes = {
+        "COORDS", "ALIGN",   "SHAPE",    "OFFSET", "COLOR",   "BCOLOR", "BWIDTH",  "RADIUS",
+        "DIR",    "LOMO",    "ZONE2",    "SPEED",  "TOP",     "DEST",   "ALPHA",   "MODE",
+        "HREF",   "ONCOLOR", "OFFCOLOR", "ONCOL2", "OFFCOL2", "YO",     "SPECIAL", "RETURN"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
+        // Every value is read, so that the attributes after it are found.
+        switch (attribute) {
+        case kCoords: {
+            const std::array<int, 4> c = page.CoordsReader(p.ReadValueView());
+            TBox b;
+            b.Left = c[0];
+            b.Top = c[1];
+            b.Width = c[2];
+            b.AutoHeight = c[3] == PageDocument::kNoValue;
+            b.Height = b.AutoHeight ? 20 : c[3];
+            box = b;
+            f.BoxLeft = b.Left;
+            f.BoxWidth = b.Width;
+            return;
+        }
+        case kAlign: {
+            const QString a = UpperCase(p.ReadValue());
+            if (box)
+                f.Align = a == QLatin1String("LEFT") || a == QLatin1String("L")     ? 0
+                          : a == QLatin1String("CENTER") || a == QLatin1String("M") ? 1
+                          : a == QLatin1String("RIGHT") || a == QLatin1String("R")  ? 2
+                          : a == QLatin1String("B")                                 ? 3
+                                                                                    : 0;
+            return;
+        }
+        case kShape: {
+            const QString s = UpperCase(p.ReadValue());
+            if (!box)
+                return;
+            if (s == QLatin1String("ROUNDRECT"))
+                box->Shape = 1;
+            else if (s == QLatin1String("ELLIPSE"))
+                box->Shape = 2;
+            else if (s == QLatin1String("RANDOM"))
+                box->Shape = 3;
+            else if (s == QLatin1String("3D"))
+                box->Shape = 4;
+            return;
+        }
+        case kOffset: {
+            const int n = p.ReadInt(-500, 500, 0);
+            if (box)
+                box->Offset = n;
+            return;
+        }
+        case kColor: {
+            const int colour = page.ReadColour(p);
+            if (box) {
+                box->FillColor = colour;
+                box->Filled = true;
+            }
+            return;
+        }
+        case kBColor: {
+            const int colour = page.ReadColour(p);
+            if (box)
+                box->BorderColor = colour;
+            return;
+        }
+        case kBWidth: {
+            const int n = p.ReadInt(0, 500, 0);
+            if (box)
+                box->BorderWidth = n;
+            return;
+        }
+        case kRadius: {
+            const int n = p.ReadInt(0, 10000, 30);
+            if (!box)
+                return;
+            box->Radius = n;
+            if (box->Shape == 0)
+                box->Shape = 1;
+            if (n != 0)
+                page.NeedsOverlay = true;
+            return;
+        }
+        case kDir: {
+            const QString value = p.ReadQuoted();
+            if (box)
+                folder = value;
+            return;
+        }
+        case kLomo: {
+            const QString value = p.ReadQuoted();
+            if (box)
+                lomo = lomoPictures(page, value);
+            return;
+        }
+        case kZone2: {
+            const QStringView value = p.ReadValueView();
+            if (box)
+                zone2 = page.CoordsReader(value);
+            return;
+        }
+        case kSpeed: {
+            const int n = p.ReadInt(0, 60000, 500);
+            if (box)
+                speed = n;
+            return;
+        }
+        case kTop:
+            if (box)
+                box->OnTop = true;
+            return;
+        case kDest:
+            if (box)
+                page.DestArea = rectOf(*box);
+            return;
+        case kAlpha: {
+            const int n = p.ReadInt(0, 255, 255);
+            if (!box)
+                return;
+            box->Alpha = n;
+            if (n < 255)
+                page.NeedsOverlay = true;
+            return;
+        }
+        case kMode: {
+            const int n = p.ReadInt(0, 255, 255);
+            if (!box)
+                return;
+            box->Mode = n;
+            if (n != 0)
+                page.NeedsOverlay = true;
+            return;
+        }
+        case kHref: {
+            const QString value = p.ReadQuoted();
+            if (box)
+                target = boxTarget(page, value);
+            return;
+        }
+        case kOnColor:
+        case kOffColor:
+        case kOnCol2:
+        case kOffCol2: {
+            const int colour = page.ReadColour(p);
+            if (!box)
+                return;
+            (attribute == kOnColor    ? box->OnColor
+             : attribute == kOffColor ? box->OffColor
+             : attribute == kOnCol2   ? box->OnColor2
+                                      : box->OffColor2) = colour;
+            return;
+        }
+        case kYO: {
+            const int n = p.ReadInt(0, 100, 0);
+            if (box)
+                box->TextOffset = n;
+            return;
+        }
+        case kSpecial:
+            if (box)
+                page.SpecialRect = rectOf(*box);
+            return;
+        case kReturn:
+            if (box && !target.isEmpty())
+                page.ReturnTarget = target;
+            return;
+        }
+    });
     if (!box)
         return;
 
@@ -322,7 +323,8 @@ void TagEllipse(TagCall &Call)
     TParser &p = Call.Parser;
     std::optional<TBox> ellipse;
     int centreY = 0;
-    ReadAttributes(p, {"COORDS", "COLOR", "BCOLOR", "BWIDTH"}, [&](int attribute) {
+    static const AttributeTable kAttributes = {"COORDS", "COLOR", "BCOLOR", "BWIDTH"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
         switch (attribute) {
         case 1: {
             // Centre, width and height. Without a size the centre stands for the edge: layout gives an

@@ -8,9 +8,10 @@
 #include "platform/fonts.h"
 #include "platform/uiservices.h"
 
-#include <QHash>
+#include <algorithm>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,18 +27,29 @@ QString fontName(const QString &Name)
 
 // Every FONT FACE of every page asks for the same few faces, and folding the letter case of a name
 // and of its substitute cost a fifth of reading a small page: the answers are kept by name (the
-// installed fonts do not change while the program runs).
-bool faceAvailable(const QString &Name)
+// installed fonts do not change while the program runs). The kept name, when the face is
+// installed, is the one the format shares; none otherwise.
+const QString *installedFace(QStringView Name)
 {
-    constexpr qsizetype kMaxAnswers = 256;
-    thread_local QHash<QString, bool> answers;
+    struct Answer
+    {
+        QString Name;
+        bool Installed;
+    };
+    constexpr size_t kMaxAnswers = 256;
+    // Few faces: compared in order, without making a key of the name.
+    thread_local std::vector<Answer> answers;
     static const bool registered = (ClearWithApplication([] { answers.clear(); }), true);
     Q_UNUSED(registered);
-    if (const auto it = answers.constFind(Name); it != answers.constEnd())
-        return *it;
-    if (answers.size() >= kMaxAnswers) // markup may name any number of faces
-        answers.clear();
-    return *answers.insert(Name, qor::FontAvailable(Name));
+    auto it = std::find_if(answers.begin(), answers.end(), [&](const Answer &a) { return a.Name == Name; });
+    if (it == answers.end()) {
+        if (answers.size() >= kMaxAnswers) // markup may name any number of faces
+            answers.clear();
+        const QString name = Name.toString();
+        answers.push_back({name, qor::FontAvailable(name)});
+        it = answers.end() - 1;
+    }
+    return it->Installed ? &it->Name : nullptr;
 }
 
 } // namespace
@@ -239,100 +251,104 @@ void TagFont(TagCall &Call)
         saved = true;
     };
 
-    ReadAttributes(
-        p, {"SIZE", "COLOR", "FACE", "LINESPACE", "ID", "TRACKING", "BCOLOR", "FLASH", "LINK", "CHARSET"},
-        [&](int attribute) {
-            switch (attribute) {
-            case 1: {
-                const int size = p.ReadInt(0, 720, 3);
-                changing();
-                f.Font.Size = size;
-                break;
-            }
-            case 2: {
-                const int colour = page.ReadColour(p);
-                changing();
-                f.Font.Color = colour;
-                break;
-            }
-            case 3: {
-                // The first of the listed faces that is installed.
-                const QStringList faces = p.ReadQuoted().split(u',');
-                for (const QString &face : faces) {
-                    const QString name = TrimBlanks(face);
-                    if (!name.isEmpty() && faceAvailable(name)) {
-                        changing();
-                        f.Font.Name = fontName(name);
-                        break;
-                    }
-                }
-                break;
-            }
-            case 4: {
-                const int n = p.ReadInt(-500, 500, kNoNumber);
-                if (n == kNoNumber)
+    static const AttributeTable kAttributes = {"SIZE",     "COLOR",  "FACE",  "LINESPACE", "ID",
+                                               "TRACKING", "BCOLOR", "FLASH", "LINK",      "CHARSET"};
+    ReadAttributes(p, kAttributes, [&](int attribute) {
+        switch (attribute) {
+        case 1: {
+            const int size = p.ReadInt(0, 720, 3);
+            changing();
+            f.Font.Size = size;
+            break;
+        }
+        case 2: {
+            const int colour = page.ReadColour(p);
+            changing();
+            f.Font.Color = colour;
+            break;
+        }
+        case 3: {
+            // The first of the listed faces that is installed.
+            const QStringView faces = p.ReadQuotedView();
+            for (qsizetype start = 0; start <= faces.size();) {
+                qsizetype comma = faces.indexOf(u',', start);
+                if (comma < 0)
+                    comma = faces.size();
+                const QStringView name = TrimBlanks(faces.mid(start, comma - start));
+                if (const QString *face = name.isEmpty() ? nullptr : installedFace(name)) {
+                    changing();
+                    f.Font.Name = fontName(*face);
                     break;
-                f.LineSpace = n == 0 ? 0 : n + 2000;
-                lineSpace = n;
-                break;
-            }
-            case 5: {
-                // Attributes before ID define the style; the text keeps its format.
-                const QString name = p.ReadValue();
-                TXStyle style;
-                style.Name = name;
-                style.Font = f.Font;
-                style.LineSpace = lineSpace ? *lineSpace : LineSpacingOf(f.LineSpace);
-                style.Tracking = tracking ? *tracking : f.Tracking;
-                page.Styles.Add(style);
-                if (lineSpace)
-                    f.LineSpace = lineSpaceBefore;
-                if (tracking)
-                    f.Tracking = trackingBefore;
-                f.Font = atStart;
-                lineSpace.reset();
-                tracking.reset();
-                break;
-            }
-            case 6: {
-                const int n = p.ReadInt(-500, 500, kNoNumber);
-                if (n == kNoNumber)
-                    break;
-                f.Tracking = n;
-                tracking = n;
-                break;
-            }
-            case 7: {
-                const QString value = p.ReadValue();
-                changing();
-                if (value.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
-                    f.Font.Transparent = true;
-                } else {
-                    f.Font.BkColor = page.ColourReader(value);
-                    f.Font.Transparent = false;
                 }
+                start = comma + 1;
+            }
+            break;
+        }
+        case 4: {
+            const int n = p.ReadInt(-500, 500, kNoNumber);
+            if (n == kNoNumber)
                 break;
-            }
-            case 8: {
-                const int colour = page.ReadColour(p);
-                changing();
-                f.Font.FlashColor = colour;
+            f.LineSpace = n == 0 ? 0 : n + 2000;
+            lineSpace = n;
+            break;
+        }
+        case 5: {
+            // Attributes before ID define the style; the text keeps its format.
+            const QString name = p.ReadValue();
+            TXStyle style;
+            style.Name = name;
+            style.Font = f.Font;
+            style.LineSpace = lineSpace ? *lineSpace : LineSpacingOf(f.LineSpace);
+            style.Tracking = tracking ? *tracking : f.Tracking;
+            page.Styles.Add(style);
+            if (lineSpace)
+                f.LineSpace = lineSpaceBefore;
+            if (tracking)
+                f.Tracking = trackingBefore;
+            f.Font = atStart;
+            lineSpace.reset();
+            tracking.reset();
+            break;
+        }
+        case 6: {
+            const int n = p.ReadInt(-500, 500, kNoNumber);
+            if (n == kNoNumber)
                 break;
+            f.Tracking = n;
+            tracking = n;
+            break;
+        }
+        case 7: {
+            const QStringView value = p.ReadValueView();
+            changing();
+            if (value.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
+                f.Font.Transparent = true;
+            } else {
+                f.Font.BkColor = page.ColourReader(value);
+                f.Font.Transparent = false;
             }
-            case 9: {
-                const int colour = page.ReadColour(p);
-                changing();
-                f.Font.LinkColor = colour;
-                break;
-            }
-            case 10: {
-                const quint8 charset = PageDocument::CharsetFromName(UpperCase(p.ReadValue()));
-                changing();
-                f.Font.Charset = charset;
-                break;
-            }
-            }
-        });
+            break;
+        }
+        case 8: {
+            const int colour = page.ReadColour(p);
+            changing();
+            f.Font.FlashColor = colour;
+            break;
+        }
+        case 9: {
+            const int colour = page.ReadColour(p);
+            changing();
+            f.Font.LinkColor = colour;
+            break;
+        }
+        case 10: {
+            const quint8 charset = PageDocument::CharsetFromName(UpperCase(p.ReadValue()));
+            changing();
+            f.Font.Charset = charset;
+            break;
+        }
+        }
+    });
 }
 
 void TagEndFont(TagCall &Call)

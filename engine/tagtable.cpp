@@ -85,39 +85,55 @@ const std::vector<TagEntry> &DefaultTagTable()
 
 namespace {
 
-size_t bucketOf(QChar First)
+size_t bucketOf(char16_t First)
 {
-    return First.unicode() < 128 ? First.unicode() : 128;
-}
-
-bool matches(const TagEntry &Entry, const QString &Name)
-{
-    return Entry.Prefix ? Name.startsWith(Entry.Name) : Name == Entry.Name;
+    return First < 128 ? First : 128;
 }
 
 } // namespace
 
+bool TagMatches(const TagEntry &Entry, QStringView Name)
+{
+    const qsizetype size = Entry.Name.size();
+    if (Entry.Prefix ? Name.size() < size : Name.size() != size)
+        return false;
+    const QChar *entry = Entry.Name.constData();
+    for (qsizetype i = 0; i < size; ++i)
+        if (UpperCaseUnit(Name[i].unicode()) != entry[i].unicode())
+            return false;
+    return true;
+}
+
 TagIndex::TagIndex(const std::vector<TagEntry> &Table) : m_table(Table)
 {
     for (int i = 0; i < int(Table.size()); ++i) {
-        const QString &name = Table[size_t(i)].Name;
-        if (name.isEmpty()) {
+        const TagEntry &entry = Table[size_t(i)];
+        const Candidate candidate{i, entry.Name.size(), entry.Prefix, entry.Name.constData()};
+        if (entry.Name.isEmpty()) {
             // Matches (as a prefix) every name, or (exactly) none that is looked up.
-            for (std::vector<int> &bucket : m_byFirst)
-                bucket.push_back(i);
+            for (std::vector<Candidate> &bucket : m_byFirst)
+                bucket.push_back(candidate);
         } else {
-            m_byFirst[bucketOf(name[0])].push_back(i);
+            m_byFirst[bucketOf(entry.Name[0].unicode())].push_back(candidate);
         }
     }
     while (m_skippingEntries < int(Table.size()) && Table[size_t(m_skippingEntries)].EvenWhenSkipping)
         ++m_skippingEntries;
 }
 
-int TagIndex::Find(const QString &Name) const
+int TagIndex::Find(QStringView Name) const
 {
-    for (int i : m_byFirst[bucketOf(Name[0])])
-        if (matches(m_table[size_t(i)], Name))
-            return i;
+    const qsizetype size = Name.size();
+    const QChar *name = Name.data();
+    for (const Candidate &c : m_byFirst[bucketOf(UpperCaseUnit(name[0].unicode()))]) {
+        if (c.Prefix ? size < c.Size : size != c.Size)
+            continue;
+        qsizetype i = 0;
+        while (i < c.Size && UpperCaseUnit(name[i].unicode()) == c.Name[i].unicode())
+            ++i;
+        if (i == c.Size)
+            return c.Index;
+    }
     return -1;
 }
 

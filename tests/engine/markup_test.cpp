@@ -243,6 +243,13 @@ TEST(TagDispatch, TheIndexFindsWhatTheTableOrderFinds)
         SCOPED_TRACE(qPrintable(name));
         EXPECT_EQ(index.Find(name), inOrder(name));
     }
+    // Names are looked up as written and compared in capitals, as UpperCase makes them.
+    for (const QString &name : {QStringLiteral("img"), QStringLiteral("ımg"), QStringLiteral("/a"),
+                                QStringLiteral("x!5"), QStringLiteral("Satz"), QStringLiteral("h1x"),
+                                QStringLiteral("strong"), QStringLiteral("stronger")}) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_EQ(index.Find(name), inOrder(UpperCase(name)));
+    }
     int leading = 0;
     while (table[size_t(leading)].EvenWhenSkipping)
         ++leading;

@@ -213,6 +213,9 @@ TEST(TParser, CaseIsIgnoredAsUpperCaseDoes)
         {"no sharp s to SS", QStringLiteral("größe"), "SSE", false, ""},
         {"a CR ends a blank's token first", "a\rb c", " ", true, "a"},
         {"the delimiter at the very end", "ab\"", "\"", true, "ab"},
+        {"a quote after letters beyond ASCII", QStringLiteral("Où/ça\" x"), "\"", true,
+         QStringLiteral("Où/ça")},
+        {"a quote that is not there", QStringLiteral("Où"), "\"", false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +231,39 @@ TEST(TParser, CaseIsIgnoredAsUpperCaseDoes)
     p.NonStrict();
     EXPECT_EQ(p.ExpectOneOf({"IMG", "INPUT"}), 2);
     EXPECT_EQ(p.ReadInt(0, 9, 0), 3);
+}
+
+// A table indexed by first characters must find what trying its names in order finds: names that
+// begin alike, any letter case, characters beyond ASCII and the end of the tag.
+TEST(AttributeTable, FindsWhatTheTableOrderFinds)
+{
+    const std::initializer_list<const char *> names = {"OFFSET", "OFFCOLOR", "ONCOLOR", "ONCOL2", "COLOR",
+                                                       "C-REC",  "INPUT",    "IMG",     "Y",      "YO"};
+    const AttributeTable table(names);
+    const QString texts[] = {"oncol2=1",
+                             "ONCOLOR=#fff",
+                             "offcolor",
+                             "Offset=3",
+                             "c-rec=1,2",
+                             "COLORS",
+                             "yo=4",
+                             "y=4",
+                             QStringLiteral("ınput=3"),
+                             QStringLiteral("ÉCOLE"),
+                             "  color=1",
+                             "zone",
+                             "",
+                             "o"};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(qPrintable(text));
+        TParser inOrder(text);
+        TParser indexed(text);
+        inOrder.NonStrict();
+        indexed.NonStrict();
+        EXPECT_EQ(indexed.ExpectOneOf(table), inOrder.ExpectOneOf(names));
+        EXPECT_EQ(indexed.Position(), inOrder.Position());
+        EXPECT_EQ(indexed.ErrorOccurred(), inOrder.ErrorOccurred());
+    }
 }
 
 TEST(ParseInteger, Forms)
