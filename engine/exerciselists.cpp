@@ -86,8 +86,10 @@ QFont reactionFont(int Points)
 class PixelCanvas
 {
 public:
-    explicit PixelCanvas(QImage &Buffer)
-        : m_buffer(Buffer), m_bounds(Buffer.rect()), m_rows(Buffer.format() == QImage::Format_RGB32)
+    // Drawn, when given, notes every rectangle written to; what goes through a painter is not noted.
+    explicit PixelCanvas(QImage &Buffer, ExerciseDrawing *Drawn = nullptr)
+        : m_buffer(Buffer), m_bounds(Buffer.rect()), m_rows(Buffer.format() == QImage::Format_RGB32),
+          m_drawn(Drawn)
     {
     }
 
@@ -101,6 +103,7 @@ public:
         const QRect area = Rect.intersected(m_bounds);
         if (area.isEmpty())
             return;
+        note(area);
         uchar *corner = at(area.topLeft());
         // QImage fills wide areas many pixels at a time; the gaps between parts are too narrow for
         // that to pay.
@@ -126,6 +129,7 @@ public:
         const QRect area = QRect(At, Picture.size()).intersected(m_bounds);
         if (area.isEmpty())
             return;
+        note(area);
         const qsizetype pictureStride = Picture.bytesPerLine();
         const size_t bytes = size_t(area.width()) * 4;
         uchar *to = at(area.topLeft());
@@ -147,8 +151,16 @@ private:
         return m_bits + Point.y() * m_stride + qsizetype(Point.x()) * 4;
     }
 
+    void note(const QRect &Area)
+    {
+        if (m_drawn)
+            m_drawn->Note(Area);
+    }
+
     QPainter &painter()
     {
+        if (m_drawn)
+            m_drawn->Unknown = true;
         if (!m_painter)
             m_painter.emplace(&m_buffer);
         return *m_painter;
@@ -157,6 +169,7 @@ private:
     QImage &m_buffer;
     QRect m_bounds;
     bool m_rows;
+    ExerciseDrawing *m_drawn;
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     std::optional<QPainter> m_painter;
@@ -363,7 +376,7 @@ QColor ExerciseLists::SlotColour() const
     return PageColour(m_page.SlotColor == 0x00FF00 ? m_page.ColorBGR : m_page.SlotColor);
 }
 
-void ExerciseLists::DrawDragBlocks(QImage &Buffer)
+void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
 {
     const int count = Drag.BlockCount();
     if (count == 0)
@@ -389,10 +402,11 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer)
                                      Drag.BlockFont, Drag.BlockTextColor, block.Text);
         block.Background = CopyUnder(Buffer, placed);
         p.drawImage(placed.topLeft(), block.Picture);
+        Drawn.Note(placed.intersected(Buffer.rect()));
     }
 }
 
-void ExerciseLists::DrawSentenceParts(QImage &Buffer)
+void ExerciseLists::DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn)
 {
     if (Satzbau.Sentences.empty())
         return;
@@ -400,11 +414,11 @@ void ExerciseLists::DrawSentenceParts(QImage &Buffer)
         const int count = sentence->Count();
         for (int i = 0; i < count; ++i)
             sentence->Exchange(i, qor::random(count));
-        RenderSentence(*sentence, Buffer);
+        RenderSentence(*sentence, Buffer, &Drawn);
     }
 }
 
-void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QImage &Buffer)
+void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QImage &Buffer, ExerciseDrawing *Drawn)
 {
     const FontPart &font = m_page.Slots.Emphasis;
     Sentence.Font = FontOf(font);
@@ -447,7 +461,7 @@ void ExerciseLists::RenderSentence(tSatzteilListe &Sentence, QImage &Buffer)
     const qint64 covered = CoveredRight(Sentence);
     if (covered > ground.left())
         ground.setLeft(int(qMin(covered, qint64(ground.right()) + 1)));
-    PixelCanvas canvas(Buffer);
+    PixelCanvas canvas(Buffer, Drawn);
     if (!ground.isEmpty())
         canvas.Fill(ground, PageColour(m_page.ColorBGR).rgb());
     DrawSentence(Sentence, canvas);

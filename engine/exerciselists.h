@@ -170,8 +170,8 @@ public:
     void PlaceDragHole(int Hole, const QRect &Rect, int Run, const QString &Word) override;
     void SetAnswerFieldBackground(int Field, const QImage &Background) override;
     void SetDragBlockFont(int Height, const FontPart &Font) override;
-    void DrawDragBlocks(QImage &Buffer) override;
-    void DrawSentenceParts(QImage &Buffer) override;
+    void DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn) override;
+    void DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn) override;
     void MoveWidgets(int DY) override;
     void ShowWidgets(bool ParentVisible) override;
 
@@ -252,8 +252,8 @@ private:
     void DrawSentence(const tSatzteilListe &Sentence, QImage &Buffer);
     void DrawSentence(const tSatzteilListe &Sentence, PixelCanvas &Canvas);
     // The parts' pictures made (or taken as the sentence last drew them), the parts laid out, and
-    // the sentence drawn on its ground.
-    void RenderSentence(tSatzteilListe &Sentence, QImage &Buffer);
+    // the sentence drawn on its ground; Drawn, when given, notes where.
+    void RenderSentence(tSatzteilListe &Sentence, QImage &Buffer, ExerciseDrawing *Drawn = nullptr);
     // Up to where, from its left edge, the sentence's parts and gaps cover its whole height.
     static qint64 CoveredRight(const tSatzteilListe &Sentence);
     QColor PageColour(int Color) const;

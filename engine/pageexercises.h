@@ -6,6 +6,22 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <vector>
+
+// What the exercises drew on the back buffer while the page was drawn: the renderer fills it again
+// before the next page goes into the same buffer. Anything drawn that is not noted here makes that
+// next page fill the whole buffer (Unknown).
+struct ExerciseDrawing
+{
+    std::vector<QRect> Rects;
+    bool Unknown = false;
+
+    void Note(const QRect &Rect)
+    {
+        if (!Rect.isEmpty())
+            Rects.push_back(Rect);
+    }
+};
 
 // What layout and rendering ask of the page's exercises: the typed-answer fields, the drag holes and
 // blocks and the sentence-building parts, and the widgets shown after a page is drawn; and what the
@@ -32,10 +48,11 @@ public:
     virtual void SetAnswerFieldBackground(int Field, const QImage &Background) = 0;
     // The first block's bitmap takes the height and font of a hole's run.
     virtual void SetDragBlockFont(int Height, const FontPart &Font) = 0;
-    // Shuffles the drag blocks and draws them on the back buffer.
-    virtual void DrawDragBlocks(QImage &Buffer) = 0;
-    // Shuffles the parts of each sentence-building exercise and draws them on the back buffer.
-    virtual void DrawSentenceParts(QImage &Buffer) = 0;
+    // Shuffles the drag blocks and draws them on the back buffer, noting where in Drawn.
+    virtual void DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn) = 0;
+    // Shuffles the parts of each sentence-building exercise and draws them on the back buffer,
+    // noting where in Drawn.
+    virtual void DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn) = 0;
     // The page scrolled by DY pixels (negative: its content moved up): the answer fields, the INPUT
     // field and the buttons move with it, so none floats over the wrong text.
     virtual void MoveWidgets(int DY) = 0;

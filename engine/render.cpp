@@ -321,13 +321,8 @@ public:
         drawShapes(true);
         drawRuns();
         drawBoxHoverImages();
-        if (m_page.Exercises) {
-            const qint64 key = m_buffer.cacheKey();
-            m_page.Exercises->DrawDragBlocks(m_buffer);
-            m_page.Exercises->DrawSentenceParts(m_buffer);
-            if (m_buffer.cacheKey() != key)
-                drawsUnknown();
-        }
+        if (m_page.Exercises)
+            drawExercises();
         // Where most of the buffer was drawn over, filling it whole is as quick.
         qint64 over = 0;
         for (const QRect &r : m_over)
@@ -747,6 +742,24 @@ private:
         });
     }
 
+    // --- exercises -------------------------------------------------------------------------------
+
+    // The blocks and sentence parts go over the ground where the exercises say; a buffer written to
+    // with nothing noted was drawn on somewhere.
+    void drawExercises()
+    {
+        const qint64 key = m_buffer.cacheKey();
+        ExerciseDrawing drawn;
+        m_page.Exercises->DrawDragBlocks(m_buffer, drawn);
+        m_page.Exercises->DrawSentenceParts(m_buffer, drawn);
+        if (drawn.Unknown || (drawn.Rects.empty() && m_buffer.cacheKey() != key)) {
+            drawsUnknown();
+            return;
+        }
+        for (const QRect &rect : drawn.Rects)
+            drawsOver(rect.intersected(m_buffer.rect()));
+    }
+
     // --- runs ------------------------------------------------------------------------------------
 
     QPainter &painter()
@@ -795,8 +808,8 @@ private:
             if (!isDrawn(r))
                 continue;
             if (isHoleRun(r) && !r.Text.isEmpty()) {
-                drawsUnknown();
-                painter().fillRect(RunRect(r), PageColor(m_page, m_page.KlotzColor));
+                fillPixels(RunRect(r).intersected(m_buffer.rect()),
+                           PageColor(m_page, m_page.KlotzColor).rgb());
                 if (m_page.Exercises)
                     m_page.Exercises->SetDragBlockFont(r.Height, r.Format.Font);
             } else if (isAnswerRun(r) && !r.Text.isEmpty()) {

@@ -500,6 +500,76 @@ TEST(SentenceExercise, AShowAfterAnotherPageDrawsAsAFirstShow)
     }
 }
 
+// Exercise pages go one after the other into one buffer, which is filled again only where the page
+// before drew over its ground: blocks, holes, sentence parts and sentence grounds are among that, and
+// so is whatever dragging drew in between. Each page must look as drawn into a new buffer.
+TEST(ExercisePages, APageShownOverAnotherLooksAsShownFirst)
+{
+    ZeroRandom random;
+    const QString sentence = QStringLiteral("<BODY KLOTZ=#d8e4f8><SATZ TEILE=\"Je/suis/content\" "
+                                            "COORDS=40,300,500,30>");
+    const QString otherSentence = QStringLiteral("<BODY KLOTZ=#d8e4f8><SATZ TEILE=\"Tu/es/là/aussi\" "
+                                                 "COORDS=200,420,60,30>");
+    const QString box = QStringLiteral("<BOX COORDS=0,0,800,572 COLOR=#ff0000>");
+    const QString drag = QStringLiteral("<BODY KLOTZ=#d8e4f8>Der <A DRAG>Baum</A> ist grün.<KLOTZ Y=200 "
+                                        "LEFT=40 NR=1>");
+    const QString otherDrag = QStringLiteral("<BODY KLOTZ=#d8e4f8><BOX COORDS=300,350,200><A DRAG>Katze</A>"
+                                             "<KLOTZ Y=450 LEFT=500 NR=1>");
+    const QString text = QStringLiteral("<BOX COORDS=40,520,400>Nur Text");
+    const auto dragPart = [](ExercisePage &p) {
+        const tSatzteilListe &s = *p.lists().Satzbau.Sentences[0];
+        ASSERT_TRUE(p.lists().PickSentencePart(ExercisePage::centre(s.Parts[2].Rect)));
+        p.lists().DragMotion(QPoint(s.Parts[0].Rect.Left + 2, s.Rect.Top + 5));
+        p.lists().DragMotion(QPoint(400, 100));
+        p.lists().Drop(QPoint());
+    };
+    const auto moveBlock = [](ExercisePage &p) {
+        ASSERT_TRUE(p.lists().PickDragBlock(ExercisePage::centre(p.lists().Drag.Blocks[0].Rect)));
+        p.lists().DragMotion(QPoint(600, 100));
+        p.lists().Drop(QPoint());
+    };
+    const auto fillHole = [](ExercisePage &p) {
+        const tDragLoch hole = p.lists().Drag.Holes[0];
+        ASSERT_TRUE(p.lists().PickDragBlock(ExercisePage::centre(p.lists().Drag.Blocks[0].Rect)));
+        p.lists().DragMotion(QPoint(hole.Rect.Left - 5, hole.Rect.Top + 3));
+        p.lists().Drop(QPoint());
+    };
+    const struct
+    {
+        const char *name;
+        QString before;
+        QString shown;
+        std::function<void(ExercisePage &)> between = nullptr;
+    } cases[] = {
+        {"a sentence page after one with its parts elsewhere, past its right edge", otherSentence, sentence},
+        {"a page of text after a sentence page", sentence, text},
+        {"the same ground after a sentence on it", box + sentence, box + text},
+        {"a sentence page after a part was dragged", sentence, sentence, dragPart},
+        {"a drag page after a sentence page", sentence, drag},
+        {"a sentence page after a drag page", drag, sentence},
+        {"a drag page after one with its hole and block elsewhere", otherDrag, drag},
+        {"a page of text after a drag page", otherDrag, text},
+        {"a drag page after a block was moved", drag, drag, moveBlock},
+        {"a drag page after a block filled its hole", drag, drag, fillHole},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExercisePage first;
+        first.show(c.shown);
+        ExercisePage again;
+        for (int time = 1; time <= 2; ++time) {
+            again.show(c.before);
+            if (c.between)
+                c.between(again);
+            again.show(c.shown);
+            EXPECT_TRUE(again.screen.buffer == first.screen.buffer)
+                << "over the page before, " << time << ". time";
+            again.show(c.shown);
+            EXPECT_TRUE(again.screen.buffer == first.screen.buffer) << "over itself, " << time << ". time";
+        }
+    }
+}
+
 TEST(SentenceExercise, TheSolvedSentenceBecomesWordsOfThePage)
 {
     ZeroRandom random;

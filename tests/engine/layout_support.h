@@ -6,6 +6,7 @@
 #include "engine/pagehost.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A page 800 pixels wide (768 for lines) whose runs a test builds by hand, with the current format
@@ -97,8 +98,13 @@ public:
         Backgrounds.push_back({Field, Background});
     }
     void SetDragBlockFont(int Height, const FontPart &) override { BlockHeight = Height; }
-    void DrawDragBlocks(QImage &) override { ++BlockDrawings; }
-    void DrawSentenceParts(QImage &) override { ++SentenceDrawings; }
+    void DrawDragBlocks(QImage &, ExerciseDrawing &) override { ++BlockDrawings; }
+    void DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn) override
+    {
+        ++SentenceDrawings;
+        if (Draw)
+            Draw(Buffer, Drawn);
+    }
     void MoveWidgets(int DY) override { Moves.push_back(DY); }
     void ShowWidgets(bool ParentVisible) override { Shown.push_back(ParentVisible); }
 
@@ -110,6 +116,7 @@ public:
     int BlockHeight = 0;
     int BlockDrawings = 0;
     int SentenceDrawings = 0;
+    std::function<void(QImage &, ExerciseDrawing &)> Draw; // what the sentences draw, if anything
     std::vector<int> Moves;
     std::vector<bool> Shown;
 };

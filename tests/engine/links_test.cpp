@@ -43,8 +43,8 @@ public:
     void PlaceDragHole(int, const QRect &, int, const QString &) override {}
     void SetAnswerFieldBackground(int, const QImage &) override {}
     void SetDragBlockFont(int, const FontPart &) override {}
-    void DrawDragBlocks(QImage &) override {}
-    void DrawSentenceParts(QImage &) override {}
+    void DrawDragBlocks(QImage &, ExerciseDrawing &) override {}
+    void DrawSentenceParts(QImage &, ExerciseDrawing &) override {}
     void MoveWidgets(int) override {}
     void ShowWidgets(bool) override {}
 

@@ -848,6 +848,54 @@ TEST(Rendering, APageDrawnOverAnotherLooksAsDrawnAfresh)
     }
 }
 
+// The exercises note where they drew; what they draw without a note, or where they say they drew
+// somewhere not noted, must still leave the next page drawn into the buffer as into a new one.
+TEST(Rendering, WhatExercisesDrawIsFilledAgainForTheNextPage)
+{
+    const QString ground = QStringLiteral("<BODY BGCOLOR=#3b2a1a><BOX COORDS=40,40,720,460 COLOR=#1e4d2b>");
+    const QRect noted(100, 100, 60, 20);
+    const QRect other(300, 300, 60, 20);
+    auto paint = [](QImage &b, const QRect &r) { QPainter(&b).fillRect(r, Qt::magenta); };
+    const struct
+    {
+        const char *name;
+        std::function<void(QImage &, ExerciseDrawing &)> draw;
+    } cases[] = {
+        {"all it drew noted",
+         [&](QImage &b, ExerciseDrawing &d) {
+             paint(b, noted);
+             d.Note(noted);
+         }},
+        {"nothing noted", [&](QImage &b, ExerciseDrawing &) { paint(b, noted); }},
+        {"one of two noted and the other said to be somewhere",
+         [&](QImage &b, ExerciseDrawing &d) {
+             paint(b, noted);
+             paint(b, other);
+             d.Note(noted);
+             d.Unknown = true;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutPage p;
+        p.page.Metrics = nullptr;
+        RecordingExercises exercises;
+        p.page.Exercises = &exercises;
+        auto show = [&](const QString &markup, QImage &buffer, bool withDrawing) {
+            exercises.Draw = withDrawing ? c.draw : nullptr;
+            p.page.ClearPage();
+            p.page.BuildPage(markup);
+            DrawPage(p.page, buffer, {});
+        };
+        QImage fresh;
+        show(ground + QStringLiteral("Kreide"), fresh, false);
+        QImage buffer;
+        show(ground, buffer, true);
+        show(ground + QStringLiteral("Kreide"), buffer, false);
+        EXPECT_TRUE(buffer == fresh);
+    }
+}
+
 TEST(Rendering, TheMosaicIsDrawnAndKeepsChanging)
 {
     test::SeededRandom random(5);
