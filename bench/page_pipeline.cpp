@@ -1,7 +1,9 @@
 // Showing a page beside QTextDocument on the same markup, in the same run: every page of the
 // assembled course, a long made-up page of about 20,000 characters (boxes, pictures, links, gaps and
 // tables of verb forms) and the same page ten times as long. For each page the stages apart (read
-// and inflate, parse, layout, paint) and the whole show into the 800 x 572 back buffer.
+// and inflate, parse, layout, paint) and the whole show into the 800 x 572 back buffer: "show" draws
+// again over what the page drew last, as the typewriter, the games and going back and forth do;
+// "show_written" into a buffer written to from outside, which must be filled whole, as a first show.
 //
 // Each iteration runs our stage and then QTextDocument's counterpart (setHtml; layout; drawContents
 // into an 800 x 572 image; all three for the whole show). The benchmark's time is ours; the counters
@@ -145,6 +147,13 @@ public:
         m_page.ShowPageText(m_file, read());
         paint();
     }
+    // A pixel written from outside: the buffer no longer holds what the page drew, so the next show
+    // fills all of it, as a first show into a new buffer does.
+    void writeIntoBuffer()
+    {
+        if (!m_buffer.isNull())
+            m_buffer.setPixel(0, 0, 0);
+    }
 
 private:
     QString m_file;
@@ -212,13 +221,16 @@ double seconds(std::chrono::steady_clock::duration d)
 }
 
 // Ours and the reference one after the other in every iteration, so both see the same machine.
+// Prepare runs untimed before each iteration.
 void sideBySide(benchmark::State &state, const std::function<void()> &ours,
-                const std::function<void()> &reference)
+                const std::function<void()> &reference, const std::function<void()> &prepare = {})
 {
     static const bool oursOnly = qEnvironmentVariableIsSet("QOR_BENCH_OURS_ONLY");
     std::vector<double> oursTimes;
     std::vector<double> referenceTimes;
     for (auto _ : state) {
+        if (prepare)
+            prepare();
         const auto t0 = std::chrono::steady_clock::now();
         ours();
         const auto t1 = std::chrono::steady_clock::now();
@@ -284,6 +296,13 @@ void registerPage(const std::string &label, const QString &file, const QString &
         state.counters["chars"] = double(markup.size());
         sideBySide(
             state, [&] { ours.show(); }, [&] { reference.show(); });
+    });
+    // The whole show into a back buffer that does not hold the page drawn last.
+    add("show_written", [file, folder, markup](benchmark::State &state) {
+        OurPage ours(file, folder);
+        ReferencePage reference(markup);
+        sideBySide(
+            state, [&] { ours.show(); }, [&] { reference.show(); }, [&] { ours.writeIntoBuffer(); });
     });
 }
 
