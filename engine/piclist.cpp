@@ -159,6 +159,15 @@ int tPicture_list::AddBlank(int Width, int Height)
 void tPicture_list::DropPageItems()
 {
     std::erase_if(m_items, [](const std::unique_ptr<TXPicture> &p) { return !p->Permanent; });
+    // A kept picture is not on the next page until that page draws it.
+    for (const std::unique_ptr<TXPicture> &p : m_items)
+        p->OnChange = nullptr;
+}
+
+void TXPicture::Assign(const QImage &Image)
+{
+    Bitmap = Image.format() == QImage::Format_RGB888 ? Image : Image.convertToFormat(QImage::Format_RGB888);
+    Changed();
 }
 
 QString ResourceName(const QString &Name)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,18 @@ public:
     int Y = 0;
     QString Name; // as loaded, without a leading "*"
     bool Permanent = false;
+    // The page that drew the picture last draws it again where it drew it: rendering connects it,
+    // and the next page takes it off again.
+    std::function<void()> OnChange;
+
+    // The bitmap was drawn on: tells the page that shows the picture.
+    void Changed()
+    {
+        if (OnChange)
+            OnChange();
+    }
+    // A new bitmap (kept in 24 bits), told as a change.
+    void Assign(const QImage &Image);
 };
 
 class tPicture_list

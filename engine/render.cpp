@@ -680,6 +680,13 @@ private:
             } else {
                 copyPicture(target.topLeft(), picture.Bitmap);
             }
+            // Its later changes go to the page that shows it.
+            if (m_request.PictureChanged)
+                picture.OnChange = [changed = m_request.PictureChanged, index = f.PictureIndex] {
+                    changed(index);
+                };
+            else
+                picture.OnChange = nullptr;
             if (!f.Alt.isEmpty())
                 enterWord(f.Alt, target, true);
         }

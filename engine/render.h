@@ -17,6 +17,8 @@ struct RenderRequest
     int ClientHeight = 572; // the control's height
     // A mosaic tile drawn later by the mosaic's timer, in page coordinates.
     std::function<void(const QRect &)> TileChanged;
+    // A picture of the cache drawn on this page changed later (its index): the page draws it again.
+    std::function<void(int Index)> PictureChanged;
 };
 
 // Sizes the buffer (page height + 16 when the page is higher than the client area, else the client

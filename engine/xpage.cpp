@@ -249,6 +249,7 @@ void TXPage::RenderPage()
     request.Width = width();
     request.ClientHeight = height();
     request.TileChanged = [this](const QRect &tile) { update(tile.translated(0, -m_scrollPosition)); };
+    request.PictureChanged = [this](int Index) { PictureChanged(Index); };
     DrawPage(m_page, m_buffer, request);
     m_page.AnswerFieldHasFocus = false;
     StartAutoJump();

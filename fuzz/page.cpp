@@ -31,7 +31,7 @@ using qor::fuzz::SilentUi;
 // A small control: every draw, frame and copy scales with its area, and layout, wrapping and
 // clipping take the same paths at this size.
 const QSize kClient(200, 120);
-const RenderRequest kRequest{kClient.width(), kClient.height(), {}};
+const RenderRequest kRequest{kClient.width(), kClient.height(), {}, {}};
 
 // The control as the exercises see it: a buffer, no screen, a host that never asks for the praise.
 class FuzzScreen : public ExerciseScreen

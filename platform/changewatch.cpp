@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -45,11 +47,21 @@ bool isLocal(const QByteArray &path)
 class Watch
 {
 public:
-    ~Watch() { reset(); }
+    ~Watch()
+    {
+        reset();
+        if (m_mounts >= 0)
+            ::close(m_mounts);
+    }
 
     std::optional<quint64> add(const QString &native)
     {
         QMutexLocker lock(&m_mutex);
+        // Without the mount table a file system mounted on the way would go unseen.
+        if (m_mounts < 0)
+            m_mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        if (m_mounts < 0)
+            return std::nullopt;
         drain();
         if (m_watches.contains(native))
             return m_epoch;
@@ -110,13 +122,34 @@ private:
     }
 
     // A report about a watched file, about a folder on the way itself, or about the entry of the
-    // next step in a folder moves the epoch on, and so does a queue that ran over or cannot be read.
-    // The watches go with the queue: a folder moved away keeps its watch, and its name may now lead
-    // to a folder without one.
+    // next step in a folder moves the epoch on, and so does a queue that ran over or cannot be read,
+    // and any change of the mount table. The watches go with the queue: a folder moved away keeps
+    // its watch, and its name may now lead to a folder without one.
     void drain()
     {
-        if (m_fd < 0)
+        if (m_fd < 0 && m_mounts < 0)
             return;
+        // One look at both: the change queue, and the mount table, which reports a mount or an
+        // unmount anywhere as a priority event once to each reader (the look takes it). A file
+        // system mounted on a folder on the way puts other files under the same names without a
+        // single change report, so it counts as a change of everything.
+        pollfd looks[2] = {{m_fd, POLLIN, 0}, {m_mounts, POLLPRI, 0}};
+        int ready = 0;
+        do
+            ready = ::poll(looks, 2, 0);
+        while (ready < 0 && errno == EINTR);
+        bool changed = ready < 0 || (looks[1].revents & (POLLPRI | POLLERR)) || (looks[0].revents & ~POLLIN);
+        if (m_fd >= 0 && (looks[0].revents & POLLIN))
+            changed = readReports() || changed;
+        if (changed) {
+            ++m_epoch;
+            reset();
+        }
+    }
+
+    // Reads the queue empty; true when a report counts, the queue ran over or cannot be read.
+    bool readReports()
+    {
         bool changed = false;
         alignas(inotify_event) char reports[4096];
         for (;;) {
@@ -125,20 +158,15 @@ private:
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 break;
-            if (n <= 0) {
-                changed = true;
-                break;
-            }
+            if (n <= 0)
+                return true;
             for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
                 const auto *report = reinterpret_cast<const inotify_event *>(reports + at);
                 changed = changed || counts(*report);
                 at += ssize_t(sizeof(inotify_event) + report->len);
             }
         }
-        if (changed) {
-            ++m_epoch;
-            reset();
-        }
+        return changed;
     }
 
     bool counts(const inotify_event &report) const
@@ -163,6 +191,7 @@ private:
 
     QMutex m_mutex;
     int m_fd = -1;
+    int m_mounts = -1; // the mount table, open for as long as the watch lives
     quint64 m_epoch = 0;
     QHash<QString, int> m_watches;           // native path of a file or folder -> its watch
     QHash<int, QSet<QByteArray>> m_onTheWay; // a folder's watch -> its entries on the way to files

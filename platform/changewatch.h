@@ -13,7 +13,9 @@ namespace qor::files {
 //
 // Only files on local file systems, reached without symbolic links, are watched: a network file
 // system does not report what other machines change, and a link may lead through folders that are
-// not watched. Safe to share between threads.
+// not watched. A mount or unmount anywhere (the mount table changed) counts as a change of every
+// watched file: a file system mounted on a folder puts other files under the same names and reports
+// nothing. Safe to share between threads.
 namespace changes {
 
 // Watches the file (a native path) and the folders that lead to it. Answers the epoch from which

@@ -8,6 +8,7 @@
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QBuffer>
@@ -138,6 +139,57 @@ TEST_F(PageFixture, CoursePageWithTextVariablesAndPicturesFromCompressedAndPlain
     }
 }
 
+// A picture of the cache that changes while its page shows is drawn again where the page drew it; a
+// kept picture that the next page does not show leaves that page alone.
+TEST_F(PageFixture, AChangedPictureIsDrawnAgainWhereItsPageDrewIt)
+{
+    tmp.write(QStringLiteral("hqor/flagge.bmp"), picture("BMP", 30, 20, Qt::blue));
+    writePage(QStringLiteral("hqor/a.htx"), "Oben<br><img src=\"*flagge.bmp\"> und <img src=\"%12x8=rot\">",
+              true);
+    writePage(QStringLiteral("hqor/b.htx"), "Nur Text", true);
+    page.OnPictureRequest = [](TXPage *, const QString &, QImage &bmp) { bmp.fill(Qt::red); };
+    page.SetXPath(QString());
+    page.SetXFile(QStringLiteral("hqor\\a.htx"));
+    PageDocument &doc = page.Page();
+    ASSERT_EQ(doc.Pictures.Count(), 2);
+    const int file = doc.Pictures.IndexOf(tmp.path(QStringLiteral("hqor\\flagge.bmp")));
+    ASSERT_GE(file, 0);
+    const int drawn = 1 - file;
+    auto shownAt = [&](int index) {
+        const TXPicture &p = doc.Pictures[index];
+        return page.Buffer().pixelColor(p.X + 2, p.Y + 2);
+    };
+    EXPECT_EQ(shownAt(file), QColor(Qt::blue));
+    EXPECT_EQ(shownAt(drawn), QColor(Qt::red));
+    auto filled = [&](int index, QColor colour) {
+        QImage image(doc.Pictures[index].Bitmap.size(), QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    struct Case
+    {
+        const char *name;
+        int index;
+        QColor colour;
+    } cases[] = {
+        {"a picture from a file", file, Qt::green},
+        {"a picture the host drew", drawn, Qt::yellow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor other = shownAt(1 - c.index);
+        doc.Pictures[c.index].Assign(filled(c.index, c.colour));
+        EXPECT_EQ(shownAt(c.index), c.colour);
+        EXPECT_EQ(shownAt(1 - c.index), other);
+    }
+
+    page.SetXFile(QStringLiteral("b.htx"));
+    ASSERT_EQ(doc.Pictures.Count(), 1) << "the kept picture";
+    const QImage before = page.Buffer();
+    doc.Pictures[0].Assign(filled(0, Qt::magenta));
+    EXPECT_EQ(page.Buffer(), before) << "not on this page";
+}
+
 TEST_F(PageFixture, ExtensionsDecideCompressionInExactCase)
 {
     const QByteArray markup = "Hallo Welt";
@@ -232,6 +284,46 @@ TEST(PageFiles, ReadsFollowTheirFiles)
         }
         EXPECT_EQ(doc.ReadPageFile(name), QString::fromLatin1(step.expected) + u'\r' + QChar(0));
     }
+}
+
+// A disk mounted on the course's folder while the program runs brings other pages and pictures under
+// the same names, and no file reports a change: what was kept from before must not be shown. When it
+// is unmounted, the old files are there again.
+TEST(PageFiles, PagesAndPicturesFollowADiskMountedOnTheirFolder)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    // Now is an hour after the files' times, so what is read may be kept.
+    test::FakeClock clock(1000, QDateTime::currentDateTime().addSecs(3600));
+    auto put = [&](const QByteArray &markup, QColor colour) {
+        tmp.write(QStringLiteral("kurs/hqor/seite.htx"), zlib::deflate(markup, 9));
+        tmp.write(QStringLiteral("kurs/hqor/bild.bmp"), picture("BMP", 4, 4, colour));
+        for (const char *name : {"kurs\\hqor\\seite.htx", "kurs\\hqor\\bild.bmp"})
+            ASSERT_TRUE(files::setModified(tmp.path(QString::fromLatin1(name)),
+                                           QDateTime::currentDateTime().addSecs(-100)));
+    };
+    PageDocument doc;
+    doc.XPath = tmp.path(QStringLiteral("kurs\\hqor\\"));
+    auto shown = [&] {
+        doc.ClearPage();
+        const int index = doc.Pictures.Load(tmp.path(QStringLiteral("kurs\\hqor\\bild.bmp")));
+        return std::make_pair(doc.ReadPageFile(QStringLiteral("seite.htx")),
+                              index < 0 ? QColor() : doc.Pictures[index].Bitmap.pixelColor(0, 0));
+    };
+    const QString eins = QStringLiteral("<p>eins\r") + QChar(0);
+    const QString zwei = QStringLiteral("<p>zwei\r") + QChar(0);
+    put("<p>eins", Qt::red);
+    EXPECT_EQ(shown(), std::make_pair(eins, QColor(Qt::red)));
+    EXPECT_EQ(shown(), std::make_pair(eins, QColor(Qt::red))) << "kept";
+    {
+        test::TmpfsOver disk(tmp.nativePath(QStringLiteral("kurs")));
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        put("<p>zwei", Qt::green);
+        EXPECT_EQ(shown(), std::make_pair(zwei, QColor(Qt::green))) << "the mounted disk's";
+        EXPECT_EQ(shown(), std::make_pair(zwei, QColor(Qt::green)));
+    }
+    EXPECT_EQ(shown(), std::make_pair(eins, QColor(Qt::red))) << "unmounted";
 }
 
 TEST_F(PageFixture, HistoryGetsOneEntryForTheSamePageTwice)

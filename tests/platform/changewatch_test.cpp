@@ -1,5 +1,6 @@
 #include "platform/changewatch.h"
 #include "platform/files.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDateTime>
@@ -74,6 +75,32 @@ TEST(ChangeWatch, EveryChangeOnTheWayToAFileMovesTheEpoch)
         c.change(tmp);
         EXPECT_EQ(files::changes::epoch() != *since, c.moves);
     }
+}
+
+// A file system mounted on a folder on the way puts other files under the same names, and the kernel
+// reports no change of any watched file or folder for it: the mount table's own report moves the
+// epoch on, and so does the unmount.
+TEST(ChangeWatch, AMountOrUnmountOnTheWayMovesTheEpoch)
+{
+    test::TempFolder tmp;
+    tmp.write(QStringLiteral("kurs/hqor/seite.htx"), "<p>eins");
+    const QString file = QDir::cleanPath(tmp.nativePath(QStringLiteral("kurs/hqor/seite.htx")));
+    const std::optional<quint64> since = files::changes::watch(file);
+    if (!since)
+        GTEST_SKIP() << "the temporary folder lies on a file system without change reports";
+    std::optional<quint64> mountedAt;
+    {
+        test::TmpfsOver disk(tmp.nativePath(QStringLiteral("kurs")));
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        mountedAt = files::changes::epoch();
+        EXPECT_NE(*mountedAt, *since) << "mounted";
+        tmp.write(QStringLiteral("kurs/hqor/seite.htx"), "<p>zwei");
+        ASSERT_TRUE(files::changes::watch(file));
+        mountedAt = files::changes::epoch();
+    }
+    EXPECT_NE(files::changes::epoch(), *mountedAt) << "unmounted";
+    EXPECT_EQ(tmp.read(QStringLiteral("kurs/hqor/seite.htx")), "<p>eins");
 }
 
 TEST(ChangeWatch, APathThroughALinkIsNotWatched)

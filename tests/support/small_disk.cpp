@@ -87,6 +87,22 @@ QStringList SmallDisk::files() const
     return names;
 }
 
+TmpfsOver::TmpfsOver(const QString &nativeFolder) : m_folder(nativeFolder)
+{
+    if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, "size=1024k") != 0) {
+        m_skipReason = QStringLiteral("a tmpfs cannot be mounted here (%1); run as root to test a mount")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+}
+
+TmpfsOver::~TmpfsOver()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
 ScopedWriteFault::ScopedWriteFault(files::WriteStep step, int error, QString fileName)
 {
     files::setWriteFault([step, error, fileName, hits = m_hits](files::WriteStep s, const QString &native) {

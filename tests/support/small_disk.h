@@ -39,6 +39,26 @@ private:
     QString m_skipReason;
 };
 
+// A small tmpfs mounted over an existing folder for its lifetime: the folder's files are hidden and
+// its names lead into the new file system, as when a disk is mounted where a course lies. Mounting
+// needs root; where it is refused, mounted() is false and skipReason() says why.
+class TmpfsOver
+{
+public:
+    explicit TmpfsOver(const QString &nativeFolder);
+    ~TmpfsOver();
+    TmpfsOver(const TmpfsOver &) = delete;
+    TmpfsOver &operator=(const TmpfsOver &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString skipReason() const { return m_skipReason; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    QString m_skipReason;
+};
+
 // Makes one step of saves and appends fail with an error number for its lifetime; only files whose
 // native path ends in the given name when one is given.
 class ScopedWriteFault
