@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     static const QString native = dir.path() + QStringLiteral("/fuzz.ini");
+    // A damaged input is told and set aside: the message is answered at once, the copy goes.
+    static qor::fuzz::SilentUi silent;
+    qor::setUi(&silent);
+    QFile::remove(native + QStringLiteral(".defekt"));
     if (!qor::fuzz::writeInput(native, data, size))
         return 0;
     const QString path = qor::path::fromNative(native);

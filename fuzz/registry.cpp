@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     static const QString path = dir.path() + QStringLiteral("/registry.reg");
+    // A damaged input is told and set aside: the message is answered at once, the copy goes.
+    static qor::fuzz::SilentUi silent;
+    qor::setUi(&silent);
+    QFile::remove(path + QStringLiteral(".defekt"));
     if (!qor::fuzz::writeInput(path, data, size))
         return 0;
     qor::Registry store(path);

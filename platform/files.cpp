@@ -7,9 +7,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,12 +100,62 @@ int closeFile(int fd, const QString &native)
     return error;
 }
 
+// "." + the target's name + ".tmp-" + the writer's process id + "-" + a number of that process.
+QByteArray temporaryPrefix(const QFileInfo &target)
+{
+    return encoded(QStringLiteral(".") + target.fileName() + QStringLiteral(".tmp-"));
+}
+
 QString temporaryName(const QString &target)
 {
     static std::atomic<int> counter{0};
     const QFileInfo info(target);
     return info.path() + QStringLiteral("/.") + info.fileName() +
            QStringLiteral(".tmp-%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+}
+
+// The process id of a temporary file of the target (the prefix), or 0 when the name is not one:
+// the rest must be digits, a hyphen and digits, so another target's files never match.
+pid_t temporaryOwner(const char *name, const QByteArray &prefix)
+{
+    if (std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0)
+        return 0;
+    const char *rest = name + prefix.size();
+    char *end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '-' || errno != 0 || pid <= 0 || pid > INT_MAX ||
+        !std::isdigit(uchar(rest[0])))
+        return 0;
+    const char *counter = end + 1;
+    if (!*counter)
+        return 0;
+    for (const char *c = counter; *c; ++c)
+        if (!std::isdigit(uchar(*c)))
+            return 0;
+    return pid_t(pid);
+}
+
+// A save killed between creating its temporary file and the rename leaves the file behind, as
+// large as what it was writing. The next save of the same target removes those whose process is
+// gone; a process that runs (or that this one may not signal, which means it runs) keeps its file.
+void removeStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    const QByteArray prefix = temporaryPrefix(info);
+    DIR *dir = ::opendir(encoded(info.path()).constData());
+    if (!dir)
+        return;
+    const pid_t own = ::getpid();
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name, prefix);
+        if (owner == 0 || owner == own)
+            continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // The temporary file, created exclusively; answers its descriptor or -1 with error set.
@@ -130,6 +186,7 @@ int saveAtomically(const QString &target, QByteArrayView data)
     const bool existed = ::stat(encoded(target).constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return EISDIR;
+    removeStaleTemporaries(target);
     QString temporary;
     int error = 0;
     const int fd = createTemporary(target, temporary, error);
@@ -178,7 +235,58 @@ QString linkTarget(const QString &native)
     return target.isEmpty() ? native : target;
 }
 
+struct FailedSaves
+{
+    QMutex mutex;
+    QList<std::pair<QString, QString>> list; // native path, message
+};
+
+FailedSaves &failed()
+{
+    static FailedSaves saves;
+    return saves;
+}
+
+void noteSaved(const QString &native)
+{
+    FailedSaves &f = failed();
+    QMutexLocker lock(&f.mutex);
+    f.list.removeIf([&](const auto &entry) { return entry.first == native; });
+}
+
+// Notes the failure and throws it.
+[[noreturn]] void failSave(const QString &native, const FileError &error)
+{
+    noteFailedSave(native, error.message());
+    throw error;
+}
+
 } // namespace
+
+QStringList failedSaves()
+{
+    FailedSaves &f = failed();
+    QMutexLocker lock(&f.mutex);
+    QStringList messages;
+    for (const auto &entry : std::as_const(f.list))
+        messages.append(entry.second);
+    return messages;
+}
+
+void noteFailedSave(const QString &nativePath, const QString &message)
+{
+    FailedSaves &f = failed();
+    QMutexLocker lock(&f.mutex);
+    f.list.removeIf([&](const auto &entry) { return entry.first == nativePath; });
+    f.list.append({nativePath, message});
+}
+
+void clearFailedSaves()
+{
+    FailedSaves &f = failed();
+    QMutexLocker lock(&f.mutex);
+    f.list.clear();
+}
 
 QString reason(int osError)
 {
@@ -322,10 +430,10 @@ void writeAtomic(const QString &path, QByteArrayView data, ReadOnly readOnly)
 {
     const QString native = path::toNative(path);
     if (native.isEmpty())
-        throw cannotWrite(path, unreachable);
+        failSave(path, cannotWrite(path, unreachable));
     if (QFileInfo::exists(native) && readOnlyBit(native)) {
         if (readOnly == ReadOnly::Refuse)
-            throw cannotWrite(native, QStringLiteral(u"Die Datei ist schreibgeschützt"));
+            failSave(native, cannotWrite(native, QStringLiteral(u"Die Datei ist schreibgeschützt")));
         setReadOnly(path, false);
     }
     writeAtomicNative(native, data);
@@ -334,14 +442,15 @@ void writeAtomic(const QString &path, QByteArrayView data, ReadOnly readOnly)
 void writeAtomicNative(const QString &nativePath, QByteArrayView data)
 {
     if (int error = saveAtomically(linkTarget(nativePath), data))
-        throw cannotWrite(nativePath, writeReason(error));
+        failSave(nativePath, cannotWrite(nativePath, writeReason(error)));
+    noteSaved(nativePath);
 }
 
 void append(const QString &path, QByteArrayView data)
 {
     const QString native = path::toNative(path);
     if (native.isEmpty())
-        throw cannotWrite(path, unreachable);
+        failSave(path, cannotWrite(path, unreachable));
     const bool existed = QFileInfo::exists(native);
     int fd = -1;
     int error = step(WriteStep::Create, native, [&] {
@@ -349,14 +458,14 @@ void append(const QString &path, QByteArrayView data)
         return fd;
     });
     if (error != 0)
-        throw cannotWrite(native, writeReason(error));
+        failSave(native, cannotWrite(native, writeReason(error)));
     struct stat info
     {
     };
     if (::fstat(fd, &info) != 0) {
         error = errno;
         ::close(fd);
-        throw cannotWrite(native, reason(error));
+        failSave(native, cannotWrite(native, reason(error)));
     }
     const off_t oldSize = info.st_size;
     error = writeAll(fd, native, data);
@@ -378,8 +487,10 @@ void append(const QString &path, QByteArrayView data)
             ::unlink(encoded(native).constData());
     }
     if (error != 0)
-        throw cannotWrite(native, reason(error));
+        failSave(native, cannotWrite(native, reason(error)));
+    noteSaved(native);
 }
+
 bool isReadOnly(const QString &path)
 {
     QString native = path::toNative(path);

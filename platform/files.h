@@ -32,7 +32,8 @@ enum class ReadOnly {
 
 // Throws FileError when the data cannot be written; the old file then stays untouched and no
 // temporary file is left behind. A failure to sync the folder after the rename is reported too:
-// the new file is then in place but may not survive a power cut.
+// the new file is then in place but may not survive a power cut. Temporary files of the same target
+// that a process left when it was killed are removed first (never one of a process that still runs).
 void writeAtomic(const QString &path, QByteArrayView data, ReadOnly readOnly = ReadOnly::Refuse);
 // The same for a file named by its native path (the settings store lives outside the course).
 void writeAtomicNative(const QString &nativePath, QByteArrayView data);
@@ -47,6 +48,14 @@ QString reason(QFileDevice::FileError error);
 // The line under a load failure's message that names the file and why: the error's own message
 // where it names the file already, else the file's name and then the message.
 QString loadFailure(const QString &path, const Error &error);
+
+// The files whose last save or append failed, each with its message (which names the file and says
+// why), in the order they failed; a later good save of a file takes it off the list. What a program
+// could not keep is listed from here when it ends.
+QStringList failedSaves();
+// For a store that refuses a save itself (it could not read the file it would replace).
+void noteFailedSave(const QString &nativePath, const QString &message);
+void clearFailedSaves();
 
 // The steps of a save or an append, for the test seam below.
 enum class WriteStep { Create, Write, Sync, Close, Rename, SyncFolder };

@@ -1,9 +1,9 @@
 #include "platform/inifile.h"
 
-#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/winpath.h"
 
 #include <QFileInfo>
@@ -63,7 +63,7 @@ IniFile::Line IniFile::parse(const QString &text)
 
 void IniFile::refresh()
 {
-    QString native = path::toNative(m_path);
+    const QString native = path::toNative(m_path);
     QFileInfo info(native);
     QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     qint64 size = info.exists() ? info.size() : -1;
@@ -73,18 +73,18 @@ void IniFile::refresh()
     m_stampSize = size;
     m_lines.clear();
     m_refused.clear();
-    QString text;
-    try {
-        limits::checkFileSize(size, m_path);
-        std::optional<QByteArray> data = files::tryRead(m_path);
-        if (!data)
-            return;
-        text = fromCp1252(*data);
-        limits::checkText(text, m_path);
-    } catch (const limits::LimitExceeded &e) {
-        m_refused = e.message();
+    m_encoding = text::Encoding::Cp1252;
+    if (size < 0)
         return;
+    const files::SettingsText read = files::readSettings(native);
+    m_refused = read.refused;
+    m_encoding = read.encoding;
+    // A damaged file set aside is gone from here.
+    if (!QFileInfo::exists(native)) {
+        m_stamp = QDateTime();
+        m_stampSize = -1;
     }
+    const QString &text = read.text;
     QStringList raw = text.split(u'\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast();
@@ -103,13 +103,14 @@ bool IniFile::save()
         m_lastError = m_refused;
         return false;
     }
-    QByteArray out;
+    QString out;
     for (const Line &l : std::as_const(m_lines)) {
-        out += toCp1252(l.text);
-        out += "\r\n";
+        out += l.text;
+        out += QStringLiteral("\r\n");
     }
     try {
-        files::writeAtomic(m_path, out);
+        // In the encoding it came in: a file a person saved as UTF-8 stays readable for them.
+        files::writeAtomic(m_path, text::encode(out, m_encoding));
     } catch (const FileError &e) {
         m_stampSize = -2; // re-read: memory no longer matches the file
         m_lastError = e.message();

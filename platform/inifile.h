@@ -4,14 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/storedtext.h"
+
 namespace qor {
 
 // An ini file of the system (qor.ini, qor_F.ini, prefs.ini): Windows-1252, sections and keys found
 // regardless of case, no escaping at all (keys such as "Multiple Choice/Eintippen" and sections
 // such as "*qor" stand as they are). Every write goes through to the file at once, atomically, and
 // keeps every other line; a change of the file by somebody else is picked up before the next access.
-// A file past the read bounds (platform/readlimits) reads as empty and is never written over: every
-// write then fails with the bound's message in lastError().
+// A file a person saved as UTF-8 or UTF-16 (platform/storedtext) is read and written back so.
+// A damaged file (past the read bounds of platform/readlimits, empty, or holding control characters)
+// is told and set aside, and reads as empty; one that cannot be set aside or cannot be read is never
+// written over: every write then fails with the reason in lastError().
 class IniFile
 {
 public:
@@ -62,7 +66,8 @@ private:
     QDateTime m_stamp;
     qint64 m_stampSize = -2;
     QString m_lastError;
-    QString m_refused; // why the file was not read: past a bound
+    QString m_refused; // why the file may not be written: it could not be read or set aside
+    text::Encoding m_encoding = text::Encoding::Cp1252;
 };
 
 // "$1F", "0x1F", "-12": the integer rules of the ini reader.

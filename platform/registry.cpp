@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ namespace {
 
 const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
 const QString kHeader = QStringLiteral("Windows Registry Editor Version 5.00");
+const QString kOldHeader = QStringLiteral("REGEDIT4"); // the layout of older exports
 
 Registry *installed = nullptr;
 std::function<void(const QString &)> failureHandler;
@@ -97,6 +99,9 @@ QString Registry::cleanKey(const QString &key)
 
 void Registry::refresh()
 {
+    // A batch's changes wait in memory for its end; the file read again would drop them.
+    if (m_batchDepth > 0 && m_loaded)
+        return;
     QFileInfo info(m_filePath);
     QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     qint64 size = info.exists() ? info.size() : -1;
@@ -105,26 +110,97 @@ void Registry::refresh()
     load();
 }
 
+namespace {
+
+// Reads the value part of a line from pos (after the name): a string, a number or anything else kept
+// as it stands. Complete is false for a line that ends where no line of the layout ends: a string
+// without its closing quote, a number without its eight digits, raw data that goes on.
+bool readValue(const QString &line, qsizetype pos, QString &text, quint32 &dword, int &type, bool &complete)
+{
+    complete = true;
+    const QStringView rest = QStringView(line).mid(pos);
+    if (rest.startsWith(u'"')) {
+        std::optional<QString> value = readQuoted(line, pos);
+        complete = value && QStringView(line).mid(pos).trimmed().isEmpty();
+        if (!value)
+            return false;
+        text = *value;
+        type = 0;
+        return true;
+    }
+    if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        const QStringView digits = rest.mid(6).trimmed();
+        complete = digits.size() == 8;
+        bool ok = false;
+        dword = digits.toUInt(&ok, 16);
+        type = 1;
+        return ok;
+    }
+    complete = !rest.endsWith(u',') && !rest.endsWith(u'\\');
+    text = rest.toString();
+    type = 2;
+    return true;
+}
+
+// Whether the file was cut: its last line has no line end and stops where no line of the layout
+// stops. A last line that is whole (a person's editor may leave out the final line end) is fine.
+bool cutShort(const QString &text)
+{
+    if (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return false;
+    const QString line = text.mid(text.lastIndexOf(u'\n') + 1);
+    if (line.trimmed().isEmpty())
+        return false;
+    if (line.startsWith(u'['))
+        return !line.endsWith(u']');
+    qsizetype pos = 0;
+    if (line.startsWith(u'@')) {
+        pos = 1;
+    } else if (!readQuoted(line, pos)) {
+        return true;
+    }
+    if (pos >= line.size() || line[pos] != u'=')
+        return true;
+    QString value;
+    quint32 dword = 0;
+    int type = 0;
+    bool complete = false;
+    readValue(line, pos + 1, value, dword, type, complete);
+    return !complete;
+}
+
+// Why the store's text cannot be what this class or a person wrote; empty when it can.
+QString damage(const QString &text)
+{
+    const QString first = text.section(u'\n', 0, 0).trimmed();
+    if (first.compare(kHeader, Qt::CaseInsensitive) != 0 &&
+        first.compare(kOldHeader, Qt::CaseInsensitive) != 0)
+        return QStringLiteral(u"Ihr fehlt die erste Zeile „%1“.").arg(kHeader);
+    if (cutShort(text))
+        return QStringLiteral("Sie bricht mitten in einer Zeile ab.");
+    return {};
+}
+
+} // namespace
+
 void Registry::load()
 {
     m_keys.clear();
     m_loaded = true;
-    QFile file(m_filePath);
     QFileInfo info(m_filePath);
     m_stamp = info.exists() ? info.lastModified() : QDateTime();
     m_stampSize = info.exists() ? info.size() : -1;
     m_refused.clear();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!info.exists())
         return;
-    QString text;
-    try {
-        limits::checkFileSize(file.size(), m_filePath);
-        text = QString::fromUtf8(file.readAll());
-        limits::checkText(text, m_filePath);
-    } catch (const limits::LimitExceeded &e) {
-        m_refused = e.message();
-        return;
+    const files::SettingsText read = files::readSettings(m_filePath, damage);
+    m_refused = read.refused;
+    // A damaged file set aside is gone from here.
+    if (!QFileInfo::exists(m_filePath)) {
+        m_stamp = QDateTime();
+        m_stampSize = -1;
     }
+    const QString &text = read.text;
     Key *current = nullptr;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -155,23 +231,11 @@ void Registry::load()
         }
         if (pos >= line.size() || line[pos] != u'=')
             continue;
-        ++pos;
-        if (line.mid(pos).startsWith(u'"')) {
-            std::optional<QString> value = readQuoted(line, pos);
-            if (!value)
-                continue;
-            v.type = Type::String;
-            v.text = *value;
-        } else if (line.mid(pos).startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            bool ok = false;
-            v.dword = line.mid(pos + 6).trimmed().toUInt(&ok, 16);
-            if (!ok)
-                continue;
-            v.type = Type::Dword;
-        } else {
-            v.type = Type::Raw;
-            v.text = line.mid(pos);
-        }
+        int type = 0;
+        bool complete = false;
+        if (!readValue(line, pos + 1, v.text, v.dword, type, complete))
+            continue;
+        v.type = type == 0 ? Type::String : type == 1 ? Type::Dword : Type::Raw;
         current->values.insert(fold(v.name), v);
     }
 }
@@ -206,25 +270,66 @@ bool Registry::save()
         } catch (const FileError &e) {
             failure = e.message();
         }
+    } else {
+        files::noteFailedSave(m_filePath, failure);
     }
     if (!failure.isEmpty()) {
         // The change did not reach the file: the next access reads the file again, so that memory
         // never shows a value that is not stored.
         m_loaded = false;
         m_lastError = failure;
-        // A full disk fails every change in a row; it is told once until a save succeeds again.
-        if (!m_failureTold && failureHandler) {
-            m_failureTold = true;
-            failureHandler(m_lastError);
-        }
         return false;
     }
     m_lastError.clear();
-    m_failureTold = false;
     QFileInfo info(m_filePath);
     m_stamp = info.lastModified();
     m_stampSize = info.size();
     return true;
+}
+
+bool Registry::store()
+{
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return true;
+    }
+    return told(save(), true);
+}
+
+bool Registry::told(bool saved, bool tell)
+{
+    // Every change that is lost is told: a full disk fails each of them, and each one the learner
+    // makes afterwards is lost as well.
+    if (!saved && tell && failureHandler)
+        failureHandler(m_lastError);
+    return saved;
+}
+
+Registry::Batch::Batch(Registry &registry, Failure failure)
+    : m_registry(registry), m_tell(failure == Failure::Told)
+{
+    m_registry.m_mutex.lock();
+    m_registry.refresh();
+    ++m_registry.m_batchDepth;
+}
+
+Registry::Batch::~Batch()
+{
+    end();
+}
+
+bool Registry::Batch::end()
+{
+    if (m_ended)
+        return m_result;
+    m_ended = true;
+    Registry &r = m_registry;
+    if (--r.m_batchDepth == 0 && r.m_batchChanged) {
+        r.m_batchChanged = false;
+        m_result = r.told(r.save(), m_tell);
+    }
+    r.m_mutex.unlock();
+    return m_result;
 }
 
 void Registry::setWriteFailureHandler(std::function<void(const QString &)> handler)
@@ -286,7 +391,7 @@ bool Registry::createKey(const QString &key)
     if (m_keys.contains(fold(cleanKey(key))))
         return true;
     ensureKey(key);
-    return save();
+    return store();
 }
 
 bool Registry::deleteKey(const QString &key)
@@ -301,7 +406,7 @@ bool Registry::deleteKey(const QString &key)
         it = m_keys.erase(it);
         found = true;
     }
-    return found && save();
+    return found && store();
 }
 
 QStringList Registry::subkeys(const QString &key)
@@ -371,7 +476,7 @@ bool Registry::writeString(const QString &key, const QString &name, const QStrin
         v.name = name; // an existing value keeps its spelling
     v.type = Type::String;
     v.text = value;
-    return save();
+    return store();
 }
 
 bool Registry::writeDword(const QString &key, const QString &name, quint32 value)
@@ -385,7 +490,7 @@ bool Registry::writeDword(const QString &key, const QString &name, quint32 value
         v.name = name;
     v.type = Type::Dword;
     v.dword = value;
-    return save();
+    return store();
 }
 
 bool Registry::deleteValue(const QString &key, const QString &name)
@@ -395,7 +500,7 @@ bool Registry::deleteValue(const QString &key, const QString &name)
     auto it = m_keys.find(fold(cleanKey(key)));
     if (it == m_keys.end() || it->values.remove(fold(name)) == 0)
         return false;
-    return save();
+    return store();
 }
 
 } // namespace qor

@@ -13,9 +13,11 @@ namespace qor {
 // The current user's settings store, in place of the registry: keys below HKEY_CURRENT_USER with
 // string and DWORD values, key paths and value names case-insensitive. It lives in one UTF-8 file
 // in the layout of a .reg export under $QOR_CONFIG_HOME, else $XDG_CONFIG_HOME/qor, else
-// ~/.config/qor. Every change is written through at once, atomically; a change of the file by the
-// other program is picked up before the next access. A file past the read bounds (platform/readlimits)
-// reads as empty and is never written over: every change then fails with the bound's message.
+// ~/.config/qor. Every change is written through at once, atomically (a Batch groups changes into one
+// save); a change of the file by the other program is picked up before the next access. A damaged
+// file (past the read bounds of platform/readlimits, empty, garbled, cut off) is told and set aside
+// (platform/storedtext), and the store starts empty; one that cannot be set aside or read is never
+// written over: every change then fails with the reason.
 class Registry
 {
 public:
@@ -49,9 +51,31 @@ public:
 
     // Why the last change could not be stored (the file and the reason); empty after a good save.
     QString lastError() const;
-    // Told the message when a change cannot be stored: once, and again only after a save succeeded
-    // in between. The programs show it; without a handler the failure is only answered as false.
+    // Told the message whenever a change cannot be stored (a batch's changes once, at its end). The
+    // programs show it; without a handler the failure is only answered as false.
     static void setWriteFailureHandler(std::function<void(const QString &message)> handler);
+
+    // Changes made while a batch lives wait in memory and reach the file in one save when the
+    // outermost batch ends, so a group of values is stored, or fails, as one. The store is held for
+    // the batch's life: other threads wait. Changes answer true inside a batch; end() tells.
+    class Batch
+    {
+    public:
+        // Told: a failed save goes to the write-failure handler. ToCaller: the caller reports it.
+        enum class Failure { Told, ToCaller };
+        explicit Batch(Registry &registry, Failure failure = Failure::Told);
+        ~Batch(); // ends the batch when end() was not called
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        // Saves what changed (when this is the outermost batch); false when it could not be stored.
+        bool end();
+
+    private:
+        Registry &m_registry;
+        bool m_tell;
+        bool m_ended = false;
+        bool m_result = true;
+    };
 
 private:
     enum class Type { String, Dword, Raw };
@@ -73,6 +97,9 @@ private:
     void refresh();
     void load();
     bool save();
+    // Saves a change now, or at the batch's end; a failure is told.
+    bool store();
+    bool told(bool saved, bool tell);
     Key &ensureKey(const QString &key);
     const Value *findValue(const QString &key, const QString &name);
 
@@ -82,8 +109,9 @@ private:
     qint64 m_stampSize = -1;
     bool m_loaded = false;
     QString m_lastError;
-    QString m_refused; // why the file was not read: past a bound
-    bool m_failureTold = false;
+    QString m_refused; // why the file may not be written: it could not be read or set aside
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
     QRecursiveMutex m_mutex; // recursive: the failure handler may show a box whose loop reads settings
 };
 

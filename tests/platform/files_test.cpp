@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qor;
 
@@ -155,6 +157,45 @@ TEST(Files, ASaveKeepsPermissionsAndWritesThroughALink)
     EXPECT_TRUE(QFileInfo(tmp.nativePath(QStringLiteral("link.qor"))).isSymLink());
     EXPECT_EQ(QFile::permissions(tmp.nativePath(QStringLiteral("data.qor"))) & 0x7077, perms)
         << "owner, group, others";
+}
+
+// A save killed before its rename leaves its temporary file, as large as the target. The next save
+// of that target removes such files of processes that are gone, and nothing else.
+TEST(Files, ASaveRemovesTemporaryFilesThatKilledSavesOfItsTargetLeft)
+{
+    // A process that has ended: its number is free.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const QString dead = QString::number(gone);
+    struct Case
+    {
+        const char *name;
+        QString file;
+        bool removed;
+    } cases[] = {
+        {"of a process that is gone", QStringLiteral(".Gross.asc.tmp-%1-0").arg(dead), true},
+        {"another of it", QStringLiteral(".Gross.asc.tmp-%1-17").arg(dead), true},
+        {"of this process, which may be saving on another thread",
+         QStringLiteral(".Gross.asc.tmp-%1-99").arg(::getpid()), false},
+        {"of a process that runs", QStringLiteral(".Gross.asc.tmp-1-0"), false},
+        {"of another target", QStringLiteral(".Gross.asc.bak.tmp-%1-0").arg(dead), false},
+        {"of a target whose name ends like it", QStringLiteral(".Das Gross.asc.tmp-%1-0").arg(dead), false},
+        {"no number of a process", QStringLiteral(".Gross.asc.tmp-x%1-0").arg(dead), false},
+        {"more after the number", QStringLiteral(".Gross.asc.tmp-%1-0.alt").arg(dead), false},
+        {"the target's own kept copy", QStringLiteral("Gross.asc.defekt"), false},
+    };
+    test::TempFolder tmp;
+    for (const Case &c : cases)
+        tmp.write(c.file, QByteArray(4096, 'x'));
+    files::writeAtomic(tmp.path(QStringLiteral("Gross.asc")), "neu");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tmp.exists(c.file), !c.removed);
+    }
+    EXPECT_EQ(tmp.read(QStringLiteral("Gross.asc")), "neu");
 }
 
 TEST(Files, AFailedAppendLeavesTheLogAsItWas)

@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 #include "tests/support/past_read_bounds.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_bytes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -120,22 +122,131 @@ TEST(IniFile, SeesChangesOfAnotherWriterAndReportsFailedWrites)
         << "memory follows the file";
 }
 
-TEST(IniFile, AFilePastTheReadBoundsReadsEmptyAndIsNeverWrittenOver)
+// A file that cannot be a settings file is told, set aside under a name of its own so that nothing
+// of it is lost, and read as empty; the next write starts a new file. An empty file has nothing to
+// keep and is only told.
+TEST(IniFile, ADamagedFileIsToldSetAsideAndReadAsEmpty)
 {
     const QByteArray good = "[s]\r\nk=v\r\n";
-    for (const test::PastReadBound &c : test::pastReadBounds(good, "x=")) {
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        qint64 size;    // grown to this size with zeros; 0: as it stands
+        QString reason; // what the message says; empty: a bound's message
+        bool keptAside;
+    };
+    QList<Case> cases = {
+        {"empty", QByteArray(), 0, QStringLiteral("Sie ist leer."), false},
+        {"only line ends", "\r\n\r\n", 0, QStringLiteral("Sie ist leer."), true},
+        {"random bytes", QByteArray("\x8f\x02[s]\xff\x00k=\x1b\x7f", 11), 0,
+         QStringLiteral(
+             "Sie enthält Steuerzeichen (das erste an Stelle 2), wie sie in keiner Textdatei stehen."),
+         true},
+        {"a block of zeros amid good lines", good + QByteArray(512, '\0') + "x=1\r\n", 0,
+         QStringLiteral("Sie enthält Steuerzeichen (das erste an Stelle 11), wie sie in keiner Textdatei "
+                        "stehen."),
+         true},
+        {"UTF-16 cut in the middle of a character", QByteArray("\xFF\xFE[\0s\0]", 7), 0,
+         QStringLiteral("Sie ist kein lesbarer Text."), true},
+    };
+    for (const test::PastReadBound &b : test::pastReadBounds(good, "x="))
+        cases.append({b.name, b.bytes, b.size, QString(), true});
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder tmp;
-        c.writeTo(tmp, QStringLiteral("qor.ini"));
-        QFile file(tmp.nativePath(QStringLiteral("qor.ini")));
-        const qint64 size = file.size();
+        test::ScriptedUi ui;
+        tmp.write(QStringLiteral("qor.ini"), c.bytes);
+        if (c.size)
+            QFile(tmp.nativePath(QStringLiteral("qor.ini"))).resize(c.size);
+        const QString native = tmp.nativePath(QStringLiteral("qor.ini"));
         IniFile ini(tmp.path(QStringLiteral("qor.ini")));
         EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("-")),
                   QStringLiteral("-"));
-        EXPECT_FALSE(ini.writeString(QStringLiteral("s"), QStringLiteral("neu"), QStringLiteral("1")));
-        EXPECT_EQ(ini.lastError(), c.message(ini.path()));
-        EXPECT_EQ(file.size(), size) << "the file stays as it was";
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.read(good.size()), good);
+        ASSERT_EQ(ui.messages().size(), 1);
+        const QString message = ui.messages()[0].text;
+        const QString problem =
+            c.reason.isEmpty() ? message.section(u'\r', 0, 0)
+                               : QStringLiteral(u"Die Datei „%1“ ist beschädigt: %2").arg(native, c.reason);
+        EXPECT_TRUE(message.startsWith(problem + u'\r')) << message.toStdString();
+        EXPECT_TRUE(message.contains(native)) << "the file is named";
+        EXPECT_TRUE(message.contains(QStringLiteral("Standardeinstellungen")));
+        if (c.keptAside) {
+            EXPECT_TRUE(message.contains(QStringLiteral(u"„qor.ini.defekt“"))) << message.toStdString();
+            EXPECT_FALSE(tmp.exists(QStringLiteral("qor.ini")));
+            QFile aside(tmp.nativePath(QStringLiteral("qor.ini.defekt")));
+            EXPECT_EQ(aside.size(), c.size ? c.size : c.bytes.size()) << "kept as it was";
+        }
+        IniFile again(tmp.path(QStringLiteral("qor.ini")));
+        again.readString(QStringLiteral("s"), QStringLiteral("k"));
+        EXPECT_EQ(ui.messages().size(), 1) << "told once";
+        EXPECT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("neu"), QStringLiteral("1")));
+        EXPECT_EQ(tmp.read(QStringLiteral("qor.ini")), QByteArray("[s]\r\nneu=1\r\n")) << "a new file";
+        if (c.keptAside) {
+            EXPECT_EQ(QFile(tmp.nativePath(QStringLiteral("qor.ini.defekt"))).size(),
+                      c.size ? c.size : c.bytes.size());
+        }
+    }
+}
+
+// Where the damaged file cannot be set aside, it stays as it is and is never written over.
+TEST(IniFile, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    const QByteArray garbled("[s]\r\nk=\x01\r\n");
+    tmp.write(QStringLiteral("qor.ini"), garbled);
+    tmp.write(QStringLiteral("qor.ini.defekt"), "alt");
+    for (int n = 2; n <= 100; ++n)
+        tmp.write(QStringLiteral("qor.ini.defekt-%1").arg(n), "alt");
+    IniFile ini(tmp.path(QStringLiteral("qor.ini")));
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("kann nicht beiseitegelegt werden")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("s"), QStringLiteral("neu"), QStringLiteral("1")));
+    EXPECT_TRUE(ini.lastError().contains(tmp.nativePath(QStringLiteral("qor.ini"))));
+    EXPECT_EQ(tmp.read(QStringLiteral("qor.ini")), garbled);
+}
+
+// What people and older programs save is read, and written back in the encoding it came in.
+TEST(IniFile, OddButSoundFilesAreReadAndKeepTheirEncoding)
+{
+    const QString text = QStringLiteral(u"[qor französisch]\r\nWave-Verzeichnis=wave\\\r\n");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QByteArray start; // of the file written back
+    } cases[] = {
+        {"Windows-1252", "[qor franz\xF6sisch]\r\nWave-Verzeichnis=wave\\\r\n", "[qor franz\xF6sisch]"},
+        {"UTF-8 from a Linux editor", text.toUtf8(), "[qor franz\xC3\xB6sisch]"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF[qor franz\xC3\xB6sisch]"},
+        {"UTF-16 little-endian", test::utf16WithMark(text), test::utf16WithMark(QStringLiteral(u"[qor"))},
+        {"UTF-16 big-endian", test::utf16WithMark(text, false),
+         test::utf16WithMark(QStringLiteral(u"[qor"), false)},
+        {"no final line end, line feeds only", "[qor franz\xF6sisch]\nWave-Verzeichnis=wave\\", "[qor"},
+        {"an end-of-file mark and notes",
+         "Notiz ohne Gleichheitszeichen\r\n[qor franz\xF6sisch]\r\n"
+         "\tWave-Verzeichnis = wave\\\r\n\x1A",
+         "Notiz"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        test::ScriptedUi ui;
+        tmp.write(QStringLiteral("qor.ini"), c.bytes);
+        IniFile ini(tmp.path(QStringLiteral("qor.ini")));
+        EXPECT_EQ(ini.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")),
+                  QStringLiteral("wave\\"));
+        EXPECT_TRUE(
+            ini.writeString(QStringLiteral("*qor"), QStringLiteral("Schreibschutz"), QStringLiteral("0")));
+        EXPECT_TRUE(ui.messages().isEmpty());
+        EXPECT_TRUE(tmp.read(QStringLiteral("qor.ini")).startsWith(c.start));
+        IniFile again(tmp.path(QStringLiteral("qor.ini")));
+        EXPECT_EQ(again.readString(QStringLiteral(u"qor französisch"), QStringLiteral("Wave-Verzeichnis")),
+                  QStringLiteral("wave\\"));
+        EXPECT_EQ(again.readString(QStringLiteral("*qor"), QStringLiteral("Schreibschutz")),
+                  QStringLiteral("0"));
     }
 }

@@ -1,8 +1,11 @@
+#include "platform/files.h"
 #include "platform/readlimits.h"
 #include "platform/registry.h"
 #include "tests/support/past_read_bounds.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_bytes.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -124,7 +127,7 @@ TEST(Registry, UnwritableStoreReportsFailure)
     EXPECT_FALSE(reg.keyExists(kDirs));
 }
 
-TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
+TEST(Registry, AStoreThatCannotBeSavedStaysAndEveryLostChangeIsTold)
 {
     // A store of the size people have: it must neither shrink nor be lost when the disk is full.
     QByteArray stored =
@@ -134,6 +137,7 @@ TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
     QStringList told;
     Registry::setWriteFailureHandler([&told](const QString &message) { told << message; });
     const auto noHandler = qScopeGuard([] { Registry::setWriteFailureHandler({}); });
+    const QString anonym = kKey + QStringLiteral("\\Anonym");
 
     struct Case
     {
@@ -143,6 +147,7 @@ TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         told.clear();
+        files::clearFailedSaves();
         test::TempFolder tmp;
         test::SmallDisk disk;
         std::optional<test::ScopedWriteFault> fault;
@@ -159,8 +164,20 @@ TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
             fault.emplace(files::WriteStep::Write, ENOSPC);
         }
         Registry reg(file);
-        EXPECT_FALSE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Fenster-Modus"), 1));
-        EXPECT_FALSE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Hintergrund"), 2));
+        EXPECT_FALSE(reg.writeDword(anonym, QStringLiteral("Fenster-Modus"), 1));
+        EXPECT_FALSE(reg.writeDword(anonym, QStringLiteral("Hintergrund"), 2));
+        {
+            // A group of values is one change: told once.
+            Registry::Batch batch(reg);
+            EXPECT_TRUE(reg.writeDword(anonym + QStringLiteral("\\Super"), QStringLiteral("Faktor"), 1));
+            EXPECT_TRUE(reg.writeDword(anonym + QStringLiteral("\\Super"), QStringLiteral("Madness"), 2));
+            EXPECT_FALSE(batch.end());
+        }
+        {
+            Registry::Batch quiet(reg, Registry::Batch::Failure::ToCaller);
+            reg.writeDword(anonym, QStringLiteral("x"), 3);
+            EXPECT_FALSE(quiet.end()) << "the caller reports it";
+        }
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), stored);
@@ -168,16 +185,16 @@ TEST(Registry, AStoreThatCannotBeSavedStaysAndTheFailureIsToldOnce)
             QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Der Datenträger ist voll.")
                 .arg(file);
         EXPECT_EQ(reg.lastError(), message);
-        EXPECT_EQ(told, QStringList{message}) << "a failure in a row is told once";
-        EXPECT_FALSE(reg.readDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Fenster-Modus")))
+        EXPECT_EQ(told, QStringList(3, message)) << "each lost change is told, a batch once";
+        EXPECT_EQ(files::failedSaves(), QStringList{message}) << "listed for the summary at the end";
+        EXPECT_FALSE(reg.readDword(anonym, QStringLiteral("Fenster-Modus")))
             << "what was not stored is not read";
+        EXPECT_FALSE(reg.readDword(anonym + QStringLiteral("\\Super"), QStringLiteral("Faktor")));
         if (!c.realDisk) {
             fault.reset();
-            EXPECT_TRUE(reg.writeDword(kKey + QStringLiteral("\\Anonym"), QStringLiteral("Hintergrund"), 2));
+            EXPECT_TRUE(reg.writeDword(anonym, QStringLiteral("Hintergrund"), 2));
             EXPECT_TRUE(reg.lastError().isEmpty());
-            fault.emplace(files::WriteStep::Rename, EACCES);
-            EXPECT_FALSE(reg.writeDword(kKey, QStringLiteral("x"), 1));
-            EXPECT_EQ(told.size(), 2) << "told again after a save succeeded in between";
+            EXPECT_TRUE(files::failedSaves().isEmpty()) << "a good save takes it off the list";
         }
     }
 }
@@ -214,27 +231,95 @@ TEST(Registry, StoreFileFollowsTheEnvironment)
         saved[i] ? qputenv(names[i], *saved[i]) : qunsetenv(names[i]);
 }
 
-TEST(Registry, AStorePastTheReadBoundsReadsEmptyAndIsNeverWrittenOver)
+// A store that cannot be one this class or a person wrote is told, set aside under a name of its own,
+// and read as empty; the next change starts a new store. An empty file is only told.
+TEST(Registry, ADamagedStoreIsToldSetAsideAndReadAsEmpty)
 {
     const QByteArray good = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + kDirs.toUtf8() +
                             "]\n\"HQOR\"=\"x\"\n";
-    QStringList told;
-    Registry::setWriteFailureHandler([&told](const QString &message) { told << message; });
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        qint64 size;    // grown to this size with zeros; 0: as it stands
+        QString reason; // empty: a bound's message
+        bool keptAside;
+    };
+    QList<Case> cases = {
+        {"empty", QByteArray(), 0, QStringLiteral("Sie ist leer."), false},
+        {"garbled", good.left(40) + QByteArray("\x00\x13\x9f", 3) + good.mid(43), 0,
+         QStringLiteral(
+             "Sie enthält Steuerzeichen (das erste an Stelle 41), wie sie in keiner Textdatei stehen."),
+         true},
+        {"random text", "qwertz\nasdf=\"1\"\n", 0,
+         QStringLiteral(u"Ihr fehlt die erste Zeile „Windows Registry Editor Version 5.00“."), true},
+        {"cut in a string", good.chopped(3), 0, QStringLiteral("Sie bricht mitten in einer Zeile ab."), true},
+        {"cut in a number", good + "\"Y\"=dword:0000", 0,
+         QStringLiteral("Sie bricht mitten in einer Zeile ab."), true},
+        {"cut in a key", good + "[HKEY_CURRENT_USER\\Soft", 0,
+         QStringLiteral("Sie bricht mitten in einer Zeile ab."), true},
+    };
+    for (const test::PastReadBound &b : test::pastReadBounds(good, "\"y\"="))
+        cases.append({b.name, b.bytes, b.size, QString(), true});
+    QStringList failed;
+    Registry::setWriteFailureHandler([&failed](const QString &message) { failed << message; });
     const auto noHandler = qScopeGuard([] { Registry::setWriteFailureHandler({}); });
-    for (const test::PastReadBound &c : test::pastReadBounds(good, "\"y\"=")) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        told.clear();
         test::TempFolder tmp;
-        c.writeTo(tmp, QStringLiteral("registry.reg"));
-        QFile file(tmp.nativePath(QStringLiteral("registry.reg")));
-        const qint64 size = file.size();
-        Registry reg(file.fileName());
+        test::ScriptedUi ui;
+        tmp.write(QStringLiteral("registry.reg"), c.bytes);
+        const QString native = tmp.nativePath(QStringLiteral("registry.reg"));
+        if (c.size)
+            QFile(native).resize(c.size);
+        Registry reg(native);
         EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), std::nullopt);
-        EXPECT_FALSE(reg.writeString(kDirs, QStringLiteral("neu"), QStringLiteral("1")));
-        EXPECT_EQ(reg.lastError(), c.message(file.fileName()));
-        EXPECT_EQ(told, QStringList{reg.lastError()});
-        EXPECT_EQ(file.size(), size) << "the store stays as it was";
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.read(good.size()), good);
+        ASSERT_EQ(ui.messages().size(), 1);
+        const QString message = ui.messages()[0].text;
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(message.startsWith(
+                QStringLiteral(u"Die Datei „%1“ ist beschädigt: %2\r").arg(native, c.reason)))
+                << message.toStdString();
+        }
+        EXPECT_TRUE(message.contains(native)) << "the file is named";
+        EXPECT_EQ(message.contains(QStringLiteral(u"„registry.reg.defekt“")), c.keptAside);
+        EXPECT_EQ(QFile(native + QStringLiteral(".defekt")).size(),
+                  c.keptAside ? (c.size ? c.size : c.bytes.size()) : 0);
+        EXPECT_TRUE(reg.writeString(kDirs, QStringLiteral("neu"), QStringLiteral("1")));
+        EXPECT_EQ(Registry(native).readString(kDirs, QStringLiteral("neu")), QStringLiteral("1"));
+        EXPECT_EQ(Registry(native).readString(kDirs, QStringLiteral("HQOR")), std::nullopt) << "a new store";
+        EXPECT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(failed.isEmpty());
+    }
+}
+
+// What older programs, a registry export or a person's editor leave is read as it is, untold.
+TEST(Registry, OddButSoundStoresAreRead)
+{
+    const QString body = QStringLiteral("\n\n[HKEY_CURRENT_USER\\") + kDirs +
+                         QStringLiteral("]\n\"HQOR\"=\"Z:\\\\kurs\\\\\"\n\"Zahl\"=dword:0000002a");
+    const QString header = QStringLiteral("Windows Registry Editor Version 5.00");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"no final line end", (header + body).toUtf8()},
+        {"a final line end and blank lines", (header + body + QStringLiteral("\n\n")).toUtf8()},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + (header + body + u'\n').toUtf8()},
+        {"a registry export: UTF-16 with CR LF",
+         test::utf16WithMark(QString(header + body + u'\n').replace(u'\n', QStringLiteral("\r\n")))},
+        {"the older layout", ("REGEDIT4" + body + u'\n').toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        test::ScriptedUi ui;
+        tmp.write(QStringLiteral("registry.reg"), c.bytes);
+        Registry reg(tmp.nativePath(QStringLiteral("registry.reg")));
+        EXPECT_EQ(reg.readString(kDirs, QStringLiteral("HQOR")), QStringLiteral("Z:\\kurs\\"));
+        EXPECT_EQ(reg.readDword(kDirs, QStringLiteral("Zahl")), 42u);
+        EXPECT_TRUE(ui.messages().isEmpty());
+        EXPECT_FALSE(tmp.exists(QStringLiteral("registry.reg.defekt")));
     }
 }
