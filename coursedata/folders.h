@@ -23,3 +23,11 @@ extern bool ReadOnlyMode;         // "Schreibschutz": nothing is saved
 
 // Back to the state before start-up (tests).
 void ResetFolderGlobals();
+
+// Folders and files inside the program folder are stored relative to it (in qor.ini and in the
+// settings store), so that a course folder moved or copied with its settings keeps working; any
+// other path, and the "-" of a missing add-on folder, is stored as it is. The program folder itself
+// is stored as ".\".
+QString StoredPath(const QString &Path);
+// A stored path as it is used: one without a drive or network root lies in the program folder.
+QString PathFromStore(const QString &Stored);

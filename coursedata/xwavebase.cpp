@@ -29,7 +29,8 @@ TXWaveBase::TXWaveBase() = default;
 TXWaveBase::~TXWaveBase()
 {
     if (RememberSavedName && !SavedName.isEmpty())
-        qor::Registry::currentUser().writeString(kDirectoriesKey, QStringLiteral("Datenbank3"), SavedName);
+        qor::Registry::currentUser().writeString(kDirectoriesKey, QStringLiteral("Datenbank3"),
+                                                 StoredPath(SavedName));
 }
 
 void TXWaveBase::Changed()

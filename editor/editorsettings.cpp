@@ -40,22 +40,26 @@ EditorSettings readEditorSettings(const QString &key, QSize screen)
 {
     Registry &registry = Registry::currentUser();
     EditorSettings s;
+    // Files and folders inside the program folder are stored relative to it.
     for (int slot = 0; slot < int(s.LastFiles.size()); ++slot)
-        s.LastFiles[slot] = registry.readString(key, slotName(slot)).value_or(QString());
-    s.LastLibrary = registry.readString(key, QStringLiteral("LetzteBibliothek")).value_or(QString());
+        s.LastFiles[slot] = PathFromStore(registry.readString(key, slotName(slot)).value_or(QString()));
+    s.LastLibrary =
+        PathFromStore(registry.readString(key, QStringLiteral("LetzteBibliothek")).value_or(QString()));
     s.StatusBar = readInteger(registry, key, QStringLiteral("Statusleiste")).value_or(1) != 0;
     s.X = bounded(readInteger(registry, key, QStringLiteral("X")).value_or(-1), -1, screen.width() - 640);
     s.Y = bounded(readInteger(registry, key, QStringLiteral("Y")).value_or(-1), -1, screen.height() - 480);
     s.W = bounded(readInteger(registry, key, QStringLiteral("W")).value_or(640), 640, screen.width());
     s.H = bounded(readInteger(registry, key, QStringLiteral("H")).value_or(480), 480, screen.height());
     s.SchemeName = registry.readString(key, QStringLiteral("Editor-Schema")).value_or(QString());
-    s.LibraryFolder = registry.readString(key, QStringLiteral("Vokabel-Dateien")).value_or(QString());
+    s.LibraryFolder =
+        PathFromStore(registry.readString(key, QStringLiteral("Vokabel-Dateien")).value_or(QString()));
     return s;
 }
 
 bool writeEditorSettings(const QString &key, const EditorSettings &s)
 {
     Registry &registry = Registry::currentUser();
+    Registry::Batch batch(registry); // one save, told once when it fails
     if (!registry.createKey(key))
         return false;
     bool written = registry.writeDword(key, QStringLiteral("X"), quint32(s.X)) &&
@@ -64,14 +68,15 @@ bool writeEditorSettings(const QString &key, const EditorSettings &s)
                    registry.writeDword(key, QStringLiteral("H"), quint32(s.H)) &&
                    registry.writeDword(key, QStringLiteral("Statusleiste"), s.StatusBar ? 1 : 0) &&
                    registry.writeString(key, QStringLiteral("Editor-Schema"), s.SchemeName) &&
-                   registry.writeString(key, QStringLiteral("Vokabel-Dateien"), s.LibraryFolder);
+                   registry.writeString(key, QStringLiteral("Vokabel-Dateien"), StoredPath(s.LibraryFolder));
     for (int slot = 0; written && slot < int(s.LastFiles.size()); ++slot)
-        written = registry.writeString(key, slotName(slot), s.LastFiles[slot]);
+        written = registry.writeString(key, slotName(slot), StoredPath(s.LastFiles[slot]));
     // Empty: no library was opened in this run nor named at its start, so there is nothing to store.
     if (written && !s.LastLibrary.isEmpty())
-        written = registry.writeString(key, QStringLiteral("LetzteBibliothek"),
-                                       s.LastLibrary == QLatin1String("-") ? QString() : s.LastLibrary);
-    return written;
+        written =
+            registry.writeString(key, QStringLiteral("LetzteBibliothek"),
+                                 s.LastLibrary == QLatin1String("-") ? QString() : StoredPath(s.LastLibrary));
+    return batch.end() && written;
 }
 
 int readCardBackOffset()

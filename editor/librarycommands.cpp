@@ -2,6 +2,7 @@
 
 #include "coursedata/bibliothek.h"
 #include "coursedata/currentuser.h"
+#include "coursedata/folders.h"
 #include "engine/baseservices.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
@@ -34,7 +35,7 @@ ImportSettings readImportSettings(const QString &userKey)
     ImportSettings s;
     s.Separator = registry.readString(key, QStringLiteral("Trennzeichen")).value_or(QString());
     s.Structure = registry.readString(key, QStringLiteral("Struktur")).value_or(QString());
-    s.Folder = registry.readString(key, QStringLiteral("Verzeichnis")).value_or(QString());
+    s.Folder = PathFromStore(registry.readString(key, QStringLiteral("Verzeichnis")).value_or(QString()));
     return s;
 }
 
@@ -42,9 +43,10 @@ void writeImportSettings(const QString &userKey, const ImportSettings &settings)
 {
     Registry &registry = Registry::currentUser();
     const QString key = userKey + u'\\' + ImportSubkey;
+    Registry::Batch batch(registry);
     registry.writeString(key, QStringLiteral("Trennzeichen"), settings.Separator);
     registry.writeString(key, QStringLiteral("Struktur"), settings.Structure);
-    registry.writeString(key, QStringLiteral("Verzeichnis"), settings.Folder);
+    registry.writeString(key, QStringLiteral("Verzeichnis"), StoredPath(settings.Folder));
 }
 
 bool loadLibraryFile(TBibliothek &library, const QString &name, bool replace)

@@ -81,9 +81,11 @@ std::array<int, 4> dictionaryGridColumns(int gridWidth)
 void storeSavedDictionaryNames(Registry &registry, const TXDatabase &dictionary)
 {
     const std::array<QString, 2> names = {QStringLiteral("Datenbank1"), QStringLiteral("Datenbank2")};
+    Registry::Batch batch(registry); // one save, told once when it fails
     for (int d : {0, 1})
         if (!dictionary.SavedName[size_t(d)].isEmpty())
-            registry.writeString(FolderRegistryKey, names[size_t(d)], dictionary.SavedName[size_t(d)]);
+            registry.writeString(FolderRegistryKey, names[size_t(d)],
+                                 StoredPath(dictionary.SavedName[size_t(d)]));
 }
 
 } // namespace qor

@@ -221,6 +221,7 @@ void TSuperOptions::Load()
     SetDefaults();
     Registry &registry = Registry::currentUser();
     const QString key = superKey();
+    m_key = key;
     QString musicFolder = DefaultMP3Dir;
     if (registry.keyExists(key)) {
         auto number = [&](const QString &name, int defaultValue, int min, int max) {
@@ -235,7 +236,7 @@ void TSuperOptions::Load()
             Music->SetVolume(number(QStringLiteral("Volume"), kVolumeDefault, kVolumeMin, kVolumeMax));
         Sprachausgabe = flag(QStringLiteral("Sprachausgabe"), Sprachausgabe);
         Musik = flag(QStringLiteral("Musik"), Musik);
-        musicFolder = registry.readString(key, QStringLiteral("MP3")).value_or(DefaultMP3Dir);
+        musicFolder = PathFromStore(registry.readString(key, QStringLiteral("MP3")).value_or(DefaultMP3Dir));
         for (const NumberSetting &n : kNumbers)
             this->*n.field = number(nameOf(n.name), this->*n.field, n.min, n.max);
         for (const FlagSetting &f : kFlags)
@@ -256,7 +257,9 @@ void TSuperOptions::Load()
                 for (qsizetype i = 0; i < values.size(); ++i)
                     this->*group[i].field = *values[i];
         }
-        if (TechnoPhotoDir.isEmpty())
+        // A folder gone since (the course moved, the disk is not there) reads as the default.
+        TechnoPhotoDir = PathFromStore(TechnoPhotoDir);
+        if (TechnoPhotoDir.isEmpty() || !path::folderExists(TechnoPhotoDir))
             TechnoPhotoDir = ProgramDir + QStringLiteral(u"Techno\\");
     }
     if (Music && path::folderExists(musicFolder))
@@ -267,19 +270,14 @@ void TSuperOptions::Load()
 bool TSuperOptions::Save()
 {
     Registry &registry = Registry::currentUser();
-    const QString key = superKey();
-    if (!registry.createKey(key))
-        return false;
-    bool complete = true;
-    auto number = [&](const QString &name, int value) {
-        complete = registry.writeDword(key, name, quint32(value)) && complete;
-    };
-    auto text = [&](const QString &name, const QString &value) {
-        complete = registry.writeString(key, name, value) && complete;
-    };
+    const QString key = m_key.isEmpty() ? superKey() : m_key;
+    Registry::Batch batch(registry);
+    auto number = [&](const QString &name, int value) { registry.writeDword(key, name, quint32(value)); };
+    auto text = [&](const QString &name, const QString &value) { registry.writeString(key, name, value); };
+    registry.createKey(key);
     // Without the music player its two values stay as stored.
     if (Music)
-        text(QStringLiteral("MP3"), Music->Folder());
+        text(QStringLiteral("MP3"), StoredPath(Music->Folder()));
     number(QStringLiteral("Sprachausgabe"), Sprachausgabe ? 1 : 0);
     number(QStringLiteral("Musik"), Musik ? 1 : 0);
     if (Music)
@@ -293,9 +291,13 @@ bool TSuperOptions::Save()
     for (const FlagSetting &f : kFlags)
         number(nameOf(f.name), this->*f.field ? 1 : 0);
     for (const TextSetting &t : kTexts)
-        text(nameOf(t.name), this->*t.field);
-    if (complete)
+        text(nameOf(t.name),
+             t.field == &TSuperOptions::TechnoPhotoDir ? StoredPath(TechnoPhotoDir) : this->*t.field);
+    const bool complete = batch.end();
+    if (complete) {
         Modified = false;
+        m_key = key;
+    }
     return complete;
 }
 

@@ -27,10 +27,13 @@ public:
     // Every value to its default (music on, the default music folder; the volume stays); sets
     // Modified.
     void SetDefaults();
-    // The defaults, then what the current user's key holds, value by value; clears Modified.
+    // The defaults, then what the current user's key holds, value by value; clears Modified. The
+    // folders are stored relative to the program folder when they lie inside it; a stored picture
+    // folder that is gone reads as the default.
     void Load();
-    // Writes every value, creating the key; clears Modified. False when the store could not take
-    // every value: Modified then stays, so that a later save tries again.
+    // Writes every value into the key they were loaded from (the current user's when they were
+    // never loaded), in one save; clears Modified. False, told through the store, when the store
+    // could not take them: Modified then stays, so that a later save tries again.
     bool Save();
     // True when there was nothing to save or the save succeeded.
     bool SaveIfModified();
@@ -149,6 +152,8 @@ private:
     }
 
     FontLookup m_fontInstalled;
+    // Whose settings these are: one user's never go under another name.
+    QString m_key;
 };
 
 // Created by start-up after the dictionary, freed by shutdown before the log-off; nullptr before

@@ -296,11 +296,12 @@ TEST(EditorDictionaryWindow, StoresTheNamesOfTheDirectionsSaved)
             f.registry().readString(FolderRegistryKey, QStringLiteral("Datenbank2"));
         EXPECT_EQ(one.has_value(), c.stored1);
         EXPECT_EQ(two.has_value(), c.stored2);
+        // Inside the program folder: stored relative to it.
         if (c.stored1) {
-            EXPECT_EQ(*one, f.programDir() + QStringLiteral("f_d.qor"));
+            EXPECT_EQ(*one, QStringLiteral("f_d.qor"));
         }
         if (c.stored2) {
-            EXPECT_EQ(*two, f.programDir() + QStringLiteral("d_f.qor"));
+            EXPECT_EQ(*two, QStringLiteral("d_f.qor"));
         }
         // The main window goes on without a dictionary.
         f.window->GoToEntry(1);

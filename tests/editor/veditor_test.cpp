@@ -101,7 +101,9 @@ TEST(EditorWindow, AFirstStartOpensAtTheDefaults)
     EXPECT_EQ(f.registry().readDword(key, QStringLiteral("W")), 640u);
     EXPECT_EQ(f.registry().readDword(key, QStringLiteral("X")), 192u);
     EXPECT_EQ(f.registry().readString(key, QStringLiteral("Editor-Schema")), QStringLiteral("default"));
-    EXPECT_EQ(f.registry().readString(key, QStringLiteral("Vokabel-Dateien")), f.libraryDir());
+    EXPECT_EQ(f.registry().readString(key, QStringLiteral("Vokabel-Dateien")),
+              QStringLiteral(u"Vokabeln (F)\\"))
+        << "inside the program folder: stored relative to it";
     EXPECT_FALSE(f.registry().valueExists(key, QStringLiteral("LetzteBibliothek"))) << "no library was named";
 }
 
@@ -183,8 +185,10 @@ TEST(EditorWindow, ReopensTheLastLibrary)
         SCOPED_TRACE(c.name);
         StartedEditor f;
         const QString file = f.library(QString::fromLatin1(c.file));
+        // Stored relative to the program folder, which holds the library.
         auto expand = [&](const char *text) {
-            return QString::fromLatin1(text).replace(QStringLiteral("<F>"), file);
+            return QString::fromLatin1(text).replace(
+                QStringLiteral("<F>"), QStringLiteral(u"Vokabeln (F)\\") + QString::fromLatin1(c.file));
         };
         if (c.written) {
             f.writeLibrary(QStringLiteral(u"prog/Vokabeln (F)/") + QString::fromLatin1(c.file),

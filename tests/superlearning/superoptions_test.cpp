@@ -286,9 +286,16 @@ TEST_F(SuperOptionsTest, StoredValuesAreReadWithinTheirRanges)
         {"a missing or empty picture folder becomes Techno\\ of the program folder",
          [](auto &t) { t.storeString("TechnoPhotoDir", ""); },
          {{"TechnoPhotoDir", "<P>Techno\\"}}},
-        {"a stored picture folder",
+        {"a stored picture folder, relative to the program folder",
+         [](auto &t) {
+             t.tmp.makeFolder(QStringLiteral("prog/Bilder"));
+             t.storeString("TechnoPhotoDir", "Bilder\\");
+         },
+         {{"TechnoPhotoDir", "<P>Bilder\\"}}},
+        // The course moved, or the disk is not there: the default serves.
+        {"a stored picture folder that is gone",
          [](auto &t) { t.storeString("TechnoPhotoDir", "C:\\Bilder\\"); },
-         {{"TechnoPhotoDir", "C:\\Bilder\\"}}},
+         {{"TechnoPhotoDir", "<P>Techno\\"}}},
         {"a missing font keeps its default, a stored one is taken",
          [](auto &t) { t.storeString("Schrift", "Georgia"); },
          {{"Schrift", "Georgia"}}},

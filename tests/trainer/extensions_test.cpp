@@ -638,7 +638,10 @@ TEST(InstallPackage, TheAddonsRecht_And_WirtschaftSetTheirRecordingsFolder)
         EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_r.qor"), InstallFixture::writer(c.id).Finish())));
         const QString expected = WaveExtDir + c.id.toUpper() + u'\\';
         EXPECT_EQ(*c.folder, expected);
-        EXPECT_EQ(f.ini().readString(IniCourseSection, QString::fromLatin1(c.key)), expected);
+        // Inside the program folder: stored relative to it, so the course can move.
+        const QString stored = f.ini().readString(IniCourseSection, QString::fromLatin1(c.key));
+        EXPECT_FALSE(path::isAbsolute(stored)) << stored.toStdString();
+        EXPECT_EQ(PathFromStore(stored), expected);
     }
 }
 
