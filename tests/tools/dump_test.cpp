@@ -83,26 +83,34 @@ TEST(Qortool, DumpTellsADamagedFileOnStderrAndFails)
     // The readers tell a damaged file in a message box; nobody is there to answer it.
     qor::test::TempFolder tmp;
     tmp.write(QStringLiteral("kaputt.qor"), "x\x9C garbage that inflates to nothing");
+    // An entry whose word class is no number: what comes before it is still shown.
+    tmp.write(QStringLiteral("kaputt.asc"), "chat\r\nKatze\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n"
+                                            "chien\r\nHund\r\n\r\n\r\n0\r\n\r\n0\r\nxx\r\n0\r\n1\r\n");
     struct Case
     {
         const char *name;
         const char *kind;
+        const char *file;
         const char *message;
+        QByteArray out; // empty: not looked at
     } cases[] = {
-        {"dictionary", "--dictionary", "Fehler beim Laden des Wörterbuchs!"},
-        {"recordings", "--recordings", "Fehler beim Laden von "},
+        {"dictionary", "--dictionary", "kaputt.qor", "Fehler beim Laden des Wörterbuchs!", {}},
+        {"recordings", "--recordings", "kaputt.qor", "Fehler beim Laden von ", {}},
+        {"library", "--library", "kaputt.asc", "Die Bibliothek ",
+         "#1 chat | Katze | \n    Nomen, franz\xC3\xB6sisch, Schwierigkeit 1\n-- 1 Eintr\xC3\xA4ge\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray err;
-        EXPECT_EQ(run({QStringLiteral("dump"), QString::fromUtf8(c.kind),
-                       tmp.nativePath(QStringLiteral("kaputt.qor"))},
-                      nullptr, &err),
-                  1);
+        QByteArray out, err;
+        const QString file = tmp.nativePath(QString::fromLatin1(c.file));
+        EXPECT_EQ(run({QStringLiteral("dump"), QString::fromUtf8(c.kind), file}, &out, &err), 1);
         const QString told = QString::fromUtf8(err);
         EXPECT_TRUE(told.contains(QStringLiteral("qortool: ") + QString::fromUtf8(c.message)))
             << err.toStdString();
-        EXPECT_TRUE(told.contains(tmp.nativePath(QStringLiteral("kaputt.qor")))) << "names the file";
+        EXPECT_TRUE(told.contains(file)) << "names the file";
+        if (!c.out.isEmpty()) {
+            EXPECT_EQ(out, c.out) << "what was read, and no damage on standard output";
+        }
     }
 }
 

@@ -20,7 +20,9 @@ void out(const QString &line)
     std::fputc('\n', stdout);
 }
 
-void dumpLibrary(const QString &file)
+// What was read goes to standard output; damage ends the run with its message and exit code 1, so
+// that a script sees it.
+int dumpLibrary(const QString &file)
 {
     TVocLib lib;
     const int read = lib.LoadFromFile(file, true);
@@ -42,8 +44,8 @@ void dumpLibrary(const QString &file)
                              v.Kontext[k]));
     }
     out(QStringLiteral("-- %1 Einträge").arg(count));
-    if (read < 0)
-        out(QStringLiteral("-- ") + lib.ReadError);
+    std::fflush(stdout);
+    return read < 0 ? fail(lib.ReadError) : 0;
 }
 
 // Dictionary data are triples whose middle field is one digit 1..8; anything else is taken for
@@ -108,8 +110,8 @@ int dump(const QStringList &args)
         }
     }
     if (kind == QLatin1String("library"))
-        dumpLibrary(file);
-    else if (kind == QLatin1String("dictionary"))
+        return dumpLibrary(file);
+    if (kind == QLatin1String("dictionary"))
         dumpDictionary(file);
     else
         dumpRecordings(file);
