@@ -106,10 +106,17 @@ TVerben::TVerben(const QString &FileName)
             e.message());
         return;
     }
+    // A damaged file gives no verbs at all: garbage would be asked as verbs.
+    const QString noVerbs = QStringLiteral("\rDer Verbtrainer bleibt ohne Verben.");
     try {
         VerbList = parseVerbFile(*data, FileName);
     } catch (const limits::LimitExceeded &e) {
-        ShowMessageBox(e.message());
+        ShowMessageBox(e.message() + noVerbs);
+        return;
+    }
+    if (const QString damage = verbFileDamage(*data, VerbList, FileName); !damage.isEmpty()) {
+        VerbList.clear();
+        ShowMessageBox(damage + noVerbs);
         return;
     }
     buildCompoundTenses(VerbList);

@@ -4,6 +4,7 @@
 #include "platform/cp1252.h"
 #include "platform/readlimits.h"
 #include "platform/registry.h"
+#include "platform/storedtext.h"
 #include "trainer/common/programsettings.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ constexpr int SelectionColumn = 16;
 class VerbFileReader
 {
 public:
-    explicit VerbFileReader(QByteArrayView data)
+    explicit VerbFileReader(const QString &text)
     {
-        m_lines = fromCp1252(data).split(u'\n');
+        m_lines = text.split(u'\n');
         for (QString &line : m_lines)
             if (line.endsWith(u'\r'))
                 line.chop(1);
@@ -103,9 +104,12 @@ QString withoutLeadingAsterisk(const QString &form)
 
 QList<TVerb> parseVerbFile(QByteArrayView data, const QString &file)
 {
+    text::Encoding encoding = text::Encoding::Cp1252;
+    bool decoded = true;
+    const QString content = text::decode(data, encoding, decoded);
     // Ten lines a verb.
-    limits::checkText(fromCp1252(data), file, 10);
-    VerbFileReader reader(data);
+    limits::checkText(content, file, 10);
+    VerbFileReader reader(content);
     QList<TVerb> verbs;
     for (;;) {
         reader.skipCopyrightLines();
@@ -137,6 +141,23 @@ QList<TVerb> parseVerbFile(QByteArrayView data, const QString &file)
             verbs.append(verb);
     }
     return verbs;
+}
+
+QString verbFileDamage(QByteArrayView data, const QList<TVerb> &verbs, const QString &file)
+{
+    text::Encoding encoding = text::Encoding::Cp1252;
+    bool decoded = true;
+    const QString content = text::decode(data, encoding, decoded);
+    QString reason;
+    if (!decoded)
+        reason = QStringLiteral("Sie ist kein lesbarer Text.");
+    else
+        reason = text::controlCharacterDamage(content);
+    if (reason.isEmpty() && (verbs.size() < 2 || withoutLeadingAsterisk(verbs[0].Infinitiv) != u"avoir" ||
+                             withoutLeadingAsterisk(verbs[1].Infinitiv) != u"être"))
+        reason = QStringLiteral(u"Sie beginnt nicht mit den Verben avoir und être, aus denen die "
+                                u"zusammengesetzten Zeiten gebildet werden.");
+    return reason.isEmpty() ? QString() : files::damaged(file, reason);
 }
 
 void buildCompoundTenses(QList<TVerb> &verbs)
@@ -253,8 +274,10 @@ bool TXVerben::SaveVerbSelection()
 {
     Registry &registry = Registry::currentUser();
     const QString key = UserRegistryKey() + VerbKey;
-    return registry.writeString(key, QStringLiteral("Verben"), VerbMaskText()) &&
-           registry.writeString(key, QStringLiteral("Zeiten"), TenseMaskText());
+    Registry::Batch batch(registry); // one save, told once when it fails
+    registry.writeString(key, QStringLiteral("Verben"), VerbMaskText());
+    registry.writeString(key, QStringLiteral("Zeiten"), TenseMaskText());
+    return batch.end();
 }
 
 void TXVerben::ShowVerbSelection(int Start)

@@ -76,10 +76,16 @@ namespace qor {
 // The tense names by index, "IND Présent" .. "Cond. passé".
 extern const std::array<QString, VerbTenses> VerbTenseNames;
 
-// The verb records of a verb file (Windows-1252, records of ten lines, "(c)" lines before a record
-// skipped, the stem shorthand expanded); records without an infinitive are left out. Compound tenses
-// are not built here. A file past the bounds of platform/readlimits throws LimitExceeded naming it.
+// The verb records of a verb file (Windows-1252, or UTF-8 as a person's editor saves it; records of
+// ten lines, "(c)" lines before a record skipped, the stem shorthand expanded); records without an
+// infinitive are left out. Compound tenses are not built here. A file past the bounds of
+// platform/readlimits throws LimitExceeded naming it.
 QList<TVerb> parseVerbFile(QByteArrayView data, const QString &file = {});
+
+// Why the file's data and the verbs read from it cannot be a verb file, as a message naming the
+// file; empty when they can. Random bytes read as records too, so the file must be text without
+// control characters and begin with avoir and être, of which the compound tenses are made.
+QString verbFileDamage(QByteArrayView data, const QList<TVerb> &verbs, const QString &file);
 
 // Fills tenses 8..13 and 15 of every verb: the auxiliary's form from the first verb (avoir) or the
 // second (être) in the simple tense t - 8, a blank and the past participle, with "s" for être in the

@@ -339,6 +339,56 @@ TEST(Verben, ReadsTheFileBuildsTheTensesAndLoadsTheSelection)
     EXPECT_EQ(verbs.Page, nullptr);
 }
 
+// Random bytes read as verb records too (garbage "verbs" the trainer would ask): a file that cannot be
+// a verb file is told, naming it, and gives no verbs. What the course ships, and the same file saved as
+// UTF-8 by a person's editor, loads untold.
+TEST(Verben, ADamagedVerbFileIsToldAndGivesNoVerbs)
+{
+    const QString course =
+        path::withTrailingBackslash(path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR")));
+    const QByteArray shipped = files::read(course + QStringLiteral(u"Verben\\FVerben.txt"));
+    ASSERT_FALSE(shipped.isEmpty());
+    QByteArray random(4096, '\0');
+    quint32 seed = 27;
+    for (char &c : random)
+        c = char((seed = seed * 1103515245 + 12345) >> 24);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *reason; // nullptr: loads untold
+        int verbs;
+    } cases[] = {
+        {"the course's verb file", shipped, nullptr, 71},
+        {"the course's verb file saved as UTF-8", fromCp1252(shipped).toUtf8(), nullptr, 71},
+        {"random bytes", random, "Sie enthält Steuerzeichen", 0},
+        {"text that does not begin with avoir and être",
+         verbFile(
+             record(QStringLiteral("aller,gehen,être"), {QStringLiteral("vais,vas,va,allons,allez,vont")})),
+         "Sie beginnt nicht mit den Verben avoir und être", 0},
+        {"être alone", fromCp1252(shipped).section(u'\n', 11, 20).toLatin1(),
+         "Sie beginnt nicht mit den Verben avoir und être", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFixture f;
+        f.tmp.write(QStringLiteral("prog/Verben/FVerben.txt"), c.bytes);
+        const QString file = f.programDir() + QStringLiteral(u"Verben\\FVerben.txt");
+        TVerben verbs(file);
+        EXPECT_EQ(verbs.VerbList.size(), c.verbs);
+        if (!c.reason) {
+            EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString told = f.ui.messages()[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral(u"Die Datei „%1“ ist beschädigt: %2")
+                                        .arg(path::display(file), QString::fromUtf8(c.reason))))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\rDer Verbtrainer bleibt ohne Verben.")));
+    }
+}
+
 TEST(Verben, EndProgramFreesThem)
 {
     SettingsFixture f;
