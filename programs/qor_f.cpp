@@ -1,8 +1,6 @@
 // The trainer qor_f.
 #include "platform/fonts.h"
-#include "platform/registry.h"
 #include "platform/translations.h"
-#include "platform/uiservices.h"
 #include "programs/screenshot.h"
 #include "trainer/backdrop.h"
 #include "trainer/main.h"
@@ -18,10 +16,6 @@ int main(int argc, char **argv)
     qor::installQtTranslations();
     // The program ends through EndProgram only, never because a window went away.
     app.setQuitOnLastWindowClosed(false);
-
-    // A settings change that cannot be stored is told; a full disk otherwise passes unnoticed.
-    qor::Registry::setWriteFailureHandler(
-        [](const QString &message) { qor::messageBox(message, QStringLiteral("*qor"), qor::MB_ICONSTOP); });
 
     // After the screenshot the program ends as if the learner had closed it. A first start shows
     // the log-in wizard before the main form exists; a screenshot of it, or of a message box while

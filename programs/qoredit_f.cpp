@@ -8,6 +8,7 @@
 #include "platform/translations.h"
 #include "platform/uiservices.h"
 #include "programs/screenshot.h"
+#include "trainer/common/shutdownsteps.h"
 
 #include <QApplication>
 
@@ -20,9 +21,9 @@ int main(int argc, char **argv)
     // (changing the window's size hides it for a moment).
     app.setQuitOnLastWindowClosed(false);
 
-    // A settings change that cannot be stored is told; a full disk otherwise passes unnoticed.
-    qor::Registry::setWriteFailureHandler(
-        [](const QString &message) { qor::messageBox(message, QStringLiteral("*qor"), qor::MB_ICONSTOP); });
+    // A settings change that cannot be stored is told, each time (at the end, in the one report of
+    // what was not saved); a full disk otherwise passes unnoticed.
+    qor::Registry::setWriteFailureHandler([](const QString &message) { qor::TellSaveFailure(message); });
 
     // After the screenshot the program ends as if the author had closed the window. A screenshot of
     // a message box during start-up or while the window is built ends the run after that step.

@@ -735,8 +735,11 @@ void TMain::SetSelection(const QString &Name)
 
 void TMain::SetModus(int Modus)
 {
-    if (TVocEinstellungen *settings = qor::trainingSettings())
+    // Saved at once, like the selection: a kill must not take the learner's last choice.
+    if (TVocEinstellungen *settings = qor::trainingSettings()) {
         settings->SetModus(quint8(Modus));
+        qor::saveTrainingSettings();
+    }
 }
 
 void TMain::OpenWebAddress(const QString &Address)
@@ -748,8 +751,11 @@ void TMain::OpenWebAddress(const QString &Address)
 
 void TMain::goVocEin()
 {
-    if (ShowTrainingSettingsDialog(this))
+    if (ShowTrainingSettingsDialog(this)) {
+        // Saved at once, so that a save that fails is told while the learner still knows the choice.
+        qor::saveTrainingSettings();
         ShowVocabularyStart();
+    }
 }
 
 void TMain::ShowLibraryTree()

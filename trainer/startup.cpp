@@ -8,6 +8,7 @@
 #include "engine/music.h"
 #include "engine/sampleplayer.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "platform/uiservices.h"
@@ -17,6 +18,7 @@
 #include "trainer/common/coursedataload.h"
 #include "trainer/common/login.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/common/shutdownsteps.h"
 #include "trainer/common/userbase.h"
 #include "trainer/extensions.h"
 #include "trainer/main.h"
@@ -156,6 +158,9 @@ bool startProgram(const QString &programFile)
     randomize();
     installTrainerWindowSettings();
     setSuperlearningSettingsHandler(&trainerSuperlearningSettings);
+    // A settings change that cannot be stored is told, each time (at the end, in the one report of
+    // what was not saved); a full disk otherwise passes unnoticed.
+    Registry::setWriteFailureHandler([](const QString &message) { TellSaveFailure(message); });
 
     ProgramDir = path::folderOf(programFile);
 
@@ -256,6 +261,8 @@ bool shutdownStarted()
 void resetStartupState()
 {
     shutdownRunning = false;
+    Registry::setWriteFailureHandler({});
+    files::clearFailedSaves();
     delete UserBase;
     UserBase = nullptr;
     WindowMode = false;
@@ -341,11 +348,11 @@ void EndProgram()
         WaveBase2 = nullptr;
     });
     // The Superlearning settings go to the current user's key before the log-off; from here on the
-    // log-off leaves them alone.
+    // log-off leaves them alone. A save that fails is listed in the report by the store.
     steps.run(QStringLiteral(u"Superlearning-Einstellungen"), [] {
         std::unique_ptr<TSuperOptions> options(std::exchange(SuperOptions, nullptr));
-        if (options && !options->SaveIfModified())
-            throw FileError(SettingsNotStoredMessage());
+        if (options)
+            options->SaveIfModified();
     });
     steps.run(QStringLiteral(u"Musik"), [] {
         delete Music;
@@ -363,7 +370,8 @@ void EndProgram()
         UserBase = nullptr;
     });
 
-    //  - Bibliothek (its training settings go to prefs.ini when still modified)
+    //  - Bibliothek (its training settings go to the file they came from when still modified: prefs.ini
+    //    after a session without log-in, and the user's own after a log-off whose save failed)
     steps.run(QStringLiteral(u"Bibliothek"), [] {
         delete Bibliothek;
         Bibliothek = nullptr;

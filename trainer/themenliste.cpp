@@ -106,10 +106,13 @@ bool TThemenListe::SaveLabSettings()
 {
     qor::Registry &registry = qor::Registry::currentUser();
     const QString key = labKey();
-    return registry.createKey(key) && registry.writeDword(key, QStringLiteral("Thema"), quint32(Thema)) &&
-           registry.writeDword(key, QStringLiteral("Diktat"), Diktat ? 1 : 0) &&
-           registry.writeDword(key, QStringLiteral("Deutsch"), Deutsch ? 1 : 0) &&
-           registry.writeDword(key, QStringLiteral("Automatik"), Automatik ? 1 : 0);
+    qor::Registry::Batch batch(registry); // one save, told once when it fails
+    registry.createKey(key);
+    registry.writeDword(key, QStringLiteral("Thema"), quint32(Thema));
+    registry.writeDword(key, QStringLiteral("Diktat"), Diktat ? 1 : 0);
+    registry.writeDword(key, QStringLiteral("Deutsch"), Deutsch ? 1 : 0);
+    registry.writeDword(key, QStringLiteral("Automatik"), Automatik ? 1 : 0);
+    return batch.end();
 }
 
 void TThemenListe::ShowTopicList()

@@ -109,7 +109,7 @@ TVocEinstellungen *trainingSettings()
 
 void saveTrainingSettings()
 {
-    // A file that cannot be written keeps the settings modified; the log-off tries again.
+    // A file that cannot be written is told and keeps the settings modified; the log-off tries again.
     if (TVocEinstellungen *settings = trainingSettings(); settings && settings->Modified)
         settings->Save();
 }

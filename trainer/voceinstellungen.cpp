@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/common/shutdownsteps.h"
 #include "trainer/common/userbase.h"
 
 using namespace qor;
@@ -146,7 +147,8 @@ QString TVocEinstellungen::FileName()
 
 void TVocEinstellungen::Load()
 {
-    IniFile ini(FileName());
+    m_file = FileName();
+    IniFile ini(m_file);
     const QString &section = IniCommonSection;
     Richtung = choiceOf(ini.readString(section, QStringLiteral("Richtung")), RichtungTexts);
     // Only a missing key means the basic vocabulary: an empty value is the learner's own list, and
@@ -169,16 +171,22 @@ void TVocEinstellungen::Load()
 
 bool TVocEinstellungen::Save()
 {
-    if (loggedIn()) {
-        const QString folder = userFolder();
-        if (!path::folderExists(folder) && !path::createFolders(folder))
-            return false;
+    // Into the file they were loaded from: settings still unsaved when their user logged off (a full
+    // disk) must not land in the anonymous prefs.ini, nor under the next user's name.
+    const QString file = m_file.isEmpty() ? FileName() : m_file;
+    const QString folder = path::folderOf(file);
+    if (!path::folderExists(folder) && !path::createFolders(folder)) {
+        qor::TellSaveFailure(
+            QStringLiteral(u"Die Trainingseinstellungen konnten nicht gespeichert werden: Der "
+                           u"Ordner %1 kann nicht angelegt werden.")
+                .arg(path::display(folder)));
+        return false;
     }
-    IniFile ini(FileName());
+    IniFile ini(file);
     const QString &section = IniCommonSection;
     bool written = true;
     auto write = [&](const QString &key, const QString &value) {
-        written = ini.writeString(section, key, value) && written;
+        written = written && ini.writeString(section, key, value);
     };
     write(QStringLiteral("Modus"), QString::number(Modus & 0x7F));
     write(QStringLiteral("Selection"), Selection);
@@ -192,10 +200,16 @@ bool TVocEinstellungen::Save()
     write(QStringLiteral("MaxScore"), QString::number(MaxScore));
     write(QStringLiteral("MinScore"), QString::number(MinScore));
     // A file that could not be written keeps the settings marked, so that they are not taken for
-    // saved.
-    if (written)
-        Modified = false;
-    return written;
+    // saved, and the learner hears of it at every change that is lost.
+    if (!written) {
+        qor::TellSaveFailure(
+            QStringLiteral("Die Trainingseinstellungen konnten nicht gespeichert werden.\r") +
+            ini.lastError());
+        return false;
+    }
+    Modified = false;
+    m_file = file;
+    return true;
 }
 
 int ModusIndex(const QString &Name)

@@ -76,13 +76,17 @@ public:
 
     // Reads the settings file; missing keys give the defaults. Loads the selection's libraries.
     void Load();
-    // Writes every key. False, with Modified still set, when the user's folder cannot be created or
-    // the file cannot be written.
+    // Writes every key into the file the settings were loaded from (FileName() when they never
+    // were). False, told (qor::TellSaveFailure) and with Modified still set, when the folder cannot
+    // be created or the file cannot be written.
     bool Save();
 
     // qor_F.ini in the logged-in user's folder, else ProgramDir + "prefs.ini"; asked of the user base
     // each time.
     static QString FileName();
+
+private:
+    QString m_file; // whose settings these are
 };
 
 // The presentation modes by number: "abfragen", "klassisch", ..., "b3".

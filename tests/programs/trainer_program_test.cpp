@@ -125,7 +125,12 @@ TEST(TrainerProgram, SettingsOnAFullDiskStayAsTheyWereAndTheFailureIsTold)
     const QString told =
         QStringLiteral(u"Die Datei %1 kann nicht geschrieben werden: Der Datenträger ist voll.")
             .arg(disk.nativePath(QStringLiteral("registry.reg")));
-    EXPECT_EQ(run.errors.count(told), 1) << "told once: " << run.errors.toStdString();
+    // Told when a change is lost, and listed once more in the one report of what was not saved at
+    // the end.
+    const QString report = QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\n\n");
+    EXPECT_EQ(run.errors.count(QStringLiteral("(flags 16, answer 1) ") + told), 1)
+        << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(report + told), 1) << run.errors.toStdString();
 }
 
 TEST(TrainerProgram, AnIncompleteInstallationIsToldAndNothingStarts)

@@ -546,7 +546,8 @@ TEST(MainForm, ChangesMadeInDialogsAreSavedWhenTheyClose)
         QString command;
         std::function<void(SettingsFixture &)> act; // arranges what happens in the dialog
         const char *recordings;                     // F_wx.qor afterwards, "|" for NUL; nullptr: none
-        const char *selection;                      // prefs.ini's "Selection" afterwards; nullptr: none
+        const char *prefsKey;                       // a key of prefs.ini; nullptr: no prefs.ini
+        const char *prefsValue;                     // its value afterwards
     };
     const Case cases[] = {
         {"recordings dialog: an edited text", QStringLiteral("wavebase"),
@@ -556,9 +557,10 @@ TEST(MainForm, ChangesMadeInDialogsAreSavedWhenTheyClose)
                  d.reject();
              });
          },
-         "chats|<O>own\\chat.wav|", nullptr},
+         "chats|<O>own\\chat.wav|", nullptr, nullptr},
         {"recordings dialog: nothing changed", QStringLiteral("wavebase"),
-         [](SettingsFixture &) { onDialog<TWaveDB>([](TWaveDB &d) { d.reject(); }); }, nullptr, nullptr},
+         [](SettingsFixture &) { onDialog<TWaveDB>([](TWaveDB &d) { d.reject(); }); }, nullptr, nullptr,
+         nullptr},
         {"paths dialog: the own recordings folder takes the alias", QStringLiteral("paths"),
          [](SettingsFixture &f) {
              f.ui.answerMessage(IDOK);
@@ -567,11 +569,15 @@ TEST(MainForm, ChangesMadeInDialogsAreSavedWhenTheyClose)
                  d.OKBtn->click();
              });
          },
-         "chat|XU:\\chat.wav|", nullptr},
+         "chat|XU:\\chat.wav|", nullptr, nullptr},
         {"library selection", QStringLiteral("select"),
-         [](SettingsFixture &) { onDialog<TFTree>([](TFTree &d) { d.OK->click(); }); }, nullptr, ""},
+         [](SettingsFixture &) { onDialog<TFTree>([](TFTree &d) { d.OK->click(); }); }, nullptr, "Selection",
+         ""},
         {"a selection chosen on a page", QStringLiteral(u"dir=grundwortschatz\\"), [](SettingsFixture &) {},
-         nullptr, "grundwortschatz\\"},
+         nullptr, "Selection", "grundwortschatz\\"},
+        // A kill must not take the learner's last choice of mode.
+        {"a presentation mode chosen on a page", QStringLiteral("sm=techno"), [](SettingsFixture &) {},
+         nullptr, "Modus", "3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,11 +602,10 @@ TEST(MainForm, ChangesMadeInDialogsAreSavedWhenTheyClose)
             EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/F_wx.qor")));
         }
         IniFile prefs(f.programDir() + QStringLiteral("prefs.ini"));
-        EXPECT_EQ(prefs.valueExists(QStringLiteral("*qor"), QStringLiteral("Selection")),
-                  c.selection != nullptr);
-        if (c.selection) {
-            EXPECT_EQ(prefs.readString(QStringLiteral("*qor"), QStringLiteral("Selection")),
-                      QString::fromLatin1(c.selection));
+        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/prefs.ini")), c.prefsKey != nullptr);
+        if (c.prefsKey) {
+            EXPECT_EQ(prefs.readString(QStringLiteral("*qor"), QString::fromLatin1(c.prefsKey)),
+                      QString::fromLatin1(c.prefsValue));
         }
     }
 }

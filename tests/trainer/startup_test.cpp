@@ -4,9 +4,12 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_folder.h"
 #include "tests/trainer/settings_fixture.h"
 #include "tests/trainer/verb_fixture.h"
 #include "trainer/backdrop.h"
+#include "trainer/common/shutdownsteps.h"
 #include "trainer/main.h"
 
 #include <QApplication>
@@ -219,6 +222,7 @@ TEST(ParseCommandLine, WordsCountInAnyCase)
 TEST(ShutdownSteps, AFailingStepDoesNotStopTheLaterOnes)
 {
     ScriptedUi ui;
+    files::clearFailedSaves();
     ShutdownSteps steps;
     QStringList ran;
     steps.run(QStringLiteral("Eins"), [&] {
@@ -238,6 +242,44 @@ TEST(ShutdownSteps, AFailingStepDoesNotStopTheLaterOnes)
                                                     "Eins: Die Datei x kann nicht geschrieben werden.\r"
                                                     "Drei: kaputt"));
     EXPECT_EQ(ui.messages()[0].flags, MB_ICONSTOP);
+}
+
+// A save that failed earlier and was not done again (a selection file, a highscore list) is lost
+// as well: the report lists every file whose last save failed, each once, besides the failed steps.
+TEST(ShutdownSteps, TheReportListsEveryFileWhoseLastSaveFailed)
+{
+    ScriptedUi ui;
+    files::clearFailedSaves();
+    test::TempFolder tmp;
+    const QString full = QStringLiteral(u"Der Datenträger ist voll");
+    auto save = [&](const QString &name) {
+        try {
+            files::writeAtomic(tmp.path(name), "x");
+        } catch (const FileError &) {
+        }
+    };
+    {
+        test::ScopedWriteFault fault(files::WriteStep::Write, ENOSPC);
+        for (const char *name : {"F_Bibliotheken.txt", "highscore.txt", "qor_F.ini"})
+            save(QString::fromLatin1(name));
+    }
+    save(QStringLiteral("highscore.txt")); // saved after all
+    ShutdownSteps steps;
+    steps.run(QStringLiteral("Trainingseinstellungen"), [&] {
+        throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2.")
+                            .arg(tmp.nativePath(QStringLiteral("qor_F.ini")), full));
+    });
+    TellSaveFailure(QStringLiteral("Die Einstellungen sind nicht gespeichert."));
+    TellSaveFailure(QStringLiteral("Die Einstellungen sind nicht gespeichert."));
+    EXPECT_TRUE(ui.messages().isEmpty()) << "gathered for the report";
+    EXPECT_EQ(
+        steps.summary(),
+        (QStringList{QStringLiteral("Trainingseinstellungen: Die Datei %1 kann nicht geschrieben werden: %2.")
+                         .arg(tmp.nativePath(QStringLiteral("qor_F.ini")), full),
+                     QStringLiteral("Die Einstellungen sind nicht gespeichert."),
+                     QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2.")
+                         .arg(tmp.nativePath(QStringLiteral("F_Bibliotheken.txt")), full)}));
+    files::clearFailedSaves();
 }
 
 TEST(EndProgram, EmptiesMissingAddOnFoldersAndFreesTheBackdrop)
@@ -301,7 +343,7 @@ TEST(EndProgram, SavesTheOwnRecordingsWhenTheyChanged)
         {"read-only installation: left alone", true, true, "F_wx.qor", false},
         {"a file that cannot be written: told", true, false, "weg\\F_wx.qor", false,
          QStringLiteral(u"Beim Beenden ist nicht alles gespeichert worden:\r\rSprachaufnahmen: Die "
-                        u"Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden.\r")},
+                        u"Datenbank für die Sprachaufnahmen konnte nicht gespeichert werden. Die Datei ")},
     };
     const QByteArray old("alt\0XU:\\alt.wav\0", 16);
     for (const Case &c : cases) {

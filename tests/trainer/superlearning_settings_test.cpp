@@ -1,31 +1,9 @@
 #include "engine/music.h"
-#include "platform/screen.h"
 #include "superlearning/superoptions.h"
 #include "tests/trainer/user_fixture.h"
 
 using namespace qor;
 using namespace qor::test;
-
-namespace {
-
-// An installed course on a screen that passes the start-up checks.
-struct StartFixture : UserFixture
-{
-    StartFixture()
-    {
-        setScreenMetrics(ScreenMetrics{1024, 768, 32});
-        installCourse();
-    }
-    ~StartFixture() { setScreenMetrics(std::nullopt); }
-
-    bool start() { return startProgramFrom(programDir() + QStringLiteral("qor_f")); }
-    static QString superKey(const QString &user)
-    {
-        return userRegistryKeyOf(user) + QStringLiteral("\\Super");
-    }
-};
-
-} // namespace
 
 TEST(SuperlearningSettings, WithNobodyLoggedInTheyComeFromAnonymAndAreSavedOnlyWhenChanged)
 {
@@ -119,9 +97,10 @@ TEST(SuperlearningSettings, ASaveThatFailsAtShutdownIsToldAndTheLogOffStillRuns)
     EXPECT_EQ(UserBase, nullptr);
     EXPECT_TRUE(f.tmp.exists(StartFixture::logFile(QStringLiteral("Bob"))))
         << "the log-off ran after the failed step";
+    // Told once, in the report at the end, naming the store.
     ASSERT_EQ(f.ui.messages().size(), 1);
-    EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
-        QStringLiteral("Beim Beenden ist nicht alles gespeichert worden:\r\rSuperlearning-Einstellungen: "
-                       "Die Einstellungen konnten nicht in ")))
-        << f.ui.messages()[0].text.toStdString();
+    EXPECT_EQ(f.ui.messages()[0].text,
+              QStringLiteral(u"Beim Beenden ist nicht alles gespeichert worden:\r\rDie Datei %1 kann nicht "
+                             u"geschrieben werden: Ein Teil des Pfades ist kein Ordner.")
+                  .arg(blocked.filePath()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/cp1252.h"
+#include "platform/screen.h"
 #include "platform/zlibstream.h"
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
@@ -54,6 +55,28 @@ public:
     QString readLog(const QString &name) const { return fromCp1252(tmp.read(logFile(name))); }
 
     FakeClock clock;
+};
+
+// An installed course on a screen that passes the start-up checks, started as the program would be.
+class StartFixture : public UserFixture
+{
+public:
+    StartFixture()
+    {
+        setScreenMetrics(ScreenMetrics{1024, 768, 32});
+        installCourse();
+    }
+    ~StartFixture() { setScreenMetrics(std::nullopt); }
+
+    // The program file in a folder below the fixture root (the program folder "prog" unless named).
+    bool start(const QString &folder = QStringLiteral("prog"))
+    {
+        return startProgramFrom(tmp.path(folder + QStringLiteral(u"\\qor_f")));
+    }
+    static QString superKey(const QString &user)
+    {
+        return userRegistryKeyOf(user) + QStringLiteral(u"\\Super");
+    }
 };
 
 } // namespace qor::test

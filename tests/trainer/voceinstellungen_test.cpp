@@ -243,13 +243,14 @@ TEST(TrainingSettings, TheFileFollowsWhoIsLoggedIn)
     EXPECT_FALSE(f.tmp.exists(prefsFile()));
 }
 
-TEST(TrainingSettings, ASaveThatCannotBeWrittenKeepsTheSettingsMarked)
+TEST(TrainingSettings, ASaveThatCannotBeWrittenIsToldAndKeepsTheSettingsMarked)
 {
     struct Case
     {
         const char *name;
         std::function<void(UserFixture &)> arrange;
-        const char *file; // that stays unwritten
+        const char *file;  // that stays unwritten
+        const char *named; // in the message
     };
     const Case cases[] = {
         // A file where the user's folder would go.
@@ -260,13 +261,13 @@ TEST(TrainingSettings, ASaveThatCannotBeWrittenKeepsTheSettingsMarked)
              QDir(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Bob"))).removeRecursively();
              f.tmp.write(QStringLiteral("prog/Benutzer/Bob"), "a file, not a folder");
          },
-         "prog/Benutzer/Bob/qor_F.ini"},
+         "prog/Benutzer/Bob/qor_F.ini", "prog/Benutzer/Bob"},
         {"prefs.ini is read-only",
          [](UserFixture &f) {
              f.tmp.write(prefsFile(), "[*qor]\r\n");
              files::setReadOnly(f.programDir() + QStringLiteral("prefs.ini"), true);
          },
-         "prog/prefs.ini"},
+         "prog/prefs.ini", "prog/prefs.ini"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +279,12 @@ TEST(TrainingSettings, ASaveThatCannotBeWrittenKeepsTheSettingsMarked)
         EXPECT_FALSE(s.Save());
         EXPECT_TRUE(s.Modified);
         EXPECT_EQ(f.tmp.read(QString::fromUtf8(c.file)), before);
-        EXPECT_TRUE(f.ui.messages().isEmpty()) << "no message";
+        // The change is lost unless saved later: told, naming what could not be written.
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString told = f.ui.messages()[0].text;
+        EXPECT_TRUE(
+            told.startsWith(QStringLiteral("Die Trainingseinstellungen konnten nicht gespeichert werden")));
+        EXPECT_TRUE(told.contains(f.tmp.nativePath(QString::fromUtf8(c.named)))) << told.toStdString();
     }
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 WindowSettingsHandler *windowSettings = nullptr;
 
+const QString WaveDirKey = QStringLiteral("Wave-Verzeichnis");
+
 IniFile programIni()
 {
     return IniFile(ProgramDir + ProgramIniName);
@@ -31,9 +33,13 @@ QString readRegString(const QString &key, const QString &name, const QString &de
 // course folder can be copied or moved with its folders.
 QString iniFolder(IniFile &ini, const QString &section, const QString &key)
 {
-    const QString value = ini.readString(section, key);
-    return value.isEmpty() || path::isAbsolute(value) || value == QLatin1String("-") ? value
-                                                                                     : ProgramDir + value;
+    return PathFromStore(ini.readString(section, key));
+}
+
+// A folder or file of the settings store, stored relative to the program folder when it lies inside.
+QString readRegPath(const QString &key, const QString &name)
+{
+    return PathFromStore(readRegString(key, name));
 }
 
 // A configured folder of the RECHT or WIRTSCHAFT recordings: reported and marked "-" when missing.
@@ -67,14 +73,14 @@ void readFolderPart()
 {
     const QString &key = FolderRegistryKey;
 
-    PageBaseDir = readRegString(key, QStringLiteral("HQOR"));
+    PageBaseDir = readRegPath(key, QStringLiteral("HQOR"));
     if (!holdsMainPage(PageBaseDir))
         PageBaseDir = ProgramDir;
     if (!holdsMainPage(PageBaseDir))
         PageBaseDir.clear();
 
     if (WaveDir.isEmpty()) {
-        WaveDir = readRegString(key, QStringLiteral("Wave-Dateien"));
+        WaveDir = readRegPath(key, QStringLiteral("Wave-Dateien"));
         if (holdsCourseRecordings(WaveDir)) {
             // qor.ini names it from now on; where qor.ini cannot be written the key still serves.
             try {
@@ -86,11 +92,22 @@ void readFolderPart()
         }
     }
     if (WaveDir.isEmpty()) {
-        WaveDir = readRegString(key, QStringLiteral("CD-Laufwerk"));
+        WaveDir = readRegPath(key, QStringLiteral("CD-Laufwerk"));
         if (!WaveDir.isEmpty())
-            WaveDir += QStringLiteral(u"wave\\");
+            WaveDir = path::withTrailingBackslash(WaveDir) + QStringLiteral(u"wave\\");
         if (!holdsCourseRecordings(WaveDir))
             WaveDir.clear();
+    }
+    // Where nothing names the course recordings, the course folder's own are taken, and named in
+    // qor.ini as the store's were: a qor.ini lost or emptied must not silence the course. A value
+    // that names none on purpose (an empty "Wave-Verzeichnis") is kept.
+    if (WaveDir.isEmpty() && holdsCourseRecordings(ProgramDir + QStringLiteral(u"wave\\")) &&
+        (IsNetworkPath(ProgramDir) || !programIni().valueExists(IniCourseSection, WaveDirKey))) {
+        WaveDir = ProgramDir + QStringLiteral(u"wave\\");
+        try {
+            WritePathSettings(PathWaveDir);
+        } catch (const FileError &) {
+        }
     }
 
     const QString library = ProgramDir + QStringLiteral(u"Vokabeln (F)\\");
@@ -98,11 +115,9 @@ void readFolderPart()
     if (LibraryDir.isEmpty())
         return;
 
-    DictionaryFile1 =
-        existingFileOr(readRegString(key, QStringLiteral("Datenbank1")), ProgramDir + "f_d.qor");
-    DictionaryFile2 =
-        existingFileOr(readRegString(key, QStringLiteral("Datenbank2")), ProgramDir + "d_f.qor");
-    WaveBaseFile = existingFileOr(readRegString(key, QStringLiteral("Datenbank3")), ProgramDir + "F_wx.qor");
+    DictionaryFile1 = existingFileOr(readRegPath(key, QStringLiteral("Datenbank1")), ProgramDir + "f_d.qor");
+    DictionaryFile2 = existingFileOr(readRegPath(key, QStringLiteral("Datenbank2")), ProgramDir + "d_f.qor");
+    WaveBaseFile = existingFileOr(readRegPath(key, QStringLiteral("Datenbank3")), ProgramDir + "F_wx.qor");
 }
 
 void readUserPart()
@@ -110,7 +125,7 @@ void readUserPart()
     const QString key = UserRegistryKey();
     if (windowSettings)
         windowSettings->readUserValues(Registry::currentUser(), key);
-    OwnWaveDir = path::folderOf(readRegString(key, QStringLiteral("Eigene Waves")));
+    OwnWaveDir = path::folderOf(readRegPath(key, QStringLiteral("Eigene Waves")));
     if (!OwnWaveDir.isEmpty() && !path::folderExists(OwnWaveDir))
         OwnWaveDir.clear();
 }
@@ -154,7 +169,7 @@ void ReadProgramIni(bool TakeShortcutSwitch)
         UserDir.clear();
     }
 
-    WaveDir = iniFolder(ini, IniCourseSection, QStringLiteral("Wave-Verzeichnis"));
+    WaveDir = iniFolder(ini, IniCourseSection, WaveDirKey);
     if (!WaveDir.isEmpty() && !holdsCourseRecordings(WaveDir))
         WaveDir.clear();
 
@@ -200,15 +215,16 @@ void WritePathSettings(int Flags)
     if (iniPart && !IsNetworkPath(ProgramDir)) {
         IniFile ini = programIni();
         bool written = true;
+        // Folders inside the program folder go in relative to it, so the course folder can move.
         auto write = [&](const QString &section, const QString &key, const QString &value) {
-            written = ini.writeString(section, key, value) && written;
+            written = ini.writeString(section, key, StoredPath(value)) && written;
         };
         // Only the flagged values: another value written back here would overwrite what an
         // administrator set while this program ran.
         if (Flags & PathUserDir)
             write(IniCommonSection, QStringLiteral("Benutzer-Verzeichnis"), UserDir);
         if (Flags & PathWaveDir)
-            write(IniCourseSection, QStringLiteral("Wave-Verzeichnis"), WaveDir);
+            write(IniCourseSection, WaveDirKey, WaveDir);
         // A folder marked "-" was reported missing; emptying it shows that message only once.
         auto addOnValue = [](const QString &folder) {
             return folder == QLatin1String("-") ? QString() : folder;
@@ -220,16 +236,17 @@ void WritePathSettings(int Flags)
         if (!written)
             throw FileError(ini.lastError());
     }
+    // The callers tell a failure themselves.
+    Registry &registry = Registry::currentUser();
+    Registry::Batch batch(registry, Registry::Batch::Failure::ToCaller);
     // The log-in reads "Eigene Waves" from the per-user key, so that is where it is written.
-    auto settingsFailure = [] { return FileError(SettingsNotStoredMessage()); };
-    if (flagged(PathOwnWaveDir, OwnWaveDir) &&
-        !Registry::currentUser().writeString(UserRegistryKey(), QStringLiteral("Eigene Waves"), OwnWaveDir))
-        throw settingsFailure();
+    if (flagged(PathOwnWaveDir, OwnWaveDir))
+        registry.writeString(UserRegistryKey(), QStringLiteral("Eigene Waves"), StoredPath(OwnWaveDir));
     // Stored as a DWORD; a negative offset comes back through its two's complement.
-    if ((Flags & PathCardBackOffset) &&
-        !Registry::currentUser().writeDword(FolderRegistryKey, QStringLiteral("Versatz"),
-                                            quint32(CardBackOffset)))
-        throw settingsFailure();
+    if (Flags & PathCardBackOffset)
+        registry.writeDword(FolderRegistryKey, QStringLiteral("Versatz"), quint32(CardBackOffset));
+    if (!batch.end())
+        throw FileError(SettingsNotStoredMessage());
 }
 
 QString SettingsNotStoredMessage()
@@ -244,6 +261,7 @@ void WriteUserSettings()
 {
     Registry &registry = Registry::currentUser();
     const QString key = UserRegistryKey();
+    Registry::Batch batch(registry); // one save, told once when it fails
     registry.createKey(key);
     if (windowSettings)
         windowSettings->writeUserValues(registry, key);
