@@ -4,7 +4,9 @@
 // link only to what the course holds, give the dispatcher only commands it knows and keep its text
 // on the page and inside its boxes. Every page the programs load by name must be there.
 #include "coursedata/folders.h"
+#include "engine/exerciselists.h"
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/trainer/recording_actions.h"
 #include "tests/trainer/user_fixture.h"
@@ -489,6 +491,162 @@ QStringList coursePages(const QString &folder, const QString &extension = QStrin
     return pages;
 }
 
+// The lessons' recordings list (content/lessons/recordings.txt): each name and the French it says.
+QMap<QString, QString> lessonRecordings()
+{
+    const QByteArray data = files::readNative(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                                              QStringLiteral("/content/lessons/recordings.txt"));
+    QMap<QString, QString> list;
+    for (const QString &line : QString::fromUtf8(data).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            list.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1, 1));
+    }
+    return list;
+}
+
+// A link of the shown page to a lesson recording: where it lies and the recording's name.
+struct SoundLink
+{
+    QRect rect;
+    QString name;
+};
+
+QList<SoundLink> lessonSoundLinks(const PageDocument &doc)
+{
+    static const QRegularExpression recording(QStringLiteral("wave/lektionen/([^/]+)\\.wav$"));
+    QList<SoundLink> links;
+    for (const tNamedArea &area : doc.Links.Areas) {
+        QString target = doc.Links.NameOf(area).section(u'@', 0, 0);
+        const QRegularExpressionMatch m = recording.match(target.replace(u'\\', u'/'));
+        if (m.hasMatch())
+            links.append(
+                {QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)), m.captured(1)});
+    }
+    return links;
+}
+
+// Every exercise of the shown page has a sound link that says it solved: a gap or a hole on its
+// line, after it; a sentence to build beside it. Each link plays a listed recording.
+QStringList missingSoundLinks(TXPage &page, const QMap<QString, QString> &listed)
+{
+    const PageDocument &doc = page.Page();
+    const QList<SoundLink> links = lessonSoundLinks(doc);
+    QStringList findings;
+    if (links.isEmpty())
+        findings.append(QStringLiteral("no sound link"));
+    for (const SoundLink &l : links)
+        if (!listed.contains(l.name))
+            findings.append(QStringLiteral("sound link to a recording not listed: ") + l.name);
+    auto soundBeside = [&links](int top, int bottom, int right) {
+        return std::any_of(links.begin(), links.end(), [&](const SoundLink &l) {
+            return l.rect.top() <= bottom && l.rect.bottom() >= top && l.rect.left() >= right;
+        });
+    };
+    for (const TXText &r : doc.LaidOut)
+        if (r.Kind == rkText && r.Format.ExerciseIndex >= 0 && !r.Text.trimmed().isEmpty() &&
+            !soundBeside(r.Y - r.Ascent, r.Y + r.Descent, r.X + r.Width - 1))
+            findings.append(QStringLiteral("no sound link after the exercise \"%1\"").arg(r.Text));
+    for (const auto &sentence : page.Exercises().Satzbau.Sentences)
+        if (!soundBeside(sentence->Rect.Top, sentence->Rect.Bottom, sentence->Rect.Left))
+            findings.append(
+                QStringLiteral("no sound link beside the sentence \"%1\"").arg(sentence->Solution));
+    return findings;
+}
+
+// French typography: a blank before "!", "?", ":" and ";", and on a page a non-breaking one, so that
+// the mark never begins a line. A sentence counts as French when it holds a word the lessons speak
+// and none of the German words below (German sentences quote French words often).
+class FrenchSpacing
+{
+public:
+    explicit FrenchSpacing(const QMap<QString, QString> &recordings)
+    {
+        for (const QString &text : recordings)
+            for (const QString &w : words(text))
+                m_french.insert(w);
+        for (const char *w :
+             {"ab",   "abend", "aber", "alle", "also",  "am",    "an",   "auch",   "auf",     "aus",
+              "bei",  "bin",   "bis",  "bist", "bitte", "da",    "dann", "das",    "dein",    "deine",
+              "dem",  "den",   "der",  "die",  "dich",  "dir",   "ein",  "eine",   "einen",   "er",
+              "für",  "geht",  "gibt", "hast", "hat",   "heißt", "hier", "ich",    "ihr",     "im",
+              "in",   "ist",   "ja",   "kein", "man",   "mein",  "mich", "mir",    "mit",     "nach",
+              "nein", "nicht", "noch", "oder", "schon", "sein",  "sich", "sie",    "sind",    "so",
+              "und",  "von",   "vor",  "wann", "warum", "was",   "weil", "welche", "welcher", "welches",
+              "wenn", "wer",   "wie",  "wir",  "wird",  "wo",    "zu",   "zum",    "zur"})
+            m_german.insert(QString::fromUtf8(w));
+    }
+
+    // Where Text breaks the rule; Nbsp: a page's text, which must keep the mark on the line.
+    QStringList findings(const QString &text, bool nbsp) const
+    {
+        QStringList found;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            // A mark ends a sentence or a clause, so a blank or the end follows it: the colon in
+            // "7:15" or the semicolon between the fields of an import line is none.
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar(u' ');
+            const bool mark = (c == u'!' || c == u'?' || c == u';' || c == u':') &&
+                              (next.isSpace() || QStringLiteral(")!?\"").contains(next));
+            if (!mark && c != u'.' && c != u'\n' && c != u'(' && c != u')')
+                continue;
+            const QString sentence = text.mid(start, i - start);
+            start = i + 1;
+            if (!mark || !isFrench(sentence))
+                continue;
+            const QChar before = i > 0 ? text[i - 1] : QChar();
+            if (before == QChar(0xA0) || (!nbsp && before == u' '))
+                continue;
+            found.append(QStringLiteral("\"%1%2\": %3")
+                             .arg(sentence.trimmed(), c,
+                                  before == u' ' ? QStringLiteral("a blank that may end the line")
+                                                 : QStringLiteral("no blank before the mark")));
+        }
+        return found;
+    }
+
+private:
+    static QStringList words(const QString &text)
+    {
+        static const QRegularExpression word(QStringLiteral("\\w+'?"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        QStringList list;
+        for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+            list.append(it.next().captured());
+        return list;
+    }
+
+    bool isFrench(const QString &sentence) const
+    {
+        bool french = false;
+        for (const QString &w : words(sentence)) {
+            if (m_german.contains(w))
+                return false;
+            french = french || m_french.contains(w);
+        }
+        return french;
+    }
+
+    QSet<QString> m_french;
+    QSet<QString> m_german;
+};
+
+// The text of the shown page as it reads: runs in order, a blank run as a blank, anything else that
+// ends a piece of text (a line, a box, a picture) as a line end; then the texts of its hot spots
+// (the link "@" and a text), its title and its praise.
+QString shownText(TXPage &page)
+{
+    const PageDocument &doc = page.Page();
+    QString text = doc.Title + u'\n';
+    for (const TXText &r : doc.LaidOut)
+        text += r.Kind == rkText ? r.Text : r.Kind == rkBlank ? QStringLiteral(" ") : QStringLiteral("\n");
+    for (const QString &name : doc.Links.Names)
+        if (name.startsWith(u'@'))
+            text += u'\n' + name.mid(1).section(QStringLiteral("°"), 0, 0);
+    for (const char *praise : {"kPositiv", "kNegativ"})
+        text += u'\n' + page.GetVariable(QString::fromLatin1(praise));
+    return text;
+}
 } // namespace
 
 TEST(CourseCheck, EveryPageTheProgramsLoadByNameIsThere)
@@ -549,6 +707,81 @@ TEST(CourseCheck, EveryItemOfEveryExerciseSetShowsCleanly)
                                                << items[item].join(QStringLiteral("\n  ")).toStdString();
     }
     EXPECT_GE(sizeable, 2) << "the lessons practise with two sets of 30 items or more";
+}
+
+TEST(CourseCheck, EveryExerciseOfTheLessonsSpeaksItsFrench)
+{
+    UserFixture f;
+    PageBaseDir = courseDir();
+    const QMap<QString, QString> listed = lessonRecordings();
+    const QString folder = PageBaseDir + QStringLiteral("hqor\\");
+    static const QRegularExpression exercisePage(QStringLiteral("^lektionen\\\\l\\d\\d[b-z]\\.htx$"));
+    TXPage page;
+    page.resize(800, 572);
+    int pages = 0;
+    int items = 0;
+    for (const QString &name : coursePages(folder)) {
+        if (!exercisePage.match(name).hasMatch())
+            continue;
+        ++pages;
+        page.SetXPath(folder);
+        page.SetXFile(name);
+        const QStringList findings = missingSoundLinks(page, listed);
+        EXPECT_TRUE(findings.isEmpty())
+            << name.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_EQ(pages, 24) << "twelve lessons of two exercise pages";
+    for (const QString &set : coursePages(folder, QStringLiteral(".qor"))) {
+        page.SetXPath(folder);
+        page.SetXFile(set);
+        for (int item = 0; item < page.Aufgaben(); ++item, ++items) {
+            page.PickExercise(item);
+            const QStringList findings = missingSoundLinks(page, listed);
+            EXPECT_TRUE(findings.isEmpty()) << set.toStdString() << ", item " << item + 1 << ":\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+    EXPECT_GE(items, 60);
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
+TEST(CourseCheck, FrenchTextKeepsABlankBeforeItsMarks)
+{
+    UserFixture f;
+    PageBaseDir = courseDir();
+    const QMap<QString, QString> recordings = lessonRecordings();
+    const FrenchSpacing rule(recordings);
+    // The recordings list keeps plain French: an ordinary blank is enough for the voice.
+    for (auto it = recordings.begin(); it != recordings.end(); ++it) {
+        const QStringList findings = rule.findings(it.value(), false);
+        EXPECT_TRUE(findings.isEmpty()) << "recordings list, " << it.key().toStdString() << ": "
+                                        << findings.join(QStringLiteral("; ")).toStdString();
+    }
+    const QString folder = PageBaseDir + QStringLiteral("hqor\\");
+    TXPage page;
+    page.resize(800, 572);
+    int french = 0;
+    auto check = [&](const QString &where) {
+        const QString text = shownText(page);
+        const QStringList findings = rule.findings(text, true);
+        french += text.contains(QChar(0xA0)) ? 1 : 0;
+        EXPECT_TRUE(findings.isEmpty())
+            << where.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+    };
+    for (const QString &name : coursePages(folder)) {
+        page.SetXPath(folder);
+        page.SetXFile(name);
+        check(name);
+    }
+    for (const QString &set : coursePages(folder, QStringLiteral(".qor"))) {
+        page.SetXPath(folder);
+        page.SetXFile(set);
+        for (int item = 0; item < page.Aufgaben(); ++item) {
+            page.PickExercise(item);
+            check(set + QStringLiteral(", item %1").arg(item + 1));
+        }
+    }
+    EXPECT_GE(french, 40) << "pages and items with French marks the rule looked at";
 }
 
 TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)

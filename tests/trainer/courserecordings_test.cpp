@@ -1,5 +1,6 @@
 // The course's recordings as the build speaks them into the course folder (content/recordings/).
 #include "coursedata/folders.h"
+#include "coursedata/meanings.h"
 #include "coursedata/voclib.h"
 #include "coursedata/xwavebase.h"
 #include "engine/sampleplayer.h"
@@ -12,6 +13,7 @@
 #include "trainer/common/builtinwordlist.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/common/recordingpaths.h"
+#include "trainer/common/taskpages.h"
 
 #include <QSet>
 #include <algorithm>
@@ -38,6 +40,7 @@ struct Lookups
 {
     int texts = 0;
     QStringList unresolved;
+    QStringList silentAnswers;
     QSet<QString> files;
 
     void expectFile(const QString &text, const QString &file)
@@ -52,6 +55,16 @@ struct Lookups
     // resolved), the sentences likewise, and a German entry's French meanings as meaning lists.
     void entry(const TVokabel &v)
     {
+        // The answer page plays the French side: the word, or each French meaning of a German entry.
+        QStringList french{v.Vokabel};
+        if (v.Deutsch) {
+            french.clear();
+            for (const QString &meaning : v.Bedeutung)
+                SplitMeaningList(meaning, french);
+            french.removeAll(QString());
+        }
+        if (answerText(v).count(QLatin1String("<a href=")) != french.size())
+            silentAnswers.append(v.Vokabel);
         if (v.Deutsch) {
             for (const QString &meaning : v.Bedeutung)
                 if (!meaning.isEmpty())
@@ -123,6 +136,7 @@ TEST(CourseRecordings, EveryFrenchTextOfTheCourseFindsASpokenFile)
             found.entry(v);
         EXPECT_GE(found.texts, s.minimum);
         EXPECT_EQ(found.unresolved, QStringList());
+        EXPECT_EQ(found.silentAnswers, QStringList()) << "answer pages without a recording to play";
         files.unite(found.files);
     }
     WaveBase2 = nullptr;

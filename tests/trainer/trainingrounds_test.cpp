@@ -2,15 +2,18 @@
 // course's task pages: admission, the start check, whole rounds in the three orders with typed,
 // multiple-choice and cloze answers, the points recorded, the evaluation page and the Superlearning
 // word supply.
+#include "coursedata/folders.h"
 #include "coursedata/meaningforms.h"
 #include "coursedata/meanings.h"
 #include "coursedata/texthelpers.h"
+#include "coursedata/xwavebase.h"
 #include "engine/music.h"
 #include "engine/xpage.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "tests/coursedata/scripted_random.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vocabulary.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/common/userfile.h"
@@ -490,6 +493,54 @@ TEST(TrainingRounds, AnswerTextOfAnEntry)
         SCOPED_TRACE(c.name);
         RoundFixture f;
         EXPECT_EQ(f.lib.AnswerText(c.entry), c.text);
+    }
+}
+
+// The course's recordings say French: a German word written like a French one ("hier", here) must
+// not play the French word (hier, yesterday) on the question page or the answer page.
+TEST(TrainingRounds, OnlyTheFrenchSideLinksItsRecording)
+{
+    struct Case
+    {
+        const char *name;
+        TVokabel entry;
+        QString question;      // "Aufgabe", with the recording's file for "%1"
+        QString answerWord;    // in the answer text
+        QString answerMeaning; // likewise
+    };
+    const QString link = u"<a href=\"%1%2.wav\" >"_qs;
+    const Case cases[] = {
+        {"French word", vok(u"hier"_qs, u"gestern"_qs, 3), link + u"hier</a>"_qs, link + u"hier </a>"_qs,
+         u"<p><+normal>gestern"_qs},
+        {"German word written like a French one", vok(u"hier"_qs, u"ici"_qs, 3, true), u"hier"_qs,
+         u"<+normal>hier <+kommentar>"_qs, link + u"ici</a>"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundFixture f;
+        test::TempFolder tmp;
+        tmp.write(QStringLiteral("wave/hier.wav"), "x");
+        tmp.write(QStringLiteral("wave/ici.wav"), "x");
+        WaveDir = tmp.path(QStringLiteral("wave\\"));
+        TXWaveBase recordings;
+        recordings.Add(u"hier"_qs, u"XF:\\hier.wav"_qs);
+        recordings.Add(u"ici"_qs, u"XF:\\ici.wav"_qs);
+        WaveBase = &recordings;
+        auto filled = [&](const QString &text) {
+            const QString file = text.contains(u"ici"_qs) ? u"ici"_qs : u"hier"_qs;
+            return text.contains(u"%1"_qs) ? text.arg(WaveDir, file) : text;
+        };
+        f.random.KindDraw = 100;
+        f.fill({c.entry});
+        f.settings().Richtung = 0;
+        f.lib.PrepareRound();
+        f.lib.ShowTask(0, 10);
+        EXPECT_EQ(f.shown(), u"va_ein.htx"_qs);
+        EXPECT_EQ(f.var(u"Aufgabe"_qs), filled(c.question));
+        const QString answer = f.lib.AnswerText(c.entry);
+        EXPECT_TRUE(answer.contains(filled(c.answerWord))) << answer.toStdString();
+        EXPECT_TRUE(answer.contains(filled(c.answerMeaning))) << answer.toStdString();
+        WaveBase = nullptr;
     }
 }
 

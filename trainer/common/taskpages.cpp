@@ -40,12 +40,13 @@ QString wordClassTag(int wortart)
     }
 }
 
-// What both question pages show above the answers; answers the asked text.
+// What both question pages show above the answers; answers the asked text. The course's
+// recordings say French: a German word gets none, not even the French one written alike ("hier").
 QString writeQuestion(TXPage &Page, const TVokabel &v)
 {
     const QString asked = TBibliothek::WordPrefix(v) + v.Vokabel;
     Page.SetVariable(QStringLiteral("sample"), v.Deutsch ? QString() : FindMeaningRecording(v.Vokabel));
-    Page.SetVariable(QStringLiteral("Aufgabe"), RecordingLink(asked));
+    Page.SetVariable(QStringLiteral("Aufgabe"), v.Deutsch ? asked : RecordingLink(asked));
     Page.SetVariable(QStringLiteral("Wortart"), wortartKurz(v.Wortart));
     return asked;
 }
@@ -150,7 +151,9 @@ QString answerText(const TVokabel &Entry)
     const QString word = TBibliothek::WordPrefix(Entry) + Entry.Vokabel;
     int code = 0;
     QString file;
-    ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
+    // Only a French word has a recording; the meanings of a German one are linked below.
+    if (!Entry.Deutsch)
+        ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
     QString text = QStringLiteral("<+normal>");
     text += file.isEmpty() ? word
                            : QStringLiteral("<a href=\"") + file + QStringLiteral("\" >") + word +
