@@ -246,6 +246,24 @@ TEST(CourseLibraries, FollowTheRulesForLearners)
     }
 }
 
+// "Sprache" admits entries by their first side: "Deutsch - Französisch" asks only German-first
+// entries, and "Beides" asks them as often as they are there. Every theme offers its core words
+// both ways.
+TEST(CourseLibraries, AskAGoodShareFromGermanToFrench)
+{
+    int entries = 0, germanFirst = 0;
+    for (const Library &library : courseLibraries()) {
+        SCOPED_TRACE(library.name.toStdString());
+        const auto german = std::count_if(library.entries.begin(), library.entries.end(),
+                                          [](const TVokabel &v) { return v.Deutsch; });
+        EXPECT_GE(german * 3, library.entries.size());
+        entries += int(library.entries.size());
+        germanFirst += int(german);
+    }
+    ASSERT_GT(entries, 0);
+    EXPECT_GE(germanFirst * 100, entries * 40) << germanFirst << " of " << entries << " entries";
+}
+
 // A French noun shows whether it is masculine or feminine, on either side of its entry: "(l')eau"
 // and "(les) gants" do not, "(l')eau (f)" and "(les) gants (mpl)" do. A German-first noun's answer
 // is accepted with its article and without it, elided where French elides.
@@ -273,7 +291,7 @@ TEST(CourseLibraries, ShowTheGenderOfEveryNoun)
             }
         }
     }
-    EXPECT_GE(nouns, 690);
+    EXPECT_GE(nouns, 1140);
     EXPECT_TRUE(hidden.isEmpty()) << lines(hidden);
     EXPECT_TRUE(untypedArticle.isEmpty()) << lines(untypedArticle);
 }
