@@ -127,6 +127,7 @@ void TDocument::ReadTemplate(const QStringList &lines)
         {QLatin1String("FH"), &TTextElement::FontHeight},
     }};
     Elements.clear();
+    m_told.clear();
     LeftMargin = TopMargin = CardsAcross = CardsDown = 0;
     TTextElement *e = nullptr;
     for (const QString &line : lines) {
@@ -178,11 +179,9 @@ void TDocument::ReadTemplate(const QStringList &lines)
     NormalizePages();
 }
 
-namespace {
-
 // One direction of the grid: the count and size completed for the printable length, the margin
-// centring the grid on the paper when it is not set.
-void layoutAxis(int &count, int &size, int &margin, int printable, int paper)
+// centring the grid on the sheet when it is not set.
+void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, int sheet)
 {
     if (count <= 0 && size <= 0)
         count = 1;
@@ -192,16 +191,20 @@ void layoutAxis(int &count, int &size, int &margin, int printable, int paper)
     if (size <= 0)
         size = std::max(printable / count, 1);
     if (count * size > printable) {
-        ShowMessageBox(
-            QString::number(count) + QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!"), 16);
+        const QString text =
+            QString::number(count) + QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!");
+        // A single card too large for the page cannot be lowered: told at every layout, the
+        // preview's every repaint would ask again, and closing the box repaints.
+        if (!m_told.contains(text)) {
+            m_told.append(text);
+            ShowMessageBox(text, 16);
+        }
         while (count > 1 && count * size > printable)
             --count;
     }
     if (margin <= 0)
-        margin = (paper - count * size) / 2;
+        margin = (sheet - count * size) / 2;
 }
-
-} // namespace
 
 void TDocument::Layout()
 {
@@ -210,8 +213,10 @@ void TDocument::Layout()
         PageWidth = PaperWidth;
     if (PageHeight <= 0)
         PageHeight = PaperHeight;
-    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, PageWidth);
-    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, PageHeight);
+    // The grid is centred on the paper that is printed on: an upright template's sheet on landscape
+    // paper would put its lower rows off the paper.
+    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth());
+    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight());
 }
 
 void TDocument::NormalizePages()
@@ -255,8 +260,11 @@ QRect TDocument::CardRect(int k, bool Front) const
     const int P = std::max(1, CardsAcross * CardsDown);
     const int c = k % std::max(1, CardsAcross);
     const int r = (k % P) / std::max(1, CardsAcross);
-    const int left =
-        Front ? LeftMargin + c * CardWidth : LeftMargin + BackOffset + (CardsAcross - 1 - c) * CardWidth;
+    const int frontLeft = LeftMargin + c * CardWidth;
+    // The person turns the printed sheet over about its upright middle: the back of a card lies as far
+    // from the right edge as its front from the left. Mirroring the columns inside the grid does the
+    // same only while the grid is centred on the sheet.
+    const int left = Front ? frontLeft : SheetWidth() - frontLeft - CardWidth + BackOffset;
     return QRect(left, TopMargin + r * CardHeight, CardWidth, CardHeight);
 }
 
@@ -375,7 +383,7 @@ void TDocument::Print(PrintTarget &target, bool Front)
     NormalizePages();
     const int from = AllPages ? 0 : FirstPage;
     const int to = AllPages || LastPage == -1 ? MaxPage : LastPage;
-    target.beginDocument(QStringLiteral("Karteikarten"));
+    target.beginDocument(DocumentTitle(Front));
     for (int page = from; page <= to; ++page) {
         if (page > from)
             target.newPage();
@@ -388,11 +396,22 @@ void TDocument::Print(PrintTarget &target, bool Front)
     target.endDocument();
 }
 
+QString TDocument::DocumentTitle(bool Front) const
+{
+    // Fronts and backs are two documents that go to the printer one after the other, or become two
+    // PDF files side by side: their names tell them apart.
+    const QString side =
+        Front ? QStringLiteral("Karteikarten Vorderseiten") : QStringLiteral(u"Karteikarten Rückseiten");
+    const QString file = path::fileNameOf(m_lib.FileName);
+    const QString library = file.chopped(path::extensionOf(file).size());
+    return library.isEmpty() ? side : library + QStringLiteral(" - ") + side;
+}
+
 void TDocument::Preview(QImage &image, bool Front)
 {
     Layout();
     NormalizePages();
-    ImagePrinter screen(image, kScreenDpi / 254.0, PageWidth, PageHeight);
+    ImagePrinter screen(image, kScreenDpi / 254.0, SheetWidth(), SheetHeight());
     screen.beginDocument(QString());
     DrawCutLines(screen);
     DrawPage(screen, 0, Front);
