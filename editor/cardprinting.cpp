@@ -127,7 +127,7 @@ void TDocument::ReadTemplate(const QStringList &lines)
         {QLatin1String("FH"), &TTextElement::FontHeight},
     }};
     Elements.clear();
-    m_told.clear();
+    m_toldAcross = m_toldDown = false;
     LeftMargin = TopMargin = CardsAcross = CardsDown = 0;
     TTextElement *e = nullptr;
     for (const QString &line : lines) {
@@ -181,7 +181,7 @@ void TDocument::ReadTemplate(const QStringList &lines)
 
 // One direction of the grid: the count and size completed for the printable length, the margin
 // centring the grid on the sheet when it is not set.
-void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, int sheet)
+void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told)
 {
     if (count <= 0 && size <= 0)
         count = 1;
@@ -191,14 +191,13 @@ void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, in
     if (size <= 0)
         size = std::max(printable / count, 1);
     if (count * size > printable) {
-        const QString text =
-            QString::number(count) + QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!");
-        // A single card too large for the page cannot be lowered: told at every layout, the
-        // preview's every repaint would ask again, and closing the box repaints.
-        if (!m_told.contains(text)) {
-            m_told.append(text);
-            ShowMessageBox(text, 16);
-        }
+        // A card larger than the page stays so when the count is down to one: told at every
+        // layout, each repaint of the preview would ask again, and closing the box repaints.
+        if (!told)
+            ShowMessageBox(QString::number(count) +
+                               QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!"),
+                           16);
+        told = true;
         while (count > 1 && count * size > printable)
             --count;
     }
@@ -215,8 +214,8 @@ void TDocument::Layout()
         PageHeight = PaperHeight;
     // The grid is centred on the paper that is printed on: an upright template's sheet on landscape
     // paper would put its lower rows off the paper.
-    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth());
-    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight());
+    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth(), m_toldAcross);
+    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight(), m_toldDown);
 }
 
 void TDocument::NormalizePages()
@@ -301,15 +300,18 @@ QString TDocument::PlaceholderText(const QString &Text, int Card) const
     return QString();
 }
 
-void TDocument::DrawCutLines(PrintTarget &target) const
+void TDocument::DrawCutLines(PrintTarget &target, bool Front) const
 {
     target.setPen(PrintPen{QColor(102, 102, 102), true});
-    const int right = LeftMargin + CardsAcross * CardWidth;
+    // On the back the grid lies where the turned-over sheet brings it behind the front's (the
+    // same place while the grid is centred); the back offset does not move it.
+    const int left = Front ? LeftMargin : SheetWidth() - LeftMargin - CardsAcross * CardWidth;
+    const int right = left + CardsAcross * CardWidth;
     const int bottom = TopMargin + CardsDown * CardHeight;
     for (int i = 0; i <= CardsDown; ++i)
-        target.line(LeftMargin, TopMargin + i * CardHeight, right, TopMargin + i * CardHeight);
+        target.line(left, TopMargin + i * CardHeight, right, TopMargin + i * CardHeight);
     for (int j = 0; j <= CardsAcross; ++j)
-        target.line(LeftMargin + j * CardWidth, TopMargin, LeftMargin + j * CardWidth, bottom);
+        target.line(left + j * CardWidth, TopMargin, left + j * CardWidth, bottom);
     target.setPen(PrintPen{});
 }
 
@@ -390,7 +392,7 @@ void TDocument::Print(PrintTarget &target, bool Front)
         // Cards are placed on the sheet, not inside the printer's margins.
         target.setFullPage(true);
         if (CutLines)
-            DrawCutLines(target);
+            DrawCutLines(target, Front);
         DrawPage(target, page, Front);
     }
     target.endDocument();
@@ -413,7 +415,7 @@ void TDocument::Preview(QImage &image, bool Front)
     NormalizePages();
     ImagePrinter screen(image, kScreenDpi / 254.0, SheetWidth(), SheetHeight());
     screen.beginDocument(QString());
-    DrawCutLines(screen);
+    DrawCutLines(screen, Front);
     DrawPage(screen, 0, Front);
     screen.endDocument();
 }

@@ -85,7 +85,8 @@ public:
     QRect ElementRect(const TTextElement &e, int k, bool Front) const;
     QString PlaceholderText(const QString &Text, int Card) const;
 
-    void DrawCutLines(qor::PrintTarget &target) const;
+    // The grid's dashed lines, on the back mirrored as the cards are.
+    void DrawCutLines(qor::PrintTarget &target, bool Front) const;
     void DrawPage(qor::PrintTarget &target, int Page, bool Front) const;
     void DrawWrapped(qor::PrintTarget &target, const QRect &rect, const QString &text, int fontHeight) const;
     // Prints the fronts or the backs of the pages asked for, as one document named after the side.
@@ -102,13 +103,12 @@ public:
 
 private:
     int cardsPerPage() const;
-    // Counts and sizes of one direction of the grid.
-    void layoutAxis(int &count, int &size, int &margin, int printable, int sheet);
+    // Counts and sizes of one direction of the grid; Told: that direction was told about already.
+    void layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told);
 
     const TBibliothek &m_lib;
-    // What Layout told about the template read last: a card larger than the page stays so, and
-    // every preview lays out again.
-    QStringList m_told;
+    // Layout told that the cards do not fit across or down the template read last.
+    bool m_toldAcross = false, m_toldDown = false;
 };
 
 namespace qor {

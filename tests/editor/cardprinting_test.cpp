@@ -13,11 +13,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLine>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <algorithm>
+#include <tuple>
 
 using namespace qor;
 using namespace qor::test;
@@ -160,6 +163,15 @@ TEST(CardLayout, GridOnTheSheet)
          -200,
          1215,
          {"1 Karten passen nicht nebeneinander auf die Seite!"}},
+        {"two cards, each wider than the page",
+         {"CW=250", "CH=54", "CX=2", "CY=1", "PW=210", "PH=297"},
+         1,
+         1,
+         2500,
+         540,
+         -200,
+         1215,
+         {"2 Karten passen nicht nebeneinander auf die Seite!"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,12 +299,26 @@ TEST(CardLayout, BacksLieBehindTheirFrontsWhenTheSheetIsTurnedOver)
         doc.ReadPrinterMetrics(printer);
         doc.ReadTemplate(c.sheet + c.margins + sides);
         doc.Select(0xFF, false, -100, 100);
-        doc.CutLines = false;
         doc.Print(printer, true);
         const auto fronts = printer.of(Op::Clip);
+        const auto frontLines = printer.of(Op::Line);
         printer.entries.clear();
         doc.Print(printer, false);
         const auto backs = printer.of(Op::Clip);
+        // The cut lines of both sides, each from its left or upper end; the back's turned over.
+        auto lines = [](const QList<RecordingPrinter::Entry> &drawn, int turnAt) {
+            QList<QLine> out;
+            for (const auto &l : drawn) {
+                const int x1 = turnAt ? turnAt - l.x1 : l.x1, x2 = turnAt ? turnAt - l.x2 : l.x2;
+                out.append(x1 <= x2 ? QLine(x1, l.y1, x2, l.y2) : QLine(x2, l.y1, x1, l.y2));
+            }
+            std::sort(out.begin(), out.end(), [](const QLine &a, const QLine &b) {
+                return std::tuple(a.x1(), a.y1(), a.x2(), a.y2()) <
+                       std::tuple(b.x1(), b.y1(), b.x2(), b.y2());
+            });
+            return out;
+        };
+        EXPECT_EQ(lines(printer.of(Op::Line), sheetWidth), lines(frontLines, 0)) << "the back's cut lines";
         EXPECT_EQ(doc.CardsAcross * doc.CardsDown, c.cardsPerPage);
         EXPECT_EQ(printer.pages(), (13 + c.cardsPerPage - 1) / c.cardsPerPage);
         ASSERT_EQ(fronts.size(), 13);
