@@ -808,8 +808,6 @@ void TVEditor::LPListeChange(int Row)
     m_entries->RowChanged(Row);
     // Bold is the current entry's row, also when the selection had to go back.
     Liste->Model()->SetSelectedRow(Bibliothek->Current);
-    if (m_preview)
-        m_preview->EntryChanged();
 }
 
 void TVEditor::goLeft()
@@ -959,6 +957,9 @@ void TVEditor::ShowEntry()
         return;
     Position->setText(QStringLiteral("%1/%2").arg(Bibliothek->Current + 1).arg(Bibliothek->VocCount(false)));
     RP->ShowEntry();
+    // Whatever changed the shown entry (a row, another library, a deletion), the preview follows.
+    if (m_preview)
+        m_preview->EntryChanged();
     processPendingMessages();
 }
 
