@@ -505,8 +505,23 @@ TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
     };
     const Case cases[] = {
         {"40 draws", {{"chat", 1, "Katze"}, {"chien", 1, "Hund"}}, 40, false, true, 40, {}},
+        {"every other entry drawn has no meaning: drawn again",
+         {{"chat", 1, "Katze"}, {"chat noir", 1, ""}, {"chien", 1, "Hund"}},
+         40,
+         false,
+         true,
+         40,
+         {}},
         {"an empty dictionary",
          {},
+         40,
+         true,
+         false,
+         0,
+         {QStringLiteral(u"Das Wörterbuch Französisch-Deutsch enthält keine Einträge, aus denen eine "
+                         u"Zufallsbibliothek erzeugt werden kann.")}},
+        {"no entry has meanings",
+         {{"chat noir", 1, ""}},
          40,
          true,
          false,
@@ -525,10 +540,11 @@ TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f({}, c.dictionary);
-        // Per draw: the direction (0: French-German), then the entry, in turn the first and the second.
+        // Per draw: the direction (0: French-German), then the entry, each entry in turn.
         QList<int> draws;
-        for (int i = 0; i < c.size; ++i)
-            draws << 0 << i % 2;
+        const int spread = qMax(int(c.dictionary.size()), 1);
+        for (int i = 0; i < c.size * spread; ++i)
+            draws << 0 << i % spread;
         ScriptedRandom random(draws);
         FakeList list;
         EntryCommands entries(f.lib, list);
