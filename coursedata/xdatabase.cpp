@@ -506,11 +506,13 @@ int TXDatabase::FindKey(const QString &word, int type)
 bool TXDatabase::BrowseToKey(const QString &word, int type)
 {
     const int found = FindKey(word, type);
-    if (found >= 0)
+    if (found >= 0) {
         showAround(found);
-    else
-        BrowseTo(qor::LookupKey(word).isEmpty() ? word : qor::LookupKey(word), type);
-    return found >= 0;
+        return true;
+    }
+    const QString key = qor::LookupKey(word);
+    BrowseTo(key.isEmpty() ? word : key, type);
+    return false;
 }
 
 void TXDatabase::GoToEntry(const QString &word, const QString &meanings)
