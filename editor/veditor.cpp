@@ -533,7 +533,12 @@ bool TVEditor::FormClose()
         return false;
     }
     processPendingMessages();
-    return !SaveChCancelled();
+    if (SaveChCancelled())
+        return false;
+    // Asked now, beside the library's question, not after the window has gone.
+    if (m_dictionaryWindow)
+        m_dictionaryWindow->SaveDictionary();
+    return true;
 }
 
 void TVEditor::FreeStuff()
