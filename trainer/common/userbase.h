@@ -90,7 +90,7 @@ public:
     // --- statistics (page command "stats", the statistics page and the log line) -------------
     void ComputeStatistics();
     // Draws histogram Which (0..3: "absolut", "relativ", "deutsch", "fremd") of the last
-    // computation into the picture; without records nothing is drawn.
+    // computation into the picture; without records only its two halves, with no bar.
     void DrawHistogram(QImage &Bmp, int Which) const;
     // Answers given since the log-in by mode letter "e", "m", "v", "f" (0 for others).
     int AnswerCount(QChar Mode) const;
