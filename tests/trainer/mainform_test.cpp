@@ -312,7 +312,7 @@ TEST(VocabularyStart, FillsTheStartPage)
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
          NoStartText, QStringLiteral("0")},
         {"a query round", true, 12, 0, QStringLiteral(u"Grundwortschatz\\"), 1, true,
-         QStringLiteral("1 Datei"), QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz\\"),
+         QStringLiteral("1 Datei"), QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz"),
          QStringLiteral("abfragen"), QueryStartLink, QStringLiteral("12")},
         {"a presentation", true, 12, 3, QString(), 2, true, QStringLiteral("2 Dateien"),
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"),
