@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <utility>
 
 TXWb *XWb = nullptr;
 
@@ -292,15 +293,22 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     DBChanged();
 }
 
-TXWb::~TXWb()
+void TXWb::SaveDictionary()
 {
-    m_db.OnChange = nullptr;
+    if (std::exchange(m_saveAsked, true))
+        return;
     try {
         m_db.SaveIfModified();
         storeSavedDictionaryNames(Registry::currentUser(), m_db);
     } catch (const Error &e) {
         ShowMessageBox(e.message(), MB_ICONSTOP);
     }
+}
+
+TXWb::~TXWb()
+{
+    m_db.OnChange = nullptr;
+    SaveDictionary();
     if (Database == &m_db) {
         delete std::exchange(Database, nullptr);
         if (OnDictionaryFreed)
