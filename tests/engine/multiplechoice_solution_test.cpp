@@ -44,10 +44,12 @@ QRect magentaPixels(const QImage &buffer)
 TEST(MultipleChoiceSolution, TheFrameStandsAroundTheRightChoiceOfTheLessonQuestions)
 {
     // Each seed picks another item of the lesson's set; those with choices come in narrow and wide
-    // cells, with choices of one word and of several.
+    // cells, with choices of one word and of several. Picking reseeds the generator from the clock,
+    // so the clock is the test's too, at another time for each seed.
     int questions = 0;
     for (quint32 seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
+        test::FakeClock clock(1000 + seed * 7919);
         test::SeededRandom random(seed);
         TXPage page;
         page.resize(800, 572);
