@@ -549,7 +549,12 @@ bool TVEditor::FormClose()
         return false;
     }
     processPendingMessages();
-    return !SaveChCancelled();
+    if (SaveChCancelled())
+        return false;
+    // Asked now, beside the library's question, not after the window has gone.
+    if (m_dictionaryWindow)
+        m_dictionaryWindow->SaveDictionary();
+    return true;
 }
 
 void TVEditor::FreeStuff()
@@ -824,8 +829,6 @@ void TVEditor::LPListeChange(int Row)
     m_entries->RowChanged(Row);
     // Bold is the current entry's row, also when the selection had to go back.
     Liste->Model()->SetSelectedRow(Bibliothek->Current);
-    if (m_preview)
-        m_preview->EntryChanged();
 }
 
 void TVEditor::goLeft()
@@ -975,6 +978,9 @@ void TVEditor::ShowEntry()
         return;
     Position->setText(QStringLiteral("%1/%2").arg(Bibliothek->Current + 1).arg(Bibliothek->VocCount(false)));
     RP->ShowEntry();
+    // Whatever changed the shown entry (a row, another library, a deletion), the preview follows.
+    if (m_preview)
+        m_preview->EntryChanged();
     processPendingMessages();
 }
 

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 TXWb *XWb = nullptr;
 
@@ -305,15 +306,22 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     DBChanged();
 }
 
-TXWb::~TXWb()
+void TXWb::SaveDictionary()
 {
-    m_db.OnChange = nullptr;
+    if (std::exchange(m_saveAsked, true))
+        return;
     try {
         m_db.SaveIfModified();
         storeSavedDictionaryNames(Registry::currentUser(), m_db);
     } catch (const Error &e) {
         ShowMessageBox(e.message(), MB_ICONSTOP);
     }
+}
+
+TXWb::~TXWb()
+{
+    m_db.OnChange = nullptr;
+    SaveDictionary();
     if (Database == &m_db) {
         delete std::exchange(Database, nullptr);
         if (OnDictionaryFreed)

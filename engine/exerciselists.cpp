@@ -200,8 +200,9 @@ int tTippAufgabenListe::AddField(qor::PageHost *Host)
 
 int tTippAufgabenListe::OpenFields() const
 {
-    return int(
-        std::count_if(Fields.begin(), Fields.end(), [](const tTippAufgabe &f) { return f.Edit->Visible(); }));
+    // A field of its own that was solved stays shown with its answer, but is no longer open.
+    return int(std::count_if(Fields.begin(), Fields.end(),
+                             [](const tTippAufgabe &f) { return f.Edit->Visible() && !f.Edit->Done; }));
 }
 
 int tTippAufgabenListe::IndexOf(const TXRichEdit *Edit) const
@@ -987,7 +988,7 @@ void ExerciseLists::AnswerDone(TXRichEdit *Field, bool Solved)
 bool ExerciseLists::FocusFirstField()
 {
     for (tTippAufgabe &field : Tipp.Fields)
-        if (field.Edit->Visible())
+        if (field.Edit->Visible() && !field.Edit->Done)
             return field.Edit->TakeFocus();
     return false;
 }
@@ -1045,9 +1046,24 @@ bool ExerciseLists::SolveFields(quint32 Generation, bool &Gone)
     if (Tipp.OpenFields() == 0)
         return true;
     for (tTippAufgabe &field : Tipp.Fields) {
-        MakePlainRun(field.Edit->RunIndex);
-        field.Edit->SetVisible(false);
-        field.Edit->Done = 1;
+        TXRichEdit &edit = *field.Edit;
+        if (edit.RunIndex < 0) {
+            // A field of its own (EDIT) stands over no text of the page: hidden, it would take the
+            // answer with it. It shows its first answer instead, and takes no more input.
+            if (edit.Done)
+                continue;
+            if (edit.Lsg().isEmpty()) {
+                edit.SetVisible(false);
+            } else {
+                edit.SetText(edit.Lsg().first());
+                edit.ReadOnly = true;
+            }
+            edit.Done = 1;
+            continue;
+        }
+        MakePlainRun(edit.RunIndex);
+        edit.SetVisible(false);
+        edit.Done = 1;
     }
     m_page.BuildPage(nullptr);
     if (Screen)

@@ -92,7 +92,7 @@ class tTippAufgabenListe
 public:
     // A hidden field and its widget from the host's factory (none without a host); answers the index.
     int AddField(qor::PageHost *Host);
-    // The fields still shown.
+    // The fields still open: shown and not done.
     int OpenFields() const;
     int IndexOf(const TXRichEdit *Edit) const;
     void Clear();

@@ -64,11 +64,13 @@ QString buildTypingTask(TXPage &Page, const TVokabel &Entry)
     return asked;
 }
 
-QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task)
+QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task, std::array<int, TaskChoiceCount> *Order)
 {
     const QString asked = writeQuestion(Page, Task.Vokabel);
     std::array<QString, TaskChoiceCount> links;
+    std::array<int, TaskChoiceCount> order;
     for (int i = 0; i < TaskChoiceCount; ++i) {
+        order[size_t(i)] = i;
         const QString &meaning = Task.Auswahl[size_t(i)].Bedeutung[0];
         links[size_t(i)] =
             i == 0 ? QStringLiteral(u"<a href=\"§[vokabel+]\"  key=\"#\">") + meaning + QStringLiteral("</a>")
@@ -78,9 +80,13 @@ QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task)
     for (int n = 0; n < 10; ++n) {
         const int a = qor::random(TaskChoiceCount);
         const int b = qor::random(TaskChoiceCount);
-        if (a != b)
+        if (a != b) {
             std::swap(links[size_t(a)], links[size_t(b)]);
+            std::swap(order[size_t(a)], order[size_t(b)]);
+        }
     }
+    if (Order)
+        *Order = order;
     const QString keyMark = QStringLiteral("key=\"#\"");
     for (int i = 0; i < TaskChoiceCount; ++i) {
         QString &link = links[size_t(i)];
