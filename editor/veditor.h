@@ -258,6 +258,7 @@ protected:
 
 private:
     void createMenus();
+    void createToolBarGroups();
     void createPreviewAndUserMenus();
     void createRecorderActions();
     void connectPreviewAndTakes();

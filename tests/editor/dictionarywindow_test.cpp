@@ -191,7 +191,7 @@ TEST(EditorDictionaryWindow, SearchesBrowsesEditsAndHides)
     EXPECT_EQ(x.CurrentMode(), TXWb::SearchMode);
 
     x.Search(QStringLiteral("Katze"), true, false);
-    EXPECT_EQ(x.ResultText(), QStringLiteral("1 Einträge gefunden."));
+    EXPECT_EQ(x.ResultText(), QStringLiteral("1 Eintrag gefunden."));
     EXPECT_EQ(x.Cell(1, 1), QStringLiteral("chat"));
     EXPECT_EQ(x.Cell(1, 3), QStringLiteral("Nomen"));
     x.Search(QStringLiteral("Hund"), true, false);
