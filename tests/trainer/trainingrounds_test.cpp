@@ -97,6 +97,19 @@ public:
         lib.Items = entries;
         lib.Items.append(TVokabel());
     }
+    // Entries of word class 7 are not admitted. False when the round cannot start; else its first
+    // task is shown.
+    bool startRound(const QList<TVokabel> &entries, int richtung)
+    {
+        settings().SetWortart(7, false);
+        settings().Richtung = quint8(richtung);
+        fill(entries);
+        if (!lib.CanStartRound())
+            return false;
+        lib.PrepareRound();
+        lib.ShowTask(0, settings().ProRunde);
+        return true;
+    }
     QString var(const QString &name) const { return page.GetVariable(name); }
     QString shown() const { return page.XFile(); }
     const TVocAufgabe &task() const { return lib.Aufgaben[size_t(lib.CurrentTask)]; }
@@ -324,12 +337,7 @@ TEST(TrainingRounds, QueueOrdersWalkTheLibraryUntilEveryEntryIsRight)
         RoundFixture f;
         QList<TVokabel> entries = nouns().mid(0, 4);
         entries[1].Wortart = 7; // "chat" is not admitted
-        f.settings().SetWortart(7, false);
-        f.settings().Richtung = quint8(c.richtung);
-        f.fill(entries);
-        ASSERT_TRUE(f.lib.CanStartRound());
-        f.lib.PrepareRound();
-        f.lib.ShowTask(0, f.settings().ProRunde);
+        ASSERT_TRUE(f.startRound(entries, c.richtung));
         EXPECT_EQ(f.lib.RoundSize, 3);
         EXPECT_EQ(f.var(u"Zähler"_qs), u"1 / 3"_qs);
         int answers = 0;
@@ -374,12 +382,7 @@ TEST(TrainingRounds, TheCounterNeverPassesTheTotalBesideIt)
         QList<TVokabel> entries = nouns();
         for (int i = c.admitted; i < entries.size(); ++i)
             entries[i].Wortart = 7;
-        f.settings().SetWortart(7, false);
-        f.settings().Richtung = quint8(c.richtung);
-        f.fill(entries);
-        ASSERT_TRUE(f.lib.CanStartRound());
-        f.lib.PrepareRound();
-        f.lib.ShowTask(0, f.settings().ProRunde);
+        ASSERT_TRUE(f.startRound(entries, c.richtung));
         QString hard;
         QMap<QString, int> times;
         QStringList counters;
