@@ -376,11 +376,9 @@ QColor ExerciseLists::SlotColour() const
     return PageColour(m_page.SlotColor == 0x00FF00 ? m_page.ColorBGR : m_page.SlotColor);
 }
 
-void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
+void ExerciseLists::DealDragBlocks()
 {
     const int count = Drag.BlockCount();
-    if (count == 0)
-        return;
     for (int i = 0; i < count; ++i)
         Drag.Exchange(i, qor::random(count));
     // NR=0 would leave no room in a row: one block per row then.
@@ -388,16 +386,29 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
     const qint64 width = Drag.BlockWidth;
     const qint64 left = Drag.Left != -1 ? Drag.Left : (m_page.Width - columns * (width + 20) + 20) / 2;
     const qint64 right = Drag.Right != -1 ? Drag.Right : m_page.Width - left;
-    const int height = Drag.BlockHeight;
-    QPainter p(&Buffer);
     for (int i = 0; i < count; ++i) {
-        tDragKlotz &block = Drag.Blocks[size_t(i)];
         qint64 x = left;
         if (columns > 1)
             x += qint64(double(right - left - width) / (columns - 1) * (i % columns));
         const qint64 y = qint64(i / columns) * kRowHeight + m_page.DragAreaTop;
-        const QRect placed = PageRect(x, y, width, height);
-        block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
+        const QRect placed = PageRect(x, y, width, Drag.BlockHeight);
+        Drag.Blocks[size_t(i)].Rect =
+            TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
+    }
+    Drag.Dealt = true;
+}
+
+void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
+{
+    if (Drag.BlockCount() == 0)
+        return;
+    // Dealt once per page: a page drawn again after a drop keeps the blocks still to place where the
+    // learner has seen them.
+    if (!Drag.Dealt)
+        DealDragBlocks();
+    QPainter p(&Buffer);
+    for (tDragKlotz &block : Drag.Blocks) {
+        const QRect placed = block.Rect.ToQRect();
         block.Picture = labelPicture(placed.width(), placed.height(), PageColour(m_page.KlotzColor),
                                      Drag.BlockFont, Drag.BlockTextColor, block.Text);
         block.Background = CopyUnder(Buffer, placed);
@@ -406,14 +417,27 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
     }
 }
 
+void ExerciseLists::DealSentence(tSatzteilListe &Sentence)
+{
+    const int count = Sentence.Count();
+    // A sentence dealt in its solved order would be solved before the learner touched it.
+    for (int deal = 0; deal < kMaxDeals; ++deal) {
+        for (int i = 0; i < count; ++i)
+            Sentence.Exchange(i, qor::random(count));
+        if (!Sentence.IsSolved() || !Sentence.CanBeUnsolved())
+            break;
+    }
+    // A random source that keeps dealing the solution: the first part goes to the end.
+    if (Sentence.IsSolved() && Sentence.CanBeUnsolved())
+        std::rotate(Sentence.Parts.begin(), Sentence.Parts.begin() + 1, Sentence.Parts.end());
+    Sentence.Dealt = true;
+}
+
 void ExerciseLists::DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn)
 {
-    if (Satzbau.Sentences.empty())
-        return;
     for (const auto &sentence : Satzbau.Sentences) {
-        const int count = sentence->Count();
-        for (int i = 0; i < count; ++i)
-            sentence->Exchange(i, qor::random(count));
+        if (!sentence->Dealt)
+            DealSentence(*sentence);
         RenderSentence(*sentence, Buffer, &Drawn);
     }
 }
@@ -641,6 +665,9 @@ void ExerciseLists::DragMotion(const QPoint &Point)
             sentence->Exchange(slot, Satzbau.CurrentPart);
             sentence->Relayout();
             Satzbau.CurrentPart = slot;
+            // The part snaps to the slot it owns now: placed by the width of the part it took the
+            // place of, a wider part would stand over the next one and be dropped there.
+            point = sentence->Parts[size_t(slot)].Rect.TopLeft() + m_grip;
             if (QImage *buffer = BufferOrNull())
                 DrawSentence(*sentence, *buffer);
             const TRect &r = sentence->Rect;
@@ -752,9 +779,10 @@ void ExerciseLists::DropPart()
     QImage *buffer = BufferOrNull();
     QRect shown;
     if (Satzbau.Snapped) {
+        // Into its own slot, wherever the last motion step left the picture.
         if (buffer)
-            QPainter(buffer).drawImage(m_dragPos, m_dragPicture);
-        shown = QRect(m_dragPos, m_dragPicture.size());
+            QPainter(buffer).drawImage(part->Rect.TopLeft(), part->Picture);
+        shown = QRect(m_dragPos, m_dragPicture.size()).united(part->Rect.ToQRect());
     } else {
         GlideBack(part->Rect.TopLeft());
         if (buffer)

@@ -238,8 +238,14 @@ public:
     static constexpr int kFrameInterval = 20; // ms between two frames of the praise
     static constexpr int kReactionPoints = 48;
     static constexpr int kSolvedDuration = 2000;
+    static constexpr int kMaxDeals = 20; // shuffles of a sentence that came out solved
 
 private:
+    // The first draw of the page shuffles the blocks and places them in the block area.
+    void DealDragBlocks();
+    // The first draw of a sentence shuffles its parts, never into the solution while another order
+    // exists.
+    void DealSentence(tSatzteilListe &Sentence);
     void DropBlock();
     void DropPart();
     // The steps of SolveAll; each answers false when it has to end (control gone or another page).
