@@ -11,6 +11,7 @@
 #include "platform/winpath.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -71,6 +72,29 @@ QImage labelPicture(int Width, int Height, const QColor &Fill, const QFont &Font
         kept.clear();
     kept.push_back({size, Fill.rgba(), Pen.rgba(), Font, Text, picture});
     return picture;
+}
+
+// The colour most pixels of a gap's background show: the ground its thin text stands on.
+QRgb groundOf(const QImage &Picture)
+{
+    QHash<QRgb, int> counts;
+    QRgb most = 0;
+    for (int y = 0; y < Picture.height(); ++y)
+        for (int x = 0; x < Picture.width(); ++x) {
+            const QRgb colour = Picture.pixel(x, y);
+            if (++counts[colour] > counts.value(most))
+                most = colour;
+        }
+    return most;
+}
+
+// A field without a border shows only by its colour: on a ground of nearly that colour, nothing tells
+// the learner where to type.
+bool blendsIn(const QColor &Field, QRgb Ground)
+{
+    return qAbs(Field.red() - qRed(Ground)) + qAbs(Field.green() - qGreen(Ground)) +
+               qAbs(Field.blue() - qBlue(Ground)) <
+           48;
 }
 
 QFont reactionFont(int Points)
@@ -559,6 +583,9 @@ void ExerciseLists::ShowWidgets(bool ParentVisible)
         if (field.Edit->Done || !field.Placed)
             continue;
         const std::shared_ptr<TXRichEdit> edit = field.Edit;
+        const QRgb ground =
+            field.Background.isNull() ? PageColour(m_page.ColorBGR).rgb() : groundOf(field.Background);
+        edit->Frame = !edit->Border && blendsIn(ColorFromBGR(edit->Color), ground);
         edit->SetVisible(true);
         if (gone())
             return;
@@ -884,6 +911,8 @@ bool ExerciseLists::CheckSolved()
     ClearDragBlocks();
     if (!Process())
         return false;
+    if (std::any_of(Tipp.Fields.begin(), Tipp.Fields.end(), [](const tTippAufgabe &f) { return f.Failed; }))
+        return true;
     bool doReact = true;
     if (Screen && !Screen->Solved(doReact))
         return false;
@@ -1001,7 +1030,14 @@ void ExerciseLists::AnswerDone(TXRichEdit *Field, bool Solved)
     }
     const std::shared_ptr<TXRichEdit> keep = Field->shared_from_this();
     const quint32 generation = m_page.Generation;
-    if (Solved && !CheckSolved())
+    if (!Solved) {
+        Tipp.Fields[size_t(Tipp.IndexOf(Field))].Failed = true;
+        const int run = Field->RunIndex;
+        if (run >= 0 && run < m_page.Runs.Count())
+            m_page.Runs[run].Format.Font.Color = kFailedGapColor;
+    }
+    // A gap given up as the last exercise ends the page too: the blocks left go.
+    if (!CheckSolved())
         return;
     if (m_page.Generation != generation || Tipp.IndexOf(Field) < 0)
         return;

@@ -666,6 +666,55 @@ TEST(AnswerExercise, GivingUpAGapShowsItsTextWithoutPraise)
     EXPECT_EQ(p.page.Runs[0].Format.ExerciseIndex, -1);
 }
 
+// A gap given up shows its answer in a colour of its own, not in the gap colour of a right answer,
+// and a page with a gap given up ends without being solved: the blocks left go, and no praise.
+TEST(AnswerExercise, AGapGivenUpLooksFailed)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("<BODY GAP=#1a7f37>Le <A GAP LSG=\"chat\" HELP=\"\">chat</A> et le "
+                          "<A GAP LSG=\"chien\" HELP=\"\">chien</A>.<KLOTZ FALSCH=\"rat\" Y=200>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Tipp.Count(), 2);
+    const std::shared_ptr<TXRichEdit> failed = l.Tipp.Fields[0].Edit;
+    const std::shared_ptr<TXRichEdit> right = l.Tipp.Fields[1].Edit;
+    const int failedRun = failed->RunIndex;
+    const int rightRun = right->RunIndex;
+    for (int attempt = 0; attempt < TXRichEdit::kMaxAttempts; ++attempt) {
+        failed->SetText(QStringLiteral("xyz"));
+        failed->KeyDown(TXRichEdit::kKeyReturn);
+    }
+    ASSERT_FALSE(failed->Visible());
+    right->SetText(QStringLiteral("chien"));
+    right->KeyDown(TXRichEdit::kKeyReturn);
+    ASSERT_FALSE(right->Visible());
+    EXPECT_EQ(p.screen.solved, 0) << "not solved";
+    EXPECT_EQ(p.screen.frames, 0) << "no praise";
+    EXPECT_EQ(l.Drag.BlockCount(), 0) << "nothing is left to place";
+
+    const QColor gap = qRgb(0x1a, 0x7f, 0x37);
+    const QColor failedColour = ColorFromBGR(ExerciseLists::kFailedGapColor);
+    // How many pixels of the run's rectangle show (nearly) the colour.
+    const auto inkOf = [&](int run, const QColor &colour) {
+        int n = 0;
+        const QRect r = RunRect(p.page.LaidOut[run]);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = p.screen.buffer.pixelColor(x, y);
+                n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+                                 qAbs(c.blue() - colour.blue()) <
+                             40
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(p.page.Runs[failedRun].Format.ExerciseIndex, -1);
+    EXPECT_GT(inkOf(failedRun, failedColour), 0) << "the answer shows in the failed colour";
+    EXPECT_EQ(inkOf(failedRun, gap), 0) << "and not in the gap colour";
+    EXPECT_GT(inkOf(rightRun, gap), 0) << "a right answer shows in the gap colour";
+    EXPECT_EQ(inkOf(rightRun, failedColour), 0);
+}
+
 TEST(AnswerExercise, AReactionCommandGoesToTheHost)
 {
     struct Case
