@@ -3,8 +3,8 @@
 // variables the trainer writes before it shows the page, and again in the states it puts the page in
 // later: after an answer, a lost or solved Free Fall word, a game), must show no message box and no
 // unsubstituted reference, link only to what the course holds, give the dispatcher only commands it
-// knows and keep its text on the page and inside its boxes. Every page the programs load by name
-// must be there.
+// knows, keep its text on the page and inside its boxes and show every answer field. Every page the
+// programs load by name must be there.
 #include "coursedata/folders.h"
 #include "engine/xpage.h"
 #include "platform/winpath.h"
@@ -473,6 +473,19 @@ private:
         findings += badLinks();
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
+        findings += hiddenAnswerFields();
+        return findings;
+    }
+
+    // An answer field without a border in the colour of its page shows nowhere unless it is framed.
+    QStringList hiddenAnswerFields()
+    {
+        QStringList findings;
+        for (const tTippAufgabe &field : m_page.Exercises().Tipp.Fields) {
+            const TXRichEdit &edit = *field.Edit;
+            if (edit.Visible() && !edit.Border && !edit.Frame && edit.Color == m_page.Page().ColorBGR)
+                findings.append(QStringLiteral("an answer field that does not show on its page"));
+        }
         return findings;
     }
 
