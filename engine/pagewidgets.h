@@ -85,7 +85,6 @@ public:
     bool isShown() const override;
     bool takeFocus() override;
     RichEditWidget *Widget() const { return m_widget; }
-    VerdictWidget *Verdict() const { return m_verdict; }
 
 private:
     // The widget where the page put it, high enough for its font.

@@ -226,6 +226,7 @@ void TXRichEdit::CycleAccent()
     const QChar next = NextAccent(m_text[at], AnswerAccentGroups());
     if (next.isNull())
         return;
+    SetVerdict({}, false);
     m_text[at] = next;
     m_red[at] = false;
     m_anchor = m_caret = at + 1;

@@ -358,6 +358,7 @@ TEST(TypedAnswer, AnAccentedNearMissIsPutRightWithF1)
     f.edit->KeyDown(TXRichEdit::kKeyF1);
     EXPECT_EQ(f.edit->Text(), QStringLiteral("très bien"));
     EXPECT_FALSE(f.edit->IsRed(2)) << "the changed character is black";
+    EXPECT_EQ(f.edit->Verdict(), QString()) << "correcting with F1 ends the verdict too";
     f.events.clear();
     f.edit->KeyDown(TXRichEdit::kKeyReturn);
     EXPECT_EQ(f.events, (QStringList{"Return", "Richtig"}));
