@@ -1,13 +1,17 @@
 // The course check: every page of the assembled course folder, shown by the page control as the
 // trainer shows it (its special codes, start conditions and pictures, logged in and not, with the
-// variables the trainer writes before it shows the page), must show no unsubstituted reference,
-// link only to what the course holds, give the dispatcher only commands it knows and keep its text
-// on the page and inside its boxes. Every page the programs load by name must be there.
+// variables the trainer writes before it shows the page, and again in the states it puts the page in
+// later: after an answer, a lost or solved Free Fall word, a game), must show no message box and no
+// unsubstituted reference, link only to what the course holds, give the dispatcher only commands it
+// knows, keep its text on the page and inside its boxes and show every answer field. Every page the
+// programs load by name must be there.
 #include "coursedata/folders.h"
 #include "engine/exerciselists.h"
 #include "engine/xpage.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
+#include "superlearning/freefall.h"
+#include "superlearning/highscores.h"
 #include "tests/trainer/recording_actions.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/pagecodes.h"
@@ -93,7 +97,15 @@ struct PageInputs
     QSize size;
     // Commands a host other than the main form takes (the log-in wizard's).
     QStringList hostCommands;
+    // What came before the page was shown again; empty for its first show.
+    QString state;
 };
+
+PageInputs inState(const char *state, PageInputs inputs)
+{
+    inputs.state = QString::fromUtf8(state);
+    return inputs;
+}
 
 // A recording the code links to: any file of the course stands for one.
 const QString kRecording = QStringLiteral("%RECORDING%");
@@ -291,6 +303,102 @@ QMap<QString, PageInputs> pageInputs()
     };
 }
 
+// The variables of the Free Fall page as the game writes them for a word at a given point.
+V freeFallPage(const QString &word, const QString &shown, int level, const QString &letters, bool revealed,
+               const QString &recording)
+{
+    return {{QStringLiteral("bedeutung"), QStringLiteral(u"die Hausangestellte; das Dienstmädchen")},
+            {QStringLiteral("FreeFall"),
+             TFreeFall::WordMarkup(revealed ? TFreeFall::SolutionMarkup(word, shown) : shown, revealed,
+                                   recording)},
+            {QStringLiteral("chars"), TFreeFall::LetterLinks(letters)},
+            {QStringLiteral("bild"), QStringLiteral("<img src=\"s%1.bmp\">").arg(level + 2)},
+            {QStringLiteral("level"), QString::number(level)},
+            {QStringLiteral("score"), QStringLiteral("12345")},
+            {QStringLiteral("timer"), QStringLiteral("100")},
+            {QStringLiteral("comment"), QStringLiteral("<img src=\"n8x.bmp\" color=#ffffff>")},
+            {QStringLiteral("cc"), QStringLiteral("#ff0000")}};
+}
+
+// The highscore variables as a game leaves them: the default results and the player's.
+V highscoresAfter(const QStringList &players)
+{
+    qor::test::TempFolder tmp;
+    PageDocument page;
+    {
+        THighscores list(tmp.path(QStringLiteral("FFF.x")));
+        for (const QString &name : players)
+            list.AddScore(9999999, name);
+        qor::fillHighscoreVariables(list.Lines(), page);
+    }
+    V variables;
+    for (int place = 1; place <= THighscores::Places; ++place)
+        for (const char *column : {"highs", "highn", "highd"}) {
+            const QString name = QString::fromLatin1(column) + QString::number(place);
+            variables.append({name, page.Variables.Value(name)});
+        }
+    return variables;
+}
+
+// The pages again in the states the trainer puts them in later: after an answer, a lost word, a
+// game. Each runs the check as the page's first show does.
+QList<QPair<QString, PageInputs>> laterStates()
+{
+    const QString word = QStringLiteral(u"la femme de ménage");
+    const QString lostShown = QStringLiteral(u"la _emme de _é_a_e");
+    const QString used = QStringLiteral("ABCDEFGHIJKLM    RSTUVWXYZ");
+    const V answer{{QStringLiteral("Frage"), QStringLiteral("100")},
+                   {QStringLiteral("Vokabeln"), QStringLiteral("100")},
+                   {QStringLiteral("Prozent"), QStringLiteral("100%")},
+                   {QStringLiteral("Aufgabe"), QStringLiteral(u"(le) petit-déjeuner")},
+                   {QStringLiteral("Richtig"), kEntryText},
+                   {QStringLiteral("Falsch"), QString()},
+                   {QStringLiteral("Kontext"), QString()},
+                   {QStringLiteral("sample"), kRecording}};
+    const V cloze{{QStringLiteral("Kontext"),
+                   QStringLiteral(u"Le <u>petit-déjeuner</u> est prêt depuis une demi-heure, viens vite !")},
+                  {QStringLiteral("sample"), QString()}};
+    const V choice{{QStringLiteral("Falsch"), kEntryText}, {QStringLiteral("sample"), QString()}};
+    const V lab{
+        {QStringLiteral("Thema"), QStringLiteral(u"Im Café")},
+        {QStringLiteral("LabSatz"),
+         QStringLiteral(u"Est-ce que vous pourriez me dire où se trouve la gare, s'il vous plaît ?")},
+        {QStringLiteral("LabDeutsch"), QStringLiteral(u"Könnten Sie mir bitte sagen, wo der Bahnhof ist?")}};
+    const QString longName =
+        QStringLiteral(u"Maximiliane Alexandra Müller-Lüdenscheid"); // 40, as the log-in takes
+    return {
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word lost: the solution shown, linked to its recording",
+                 {freeFallPage(word, lostShown, 0, used, true, kRecording), {QStringLiteral("cont")}})},
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word given up, without a recording",
+                 {freeFallPage(word, TFreeFall::HiddenWord(word), 0, TFreeFall::AllLetters, true, QString()),
+                  {QStringLiteral("cont")}})},
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word solved",
+                 {freeFallPage(word, word, -2, used, false, kRecording), {QStringLiteral("cont")}})},
+        {QStringLiteral("va_falsch1.htx"), inState("a typed answer given up", {answer})},
+        {QStringLiteral("va_falsch1.htx"), inState("a cloze task given up", {answer + cloze})},
+        {QStringLiteral("va_falsch2.htx"), inState("a wrong choice", {answer + choice})},
+        {QStringLiteral("va_richtig.htx"), inState("a cloze task answered right", {answer + cloze})},
+        {QStringLiteral("laborergebnis.htx"),
+         inState("a dictation right, without translation or recordings",
+                 {lab + V{{QStringLiteral("LabErgebnis"), QStringLiteral(u"Sehr schön!")}},
+                  {QStringLiteral("diktat")}})},
+        {QStringLiteral("laborergebnis.htx"),
+         inState("a dictation given up",
+                 {lab + V{{QStringLiteral("LabErgebnis"), QStringLiteral(u"Leider daneben!")},
+                          {QStringLiteral("Normal"), kRecording}},
+                  {QStringLiteral("diktat"), QStringLiteral("deutsch"), QStringLiteral("normal")}})},
+        {QStringLiteral("freefall\\highscore.htx"),
+         inState("after the first game", {highscoresAfter({longName})})},
+        {QStringLiteral("vegas\\highscore.htx"),
+         inState("after games of players with long names", {highscoresAfter(QStringList(10, longName))})},
+        {QStringLiteral("vegas\\highscore.htx"),
+         inState("after a game of nobody logged in", {highscoresAfter({QString()})})},
+    };
+}
+
 // Where the check looks; each finding names its page and what is wrong.
 class CourseCheck
 {
@@ -367,6 +475,19 @@ private:
         findings += badLinks();
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
+        findings += hiddenAnswerFields();
+        return findings;
+    }
+
+    // An answer field without a border in the colour of its page shows nowhere unless it is framed.
+    QStringList hiddenAnswerFields()
+    {
+        QStringList findings;
+        for (const tTippAufgabe &field : m_page.Exercises().Tipp.Fields) {
+            const TXRichEdit &edit = *field.Edit;
+            if (edit.Visible() && !edit.Border && !edit.Frame && edit.Color == m_page.Page().ColorBGR)
+                findings.append(QStringLiteral("an answer field that does not show on its page"));
+        }
         return findings;
     }
 
@@ -688,6 +809,13 @@ TEST(CourseCheck, EveryPageShowsCleanly)
                 << (loggedIn ? "logged in: " : "nobody logged in: ") << name.toStdString() << ":\n  "
                 << findings.join(QStringLiteral("\n  ")).toStdString();
         }
+        for (const auto &[name, state] : laterStates()) {
+            ASSERT_TRUE(pages.contains(name)) << "a state of a page the course lacks: " << name.toStdString();
+            const QStringList findings = check.check(name, state, f.ui);
+            EXPECT_TRUE(findings.isEmpty()) << (loggedIn ? "logged in: " : "nobody logged in: ")
+                                            << name.toStdString() << ", " << state.state.toStdString()
+                                            << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
     }
 }
 
@@ -817,18 +945,24 @@ TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)
     }
     EXPECT_EQ(strokes, 5) << "each hidden letter is a stroke of its own";
 
-    // Each place's score stands on the line of its name.
+    // Each place's score stands on the line of its name, also for a name as long as the log-in
+    // takes (40 characters), in both games.
     for (int place = 1; place <= 10; ++place) {
         page.SetVariable(QStringLiteral("highs%1").arg(place), QStringLiteral("%1").arg(1000 - place, 7));
-        page.SetVariable(QStringLiteral("highn%1").arg(place), QStringLiteral("Spieler%1").arg(place));
+        page.SetVariable(
+            QStringLiteral("highn%1").arg(place),
+            QStringLiteral(u"Spieler%1 Alexandra Müller-Lüdenscheider").arg(place, 2, 10, QChar(u'0')));
         page.SetVariable(QStringLiteral("highd%1").arg(place), QStringLiteral("01.02.2026"));
     }
-    page.SetXFile(QStringLiteral("highscore.htx"));
-    for (int place = 1; place <= 10; ++place) {
-        const TXText *score = runOf(QString::number(1000 - place));
-        const TXText *name = runOf(QStringLiteral("Spieler%1").arg(place));
-        ASSERT_TRUE(score && name) << place;
-        EXPECT_EQ(score->Y, name->Y) << "place " << place;
+    for (const char *game : {"freefall\\", "vegas\\"}) {
+        page.SetXPath(PageBaseDir + QStringLiteral("hqor\\") + QString::fromLatin1(game));
+        page.SetXFile(QStringLiteral("highscore.htx"));
+        for (int place = 1; place <= 10; ++place) {
+            const TXText *score = runOf(QString::number(1000 - place));
+            const TXText *name = runOf(QStringLiteral("Spieler%1").arg(place, 2, 10, QChar(u'0')));
+            ASSERT_TRUE(score && name) << game << place;
+            EXPECT_EQ(score->Y, name->Y) << game << "place " << place;
+        }
     }
     EXPECT_TRUE(ui.messages().isEmpty());
 }
