@@ -255,7 +255,7 @@ TVEditor::TVEditor(QWidget *parent)
             ShowFirst();
             setMemoText(LibInfo, Bibliothek->Comments.join(u'\n'));
             UpdateCaption();
-            SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+            SetStatusPanel(1, entryCountText(*Bibliothek));
         } catch (const Error &e) {
             Bibliothek->LetzteBibliothek = QStringLiteral("-");
             ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!\n")
@@ -977,6 +977,9 @@ void TVEditor::ShowEntry()
     if (!Bibliothek)
         return;
     Position->setText(QStringLiteral("%1/%2").arg(Bibliothek->Current + 1).arg(Bibliothek->VocCount(false)));
+    // Once the count of a library shows, it follows deletions and new entries like the position.
+    if (!StatusPanels[1]->text().isEmpty())
+        SetStatusPanel(1, entryCountText(*Bibliothek));
     RP->ShowEntry();
     // Whatever changed the shown entry (a row, another library, a deletion), the preview follows.
     if (m_preview)
@@ -1071,7 +1074,7 @@ void TVEditor::RandomX()
     } restore;
     fillRandomLibrary(choice, *m_dict, *m_entries);
     UpdateCaption();
-    SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+    SetStatusPanel(1, entryCountText(*Bibliothek));
 }
 
 void TVEditor::CopyDBX()

@@ -176,6 +176,11 @@ TEST(LibraryFileCommands, OpenReplacesByTheFirstFileAndAppendsTheOthersInOrder)
     EXPECT_EQ(f.window->StatusPanels[1]->text(), QStringLiteral("4 Vokabeln"));
     EXPECT_EQ(f.recentFiles(), QStringList(TLastFiles::Slots, QString()))
         << "opening leaves the recent files";
+
+    // The count follows a deletion, as the position beside it does.
+    f.window->DeleteEntryAct->trigger();
+    EXPECT_EQ(Bibliothek->VocCount(false), 3);
+    EXPECT_EQ(f.window->StatusPanels[1]->text(), QStringLiteral("3 Vokabeln"));
 }
 
 TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
