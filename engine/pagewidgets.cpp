@@ -125,6 +125,11 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.drawLine(0, height() - 1, width() - 1, height() - 1);
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        // The sunken edge's inner light line: without it a white field on a white page shows only
+        // its top and left edges, a stray corner rather than a field.
+        p.setPen(QColor(192, 192, 192));
+        p.drawLine(1, height() - 2, width() - 2, height() - 2);
+        p.drawLine(width() - 2, 1, width() - 2, height() - 2);
     }
     const int border = edit->Border ? kBorder : 0;
     // The margins narrow the text sideways; upwards and downwards only the border limits it.

@@ -170,24 +170,27 @@ TEST_F(ExercisePageFixture, EveryVerdictIsReadableAndWhole)
 // frame shows where to type.
 TEST_F(ExercisePageFixture, EveryAnswerFieldShowsOnItsPage)
 {
+    enum Shows { ByItsFrame, ByItsGround };
     struct Case
     {
         const char *name;
         const char *markup;
         bool framed;
+        Shows shows;
     } cases[] = {
         {"a gap without border on a white page",
-         "<BODY BGCOLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", true},
+         "<BODY BGCOLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", true, ByItsFrame},
         {"a gap without border in a white box",
          "<BODY BGCOLOR=#10264f><BOX COORDS=0,0,800,100 COLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\" "
          "NOBORDER>chat</A> dort.",
-         true},
+         true, ByItsFrame},
         {"a gap without border on a dark page",
-         "<BODY BGCOLOR=#10264f>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", false},
+         "<BODY BGCOLOR=#10264f>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", false,
+         ByItsGround},
         {"a free field without border on a white page",
-         "<BODY BGCOLOR=#ffffff><EDIT COORDS=100,100,200,30 LSG=\"chat\" NOBORDER></A>", true},
+         "<BODY BGCOLOR=#ffffff><EDIT COORDS=100,100,200,30 LSG=\"chat\" NOBORDER></A>", true, ByItsFrame},
         {"a gap with its border", "<BODY BGCOLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\">chat</A> dort.",
-         false},
+         false, ByItsFrame},
     };
     page.show();
     for (const Case &c : cases) {
@@ -196,11 +199,26 @@ TEST_F(ExercisePageFixture, EveryAnswerFieldShowsOnItsPage)
         RichEditWidget *field = only<RichEditWidget>();
         ASSERT_TRUE(field);
         EXPECT_EQ(page.Exercises().Field(0).Frame, c.framed);
-        // The field's left edge against the page beside it.
         const QImage drawn = field->grab().toImage();
-        const QColor edge = drawn.pixelColor(0, drawn.height() / 2);
-        const QColor inside = drawn.pixelColor(drawn.width() / 2, 1);
-        EXPECT_NE(edge, inside) << "the field's edge shows";
+        const int w = drawn.width(), h = drawn.height();
+        const QColor inside = drawn.pixelColor(w / 2, h / 2);
+        if (c.shows == ByItsGround) {
+            EXPECT_NE(inside, QColor(0x10, 0x26, 0x4f)) << "the field's ground against the page";
+            continue;
+        }
+        // Each edge against the inside: a frame that shows only at the top and the left reads as a
+        // stray line, not as a field.
+        const struct
+        {
+            const char *side;
+            QPoint outer, inner;
+        } edges[] = {{"left", {0, h / 2}, {1, h / 2}},
+                     {"right", {w - 1, h / 2}, {w - 2, h / 2}},
+                     {"top", {w / 2, 0}, {w / 2, 1}},
+                     {"bottom", {w / 2, h - 1}, {w / 2, h - 2}}};
+        for (const auto &e : edges)
+            EXPECT_TRUE(drawn.pixelColor(e.outer) != inside || drawn.pixelColor(e.inner) != inside)
+                << "the field's " << e.side << " edge shows";
     }
 }
 
