@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -306,8 +307,10 @@ TEST_F(ExercisePageFixture, AButtonFollowsItsCommand)
     mouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
     mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
     EXPECT_EQ(commands, QStringList{"weiter"});
+    // The old page's buttons may already be gone once the event loop has run.
+    const QPointer<tXColorButton> kept(button);
     show(QStringLiteral("leer"));
-    EXPECT_TRUE(button->isHidden()) << "a new page hides the old page's buttons";
+    EXPECT_TRUE(kept.isNull() || kept->isHidden()) << "a new page hides the old page's buttons";
 }
 
 TEST_F(ExercisePageFixture, BlocksAreDraggedWithTheMouse)
