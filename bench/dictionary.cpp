@@ -157,6 +157,52 @@ void SearchOneDirection(benchmark::State &state)
 }
 BENCHMARK(SearchOneDirection)->Unit(benchmark::kMillisecond);
 
+// The editor's look-up of a library word: by its key through the index, against the seek by the
+// word as written (IndexOf) in the same run.
+const QStringList &libraryWords()
+{
+    static const QStringList words = {QStringLiteral("(la) famille"), QStringLiteral("(le) père"),
+                                      QStringLiteral("(l')eau"),      QStringLiteral("se lever"),
+                                      QStringLiteral("beau, belle"),  QStringLiteral("(les) vêtements")};
+    return words;
+}
+
+void LookUpByKey(benchmark::State &state)
+{
+    TXDatabase &db = const_cast<TXDatabase &>(loaded());
+    db.Direction = 0;
+    db.FindKey(libraryWords().first(), 1); // the index is made at the first look-up
+    for (auto _ : state)
+        for (const QString &w : libraryWords())
+            benchmark::DoNotOptimize(db.FindKey(w, 1));
+}
+BENCHMARK(LookUpByKey)->Unit(benchmark::kMicrosecond);
+
+void ReferenceSeekByWord(benchmark::State &state)
+{
+    TXDatabase &db = const_cast<TXDatabase &>(loaded());
+    db.Direction = 0;
+    for (auto _ : state)
+        for (const QString &w : libraryWords())
+            benchmark::DoNotOptimize(db.IndexOf(w, 1));
+}
+BENCHMARK(ReferenceSeekByWord)->Unit(benchmark::kMicrosecond);
+
+// After an edit of the dictionary the next look-up makes the index of the direction anew.
+void FirstLookUpAfterAnEdit(benchmark::State &state)
+{
+    TXDatabase &db = const_cast<TXDatabase &>(loaded());
+    db.Direction = 0;
+    for (auto _ : state) {
+        db.SetVokabel(0, db.GetVokabel(0) + u' ');
+        benchmark::DoNotOptimize(db.FindKey(libraryWords().first(), 1));
+        state.PauseTiming();
+        db.SetVokabel(0, db.GetVokabel(0).chopped(1));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstLookUpAfterAnEdit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -46,10 +46,21 @@ bool SameMeaningSets(QString &a, QString &b, bool WriteBack)
     SplitMeaningList(b, second);
     StripMeaningComments(first);
     StripMeaningComments(second);
+    RemoveSharedItems(first, second, [](const QString &x, const QString &y) { return qor::sameText(x, y); });
+    if (WriteBack) {
+        a = JoinMeanings(first);
+        b = JoinMeanings(second);
+    }
+    return first.isEmpty() && second.isEmpty();
+}
+
+void RemoveSharedItems(QStringList &first, QStringList &second,
+                       const std::function<bool(const QString &, const QString &)> &same)
+{
     qsizetype i = 0;
     while (i < first.size()) {
         qsizetype j = 0;
-        while (j < second.size() && !qor::sameText(first[i], second[j]))
+        while (j < second.size() && !same(first[i], second[j]))
             ++j;
         if (j < second.size()) {
             first.removeAt(i);
@@ -58,11 +69,6 @@ bool SameMeaningSets(QString &a, QString &b, bool WriteBack)
             ++i;
         }
     }
-    if (WriteBack) {
-        a = JoinMeanings(first);
-        b = JoinMeanings(second);
-    }
-    return first.isEmpty() && second.isEmpty();
 }
 
 void ReplaceSeparator(QString &text, const QString &separator, const QString &replacement)

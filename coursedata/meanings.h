@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Meaning lists: meanings separated by "; ", each optionally with a comment in square brackets.
 
@@ -20,6 +21,9 @@ void StripMeaningComments(QStringList &list);
 // True when both lists hold the same meanings, each as often, in any order and any case (comments
 // left out). With WriteBack a and b become what each list holds beyond the other, "; "-joined.
 bool SameMeaningSets(QString &a, QString &b, bool WriteBack);
+// Removes from both lists the items they share, each as often as both hold it; same decides.
+void RemoveSharedItems(QStringList &first, QStringList &second,
+                       const std::function<bool(const QString &, const QString &)> &same);
 
 // Every separator, with the blanks around it, becomes the replacement. The search goes on behind
 // each replacement, so a replacement that holds the separator cannot loop; an empty separator

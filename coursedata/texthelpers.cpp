@@ -130,4 +130,9 @@ QString trimBlanksRight(QStringView text)
     return text.first(e).toString();
 }
 
+QString countedNoun(int count, QStringView singular, QStringView plural)
+{
+    return QString::number(count) + u' ' + (count == 1 ? singular : plural).toString();
+}
+
 } // namespace qor

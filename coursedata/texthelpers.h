@@ -55,4 +55,7 @@ bool cycleAccentBeforeCaret(QString &text, int &caret);
 QString trimBlanks(QStringView text);
 QString trimBlanksRight(QStringView text);
 
+// A number and its noun in the matching form: "1 Eintrag", "0 Einträge", "3 Einträge".
+QString countedNoun(int count, QStringView singular, QStringView plural);
+
 } // namespace qor

@@ -3,6 +3,7 @@
 #include "coursedata/collation.h"
 #include "coursedata/coursemessage.h"
 #include "coursedata/folders.h"
+#include "coursedata/lookupkey.h"
 #include "coursedata/meanings.h"
 #include "coursedata/nulfields.h"
 #include "coursedata/voclib.h"
@@ -160,8 +161,10 @@ quint8 TXDatabase::GetWortart(int n) const
 void TXDatabase::SetVokabel(int n, const QString &text)
 {
     if (TXDBEintrag *e = entry(n)) {
-        if (e->Vokabel != text)
+        if (e->Vokabel != text) {
             m_order[Direction] = Order::AfterEdit;
+            keysChanged();
+        }
         e->Vokabel = text;
         Modified[Direction] = true;
         Changed();
@@ -263,6 +266,7 @@ std::unique_ptr<TXDBEintrag> TXDatabase::NewEntry(const QString &word, const QSt
 void TXDatabase::AddEntry(const QString &word, const QString &type, const QString &meanings)
 {
     Entries[Direction].push_back(NewEntry(word, type, meanings));
+    keysChanged();
     Modified[Direction] = true;
     if (m_order[Direction] == Order::Sorted)
         m_order[Direction] = Order::AfterLoad;
@@ -278,6 +282,7 @@ void TXDatabase::InsertEntry(int at, std::unique_ptr<TXDBEintrag> e)
     const bool inOrder =
         (at == 0 || !less(*e, *list[size_t(at - 1)])) && (at == Count() || !less(*list[size_t(at)], *e));
     list.insert(list.begin() + at, std::move(e));
+    keysChanged();
     if (m_order[Direction] == Order::Sorted && !inOrder)
         m_order[Direction] = Order::AfterLoad;
     Modified[Direction] = true;
@@ -289,6 +294,7 @@ void TXDatabase::InsertNew()
     const int at = qBound(0, Current[Direction], Count());
     auto e = std::make_unique<TXDBEintrag>();
     list.insert(list.begin() + at, std::move(e));
+    keysChanged();
     if (at > 0)
         m_order[Direction] = Order::AfterEdit;
     Modified[Direction] = true;
@@ -310,6 +316,7 @@ int TXDatabase::InsertSorted(const QString &word, const QString &meanings, quint
                         : std::find_if_not(list.begin(), list.end(), notGreater);
     const int i = int(at - list.begin());
     list.insert(at, std::move(e));
+    keysChanged();
     Current[Direction] = i;
     Modified[Direction] = true;
     Changed();
@@ -323,6 +330,7 @@ void TXDatabase::DeleteCurrent()
     if (cur >= 0 && cur < Count()) {
         Results.removeAll(list[size_t(cur)].get());
         list.erase(list.begin() + cur);
+        keysChanged();
         if (cur == Count() && cur > 0)
             --cur;
     }
@@ -336,6 +344,7 @@ void TXDatabase::DeleteAll()
     for (const auto &e : Entries[Direction])
         Results.removeAll(e.get());
     Entries[Direction].clear();
+    keysChanged();
     m_order[Direction] = Order::Sorted;
     Modified[Direction] = true;
     Changed();
@@ -347,6 +356,7 @@ void TXDatabase::Sort()
     if (list.size() > 1)
         std::stable_sort(list.begin(), list.end(),
                          [](const auto &a, const auto &b) { return qor::textLess(a->Vokabel, b->Vokabel); });
+    keysChanged();
     m_order[Direction] = Order::Sorted;
     Modified[Direction] = true;
     Changed();
@@ -365,6 +375,7 @@ void TXDatabase::checkOrder()
         // A file another program sorted: bring it into our order once, the current entry kept.
         const TXDBEintrag *current = entry(-1);
         std::stable_sort(list.begin(), list.end(), less);
+        keysChanged();
         for (size_t i = 0; current && i < list.size(); ++i)
             if (list[i].get() == current)
                 Current[Direction] = int(i);
@@ -430,6 +441,11 @@ void TXDatabase::BrowseTo(const QString &word, int type)
         if (j >= 0)
             cur = j;
     }
+    showAround(cur);
+}
+
+void TXDatabase::showAround(int cur)
+{
     Current[Direction] = cur;
     Results.clear();
     int lo = cur - 1, hi = cur + 7;
@@ -446,6 +462,57 @@ void TXDatabase::BrowseTo(const QString &word, int type)
         Results.append(Entries[Direction][size_t(i)].get());
     ResultIndex = cur - lo;
     Changed();
+}
+
+int TXDatabase::FindKey(const QString &word, int type)
+{
+    const QString key = qor::LookupKey(word);
+    if (key.isEmpty() || Count() == 0)
+        return -1;
+    const QString folded = key.toCaseFolded();
+    const auto &list = Entries[Direction];
+    auto &index = m_keys[size_t(Direction)];
+    // An index made before words changed behind its back answers indexes whose keys differ: made
+    // anew once then.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!index) {
+            index.emplace();
+            index->reserve(Count());
+            for (int i = 0; i < Count(); ++i)
+                (*index)[qor::FoldedLookupKey(list[size_t(i)]->Vokabel)].append(i);
+        }
+        const QList<int> candidates = index->value(folded);
+        int best = -1, bestScore = -1;
+        bool stale = false;
+        for (int i : candidates) {
+            if (i >= Count() || qor::FoldedLookupKey(list[size_t(i)]->Vokabel) != folded) {
+                stale = true;
+                break;
+            }
+            const int score = (list[size_t(i)]->Wortart == type ? 2 : 0) +
+                              (qor::LookupKey(list[size_t(i)]->Vokabel) == key ? 1 : 0);
+            if (score > bestScore) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        if (!stale)
+            return best;
+        index.reset();
+    }
+    return -1;
+}
+
+bool TXDatabase::BrowseToKey(const QString &word, int type)
+{
+    const int found = FindKey(word, type);
+    if (found >= 0) {
+        showAround(found);
+        return true;
+    }
+    const QString key = qor::LookupKey(word);
+    BrowseTo(key.isEmpty() ? word : key, type);
+    return false;
 }
 
 void TXDatabase::GoToEntry(const QString &word, const QString &meanings)
@@ -623,6 +690,7 @@ void TXDatabase::ReadEntries(QByteArrayView data, const QString &file)
                          : parseType(qor::fromCp1252(f.type));
         list.push_back(std::move(e));
     }
+    keysChanged();
     Modified[Direction] = true;
     m_order[Direction] = Order::AfterLoad;
 }
@@ -779,6 +847,7 @@ void TXDatabase::removeEntry(int i)
     auto &list = Entries[Direction];
     Results.removeAll(list[size_t(i)].get());
     list.erase(list.begin() + i);
+    keysChanged();
     Modified[Direction] = true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TXPage;
@@ -86,6 +88,15 @@ public:
 
     int IndexOf(const QString &word, int type);
     void BrowseTo(const QString &word, int type);
+    // The entry of the current direction whose word has the word's look-up key
+    // (coursedata/lookupkey.h): of the given type when there is one, and among those first one whose
+    // key has the same case; -1 when there is none. The libraries write "(la) famille" where the
+    // dictionary writes "famille (f)", so the seek by the word as written cannot find it.
+    int FindKey(const QString &word, int type);
+    // The editor's look-up: the entry FindKey finds becomes current and is shown with its
+    // neighbours as BrowseTo shows them; without one, BrowseTo the key shows the entries near it.
+    // True when the entry was found.
+    bool BrowseToKey(const QString &word, int type);
     void GoToEntry(const QString &word, const QString &meanings);
     // An empty text finds nothing.
     void Search(const QString &text, bool WholeWords, bool German, bool AllDirections);
@@ -137,8 +148,14 @@ private:
     TXDBEintrag *entry(int n) const;
     int findInRun(int i, const QString &word, int type) const;
     void removeEntry(int i);
+    void showAround(int cur);
+    // Words of the current direction were added, removed, moved or changed: its key index is made
+    // anew at the next FindKey.
+    void keysChanged() { m_keys[size_t(Direction)].reset(); }
 
     std::array<Order, 2> m_order = {Order::Sorted, Order::Sorted};
+    // Folded look-up key -> indexes of the entries with it, per direction.
+    std::array<std::optional<QHash<QString, QList<int>>>, 2> m_keys;
 };
 
 extern TXDatabase *Database;

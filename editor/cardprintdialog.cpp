@@ -187,6 +187,8 @@ TXPrintDlg::TXPrintDlg(TBibliothek &library, QWidget *parent)
     }
     mm->setText(offsetText(Versatz->value()));
     m_doc.LoadTemplate(true);
+    // What does not fit is told here, not from the previews' paint events.
+    m_doc.Layout();
     m_doc.BackOffset = Versatz->value();
     TemplateInfo->setText(m_doc.TemplateName);
     UpdateSelection();
@@ -286,7 +288,8 @@ void TXPrintDlg::VersatzChange(int value)
 
 void TXPrintDlg::LoadOtherTemplate()
 {
-    m_doc.LoadTemplate(false);
+    if (m_doc.LoadTemplate(false))
+        m_doc.Layout();
     m_doc.BackOffset = Versatz->value();
     TemplateInfo->setText(m_doc.TemplateName);
     ShowPageCount();

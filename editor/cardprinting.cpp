@@ -127,6 +127,7 @@ void TDocument::ReadTemplate(const QStringList &lines)
         {QLatin1String("FH"), &TTextElement::FontHeight},
     }};
     Elements.clear();
+    m_toldAcross = m_toldDown = false;
     LeftMargin = TopMargin = CardsAcross = CardsDown = 0;
     TTextElement *e = nullptr;
     for (const QString &line : lines) {
@@ -178,11 +179,9 @@ void TDocument::ReadTemplate(const QStringList &lines)
     NormalizePages();
 }
 
-namespace {
-
 // One direction of the grid: the count and size completed for the printable length, the margin
-// centring the grid on the paper when it is not set.
-void layoutAxis(int &count, int &size, int &margin, int printable, int paper)
+// centring the grid on the sheet when it is not set.
+void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told)
 {
     if (count <= 0 && size <= 0)
         count = 1;
@@ -192,16 +191,19 @@ void layoutAxis(int &count, int &size, int &margin, int printable, int paper)
     if (size <= 0)
         size = std::max(printable / count, 1);
     if (count * size > printable) {
-        ShowMessageBox(
-            QString::number(count) + QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!"), 16);
+        // A card larger than the page stays so when the count is down to one: told at every
+        // layout, each repaint of the preview would ask again, and closing the box repaints.
+        if (!told)
+            ShowMessageBox(QString::number(count) +
+                               QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!"),
+                           16);
+        told = true;
         while (count > 1 && count * size > printable)
             --count;
     }
     if (margin <= 0)
-        margin = (paper - count * size) / 2;
+        margin = (sheet - count * size) / 2;
 }
-
-} // namespace
 
 void TDocument::Layout()
 {
@@ -210,8 +212,10 @@ void TDocument::Layout()
         PageWidth = PaperWidth;
     if (PageHeight <= 0)
         PageHeight = PaperHeight;
-    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, PageWidth);
-    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, PageHeight);
+    // The grid is centred on the paper that is printed on: an upright template's sheet on landscape
+    // paper would put its lower rows off the paper.
+    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth(), m_toldAcross);
+    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight(), m_toldDown);
 }
 
 void TDocument::NormalizePages()
@@ -255,8 +259,11 @@ QRect TDocument::CardRect(int k, bool Front) const
     const int P = std::max(1, CardsAcross * CardsDown);
     const int c = k % std::max(1, CardsAcross);
     const int r = (k % P) / std::max(1, CardsAcross);
-    const int left =
-        Front ? LeftMargin + c * CardWidth : LeftMargin + BackOffset + (CardsAcross - 1 - c) * CardWidth;
+    const int frontLeft = LeftMargin + c * CardWidth;
+    // The person turns the printed sheet over about its upright middle: the back of a card lies as far
+    // from the right edge as its front from the left. Mirroring the columns inside the grid does the
+    // same only while the grid is centred on the sheet.
+    const int left = Front ? frontLeft : SheetWidth() - frontLeft - CardWidth + BackOffset;
     return QRect(left, TopMargin + r * CardHeight, CardWidth, CardHeight);
 }
 
@@ -293,15 +300,18 @@ QString TDocument::PlaceholderText(const QString &Text, int Card) const
     return QString();
 }
 
-void TDocument::DrawCutLines(PrintTarget &target) const
+void TDocument::DrawCutLines(PrintTarget &target, bool Front) const
 {
     target.setPen(PrintPen{QColor(102, 102, 102), true});
-    const int right = LeftMargin + CardsAcross * CardWidth;
+    // On the back the grid lies where the turned-over sheet brings it behind the front's (the
+    // same place while the grid is centred); the back offset does not move it.
+    const int left = Front ? LeftMargin : SheetWidth() - LeftMargin - CardsAcross * CardWidth;
+    const int right = left + CardsAcross * CardWidth;
     const int bottom = TopMargin + CardsDown * CardHeight;
     for (int i = 0; i <= CardsDown; ++i)
-        target.line(LeftMargin, TopMargin + i * CardHeight, right, TopMargin + i * CardHeight);
+        target.line(left, TopMargin + i * CardHeight, right, TopMargin + i * CardHeight);
     for (int j = 0; j <= CardsAcross; ++j)
-        target.line(LeftMargin + j * CardWidth, TopMargin, LeftMargin + j * CardWidth, bottom);
+        target.line(left + j * CardWidth, TopMargin, left + j * CardWidth, bottom);
     target.setPen(PrintPen{});
 }
 
@@ -375,26 +385,37 @@ void TDocument::Print(PrintTarget &target, bool Front)
     NormalizePages();
     const int from = AllPages ? 0 : FirstPage;
     const int to = AllPages || LastPage == -1 ? MaxPage : LastPage;
-    target.beginDocument(QStringLiteral("Karteikarten"));
+    target.beginDocument(DocumentTitle(Front));
     for (int page = from; page <= to; ++page) {
         if (page > from)
             target.newPage();
         // Cards are placed on the sheet, not inside the printer's margins.
         target.setFullPage(true);
         if (CutLines)
-            DrawCutLines(target);
+            DrawCutLines(target, Front);
         DrawPage(target, page, Front);
     }
     target.endDocument();
+}
+
+QString TDocument::DocumentTitle(bool Front) const
+{
+    // Fronts and backs are two documents that go to the printer one after the other, or become two
+    // PDF files side by side: their names tell them apart.
+    const QString side =
+        Front ? QStringLiteral("Karteikarten Vorderseiten") : QStringLiteral(u"Karteikarten Rückseiten");
+    const QString file = path::fileNameOf(m_lib.FileName);
+    const QString library = file.chopped(path::extensionOf(file).size());
+    return library.isEmpty() ? side : library + QStringLiteral(" - ") + side;
 }
 
 void TDocument::Preview(QImage &image, bool Front)
 {
     Layout();
     NormalizePages();
-    ImagePrinter screen(image, kScreenDpi / 254.0, PageWidth, PageHeight);
+    ImagePrinter screen(image, kScreenDpi / 254.0, SheetWidth(), SheetHeight());
     screen.beginDocument(QString());
-    DrawCutLines(screen);
+    DrawCutLines(screen, Front);
     DrawPage(screen, 0, Front);
     screen.endDocument();
 }

@@ -67,23 +67,33 @@ public:
     void ReadTemplate(const QStringList &lines);
 
     // Completes the grid for the printable area: counts and sizes that are not set are derived,
-    // too many cards for the width or height are told and lowered.
+    // too many cards for the width or height are told (once for each template) and lowered. A
+    // margin that is not set centres the grid on the sheet.
     void Layout();
+    // The sheet the cards are placed on and turned over with: the printer's paper, or the
+    // template's PW and PH while no printer has told its paper.
+    int SheetWidth() const { return PaperWidth > 0 ? PaperWidth : PageWidth; }
+    int SheetHeight() const { return PaperHeight > 0 ? PaperHeight : PageHeight; }
     void NormalizePages();
     void SetRange(int First, int Last);
     int PageCount();
 
-    // Where card k of its page lies (front, or back mirrored by column and moved by BackOffset).
+    // Where card k of its page lies: the front, or the back where the sheet turned over about its
+    // upright middle brings it behind the front, moved by BackOffset.
     QRect CardRect(int k, bool Front) const;
     // An element's box on card k.
     QRect ElementRect(const TTextElement &e, int k, bool Front) const;
     QString PlaceholderText(const QString &Text, int Card) const;
 
-    void DrawCutLines(qor::PrintTarget &target) const;
+    // The grid's dashed lines, on the back mirrored as the cards are.
+    void DrawCutLines(qor::PrintTarget &target, bool Front) const;
     void DrawPage(qor::PrintTarget &target, int Page, bool Front) const;
     void DrawWrapped(qor::PrintTarget &target, const QRect &rect, const QString &text, int fontHeight) const;
-    // Prints the fronts or the backs of the pages asked for, as one document.
+    // Prints the fronts or the backs of the pages asked for, as one document named after the side.
     void Print(qor::PrintTarget &target, bool Front);
+    // The name of the document of one side: "Karteikarten Vorderseiten" or "Karteikarten
+    // Rückseiten", after the library's name when it has one; a PDF file takes it too.
+    QString DocumentTitle(bool Front) const;
     // The first page as the screen shows it at its nominal scale, cut lines always drawn.
     void Preview(QImage &image, bool Front);
 
@@ -93,8 +103,12 @@ public:
 
 private:
     int cardsPerPage() const;
+    // Counts and sizes of one direction of the grid; Told: that direction was told about already.
+    void layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told);
 
     const TBibliothek &m_lib;
+    // Layout told that the cards do not fit across or down the template read last.
+    bool m_toldAcross = false, m_toldDown = false;
 };
 
 namespace qor {

@@ -1,11 +1,14 @@
 #include "editor/dictionarycommands.h"
 
 #include "coursedata/bibliothek.h"
+#include "coursedata/lookupkey.h"
+#include "coursedata/meanings.h"
 #include "coursedata/xdatabase.h"
 #include "editor/entrycomparison.h"
 #include "engine/baseservices.h"
 #include "platform/uiservices.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace qor;
@@ -48,7 +51,7 @@ void DictionaryCommands::LookUp()
     if (german != m_db.IsGermanFrench())
         m_db.SetDirection(german);
     m_view.UpdateDirectionCaption();
-    m_db.BrowseTo(m_lib.GetVokabel(-1), m_lib.GetWortart(-1) + 1);
+    m_db.BrowseToKey(m_lib.GetVokabel(-1), m_lib.GetWortart(-1) + 1);
 }
 
 void DictionaryCommands::RecordEdited(bool needsWord)
@@ -57,13 +60,45 @@ void DictionaryCommands::RecordEdited(bool needsWord)
         LookUp();
 }
 
+bool DictionaryCommands::HoldsEntryWord() const
+{
+    const QString word = m_lib.GetVokabel(-1);
+    if (m_lib.GetDeutsch(-1) == m_db.IsGermanFrench())
+        return SameLookupKey(word, m_db.GetVokabel(-1));
+    // The dictionary faces the other way: the word is one of its meanings.
+    QStringList meanings;
+    SplitMeaningList(m_db.GetBedeutung(-1), meanings);
+    return std::any_of(meanings.begin(), meanings.end(),
+                       [&](const QString &m) { return SameLookupKey(word, m); });
+}
+
 void DictionaryCommands::CopyDBX()
 {
-    FlagScope busy(Busy, true);
+    if (m_db.Count() == 0) {
+        ShowMessageBox(QStringLiteral(u"Das Wörterbuch %1 ist leer: es gibt nichts zu kopieren.")
+                           .arg(m_db.DirectionName()));
+        return;
+    }
+    if (!m_db.EntryComplete())
+        return;
     const QString before = m_lib.GetVokabel(-1);
+    // Only the entry's own word is copied from; another word in its place would lose the entry.
+    if (!before.trimmed().isEmpty() && !HoldsEntryWord()) {
+        ShowMessageBox(
+            QStringLiteral(u"Die Vokabel „%1“ ist nicht im Wörterbuch %2.\rEs wurde nichts kopiert.")
+                .arg(before, m_db.DirectionName()));
+        return;
+    }
+    FlagScope busy(Busy, true);
     const bool sameSide = m_lib.GetDeutsch(-1) == m_db.IsGermanFrench();
-    const QString word = sameSide ? m_db.GetVokabel(-1) : m_db.GetBedeutung(-1);
-    const QString source = sameSide ? m_db.GetBedeutung(-1) : m_db.GetVokabel(-1);
+    // The same word keeps the author's spelling ("(le) père" rather than "père (m)"), and the
+    // meanings the entry already holds keep theirs ("(der) Vater" rather than "Vater").
+    const QString word = !before.trimmed().isEmpty() ? before
+                         : sameSide                  ? m_db.GetVokabel(-1)
+                                                     : m_db.GetBedeutung(-1);
+    const QString own = JoinMeanings({m_lib.GetBedeutung(-1, 0), m_lib.GetBedeutung(-1, 1)});
+    const QString source =
+        MeaningsInLibraryForms(sameSide ? m_db.GetBedeutung(-1) : m_db.GetVokabel(-1), own);
     m_lib.SetVokabel(-1, word);
     const CopiedMeanings m = copyMeanings(source, m_lib.GetBedeutung(-1, 0), m_lib.GetBedeutung(-1, 1));
     m_lib.SetBedeutung(-1, 0, m.first);
@@ -84,6 +119,10 @@ void DictionaryCommands::AddToDictionary(const QString &word, const QString &mea
     const bool german = m_lib.GetDeutsch(-1);
     if (german != m_db.IsGermanFrench())
         m_db.SetDirection(german);
-    m_db.InsertSorted(word, meanings, quint8(wordClass + 1));
+    // A word the dictionary holds already, in whatever form, is not added twice.
+    const int type = wordClass + 1;
+    const int there = m_db.FindKey(word, type);
+    if (there < 0 || m_db.GetWortart(there) != type)
+        m_db.InsertSorted(word, meanings, quint8(type));
     LookUp();
 }

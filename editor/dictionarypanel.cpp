@@ -2,6 +2,7 @@
 
 #include "coursedata/xdatabase.h"
 #include "editor/editorlayout.h"
+#include "editor/fieldmetrics.h"
 #include "editor/recordpanel.h"
 #include "editor/schemecommands.h"
 #include "engine/baseservices.h"
@@ -113,6 +114,8 @@ void DictionaryPanel::Arrange()
     in.lineHeight = QFontMetrics(font()).boundingRect(QStringLiteral("AgJO")).height() + 1;
     in.listHeight = DBWortart->sizeHint().height();
     in.directionTextWidth = QFontMetrics(font()).horizontalAdvance(FrenchGerman);
+    in.fieldHeight = lineFieldHeight(dbVokabel);
+    in.wordClassWidth = listWidth(DBWortart);
     const DictionaryPanelLayout l = dictionaryPanelLayout(in);
     dbVokabel->setGeometry(l.word);
     DBWortart->setGeometry(l.wordClass);

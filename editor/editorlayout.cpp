@@ -72,13 +72,16 @@ RecordPanelLayout recordPanelLayout(const RecordPanelInput &in)
     const int PW = in.width;
     const int PH = in.height;
     const int lh = in.lineHeight;
-    const int cbH = in.checkBoxHeight;
+    // A one-line field as high as its line: the text height alone would cut the descenders off.
+    const int fh = std::max(lh, in.fieldHeight);
+    const QSize cb = in.checkBox.expandedTo(LeastCheckBox);
+    const int cbH = cb.height();
     RecordPanelLayout out;
 
     out.secondContext = PH >= SecondContextMinHeight;
     // Word, difficulty and word class, first meaning, second meaning, first context, second context.
     const int contextRow = 2 * lh + 24 + cbH + 3;
-    std::array<int, 6> rows = {lh, in.listHeight, lh + 2, 3 * lh + 2, contextRow, contextRow};
+    std::array<int, 6> rows = {fh, in.listHeight, fh + 2, 3 * lh + 2, contextRow, contextRow};
     const int count = out.secondContext ? 6 : 5;
     int sum = 0;
     for (int i = 0; i < count; ++i)
@@ -98,16 +101,22 @@ RecordPanelLayout recordPanelLayout(const RecordPanelInput &in)
     out.word = box(PW - 30 - fw, t[0], fw - 16, rows[0]);
     out.play = QRect(QPoint(PW - 42, centredOn(t[0], rows[0], in.playButton.height())), in.playButton);
 
+    // Each list at least as wide as its longest item; the difficulty list gives way first when the
+    // two would meet.
     const int cw = std::min(150, fw * 9 / 20);
-    out.difficulty = box(PW - 30 - fw, t[1], cw, in.listHeight);
-    out.wordClass = box(PW - 30 - cw, t[1], cw, in.listHeight);
-    out.meaning0 = box(PW - 30 - fw, t[2], fw, lh);
+    const int ww = std::max(cw, in.wordClassWidth);
+    int dw = std::max(cw, in.difficultyWidth);
+    if (dw + ListGap + ww > fw)
+        dw = std::max(in.difficultyWidth, fw - ListGap - ww);
+    out.difficulty = box(PW - 30 - fw, t[1], dw, in.listHeight);
+    out.wordClass = box(PW - 30 - ww, t[1], ww, in.listHeight);
+    out.meaning0 = box(PW - 30 - fw, t[2], fw, fh);
     out.meaning1 = box(PW - 30 - fw, t[3], fw, rows[3]);
 
     for (int k = 0; k < 2; ++k) {
         const int top = t[4 + k];
         out.contextLabel[k] = QPoint(30, top + 2);
-        out.contextCheckBox[k] = box(PW - 151, top, 121, cbH);
+        out.contextCheckBox[k] = box(PW - 30 - cb.width(), top, cb.width(), cbH);
         out.context[k] = box(30, top + cbH + 3, PW - 60, contextRow - cbH - 3);
     }
     return out;
@@ -118,13 +127,16 @@ DictionaryPanelLayout dictionaryPanelLayout(const DictionaryPanelInput &in)
     const int PW = in.width;
     const int PH = in.height;
     const int lh = in.lineHeight;
+    const int fh = std::max(lh, in.fieldHeight);
     const int aw = PW - 75;
     const int bw = DictionaryButtonWidth;
     DictionaryPanelLayout out;
 
-    out.word = box(30, 10, 2 * aw / 3, lh);
+    // The word takes two thirds, unless the word class needs more than the last third.
+    const int wordClassWidth = std::min(std::max(aw - 2 * aw / 3, in.wordClassWidth), aw);
+    out.word = box(30, 10, aw - wordClassWidth, fh);
     out.wordClass =
-        box(out.word.width() + 45, centredOn(10, lh, in.listHeight), aw - out.word.width(), in.listHeight);
+        box(out.word.width() + 45, centredOn(10, fh, in.listHeight), aw - out.word.width(), in.listHeight);
     out.meanings = box(30, PH / 2 - lh, aw + 15, 2 * lh + 2);
 
     const int top = PH - 35;

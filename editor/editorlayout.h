@@ -57,11 +57,16 @@ struct RecordPanelInput
 {
     int width = 0;
     int height = 0;
-    int lineHeight = 0;      // lh: height of "AgJO" in the window's font + 1
-    int listHeight = 0;      // height of the drop-down lists (difficulty, word class)
-    int checkBoxHeight = 17; // of the show-meaning check boxes
-    QSize flagButton;        // the two flag buttons
-    QSize playButton;        // vPlay
+    int lineHeight = 0; // lh: height of "AgJO" in the window's font + 1
+    int listHeight = 0; // height of the drop-down lists (difficulty, word class)
+    // What the controls need to show their text whole (0: nothing beyond the rules): a one-line
+    // field's height, the show-meaning check box, each list's width.
+    int fieldHeight = 0;
+    QSize checkBox;
+    int difficultyWidth = 0;
+    int wordClassWidth = 0;
+    QSize flagButton; // the two flag buttons
+    QSize playButton; // vPlay
 };
 
 struct RecordPanelLayout
@@ -82,6 +87,10 @@ struct RecordPanelLayout
 
 // Below 400 pixels of height the panel has five rows and hides the second context block.
 constexpr int SecondContextMinHeight = 400;
+// The least room between the difficulty list and the word-class list.
+constexpr int ListGap = 10;
+// The show-meaning check boxes are at least this size.
+constexpr QSize LeastCheckBox(121, 17);
 
 RecordPanelLayout recordPanelLayout(const RecordPanelInput &in);
 
@@ -94,6 +103,8 @@ struct DictionaryPanelInput
     int lineHeight = 0;         // lh as above
     int listHeight = 0;         // DBWortart
     int directionTextWidth = 0; // "Französisch-Deutsch" in the window's font
+    int fieldHeight = 0;        // what dbVokabel needs to show a whole line (0: lh will do)
+    int wordClassWidth = 0;     // what DBWortart needs to show its longest item (0: a third will do)
 };
 
 struct DictionaryPanelLayout

@@ -1,5 +1,6 @@
 #include "editor/entrycomparison.h"
 
+#include "coursedata/lookupkey.h"
 #include "coursedata/meanings.h"
 
 #include <QStringList>
@@ -13,7 +14,7 @@ int CompareEntries(const QString &KeyA, const QString &MeaningsA, const QString 
         return EntriesAgree;
     if (KeyA == KeyB) {
         QString a = MeaningsA, b = MeaningsB;
-        return SameMeaningSets(a, b, false) ? EntriesAgree : MeaningsDiffer;
+        return SameMeaningKeys(a, b, false) ? EntriesAgree : MeaningsDiffer;
     }
     constexpr int compared = 100;
     if (MeaningsA == MeaningsB && KeyA.mid(1, compared - 1) == KeyB.mid(1, compared - 1))
@@ -28,12 +29,12 @@ int CountChar(QChar c, const QString &text)
 
 namespace {
 
-void replaceSecondOpening(QString &text)
+void replaceSecondOpening(QString &text, QChar open, QChar close)
 {
-    const qsizetype first = text.indexOf(u'(');
-    const qsizetype second = text.indexOf(u'(', first + 1);
+    const qsizetype first = text.indexOf(open);
+    const qsizetype second = text.indexOf(open, first + 1);
     if (first >= 0 && second >= 0)
-        text[second] = u')';
+        text[second] = close;
 }
 
 } // namespace
@@ -42,14 +43,21 @@ bool RepairContextBrackets(QString &text)
 {
     if (text.isEmpty())
         return true;
-    if (!text.contains(u')') && text.startsWith(u'(') && CountChar(u'(', text) == 3) {
+    // The gap is marked "[...]" or "(...)"; a sentence with square brackets marks it with those.
+    const bool square = text.contains(u'[') || text.contains(u']');
+    const QChar open = square ? u'[' : u'(', close = square ? u']' : u')';
+    if (!text.contains(close) && text.startsWith(open) && CountChar(open, text) == 3) {
         text.remove(0, 1);
-        replaceSecondOpening(text);
+        replaceSecondOpening(text, open, close);
     }
-    if (!text.contains(u')') && CountChar(u'(', text) == 2)
-        replaceSecondOpening(text);
-    return CountChar(u'(', text) == 1 && CountChar(u')', text) == 1 &&
-           text.indexOf(u'(') < text.indexOf(u')');
+    if (!text.contains(close) && CountChar(open, text) == 2)
+        replaceSecondOpening(text, open, close);
+    const qsizetype at = text.indexOf(open);
+    // The gap finder takes the first opening bracket of either kind: a "(" before the "[" would
+    // make the gap.
+    const bool roundBefore = square && text.left(at).contains(u'(');
+    return CountChar(open, text) == 1 && CountChar(close, text) == 1 && at < text.indexOf(close) &&
+           !roundBefore;
 }
 
 CopiedMeanings copyMeanings(const QString &source, const QString &first, const QString &second)

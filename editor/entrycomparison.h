@@ -16,13 +16,15 @@ enum EntryComparison : int {
     MeaningsDiffer = 4,    // same key, other meanings
 };
 
-// Keys are the word class as one digit followed by the word; an empty KeyA stands for an empty
-// library word.
+// Keys are the word class as one digit followed by the word's folded look-up key
+// (coursedata/lookupkey.h); an empty KeyA stands for an empty library word. Meanings are compared as
+// sets of look-up keys, so "(die) Familie" agrees with "Familie".
 int CompareEntries(const QString &KeyA, const QString &MeaningsA, const QString &KeyB,
                    const QString &MeaningsB);
 
-// A context whose closing bracket was typed as "(" is mended (je (suis( là: je (suis) là);
-// valid when one "(" comes before one ")". An empty text is valid.
+// A context whose closing bracket was typed as an opening one is mended (je (suis( là: je (suis) là;
+// je [suis[ là: je [suis] là); valid when one "[" comes before one "]" and no "(" before them, or,
+// without square brackets, one "(" before one ")". An empty text is valid.
 bool RepairContextBrackets(QString &text);
 int CountChar(QChar c, const QString &text);
 

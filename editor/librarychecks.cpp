@@ -1,13 +1,16 @@
 #include "editor/librarychecks.h"
 
 #include "coursedata/bibliothek.h"
+#include "coursedata/lookupkey.h"
 #include "coursedata/meanings.h"
+#include "coursedata/voclib.h"
 #include "coursedata/xdatabase.h"
 #include "editor/dictionarycommands.h"
 #include "editor/entrycomparison.h"
 #include "engine/baseservices.h"
 #include "platform/uiservices.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace qor;
@@ -48,6 +51,12 @@ int compareForCheck(const QString &keyA, const QString &meanings, const QString 
 {
     const int answer = CompareEntries(keyA, meanings, keyB, dictionary);
     return answer == MeaningsDiffer && meanings == QLatin1String("?") ? MeaningsUnknown : answer;
+}
+
+// The comparison key of an entry: its word class as one digit and its word's folded look-up key.
+QString entryKey(int wordClass, const QString &word)
+{
+    return QString::number(wordClass) + FoldedLookupKey(word);
 }
 
 bool askYes(const QString &text, int icon = MB_ICONQUESTION)
@@ -132,15 +141,19 @@ void LibraryChecks::Kontrollieren()
         const QString m = meaningsOf(lib, -1);
         const QString d = db.GetBedeutung(-1);
         const int wordClass = lib.GetWortart(-1);
-        const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass) + w;
-        const QString keyB = QString::number(db.GetWortart(-1) - 1) + db.GetVokabel(-1);
+        const QString keyA = w.isEmpty() ? QString() : entryKey(wordClass, w);
+        const QString keyB = entryKey(db.GetWortart(-1) - 1, db.GetVokabel(-1));
         switch (compareForCheck(keyA, m, keyB, d)) {
         case NotInDictionary:
             passed = offerNewWord(w, m, wordClass);
             break;
         case MeaningsUnknown:
-            m_dict.CopyDBX();
-            view.ProcessPendingMessages();
+            // "?" is filled from the word's own dictionary entry; a word the dictionary lacks has
+            // nothing to copy from and nothing to add, and is passed over as the quick check does.
+            if (m_dict.HoldsEntryWord()) {
+                m_dict.CopyDBX();
+                view.ProcessPendingMessages();
+            }
             break;
         case WordClassesDiffer:
             reportWordClasses();
@@ -148,7 +161,7 @@ void LibraryChecks::Kontrollieren()
             break;
         case MeaningsDiffer: {
             QString lm = m, dm = d;
-            SameMeaningSets(lm, dm, true);
+            SameMeaningKeys(lm, dm, true);
             const QString m1 = lib.GetBedeutung(-1, 1);
             if (!lm.isEmpty() && !dm.isEmpty()) {
                 passed = askYes(differentMeanings(lm, dm) + CR + CR +
@@ -202,10 +215,10 @@ void LibraryChecks::XPressCon()
         }
         const QString w = lib.GetVokabel(i);
         const int wordClass = lib.GetWortart(i);
-        const int k = db.IndexOf(w, wordClass + 1);
+        const int k = db.FindKey(w, wordClass + 1);
         const QString m = meaningsOf(lib, i);
-        const QString keyA = w.isEmpty() ? QString() : QString::number(wordClass + 1) + w;
-        const QString keyB = k >= 0 ? QString::number(db.GetWortart(k)) + db.GetVokabel(k) : QString();
+        const QString keyA = w.isEmpty() ? QString() : entryKey(wordClass + 1, w);
+        const QString keyB = k >= 0 ? entryKey(db.GetWortart(k), db.GetVokabel(k)) : QString();
         const QString d = k >= 0 ? db.GetBedeutung(k) : QString();
         const int answer = compareForCheck(keyA, m, keyB, d);
         if (answer == EntriesAgree || answer == MeaningsUnknown)
@@ -239,10 +252,18 @@ void LibraryChecks::Kontexteabgleichen()
     m_dict.LookUp();
     const int start = lib.Current;
     const int last = lastComplete();
+    // Where it stops and why, so that the author finds the entry to mend.
+    auto stop = [&](const QString &why) {
+        ShowMessageBox(QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel %1 „%2“.")
+                               .arg(lib.Current + 1)
+                               .arg(lib.GetVokabel(-1)) +
+                           CR + why,
+                       MB_ICONINFORMATION);
+    };
     for (int i = start; i <= last; ++i) {
         if (i > start) {
             view.GoToEntry(i);
-            if (lib.Current != i)
+            if (lib.Current != i) // the list kept an incomplete entry and said so
                 return;
             m_dict.LookUp();
         }
@@ -265,8 +286,12 @@ void LibraryChecks::Kontexteabgleichen()
                 lib.SetKontext(-1, k, context);
                 view.ShowEntry();
             }
-            if (!valid)
+            if (!valid) {
+                stop(QStringLiteral(u"Kontext %1: „%2“").arg(k + 1).arg(context) + CR +
+                     QStringLiteral(
+                         u"Die Lücke muss genau einmal in [eckigen] oder (runden) Klammern stehen."));
                 return;
+            }
         }
 
         const QString dw = db.GetVokabel(-1);
@@ -277,27 +302,43 @@ void LibraryChecks::Kontexteabgleichen()
             QStringView(dw).mid(1).startsWith(QStringView(w).mid(1)) && w[0] == dw[0].toUpper() &&
             dw[0] == w[0].toLower())
             w[0] = dw[0];
-        if (w != dw) {
+        // The same word as the dictionary's, however each writes it ("(la) famille", "famille (f)").
+        const bool sameWord = SameLookupKey(w, dw);
+        // The meanings as the dictionary has them, in the forms the entry already writes them.
+        const QString taken = MeaningsInLibraryForms(dm, lib.GetBedeutung(-1, 0));
+        if (sameWord) {
             static const std::array<QLatin1String, 5> genders = {
                 QLatin1String(" (m)"), QLatin1String(" (f)"), QLatin1String(" (mf)"), QLatin1String(" (mpl)"),
                 QLatin1String(" (fpl)")};
-            for (QLatin1String gender : genders) {
-                if (dw == w + gender) {
-                    w = dw;
-                    lib.SetBedeutung(-1, 0, dm);
-                    lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
-                    break;
-                }
+            // A word without its article takes the dictionary's gender mark.
+            const bool genderAdded = std::any_of(genders.begin(), genders.end(),
+                                                 [&](QLatin1String gender) { return dw == w + gender; });
+            if (genderAdded) {
+                w = dw;
+                lib.SetBedeutung(-1, 0, taken);
+                lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
+            } else if (lib.GetWortart(-1) == dClass) {
+                lib.SetBedeutung(-1, 0, taken);
+            } else if (lib.GetWortart(-1) == 0 && !SameLookupKey(db.NeighbourWord(-1), dw) &&
+                       !SameLookupKey(db.NeighbourWord(1), dw)) {
+                lib.SetBedeutung(-1, 0, taken);
+                lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
             }
-        } else if (lib.GetWortart(-1) == dClass) {
-            lib.SetBedeutung(-1, 0, dm);
-        } else if (lib.GetWortart(-1) == 0 && db.NeighbourWord(-1) != dw && db.NeighbourWord(1) != dw) {
-            lib.SetBedeutung(-1, 0, dm);
-            lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
         }
         lib.SetVokabel(-1, w);
         view.ShowEntry();
-        if (lib.GetVokabel(-1) != dw || lib.GetWortart(-1) != dClass || lib.GetBedeutung(-1, 0) != dm)
+        // Meaning 0 now holds the dictionary's meanings unless the word classes differ.
+        if (!sameWord) {
+            stop(QStringLiteral(u"Diese Vokabel ist nicht im Wörterbuch %1.").arg(db.DirectionName()));
             return;
+        }
+        if (lib.GetWortart(-1) != dClass) {
+            stop(QStringLiteral(u"Die Wortart (%1) ist im Wörterbuch eine andere (%2).")
+                     .arg(WortartLang[size_t(qBound(0, int(lib.GetWortart(-1)), 7))],
+                          WortartLang[size_t(qBound(0, dClass, 7))]));
+            return;
+        }
     }
+    ShowMessageBox(QStringLiteral(u"Kontexte abgleichen: bis zur letzten Vokabel abgeglichen."),
+                   MB_ICONINFORMATION);
 }

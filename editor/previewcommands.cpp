@@ -26,9 +26,28 @@ bool PreviewCommands::CurrentComplete() const
     return m_lib.Current >= 0 && m_lib.Current < m_lib.Items.size() && !m_lib.IsIncomplete(m_lib.Current);
 }
 
+namespace {
+
+// What a task asks and accepts; the user's score is none of it.
+bool sameTask(const TVokabel &a, const TVokabel &b)
+{
+    return a.Vokabel == b.Vokabel && a.Bedeutung == b.Bedeutung && a.Kontext == b.Kontext &&
+           a.BedeutungAnzeigen == b.BedeutungAnzeigen && a.Wortart == b.Wortart && a.Deutsch == b.Deutsch;
+}
+
+} // namespace
+
+bool PreviewCommands::ShowsCurrentEntry() const
+{
+    // The index alone would keep the task of a word that is gone: another library opened, or the
+    // entry deleted, leaves another word at the same place.
+    return PreviewIndex == m_lib.Current && m_lib.Current >= 0 && m_lib.Current < m_lib.Items.size() &&
+           sameTask(m_shownEntry, m_lib.Items[m_lib.Current]);
+}
+
 void PreviewCommands::Preview(int Kind)
 {
-    if (m_view.PageVisible() && PreviewKind == Kind && !PreviewAnswered && PreviewIndex == m_lib.Current) {
+    if (m_view.PageVisible() && PreviewKind == Kind && !PreviewAnswered && ShowsCurrentEntry()) {
         m_view.HidePage();
         return;
     }
@@ -49,6 +68,7 @@ void PreviewCommands::ShowPreview()
     Task.PreparePreviewTask();
     PreviewAnswered = false;
     PreviewIndex = m_lib.Current;
+    m_shownEntry = m_lib.Aufgaben[0].Vokabel;
     if (!Task.BuildTask(PreviewKind)) {
         m_view.HidePage();
         m_view.SetPreviewEnabled(true);
@@ -75,7 +95,11 @@ void PreviewCommands::XPageCommand(const QString &Command)
         }
         m_solving = true;
         PreviewAnswered = true;
-        m_page.SolveAll();
+        // The multiple-choice page holds no exercise of the page's own: the task marks its answer.
+        if (PreviewKind == PreviewTask::Choice)
+            Task.ShowChoiceSolution();
+        else
+            m_page.SolveAll();
         m_solving = false;
     } else if (HasCommandPrefix(QStringLiteral("vokabel%"), Command)) {
         m_view.ProcessPendingMessages();
@@ -94,7 +118,7 @@ void PreviewCommands::XPageSolved(bool &DoReact)
 
 void PreviewCommands::EntryChanged()
 {
-    if (!m_view.PageVisible() || m_lib.Current == PreviewIndex)
+    if (!m_view.PageVisible() || ShowsCurrentEntry())
         return;
     if (!CurrentComplete())
         m_view.HidePage();

@@ -36,7 +36,8 @@ public:
     void XPageCommand(const QString &Command);
     // The page's solved event: the task counts as answered.
     void XPageSolved(bool &DoReact);
-    // The list's current entry changed.
+    // The current entry may have changed (another row, another library, a deletion, an edit the
+    // window showed): a shown task of another word gives way to the current entry's.
     void EntryChanged();
     // A window-size command found the page shown: it is shown anew in the new size.
     void ShowAgain();
@@ -51,9 +52,12 @@ public:
 
 private:
     bool CurrentComplete() const;
+    // The shown task was made for the current entry as it stands.
+    bool ShowsCurrentEntry() const;
 
     TBibliothek &m_lib;
     TXPage &m_page;
     PreviewView &m_view;
     bool m_solving = false;
+    TVokabel m_shownEntry; // the entry the shown task was made from
 };

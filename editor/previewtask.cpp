@@ -1,7 +1,6 @@
 #include "editor/previewtask.h"
 
 #include "engine/xpage.h"
-#include "trainer/common/taskpages.h"
 
 void PreviewTask::PreparePreviewTask()
 {
@@ -29,7 +28,7 @@ bool PreviewTask::BuildTask(int Kind)
     const TVocAufgabe &T = m_lib.Aufgaben[0];
     switch (Kind) {
     case Choice:
-        m_lib.AufgabeText = qor::buildChoiceTask(page, T);
+        m_lib.AufgabeText = qor::buildChoiceTask(page, T, &m_choiceOrder);
         return true;
     case Context:
         return qor::buildContextTask(page, T.Vokabel, m_lib.AufgabeText, m_lib.KontextText);
@@ -67,4 +66,23 @@ void PreviewTask::PreviewAnswer(const QString &Text)
     else
         page.SetXFile(QStringLiteral("_ed_falsch2.htx"));
     LastAnswer = Text;
+}
+
+void PreviewTask::ShowChoiceSolution()
+{
+    if (!m_lib.Page)
+        return;
+    TXPage &page = *m_lib.Page;
+    const TVocAufgabe &T = m_lib.Aufgaben[0];
+    for (int i = 0; i < qor::TaskChoiceCount; ++i) {
+        const int choice = m_choiceOrder[size_t(i)];
+        const QString &meaning = T.Auswahl[size_t(choice)].Bedeutung[0];
+        // As a solved multiple-choice question of a page shows itself: the right answer underlined,
+        // the others as plain text. A slot that stayed empty stays hidden.
+        page.SetVariable(QStringLiteral("MCH%1").arg(i),
+                         choice == 0 && !meaning.isEmpty()
+                             ? QStringLiteral("<u><b>") + meaning + QStringLiteral("</b></u>")
+                             : meaning);
+    }
+    page.SetXFile(QStringLiteral("_ed_mch.htx"));
 }

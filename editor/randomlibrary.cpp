@@ -37,14 +37,23 @@ bool fillRandomLibrary(const RandomLibraryChoice &choice, DictionaryCommands &di
     TBibliothek &lib = dictionary.Library();
     TXDatabase &db = dictionary.Dictionary();
     DictionaryLinkView &view = dictionary.View();
+    auto clearEntry = [&lib] {
+        lib.SetVokabel(-1, QString());
+        lib.SetBedeutung(-1, 0, QString());
+        lib.SetBedeutung(-1, 1, QString());
+    };
     bool drawn = true;
     {
         LookupOff lookupOff(dictionary);
-        for (int n = 0; n < choice.Size; ++n) {
+        // A dictionary entry without word or meanings cannot stand in a library: it is drawn again,
+        // so that the library gets the size asked for. A dictionary of little else must still end.
+        const qint64 maxDraws = qint64(choice.Size) * 100 + 1000;
+        qint64 draws = 0;
+        for (int made = 0; made < choice.Size;) {
             db.SetDirection(random(101) > choice.Percent);
             // Without such a check an empty direction, or one with nothing but phrases, adverbs and
             // prepositions while idioms are not wanted, would be drawn from for ever.
-            if (!db.RandomEntry(choice.Idioms)) {
+            if (++draws > maxDraws || !db.RandomEntry(choice.Idioms)) {
                 ShowMessageBox(QStringLiteral(u"Das Wörterbuch %1 enthält keine Einträge, aus denen eine "
                                               u"Zufallsbibliothek erzeugt werden kann.")
                                    .arg(db.DirectionName()));
@@ -52,24 +61,24 @@ bool fillRandomLibrary(const RandomLibraryChoice &choice, DictionaryCommands &di
                 break;
             }
             view.ProcessPendingMessages();
+            if (db.GetVokabel(-1).isEmpty() || db.GetBedeutung(-1).isEmpty())
+                continue;
             if (lib.GetDeutsch(-1) != db.IsGermanFrench()) {
                 lib.SetDeutsch(-1, db.IsGermanFrench());
                 view.ShowEntry();
             }
             dictionary.CopyDBX();
             view.ProcessPendingMessages();
-            // A dictionary entry without meanings cannot stand in a library: the next draw takes
-            // its place.
-            if (lib.IsIncomplete(-1))
+            if (lib.IsIncomplete(-1)) {
+                clearEntry();
                 continue;
+            }
             entries.goRight();
+            ++made;
             view.ProcessPendingMessages();
         }
-        if (lib.IsIncomplete(-1)) {
-            lib.SetVokabel(-1, QString());
-            lib.SetBedeutung(-1, 0, QString());
-            lib.SetBedeutung(-1, 1, QString());
-        }
+        if (lib.IsIncomplete(-1))
+            clearEntry();
         if (drawn && choice.Sorted)
             entries.SortX();
         entries.RefreshList();

@@ -2,8 +2,10 @@
 
 #include "coursedata/bibliothek.h"
 #include "editor/editorlayout.h"
+#include "editor/fieldmetrics.h"
 #include "editor/flagpictures.h"
 #include "editor/schemecommands.h"
+#include "editor/toolpictures.h"
 #include "trainer/common/accentkey.h"
 
 #include <QCheckBox>
@@ -26,7 +28,6 @@ namespace {
 const QSize FlagButtonSize(30, 24);
 const QSize FlagSize(24, 18);
 const QSize PlayButtonSize(12, 14);
-constexpr int CheckBoxHeight = 17;
 
 QIcon flagIcon(FlagPicture which)
 {
@@ -70,6 +71,10 @@ RecordPanel::RecordPanel(TBibliothek *library, QWidget *parent) : QWidget(parent
     eVokabel = new QLineEdit(this);
     eVokabel->setObjectName(QStringLiteral("eVokabel"));
     vPlay = new QToolButton(this);
+    vPlay->setObjectName(QStringLiteral("vPlay"));
+    vPlay->setIcon(toolIcon(ToolPicture::Play));
+    vPlay->setIconSize(PlayButtonSize);
+    vPlay->setAutoRaise(true);
     vPlay->hide();
     vPlay->setFocusPolicy(Qt::NoFocus);
     Schwierigkeit = new QComboBox(this);
@@ -208,7 +213,10 @@ void RecordPanel::Arrange()
     in.height = height();
     in.lineHeight = QFontMetrics(font()).boundingRect(QStringLiteral("AgJO")).height() + 1;
     in.listHeight = Schwierigkeit->sizeHint().height();
-    in.checkBoxHeight = CheckBoxHeight;
+    in.fieldHeight = lineFieldHeight(eVokabel);
+    in.checkBox = Ktx_dazu1->sizeHint();
+    in.difficultyWidth = listWidth(Schwierigkeit);
+    in.wordClassWidth = listWidth(EWortart);
     in.flagButton = FlagButtonSize;
     in.playButton = PlayButtonSize;
     const RecordPanelLayout l = recordPanelLayout(in);

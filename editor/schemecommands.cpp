@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <cmath>
 
 QColor schemeColor(quint32 colour)
 {
@@ -13,6 +14,16 @@ QColor schemeColor(quint32 colour)
 }
 
 namespace {
+
+// The relative luminance of a screen colour, 0 for black to 1 for white.
+double luminance(const QColor &c)
+{
+    auto channel = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
 
 quint32 shade(quint32 colour, int delta)
 {
@@ -28,6 +39,14 @@ bool needsFrame(quint32 field, quint32 panel)
 
 } // namespace
 
+QColor readableTextOn(const QColor &background)
+{
+    // Contrast is (lighter + 0.05) / (darker + 0.05): black wins above the luminance where both
+    // contrasts are equal.
+    const double l = luminance(background);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 SchemePalette schemePalette(const TElemente &scheme)
 {
     const auto &f = scheme.Farbe;
@@ -39,6 +58,8 @@ SchemePalette schemePalette(const TElemente &scheme)
     p.list = schemeColor(f[2]);
     const quint32 dark = shade(f[2], -32);
     p.listSelection = schemeColor(dark);
+    // The platform's white selection text would vanish on the pale shades of the shipped schemes.
+    p.listSelectionText = readableTextOn(p.listSelection);
     p.pastell = u'#' + qor::schemeColorText(f[2]);
     p.dunkel = u'#' + qor::schemeColorText(dark);
     p.previewBackground = f[2] & 0xFFFFFF;

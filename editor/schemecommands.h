@@ -18,6 +18,7 @@ struct SchemePalette
     QColor menuBar, menuBarSelection; // FARBE0; the selection 64 lighter
     QColor toolBar, toolBarSelection; // FARBE1
     QColor list, listSelection;       // FARBE2; the selection 32 darker
+    QColor listSelectionText;         // black or white, whichever reads better on the selection
     QColor window;                    // FARBE4: the window and the record panel
     QColor recordFields;              // FARBE5
     bool recordFieldFrames = false;   // the fields would not stand out from the panel
@@ -33,6 +34,8 @@ struct SchemePalette
 
 SchemePalette schemePalette(const TElemente &scheme);
 QColor schemeColor(quint32 colour); // 0x00BBGGRR
+// Black or white, whichever stands out more from the background (by relative luminance).
+QColor readableTextOn(const QColor &background);
 
 // The main window as the scheme dialog sees it.
 class SchemeHost

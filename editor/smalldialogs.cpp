@@ -1,5 +1,6 @@
 #include "editor/smalldialogs.h"
 
+#include "editor/fieldmetrics.h"
 #include "engine/xpage.h"
 #include "trainer/common/accentkey.h"
 
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
+#include <vector>
 
 namespace qor {
 
@@ -61,6 +64,39 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &geometry)
     return l;
 }
 
+// The search and go-to dialogs: a label and its field on the first row; on the second an optional
+// check box on the left and the buttons on the right. 300 x 80, wider only when the texts in the
+// dialog's font need more room, so no text is cut.
+void placeFieldRows(QDialog *dialog, QLabel *caption, QLineEdit *field, QCheckBox *option,
+                    std::initializer_list<QPushButton *> buttons)
+{
+    constexpr int margin = 8, gap = 3, buttonsTop = 46, buttonHeight = 25, leastFieldWidth = 100;
+    const int rowHeight = std::max(21, qor::lineFieldHeight(field));
+    const int captionWidth = caption->sizeHint().width();
+    std::vector<int> widths;
+    int buttonsWidth = 0;
+    for (QPushButton *b : buttons) {
+        widths.push_back(std::max(75, b->sizeHint().width()));
+        buttonsWidth += widths.back() + gap;
+    }
+    const int optionWidth = option ? option->sizeHint().width() : 0;
+    const int width = std::max({300, margin + optionWidth + margin + buttonsWidth + margin - gap,
+                                margin + captionWidth + 2 + leastFieldWidth + margin});
+    dialog->setFixedSize(width, 80);
+    caption->setGeometry(margin, margin, captionWidth, rowHeight);
+    field->setGeometry(margin + captionWidth + 2, margin, width - 2 * margin - captionWidth - 2, rowHeight);
+    if (option) {
+        const int height = std::max(21, option->sizeHint().height());
+        option->setGeometry(margin, buttonsTop + (buttonHeight - height) / 2, optionWidth, height);
+    }
+    int left = width - margin + gap - buttonsWidth;
+    size_t i = 0;
+    for (QPushButton *b : buttons) {
+        b->setGeometry(left, buttonsTop, widths[i], buttonHeight);
+        left += widths[i++] + gap;
+    }
+}
+
 QComboBox *editableCombo(QWidget *parent, const QStringList &items, const QRect &geometry)
 {
     auto *c = new QComboBox(parent);
@@ -76,28 +112,25 @@ QComboBox *editableCombo(QWidget *parent, const QStringList &items, const QRect 
 TEdSuchen::TEdSuchen(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("In Bibliothek suchen"));
-    setFixedSize(300, 80);
-    label(this, QStringLiteral("Suchen nach:"), {8, 8, 80, 21});
+    QLabel *caption = label(this, QStringLiteral("Suchen nach:"), {});
     Begriff = new QLineEdit(this);
-    Begriff->setGeometry(90, 8, 202, 21);
     // F1 cycles the accent of the character before the caret.
     Begriff->installEventFilter(new AccentKeyFilter(this));
     CaseBox = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung"), this);
-    CaseBox->setGeometry(8, 48, 130, 21);
-    OK = button(this, QStringLiteral("&Suchen"), {140, 46, 75, 25}, true);
-    Abbrechen = button(this, QStringLiteral("Abbrechen"), {218, 46, 75, 25}, false);
+    OK = button(this, QStringLiteral("&Suchen"), {}, true);
+    Abbrechen = button(this, QStringLiteral("Abbrechen"), {}, false);
+    placeFieldRows(this, caption, Begriff, CaseBox, {OK, Abbrechen});
 }
 
 TEdGoTo::TEdGoTo(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("*qor editor"));
-    setFixedSize(300, 80);
-    label(this, QStringLiteral("Gehe zu Vokabel:"), {8, 8, 90, 21});
+    QLabel *caption = label(this, QStringLiteral("Gehe zu Vokabel:"), {});
     Begriff = new QLineEdit(this);
-    Begriff->setGeometry(100, 8, 192, 21);
     Begriff->setToolTip(QStringLiteral("Nummer oder Vokabel eingeben"));
-    OK = button(this, QStringLiteral("&OK"), {140, 46, 75, 25}, true);
-    Abbrechen = button(this, QStringLiteral("Abbrechen"), {218, 46, 75, 25}, false);
+    OK = button(this, QStringLiteral("&OK"), {}, true);
+    Abbrechen = button(this, QStringLiteral("Abbrechen"), {}, false);
+    placeFieldRows(this, caption, Begriff, nullptr, {OK, Abbrechen});
 }
 
 QStringList TImport::StructureItems()

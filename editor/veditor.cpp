@@ -21,6 +21,7 @@
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
 #include "editor/takecommands.h"
+#include "editor/toolpictures.h"
 #include "editor/usercommands.h"
 #include "editor/xwb.h"
 #include "engine/baserec.h"
@@ -54,10 +55,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
 TVEditor *VEditor = nullptr;
 
@@ -181,7 +182,8 @@ TVEditor::TVEditor(QWidget *parent)
     Status->setFont(QApplication::font());
     for (int i = 0; i < int(StatusPanels.size()); ++i) {
         StatusPanels[i] = new QLabel(Status);
-        StatusPanels[i]->setFixedWidth(StatusPanelWidth);
+        // Wider only for a text that would not fit, such as a long user name.
+        StatusPanels[i]->setMinimumWidth(StatusPanelWidth);
         StatusPanels[i]->setFrameShape(QFrame::Panel);
         StatusPanels[i]->setFrameShadow(QFrame::Sunken);
         StatusPanels[i]->setAlignment((i == 1 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -253,7 +255,7 @@ TVEditor::TVEditor(QWidget *parent)
             ShowFirst();
             setMemoText(LibInfo, Bibliothek->Comments.join(u'\n'));
             UpdateCaption();
-            SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+            SetStatusPanel(1, entryCountText(*Bibliothek));
         } catch (const Error &e) {
             Bibliothek->LetzteBibliothek = QStringLiteral("-");
             ShowMessageBox(QStringLiteral("Bibliothek %1 konnte nicht automatisch geladen werden!\n")
@@ -444,23 +446,7 @@ void TVEditor::createMenus()
     CopyDBAct =
         add(EditMenu, QStringLiteral(u"&Vokabel aus Wörterbuch kopieren"), QKeySequence(Qt::CTRL | Qt::Key_Y),
             QStringLiteral(u"Vokabel aus dem Wörterbuch übernehmen"), [this] { CopyDBX(); });
-    // Images only on the tool bar.
-    CopyDBAct->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    // The print commands stand before the dictionary's on the tool bar, images only.
-    PrintAct->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    PrintCardsAct->setIcon(QIcon::fromTheme(QStringLiteral("x-office-address-book"),
-                                            style()->standardIcon(QStyle::SP_FileDialogListView)));
-    for (QAction *action : {PrintAct, PrintCardsAct}) {
-        ABar->insertAction(PreviousAct, action);
-        if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(action)))
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    ABar->insertSeparator(PreviousAct);
-    ABar->insertAction(PreviousAct, CopyDBAct);
-    if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(CopyDBAct)))
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ABar->insertSeparator(PreviousAct);
+    createToolBarGroups();
 
     SearchMenu = AMenu->addMenu(QStringLiteral("S&uchen"));
     SearchAct = add(SearchMenu, QStringLiteral("&Suchen"), QKeySequence(Qt::CTRL | Qt::Key_F), {},
@@ -519,6 +505,36 @@ void TVEditor::createMenus()
     OnlineHelpAct = check(add(HelpMenu, QStringLiteral("&Online-Hilfe"), {}, {}, [this] { HilfeX(); }), true);
 }
 
+void TVEditor::createToolBarGroups()
+{
+    // Before "<", the position and ">", in groups: the library's file, printing, the entries. Images
+    // only; the menus show the same pictures beside their captions.
+    struct Tool
+    {
+        QAction *action;
+        ToolPicture picture;
+    };
+    const std::array<std::vector<Tool>, 3> groups = {{
+        {{NewAct, ToolPicture::NewLibrary},
+         {OpenAct, ToolPicture::Open},
+         {AddAct, ToolPicture::Append},
+         {SaveAct, ToolPicture::Save}},
+        {{PrintAct, ToolPicture::Print}, {PrintCardsAct, ToolPicture::PrintCards}},
+        {{CopyDBAct, ToolPicture::CopyFromDictionary},
+         {SortAct, ToolPicture::Sort},
+         {DeleteEntryAct, ToolPicture::DeleteEntry}},
+    }};
+    for (const std::vector<Tool> &group : groups) {
+        for (const Tool &tool : group) {
+            tool.action->setIcon(toolIcon(tool.picture));
+            ABar->insertAction(PreviousAct, tool.action);
+            if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(tool.action)))
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        ABar->insertSeparator(PreviousAct);
+    }
+}
+
 void TVEditor::guarded(const std::function<void()> &command)
 {
     runGuarded(command);
@@ -533,7 +549,12 @@ bool TVEditor::FormClose()
         return false;
     }
     processPendingMessages();
-    return !SaveChCancelled();
+    if (SaveChCancelled())
+        return false;
+    // Asked now, beside the library's question, not after the window has gone.
+    if (m_dictionaryWindow)
+        m_dictionaryWindow->SaveDictionary();
+    return true;
 }
 
 void TVEditor::FreeStuff()
@@ -808,8 +829,6 @@ void TVEditor::LPListeChange(int Row)
     m_entries->RowChanged(Row);
     // Bold is the current entry's row, also when the selection had to go back.
     Liste->Model()->SetSelectedRow(Bibliothek->Current);
-    if (m_preview)
-        m_preview->EntryChanged();
 }
 
 void TVEditor::goLeft()
@@ -958,7 +977,13 @@ void TVEditor::ShowEntry()
     if (!Bibliothek)
         return;
     Position->setText(QStringLiteral("%1/%2").arg(Bibliothek->Current + 1).arg(Bibliothek->VocCount(false)));
+    // Once the count of a library shows, it follows deletions and new entries like the position.
+    if (!StatusPanels[1]->text().isEmpty())
+        SetStatusPanel(1, entryCountText(*Bibliothek));
     RP->ShowEntry();
+    // Whatever changed the shown entry (a row, another library, a deletion), the preview follows.
+    if (m_preview)
+        m_preview->EntryChanged();
     processPendingMessages();
 }
 
@@ -1049,7 +1074,7 @@ void TVEditor::RandomX()
     } restore;
     fillRandomLibrary(choice, *m_dict, *m_entries);
     UpdateCaption();
-    SetStatusPanel(1, QString::number(Bibliothek->VocCount(false)) + QStringLiteral(" Vokabeln"));
+    SetStatusPanel(1, entryCountText(*Bibliothek));
 }
 
 void TVEditor::CopyDBX()

@@ -154,7 +154,7 @@ public:
 
     // --- life cycle --------------------------------------------------------------------------------
     // True when the window may close: not while the library check runs, and only once a modified
-    // library was saved or given up.
+    // library was saved or given up; then a changed dictionary is offered for saving.
     bool FormClose();
     void FreeStuff();
     void LoadEditorSettings();
@@ -258,6 +258,7 @@ protected:
 
 private:
     void createMenus();
+    void createToolBarGroups();
     void createPreviewAndUserMenus();
     void createRecorderActions();
     void connectPreviewAndTakes();

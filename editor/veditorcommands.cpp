@@ -8,6 +8,7 @@
 #include "editor/smalldialogs.h"
 #include "editor/startup.h"
 #include "editor/takecommands.h"
+#include "editor/toolpictures.h"
 #include "editor/usercommands.h"
 #include "editor/veditor.h"
 #include "engine/baserec.h"
@@ -23,7 +24,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -172,7 +172,7 @@ void TVEditor::createRecorderActions()
     // F5 and F6 belong to the dictionary window and the paths dialog: the recorder has the tool bar.
     RecRecAct = ABar->addAction(QStringLiteral("&REC"));
     RecPlayAct = ABar->addAction(QStringLiteral("&PLAY"));
-    RecSaveAct = ABar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("SAVE"));
+    RecSaveAct = ABar->addAction(toolIcon(ToolPicture::SaveTake), QStringLiteral("SAVE"));
     RecSaveAct->setToolTip(QStringLiteral("Aufnahme als WAV speichern"));
     RecSaveAct->setShortcut(QKeySequence(Qt::Key_F7));
     if (auto *button = qobject_cast<QToolButton *>(ABar->widgetForAction(RecSaveAct)))

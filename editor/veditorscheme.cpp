@@ -61,8 +61,10 @@ void TVEditor::SetColors()
 
     QPalette list = Liste->palette();
     list.setColor(QPalette::Base, c.list);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         list.setColor(group, QPalette::Highlight, c.listSelection);
+        list.setColor(group, QPalette::HighlightedText, c.listSelectionText);
+    }
     Liste->setPalette(list);
 
     QPalette window = palette();

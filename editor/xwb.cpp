@@ -1,6 +1,7 @@
 #include "editor/xwb.h"
 
 #include "coursedata/collation.h"
+#include "coursedata/texthelpers.h"
 #include "coursedata/xdatabase.h"
 #include "editor/guardedcall.h"
 #include "editor/playrecordings.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,8 +31,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 TXWb *XWb = nullptr;
 
@@ -196,20 +201,29 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     DBBedeutung->setToolTip(QStringLiteral(u"Doppelklick für Sprachausgabe (falls vorhanden)"));
     DBBedeutung->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     DBBedeutung->setGeometry(8, 64, 224, 150);
-    auto button = [this](const QString &text, const QString &hint, int left, int width) {
+    // The row from the left: two buttons, the direction, two buttons; "+" and "-" at the right.
+    int left = 8;
+    auto button = [this, &left](const QString &text, const QString &hint, int width) {
         auto *b = new QToolButton(BearbeitenPanel);
         b->setText(text);
         b->setToolTip(hint);
         b->setGeometry(left, 220, width, 24);
+        left += width;
         return b;
     };
-    QToolButton *dFirst = button(QStringLiteral("|<"), QStringLiteral("Zum ersten Eintrag"), 8, 22);
-    QToolButton *dPrevious = button(QStringLiteral("<"), QStringLiteral("Zum vorangehenden Eintrag"), 30, 22);
-    Direction = button(QString(), QStringLiteral(u"Zur anderen Hälfte des Wörterbuchs"), 52, 70);
-    QToolButton *dNext = button(QStringLiteral(">"), QStringLiteral(u"Zum nächsten Eintrag"), 122, 22);
-    QToolButton *dLast = button(QStringLiteral(">|"), QStringLiteral("Zum letzten Eintrag"), 144, 22);
-    QToolButton *dAdd = button(QStringLiteral("+"), QStringLiteral("Neuen Eintrag erzeugen"), 176, 26);
-    QToolButton *dDelete = button(QStringLiteral("-"), QStringLiteral(u"Aktuellen Eintrag löschen"), 204, 26);
+    // The direction's short names show whole in the window's font.
+    const QFontMetrics fm(BearbeitenPanel->font());
+    const int directionWidth = std::max(70, std::max(fm.horizontalAdvance(QStringLiteral(u"Französisch-D")),
+                                                     fm.horizontalAdvance(QStringLiteral("Deutsch-F"))) +
+                                                2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+    QToolButton *dFirst = button(QStringLiteral("|<"), QStringLiteral("Zum ersten Eintrag"), 22);
+    QToolButton *dPrevious = button(QStringLiteral("<"), QStringLiteral("Zum vorangehenden Eintrag"), 22);
+    Direction = button(QString(), QStringLiteral(u"Zur anderen Hälfte des Wörterbuchs"), directionWidth);
+    QToolButton *dNext = button(QStringLiteral(">"), QStringLiteral(u"Zum nächsten Eintrag"), 22);
+    QToolButton *dLast = button(QStringLiteral(">|"), QStringLiteral("Zum letzten Eintrag"), 22);
+    left = std::max(left + 2, 176);
+    QToolButton *dAdd = button(QStringLiteral("+"), QStringLiteral("Neuen Eintrag erzeugen"), 26);
+    QToolButton *dDelete = button(QStringLiteral("-"), QStringLiteral(u"Aktuellen Eintrag löschen"), 26);
     connect(dFirst, &QToolButton::clicked, this, [this] { navigate(&TXDatabase::First); });
     connect(dPrevious, &QToolButton::clicked, this, [this] { navigate(&TXDatabase::Prior); });
     connect(dNext, &QToolButton::clicked, this, [this] { navigate(&TXDatabase::Next); });
@@ -292,15 +306,22 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     DBChanged();
 }
 
-TXWb::~TXWb()
+void TXWb::SaveDictionary()
 {
-    m_db.OnChange = nullptr;
+    if (std::exchange(m_saveAsked, true))
+        return;
     try {
         m_db.SaveIfModified();
         storeSavedDictionaryNames(Registry::currentUser(), m_db);
     } catch (const Error &e) {
         ShowMessageBox(e.message(), MB_ICONSTOP);
     }
+}
+
+TXWb::~TXWb()
+{
+    m_db.OnChange = nullptr;
+    SaveDictionary();
     if (Database == &m_db) {
         delete std::exchange(Database, nullptr);
         if (OnDictionaryFreed)
@@ -445,7 +466,8 @@ void TXWb::SelectResultRow(int row)
 
 void TXWb::DisplaySearchResults()
 {
-    Ergebnis->setText(QString::number(m_db.Results.size()) + QStringLiteral(" Einträge gefunden."));
+    Ergebnis->setText(qor::countedNoun(int(m_db.Results.size()), u"Eintrag", u"Einträge") +
+                      QStringLiteral(" gefunden."));
     m_gridUpdating = true;
     Grid->clearContents();
     if (m_db.Results.isEmpty()) {

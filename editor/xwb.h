@@ -28,10 +28,10 @@ void storeSavedDictionaryNames(Registry &registry, const TXDatabase &dictionary)
 } // namespace qor
 
 // The dictionary window: search the dictionary, browse it by keyword, or edit its current entry,
-// with the results in a grid. Created hidden after the main window; at its destruction the
-// dictionary saves itself (after asking), the names it was saved under go to the registry and the
-// dictionary is freed. The special-character chords (Ctrl+A â and its kin) insert into the focused
-// field although the line edits have bindings of their own for them.
+// with the results in a grid. Created hidden after the main window; when the main window closes,
+// the dictionary saves itself (after asking) and the names it was saved under go to the registry;
+// at its destruction the dictionary is freed. The special-character chords (Ctrl+A â and its kin) insert into
+// the focused field although the line edits have bindings of their own for them.
 class TXWb : public QWidget
 {
     Q_OBJECT
@@ -48,6 +48,10 @@ public:
     std::function<void()> OnDictionaryFreed;
     // The main window goes: its change handler no longer runs after the window's own.
     void DetachFollower() { m_chained = nullptr; }
+    // Asks whether a changed dictionary is to be saved, saves it and stores the names it was saved
+    // under; only once. The main window calls it while it closes, so that the question comes while
+    // the editor is still on the screen; the destruction asks only when nobody did.
+    void SaveDictionary();
     // Ctrl+K: the meanings check of the dictionary.
     void Kontrollieren();
     // While a library check runs nothing here may change the dictionary.
@@ -100,6 +104,7 @@ private:
     std::function<void(TXDatabase *)> m_chained; // the main window's change handler
     Mode m_mode = SearchMode;
     bool m_gridUpdating = false;
+    bool m_saveAsked = false;
     QWidget *Panel1;
     tXColorButton *xSuchen;
     tXColorButton *xBlaettern;

@@ -123,6 +123,7 @@ void tDragAufgabenListe::Clear()
     HoleWidth = 0;
     HoleHeight = 0;
     BlockHeight = 0;
+    Dealt = false;
     BlockFont = QFont();
     BlockTextColor = Qt::black;
 }
@@ -154,6 +155,7 @@ void tSatzteilListe::Setup(const TRect &SentenceRect, const QString &Text)
 void tSatzteilListe::SetupAgain(const TRect &SentenceRect)
 {
     Rect = SentenceRect;
+    Dealt = false;
     // Each part goes straight to its own place; every exchange settles one part for good.
     for (size_t i = 0; i < Parts.size(); ++i) {
         for (;;) {
@@ -200,6 +202,12 @@ bool tSatzteilListe::IsSolved() const
     for (const tSatzteil &part : Parts)
         texts.append(part.Text);
     return texts.join(u' ') == Solution;
+}
+
+bool tSatzteilListe::CanBeUnsolved() const
+{
+    return std::any_of(Parts.begin(), Parts.end(),
+                       [this](const tSatzteil &part) { return part.Text != Parts.front().Text; });
 }
 
 bool tSatzteilListe::IsOriginalAt(int Pos) const

@@ -95,6 +95,9 @@ public:
     int BlockWidth = kDefaultBlockWidth;
     int Left = -1;
     int Right = -1;
+    // The blocks were shuffled and placed when the page was first drawn; later draws (after a drop,
+    // an answer) keep them where the learner saw them.
+    bool Dealt = false;
     // The height and font every block is drawn in: those of a hole's run.
     int BlockHeight = 0;
     QFont BlockFont;
@@ -146,6 +149,8 @@ public:
     void Relayout();
     // The parts in their order say the solution (exact text: two parts alike are interchangeable).
     bool IsSolved() const;
+    // Some order of the parts does not say the solution: two of them differ.
+    bool CanBeUnsolved() const;
     // The part at Pos is the very one that belongs there (not merely one of the same text).
     bool IsOriginalAt(int Pos) const;
     int Count() const { return int(Parts.size()); }
@@ -156,6 +161,8 @@ public:
     QFont Font; // the parts' text as last drawn
     QColor TextColor = Qt::black;
     QString Source; // the text Setup cut
+    // The parts were shuffled when the sentence was first drawn; later draws keep their order.
+    bool Dealt = false;
 
     // The parts as last drawn, by their place in the solution, and what they were drawn with: a
     // sentence shown again alike takes them instead of measuring and drawing its parts anew.

@@ -40,9 +40,20 @@ void TCheckBoxList::DrawBox(int Index)
     frame(edge(left + 1), edge(top + 1), edge(right - 1), edge(bottom - 1));
     const int insideLeft = edge(left + 2), insideTop = edge(top + 2);
     const int insideRight = edge(right - 2), insideBottom = edge(bottom - 2);
-    if (insideRight > insideLeft && insideBottom > insideTop)
-        p.fillRect(insideLeft, insideTop, insideRight - insideLeft, insideBottom - insideTop,
-                   b.Checked ? Qt::black : Qt::white);
+    if (insideRight <= insideLeft || insideBottom <= insideTop)
+        return;
+    const QRect inside(insideLeft, insideTop, insideRight - insideLeft, insideBottom - insideTop);
+    p.fillRect(inside, Qt::white);
+    if (!b.Checked)
+        return;
+    // A tick, not a black square: learners read a filled box as switched off as often as on.
+    const qreal w = inside.width(), h = inside.height();
+    const auto at = [&](qreal x, qreal y) { return QPointF(inside.left() + x * w, inside.top() + y * h); };
+    const QPointF tick[] = {at(0.2, 0.52), at(0.42, 0.76), at(0.8, 0.26)};
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(inside);
+    p.setPen(QPen(Qt::black, std::max(2.0, std::min(w, h) / 5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(tick, 3);
 }
 
 bool TCheckBoxList::Toggle(const QString &Name)

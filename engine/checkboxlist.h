@@ -26,8 +26,8 @@ public:
     int Add(const TCheckBox &Box);
     // The first box with exactly that name, or -1.
     int IndexOfName(const QString &Name) const;
-    // Two black frames and the inside black when checked, white when not; nothing without a canvas
-    // or for an index outside the list.
+    // Two black frames around a white inside, with a black tick when checked; nothing without a
+    // canvas or for an index outside the list.
     void DrawBox(int Index);
     // Flips the named box and draws it; answers the new state. An unknown name answers false.
     bool Toggle(const QString &Name);

@@ -11,6 +11,7 @@
 #include "platform/winpath.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -71,6 +72,29 @@ QImage labelPicture(int Width, int Height, const QColor &Fill, const QFont &Font
         kept.clear();
     kept.push_back({size, Fill.rgba(), Pen.rgba(), Font, Text, picture});
     return picture;
+}
+
+// The colour most pixels of a gap's background show: the ground its thin text stands on.
+QRgb groundOf(const QImage &Picture)
+{
+    QHash<QRgb, int> counts;
+    QRgb most = 0;
+    for (int y = 0; y < Picture.height(); ++y)
+        for (int x = 0; x < Picture.width(); ++x) {
+            const QRgb colour = Picture.pixel(x, y);
+            if (++counts[colour] > counts.value(most))
+                most = colour;
+        }
+    return most;
+}
+
+// A field without a border shows only by its colour: on a ground of nearly that colour, nothing tells
+// the learner where to type.
+bool blendsIn(const QColor &Field, QRgb Ground)
+{
+    return qAbs(Field.red() - qRed(Ground)) + qAbs(Field.green() - qGreen(Ground)) +
+               qAbs(Field.blue() - qBlue(Ground)) <
+           48;
 }
 
 QFont reactionFont(int Points)
@@ -200,8 +224,9 @@ int tTippAufgabenListe::AddField(qor::PageHost *Host)
 
 int tTippAufgabenListe::OpenFields() const
 {
-    return int(
-        std::count_if(Fields.begin(), Fields.end(), [](const tTippAufgabe &f) { return f.Edit->Visible(); }));
+    // A field of its own that was solved stays shown with its answer, but is no longer open.
+    return int(std::count_if(Fields.begin(), Fields.end(),
+                             [](const tTippAufgabe &f) { return f.Edit->Visible() && !f.Edit->Done; }));
 }
 
 int tTippAufgabenListe::IndexOf(const TXRichEdit *Edit) const
@@ -376,11 +401,9 @@ QColor ExerciseLists::SlotColour() const
     return PageColour(m_page.SlotColor == 0x00FF00 ? m_page.ColorBGR : m_page.SlotColor);
 }
 
-void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
+void ExerciseLists::DealDragBlocks()
 {
     const int count = Drag.BlockCount();
-    if (count == 0)
-        return;
     for (int i = 0; i < count; ++i)
         Drag.Exchange(i, qor::random(count));
     // NR=0 would leave no room in a row: one block per row then.
@@ -388,16 +411,29 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
     const qint64 width = Drag.BlockWidth;
     const qint64 left = Drag.Left != -1 ? Drag.Left : (m_page.Width - columns * (width + 20) + 20) / 2;
     const qint64 right = Drag.Right != -1 ? Drag.Right : m_page.Width - left;
-    const int height = Drag.BlockHeight;
-    QPainter p(&Buffer);
     for (int i = 0; i < count; ++i) {
-        tDragKlotz &block = Drag.Blocks[size_t(i)];
         qint64 x = left;
         if (columns > 1)
             x += qint64(double(right - left - width) / (columns - 1) * (i % columns));
         const qint64 y = qint64(i / columns) * kRowHeight + m_page.DragAreaTop;
-        const QRect placed = PageRect(x, y, width, height);
-        block.Rect = TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
+        const QRect placed = PageRect(x, y, width, Drag.BlockHeight);
+        Drag.Blocks[size_t(i)].Rect =
+            TRect::FromSize(placed.x(), placed.y(), placed.width(), placed.height());
+    }
+    Drag.Dealt = true;
+}
+
+void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
+{
+    if (Drag.BlockCount() == 0)
+        return;
+    // Dealt once per page: a page drawn again after a drop keeps the blocks still to place where the
+    // learner has seen them.
+    if (!Drag.Dealt)
+        DealDragBlocks();
+    QPainter p(&Buffer);
+    for (tDragKlotz &block : Drag.Blocks) {
+        const QRect placed = block.Rect.ToQRect();
         block.Picture = labelPicture(placed.width(), placed.height(), PageColour(m_page.KlotzColor),
                                      Drag.BlockFont, Drag.BlockTextColor, block.Text);
         block.Background = CopyUnder(Buffer, placed);
@@ -406,14 +442,27 @@ void ExerciseLists::DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn)
     }
 }
 
+void ExerciseLists::DealSentence(tSatzteilListe &Sentence)
+{
+    const int count = Sentence.Count();
+    // A sentence dealt in its solved order would be solved before the learner touched it.
+    for (int deal = 0; deal < kMaxDeals; ++deal) {
+        for (int i = 0; i < count; ++i)
+            Sentence.Exchange(i, qor::random(count));
+        if (!Sentence.IsSolved() || !Sentence.CanBeUnsolved())
+            break;
+    }
+    // A random source that keeps dealing the solution: the first part goes to the end.
+    if (Sentence.IsSolved() && Sentence.CanBeUnsolved())
+        std::rotate(Sentence.Parts.begin(), Sentence.Parts.begin() + 1, Sentence.Parts.end());
+    Sentence.Dealt = true;
+}
+
 void ExerciseLists::DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn)
 {
-    if (Satzbau.Sentences.empty())
-        return;
     for (const auto &sentence : Satzbau.Sentences) {
-        const int count = sentence->Count();
-        for (int i = 0; i < count; ++i)
-            sentence->Exchange(i, qor::random(count));
+        if (!sentence->Dealt)
+            DealSentence(*sentence);
         RenderSentence(*sentence, Buffer, &Drawn);
     }
 }
@@ -535,6 +584,9 @@ void ExerciseLists::ShowWidgets(bool ParentVisible)
         if (field.Edit->Done || !field.Placed)
             continue;
         const std::shared_ptr<TXRichEdit> edit = field.Edit;
+        const QRgb ground =
+            field.Background.isNull() ? PageColour(m_page.ColorBGR).rgb() : groundOf(field.Background);
+        edit->Frame = !edit->Border && blendsIn(ColorFromBGR(edit->Color), ground);
         edit->SetVisible(true);
         if (gone())
             return;
@@ -641,6 +693,9 @@ void ExerciseLists::DragMotion(const QPoint &Point)
             sentence->Exchange(slot, Satzbau.CurrentPart);
             sentence->Relayout();
             Satzbau.CurrentPart = slot;
+            // The part snaps to the slot it owns now: placed by the width of the part it took the
+            // place of, a wider part would stand over the next one and be dropped there.
+            point = sentence->Parts[size_t(slot)].Rect.TopLeft() + m_grip;
             if (QImage *buffer = BufferOrNull())
                 DrawSentence(*sentence, *buffer);
             const TRect &r = sentence->Rect;
@@ -752,9 +807,10 @@ void ExerciseLists::DropPart()
     QImage *buffer = BufferOrNull();
     QRect shown;
     if (Satzbau.Snapped) {
+        // Into its own slot, wherever the last motion step left the picture.
         if (buffer)
-            QPainter(buffer).drawImage(m_dragPos, m_dragPicture);
-        shown = QRect(m_dragPos, m_dragPicture.size());
+            QPainter(buffer).drawImage(part->Rect.TopLeft(), part->Picture);
+        shown = QRect(m_dragPos, m_dragPicture.size()).united(part->Rect.ToQRect());
     } else {
         GlideBack(part->Rect.TopLeft());
         if (buffer)
@@ -856,6 +912,8 @@ bool ExerciseLists::CheckSolved()
     ClearDragBlocks();
     if (!Process())
         return false;
+    if (std::any_of(Tipp.Fields.begin(), Tipp.Fields.end(), [](const tTippAufgabe &f) { return f.Failed; }))
+        return true;
     bool doReact = true;
     if (Screen && !Screen->Solved(doReact))
         return false;
@@ -973,7 +1031,14 @@ void ExerciseLists::AnswerDone(TXRichEdit *Field, bool Solved)
     }
     const std::shared_ptr<TXRichEdit> keep = Field->shared_from_this();
     const quint32 generation = m_page.Generation;
-    if (Solved && !CheckSolved())
+    if (!Solved) {
+        Tipp.Fields[size_t(Tipp.IndexOf(Field))].Failed = true;
+        const int run = Field->RunIndex;
+        if (run >= 0 && run < m_page.Runs.Count())
+            m_page.Runs[run].Format.Font.Color = kFailedGapColor;
+    }
+    // A gap given up as the last exercise ends the page too: the blocks left go.
+    if (!CheckSolved())
         return;
     if (m_page.Generation != generation || Tipp.IndexOf(Field) < 0)
         return;
@@ -987,7 +1052,7 @@ void ExerciseLists::AnswerDone(TXRichEdit *Field, bool Solved)
 bool ExerciseLists::FocusFirstField()
 {
     for (tTippAufgabe &field : Tipp.Fields)
-        if (field.Edit->Visible())
+        if (field.Edit->Visible() && !field.Edit->Done)
             return field.Edit->TakeFocus();
     return false;
 }
@@ -1045,9 +1110,24 @@ bool ExerciseLists::SolveFields(quint32 Generation, bool &Gone)
     if (Tipp.OpenFields() == 0)
         return true;
     for (tTippAufgabe &field : Tipp.Fields) {
-        MakePlainRun(field.Edit->RunIndex);
-        field.Edit->SetVisible(false);
-        field.Edit->Done = 1;
+        TXRichEdit &edit = *field.Edit;
+        if (edit.RunIndex < 0) {
+            // A field of its own (EDIT) stands over no text of the page: hidden, it would take the
+            // answer with it. It shows its first answer instead, and takes no more input.
+            if (edit.Done)
+                continue;
+            if (edit.Lsg().isEmpty()) {
+                edit.SetVisible(false);
+            } else {
+                edit.SetText(edit.Lsg().first());
+                edit.ReadOnly = true;
+            }
+            edit.Done = 1;
+            continue;
+        }
+        MakePlainRun(edit.RunIndex);
+        edit.SetVisible(false);
+        edit.Done = 1;
     }
     m_page.BuildPage(nullptr);
     if (Screen)

@@ -85,6 +85,7 @@ struct tTippAufgabe
     QImage Background;                       // the gap's text as drawn, shown once it is solved
     QPoint BackgroundAt;
     bool Placed = false; // it has its place: layout put it over its run, or EDIT gave it one
+    bool Failed = false; // given up: its run shows the answer in the failed colour
 };
 
 class tTippAufgabenListe
@@ -92,7 +93,7 @@ class tTippAufgabenListe
 public:
     // A hidden field and its widget from the host's factory (none without a host); answers the index.
     int AddField(qor::PageHost *Host);
-    // The fields still shown.
+    // The fields still open: shown and not done.
     int OpenFields() const;
     int IndexOf(const TXRichEdit *Edit) const;
     void Clear();
@@ -203,7 +204,8 @@ public:
     // nothing, and a page shown meanwhile ends it. False when the control is gone afterwards.
     bool SolveAll();
     // When every exercise is done: the blocks go, OnSolved, and the praise unless the host said no.
-    // False when the control is gone afterwards.
+    // A page with a gap given up is done but not solved: no OnSolved, no praise. False when the
+    // control is gone afterwards.
     bool CheckSolved();
     // The praise (Positive) or pity animation for Duration milliseconds. False when the control is
     // gone afterwards.
@@ -238,8 +240,16 @@ public:
     static constexpr int kFrameInterval = 20; // ms between two frames of the praise
     static constexpr int kReactionPoints = 48;
     static constexpr int kSolvedDuration = 2000;
+    static constexpr int kMaxDeals = 20; // shuffles of a sentence that came out solved
+    // The answer of a gap given up, 0x00BBGGRR: not the gap colour a right answer shows in.
+    static constexpr int kFailedGapColor = 0x0000CC;
 
 private:
+    // The first draw of the page shuffles the blocks and places them in the block area.
+    void DealDragBlocks();
+    // The first draw of a sentence shuffles its parts, never into the solution while another order
+    // exists.
+    void DealSentence(tSatzteilListe &Sentence);
     void DropBlock();
     void DropPart();
     // The steps of SolveAll; each answers false when it has to end (control gone or another page).

@@ -214,14 +214,23 @@ private:
             }
             m_lineSpace = LineSpacingOf(f.LineSpace);
             const qint64 g = MaxInteger(r.GroupWidth, r.Width);
+            if (hasWord(r) && f.XPos != 0 && m_lineWidth > XPositionValue(f.XPos, f.BoxWidth)) {
+                // The text before has passed the position (a headword longer than its column): the
+                // run goes to its position on the next line, where the lines after it hang too.
+                endLine(i);
+                m_pendingBlank = 0;
+            }
             if (hasWord(r) && f.BoxWidth < g + m_xTab + m_lineWidth + m_pendingBlank) {
                 endLine(i);
                 m_pendingBlank = 0;
             }
             qint64 start = m_lineWidth;
             if (f.XPos != 0) {
-                start = XPositionValue(f.XPos, f.BoxWidth);
+                // Placed at the position or after what stands before it, whichever is further: the
+                // blank before it is taken into that.
+                start = qMax<qint64>(XPositionValue(f.XPos, f.BoxWidth), m_lineWidth + m_pendingBlank);
                 m_lineWidth = start;
+                m_pendingBlank = 0;
             }
             if (r.Kind == rkBlank) {
                 m_pendingBlank = r.Width;

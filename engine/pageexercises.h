@@ -48,10 +48,11 @@ public:
     virtual void SetAnswerFieldBackground(int Field, const QImage &Background) = 0;
     // The first block's bitmap takes the height and font of a hole's run.
     virtual void SetDragBlockFont(int Height, const FontPart &Font) = 0;
-    // Shuffles the drag blocks and draws them on the back buffer, noting where in Drawn.
+    // Draws the drag blocks on the back buffer, noting where in Drawn; the page's first draw
+    // shuffles and places them, later draws keep them where they are.
     virtual void DrawDragBlocks(QImage &Buffer, ExerciseDrawing &Drawn) = 0;
-    // Shuffles the parts of each sentence-building exercise and draws them on the back buffer,
-    // noting where in Drawn.
+    // Draws the parts of each sentence-building exercise on the back buffer, noting where in
+    // Drawn; a sentence's first draw shuffles its parts, later draws keep their order.
     virtual void DrawSentenceParts(QImage &Buffer, ExerciseDrawing &Drawn) = 0;
     // The page scrolled by DY pixels (negative: its content moved up): the answer fields, the INPUT
     // field and the buttons move with it, so none floats over the wrong text.

@@ -111,6 +111,10 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.fillRect(rect(), ColorFromBGR(edit->Color));
+    if (!edit->Border && edit->Frame) {
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     if (edit->Border) {
         p.setPen(QColor(128, 128, 128));
         p.drawLine(0, 0, width() - 1, 0);
@@ -121,6 +125,11 @@ void RichEditWidget::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.drawLine(0, height() - 1, width() - 1, height() - 1);
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        // The sunken edge's inner light line: without it a white field on a white page shows only
+        // its top and left edges, a stray corner rather than a field.
+        p.setPen(QColor(192, 192, 192));
+        p.drawLine(1, height() - 2, width() - 2, height() - 2);
+        p.drawLine(width() - 2, 1, width() - 2, height() - 2);
     }
     const int border = edit->Border ? kBorder : 0;
     // The margins narrow the text sideways; upwards and downwards only the border limits it.
@@ -131,19 +140,6 @@ void RichEditWidget::paintEvent(QPaintEvent *)
     const QString text = edit->Text();
     const QPoint origin = TextOrigin(*edit);
     const int baseline = origin.y() + metrics.ascent();
-    if (const QString notice = edit->Notice(); !notice.isEmpty()) {
-        // A gap is as narrow as its word: the notice gets smaller until it fits.
-        QFont small = edit->Font;
-        const int room = width() - origin.x() - 2 - border;
-        int pixels = QFontInfo(small).pixelSize();
-        while (pixels > 7 && QFontMetrics(small).horizontalAdvance(notice) > room)
-            small.setPixelSize(--pixels);
-        p.save();
-        p.setFont(small);
-        p.setPen(QColor(128, 128, 128));
-        p.drawText(QPoint(origin.x() + 2, baseline), notice);
-        p.restore();
-    }
     const int selStart = edit->SelStart();
     const int selEnd = selStart + edit->SelLength();
     int x = origin.x();
@@ -160,6 +156,11 @@ void RichEditWidget::paintEvent(QPaintEvent *)
                                   : ColorFromBGR(edit->FontColor));
         p.drawText(QPoint(x, baseline), QString(text[i]));
         x += w;
+    }
+    if (edit->MissingAt() >= 0) {
+        // Nothing typed is wrong, something is left out: a red mark where it belongs.
+        const int missingX = origin.x() + metrics.horizontalAdvance(text.left(edit->MissingAt()));
+        p.fillRect(QRect(missingX - 1, origin.y(), 3, metrics.height()), ColorFromBGR(TXRichEdit::kRed));
     }
     if (hasFocus()) {
         const int caretX = origin.x() + metrics.horizontalAdvance(text.left(edit->Caret()));
@@ -279,10 +280,61 @@ void RichEditWidget::focusOutEvent(QFocusEvent *Event)
     update();
 }
 
-RichEditPageWidget::RichEditPageWidget(RichEditWidget *Widget) : m_widget(Widget) {}
+VerdictWidget::VerdictWidget(QWidget *Parent) : QWidget(Parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void VerdictWidget::ShowFor(const QString &Text, bool NearMiss, const QFont &FieldFont, const QRect &Field)
+{
+    m_text = Text;
+    m_nearMiss = NearMiss;
+    if (Text.isEmpty() || !parentWidget()) {
+        hide();
+        return;
+    }
+    QFont font = FieldFont;
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setPixelSize(qBound(kMinPixels, QFontInfo(FieldFont).pixelSize(), kMaxPixels));
+    setFont(font);
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(Text) + 12, metrics.height() + 6);
+    const QSize room = parentWidget()->size();
+    int x = qBound(0, Field.left(), qMax(0, room.width() - size.width()));
+    int y = Field.bottom() + 4;
+    if (y + size.height() > room.height())
+        y = qMax(0, Field.top() - size.height() - 4);
+    setGeometry(QRect(QPoint(x, y), size));
+    show();
+    raise();
+    update();
+}
+
+void VerdictWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(255, 246, 213));
+    p.setPen(QColor(192, 128, 0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(m_nearMiss ? QColor(138, 80, 0) : QColor(176, 0, 0));
+    p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+RichEditPageWidget::RichEditPageWidget(RichEditWidget *Widget) : m_widget(Widget)
+{
+    if (Widget)
+        m_verdict = new VerdictWidget(Widget->parentWidget());
+}
 
 RichEditPageWidget::~RichEditPageWidget()
 {
+    if (m_verdict) {
+        m_verdict->hide();
+        m_verdict->deleteLater();
+    }
     if (!m_widget)
         return;
     m_widget->hide();
@@ -302,12 +354,25 @@ void RichEditPageWidget::Invalidate()
         return;
     fit();
     m_widget->Refresh();
+    showVerdict();
 }
 
 void RichEditPageWidget::place(const QRect &rect)
 {
     m_rect = rect;
     fit();
+    showVerdict();
+}
+
+void RichEditPageWidget::showVerdict()
+{
+    if (!m_verdict)
+        return;
+    const auto edit = m_widget ? m_widget->Edit() : nullptr;
+    if (!edit || m_widget->isHidden())
+        m_verdict->hide();
+    else
+        m_verdict->ShowFor(edit->Verdict(), edit->NearMiss(), edit->Font, m_widget->geometry());
 }
 
 void RichEditPageWidget::fit()
@@ -325,6 +390,7 @@ void RichEditPageWidget::setShown(bool shown)
     m_widget->setVisible(shown);
     if (shown)
         m_widget->repaint();
+    showVerdict();
 }
 
 bool RichEditPageWidget::isShown() const

@@ -25,6 +25,7 @@ class RichEditWidget : public QWidget
 public:
     explicit RichEditWidget(QWidget *Parent);
     void SetEdit(const std::weak_ptr<TXRichEdit> &Edit);
+    std::shared_ptr<TXRichEdit> Edit() const { return m_edit.lock(); }
     // The field changed: the tooltip follows its hint, and it is drawn again.
     void Refresh();
     // The height its font and border need.
@@ -47,6 +48,30 @@ private:
     std::weak_ptr<TXRichEdit> m_edit;
 };
 
+// The verdict on an answer, beside its field: a gap is as narrow as its word, so the verdict has a
+// label of its own, as wide as its text and in a size a learner reads.
+class VerdictWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMinPixels = 13;
+    static constexpr int kMaxPixels = 18;
+
+    explicit VerdictWidget(QWidget *Parent);
+    // Shows the text under the field's rectangle (above it where the page ends below), kept inside
+    // the parent; an empty text hides it.
+    void ShowFor(const QString &Text, bool NearMiss, const QFont &FieldFont, const QRect &Field);
+    QString Text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+
+private:
+    QString m_text;
+    bool m_nearMiss = false;
+};
+
 class RichEditPageWidget : public RichEditView
 {
 public:
@@ -64,7 +89,10 @@ public:
 private:
     // The widget where the page put it, high enough for its font.
     void fit();
+    // The verdict follows the field: shown with it while the field has one.
+    void showVerdict();
     QPointer<RichEditWidget> m_widget;
+    QPointer<VerdictWidget> m_verdict;
     QRect m_rect;
 };
 

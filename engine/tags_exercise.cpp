@@ -256,16 +256,17 @@ void TagMultiple(TagCall &Call)
         } else if (!right) {
             markup += QStringLiteral("<st>") + choice + QStringLiteral("</st>");
         } else {
-            // Two magenta lines lead from the block's top to the right cell.
+            // A magenta frame around the right choice, where the layout puts it: centred in the
+            // cell on the cell's first line. The choices are laid out in the format of the tag.
             markup += QStringLiteral("<u>") + choice + QStringLiteral("</u>");
-            markup += QStringLiteral("<box coords=%1,%2,1,%3 color=#ff00ff> ")
-                          .arg(x)
-                          .arg(c[1])
-                          .arg(clamped(h * (i % rows) + h / 2));
-            markup += QStringLiteral("<box coords=%1,%2,%3,1 color=#ff00ff> ")
-                          .arg(x)
-                          .arg(clamped(y + h / 2))
-                          .arg(200);
+            const TextExtent text = metricsOf(page).Measure(choice, Call.Format.Font, Call.Format.Tracking);
+            constexpr int margin = 4;
+            const qint64 left = x + (w - text.Width) / 2 - margin;
+            markup += QStringLiteral("<box coords=%1,%2,%3,%4 bcolor=#ff00ff bwidth=2>")
+                          .arg(clamped(left))
+                          .arg(clamped(qint64(y) - margin / 2))
+                          .arg(clamped(qint64(text.Width) + 2 * margin))
+                          .arg(clamped(qint64(text.Height) + margin));
         }
     }
     Call.Generated = markup;

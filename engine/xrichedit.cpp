@@ -83,9 +83,21 @@ void TXRichEdit::Changed()
 
 // --- the text ------------------------------------------------------------------------------------
 
+void TXRichEdit::SetVerdict(const QString &Verdict, bool NearMiss)
+{
+    m_verdict.clear();
+    m_nearMiss = NearMiss;
+    m_missingAt = -1;
+    if (Verdict.isEmpty())
+        return;
+    const int left = kMaxAttempts - m_attempts;
+    m_verdict = Verdict + (left == 1 ? QStringLiteral(" Noch 1 Versuch.")
+                                     : QStringLiteral(" Noch %1 Versuche.").arg(left));
+}
+
 void TXRichEdit::SetText(const QString &Value)
 {
-    m_notice.clear();
+    SetVerdict({}, false);
     m_text = Value;
     m_red = QList<bool>(Value.size(), false);
     m_anchor = m_caret = 0;
@@ -110,6 +122,7 @@ void TXRichEdit::MoveCaret(int Position, bool Extend)
 
 void TXRichEdit::ReplaceSelection(const QString &Value)
 {
+    SetVerdict({}, false); // the learner corrects: the verdict was read
     const int start = SelStart();
     const int length = SelLength();
     m_text.replace(start, length, Value);
@@ -213,6 +226,7 @@ void TXRichEdit::CycleAccent()
     const QChar next = NextAccent(m_text[at], AnswerAccentGroups());
     if (next.isNull())
         return;
+    SetVerdict({}, false);
     m_text[at] = next;
     m_red[at] = false;
     m_anchor = m_caret = at + 1;
@@ -245,6 +259,9 @@ void TXRichEdit::CheckAnswer()
             }
         }
         if (winner >= 0) {
+            // The text stays for correction; red characters alone would say nothing where a
+            // character is missing.
+            SetVerdict(QStringLiteral("Fast richtig!"), true);
             ColourMismatches(best, m_lsg[winner]);
             if (OnBeinahe)
                 OnBeinahe(this);
@@ -252,9 +269,7 @@ void TXRichEdit::CheckAnswer()
         }
         SetText(QString());
         // An emptied field alone does not say why: the learner is told, and how many tries are left.
-        const int left = kMaxAttempts - m_attempts;
-        m_notice = left == 1 ? QStringLiteral("Leider falsch. Noch 1 Versuch.")
-                             : QStringLiteral("Leider falsch. Noch %1 Versuche.").arg(left);
+        SetVerdict(QStringLiteral("Leider falsch."), false);
         Changed();
         if (OnReturn)
             OnReturn(this);
@@ -276,13 +291,18 @@ void TXRichEdit::ColourMismatches(const QString &M, const QString &S)
     if (p < t.size() && p < S.size() && IsAccentVariant(t[p], S[p]))
         ++p;
     qsizetype next = 0; // the next character of M not yet matched
+    bool anyRed = false;
     for (qsizetype i = 0; i < t.size() && i < m_red.size(); ++i) {
-        if (next < M.size() && M[next] == t[i])
+        if (next < M.size() && M[next] == t[i]) {
             ++next;
-        else
+        } else {
             m_red[i] = true;
+            anyRed = true;
+        }
     }
     m_anchor = m_caret = qMin(p, int(m_text.size()));
+    if (!anyRed)
+        m_missingAt = m_caret;
     Changed();
 }
 

@@ -73,7 +73,10 @@ public:
     void SetVisible(bool Value);
     bool TakeFocus();
     bool ReadOnly = false;
-    bool Border = true;   // a single border, drawn sunken
+    bool Border = true; // a single border, drawn sunken
+    // Without a border and in the colour of the page under it the field would not show: a thin
+    // frame shows where to type.
+    bool Frame = false;
     int Color = 0xFFFFFF; // background, 0x00BBGGRR
     QFont Font;
     int FontColor = 0;     // 0x00BBGGRR
@@ -87,8 +90,13 @@ public:
     // New text in black, the caret at its start.
     void SetText(const QString &Value);
     bool IsRed(int Index) const { return Index >= 0 && Index < m_red.size() && m_red[Index]; }
-    // What the empty field shows in grey after a wrong answer; typing ends it.
-    QString Notice() const { return m_text.isEmpty() ? m_notice : QString(); }
+    // The verdict on the last Enter while attempts are left: a wrong answer or a near miss, and how
+    // many tries remain; editing the text ends it.
+    QString Verdict() const { return m_verdict; }
+    bool NearMiss() const { return m_nearMiss; }
+    // After a near miss that coloured nothing red (a character left out): where one is missing; -1
+    // otherwise.
+    int MissingAt() const { return m_missingAt; }
     int SelStart() const { return qMin(m_anchor, m_caret); }
     int SelLength() const { return qAbs(m_caret - m_anchor); }
     int Caret() const { return m_caret; }
@@ -121,6 +129,8 @@ private:
     void CycleAccent();
     void ColourMismatches(const QString &M, const QString &S);
     void ReplaceSelection(const QString &Value);
+    // The verdict with the attempts left, or none.
+    void SetVerdict(const QString &Verdict, bool NearMiss);
 
     int m_margin = 2;
     QString m_hilfe;
@@ -133,7 +143,9 @@ private:
     bool m_visible = false;
     QString m_text;
     QList<bool> m_red;
-    QString m_notice;
+    QString m_verdict;
+    bool m_nearMiss = false;
+    int m_missingAt = -1;
     int m_anchor = 0;
     int m_caret = 0;
 };

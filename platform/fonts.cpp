@@ -127,6 +127,25 @@ QStringList screenFontNames()
     return names;
 }
 
+QString FontFace(const QString &name)
+{
+    // A family that more than one foundry makes is listed with the foundry: "C059 [UKWN]".
+    const auto listed = [](const QString &family) {
+        for (const QString &f : screenFontNames())
+            if (f.compare(family, Qt::CaseInsensitive) == 0 ||
+                f.section(QStringLiteral(" ["), 0, 0).compare(family, Qt::CaseInsensitive) == 0)
+                return f;
+        return QString();
+    };
+    if (name.trimmed().isEmpty())
+        return {};
+    QString face = listed(name);
+    if (face.isEmpty())
+        if (const Substitute *sub = substituteOf(name))
+            face = listed(QString::fromLatin1(sub->family));
+    return face;
+}
+
 QFont gdiFont(const QString &family, int height, bool bold, bool italic, bool underline, bool strikeOut)
 {
     QFont font = styled(family, bold, italic, underline, strikeOut);

@@ -19,6 +19,10 @@ void installFontSubstitutes();
 bool FontAvailable(const QString &name);
 // The installed screen fonts, sorted, for font choosers.
 QStringList screenFontNames();
+// The installed family, as screenFontNames() lists it, that draws text asked for in a font name:
+// the name's own family, else its substitute; empty when neither is installed. A font chooser shows
+// it for a Windows name that is not installed itself.
+QString FontFace(const QString &name);
 
 inline int pointsToPixels(int points)
 {

@@ -625,7 +625,7 @@ QString errorText(int error)
         return QStringLiteral("Der Befehl ist unbekannt.");
     case Hardware:
         return QStringLiteral(
-            "Das Audiogerät antwortet nicht. Prüfen Sie, ob es angeschlossen und eingeschaltet ist.");
+            "Das Audiogerät antwortet nicht. Prüfe, ob es angeschlossen und eingeschaltet ist.");
     case InvalidDeviceName:
         return QStringLiteral("Das angegebene Gerät ist nicht geöffnet oder unbekannt.");
     case MissingCommandString:
@@ -637,7 +637,7 @@ QString errorText(int error)
     case UnsupportedFunction:
         return QStringLiteral("Das Gerät kann diesen Befehl nicht ausführen.");
     case FileNotFound:
-        return QStringLiteral("Die angegebene Datei wurde nicht gefunden. Prüfen Sie Pfad und Dateinamen.");
+        return QStringLiteral("Die angegebene Datei wurde nicht gefunden. Prüfe Pfad und Dateinamen.");
     case ExtensionNotFound:
         return QStringLiteral("Zu dieser Dateiendung gibt es kein Gerät, das die Datei abspielen kann.");
     case OutOfRange:
@@ -645,14 +645,12 @@ QString errorText(int error)
     case FlagsNotCompatible:
         return QStringLiteral("Die angegebenen Parameter lassen sich nicht zusammen verwenden.");
     case FileNotSaved:
-        return QStringLiteral(
-            "Die Datei wurde nicht gespeichert. Prüfen Sie, ob der Ordner beschreibbar ist und "
-            "genügend Speicherplatz frei ist.");
+        return QStringLiteral("Die Datei wurde nicht gespeichert. Prüfe, ob der Ordner beschreibbar ist und "
+                              "genügend Speicherplatz frei ist.");
     case DeviceTypeRequired:
         return QStringLiteral("Für diesen Befehl muss ein Gerätetyp angegeben werden.");
     case DuplicateAlias:
-        return QStringLiteral(
-            "Der angegebene Alias wird bereits verwendet. Verwenden Sie einen anderen Alias.");
+        return QStringLiteral("Der angegebene Alias wird bereits verwendet. Verwende einen anderen Alias.");
     case BadConstant:
         return QStringLiteral("Ein Wert in diesem Befehl ist unbekannt.");
     case MissingDeviceName:
@@ -662,8 +660,8 @@ QString errorText(int error)
     case NoClosingQuote:
         return QStringLiteral("Einer Angabe in Anführungszeichen fehlt das schließende Anführungszeichen.");
     case InvalidFile:
-        return QStringLiteral("Die Datei kann nicht abgespielt werden. Sie ist beschädigt oder hat ein nicht "
-                              "unterstütztes Format.");
+        return QStringLiteral("Die Datei ist beschädigt oder hat ein nicht unterstütztes Format und kann "
+                              "nicht abgespielt werden.");
     case NewRequiresAlias:
         return QStringLiteral("Ein neues Gerät braucht einen Alias.");
     case NonapplicableFunction:
@@ -671,16 +669,14 @@ QString errorText(int error)
     case FilenameRequired:
         return QStringLiteral("Der Befehl braucht einen Dateinamen.");
     case WaveInputsInUse:
-        return QStringLiteral("Das Aufnahmegerät ist schon in Gebrauch. Beenden Sie die andere Aufnahme und "
-                              "versuchen Sie es erneut.");
+        return QStringLiteral("Das Aufnahmegerät ist schon in Gebrauch. Beende die andere Aufnahme und "
+                              "versuche es erneut.");
     case WaveOutputsUnsuitable:
-        return QStringLiteral(
-            "Es ist kein Wiedergabegerät vorhanden, das diese Datei abspielen kann. Prüfen Sie "
-            "die Audioeinstellungen.");
+        return QStringLiteral("Es ist kein Wiedergabegerät vorhanden, das diese Datei abspielen kann. Prüfe "
+                              "die Audioeinstellungen.");
     case WaveInputsUnsuitable:
-        return QStringLiteral(
-            "Es ist kein Aufnahmegerät vorhanden. Prüfen Sie die Audioeinstellungen und ob ein "
-            "Mikrofon angeschlossen ist.");
+        return QStringLiteral("Es ist kein Aufnahmegerät vorhanden. Prüfe die Audioeinstellungen und ob ein "
+                              "Mikrofon angeschlossen ist.");
     default:
         return QStringLiteral("Unbekannter Fehler des Audiosystems (Nummer %1).").arg(error);
     }

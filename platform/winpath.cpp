@@ -253,6 +253,11 @@ QString display(const QString &path)
     return native.isEmpty() ? path : native;
 }
 
+QString fromDisplay(const QString &text)
+{
+    return text.startsWith(u'/') ? fromNative(text) : text;
+}
+
 bool exists(const QString &path)
 {
     QString native = toNative(path);

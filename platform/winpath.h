@@ -45,6 +45,9 @@ QString toNative(const QString &path);
 QString fromNative(const QString &nativePath);
 // The form people see in captions, messages and dialogs: the native path where there is one.
 QString display(const QString &path);
+// The Windows form of a path as people type it into a field that shows display(): a native absolute
+// path becomes a path on Z:, anything else stays as typed.
+QString fromDisplay(const QString &text);
 
 bool exists(const QString &path);
 bool fileExists(const QString &path);

@@ -51,8 +51,9 @@ int main(int argc, char **argv)
 
     screenshotMainLoopStarts();
     const int result = app.exec();
-    // The dictionary window goes first (it saves the dictionaries and frees them), then the main
-    // window, whose destruction writes its settings and runs EndProgram.
+    // The dictionary window goes first (it frees the dictionaries, whose save question came while
+    // the main window closed), then the main window, whose destruction writes its settings and
+    // runs EndProgram.
     delete XWb;
     delete VEditor;
     return result;

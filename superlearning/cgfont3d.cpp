@@ -311,7 +311,10 @@ void TCGFont3D::Draw(bool Centred, float X, float Y, float Z) const
         X -= m_textWidth * XScale / 2;
     glTranslatef(X, Y, Z);
     glScalef(XScale, YScale, 1);
-    glPushAttrib(GL_LIST_BIT);
+    // The scales reach the normals too: lit, a text drawn at 0.4 would shine 2.5 times as bright and
+    // wash its colour out to white. Normalised normals keep the colour the scene asks for.
+    glPushAttrib(GL_LIST_BIT | GL_ENABLE_BIT);
+    glEnable(GL_NORMALIZE);
     glListBase(ListBase - FirstChar);
     glCallLists(GLsizei(m_codes.size()), GL_UNSIGNED_BYTE, m_codes.constData());
     glPopAttrib();

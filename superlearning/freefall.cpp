@@ -81,6 +81,14 @@ QString TFreeFall::LetterLinks(const QString &Letters)
     return links;
 }
 
+QString TFreeFall::WordMarkup(const QString &Shown, bool Revealed, const QString &Recording)
+{
+    if (!Revealed || Recording.isEmpty())
+        return Shown;
+    return QStringLiteral("<a href=\"") + Recording + QStringLiteral("\">") + Good + Shown +
+           QStringLiteral("</a>");
+}
+
 void TFreeFall::Run()
 {
     if (!Page || m_running)
@@ -167,12 +175,7 @@ void TFreeFall::ShowLevelPicture()
 void TFreeFall::ShowPage()
 {
     Document().SetVariable(QStringLiteral("chars"), LetterLinks(Letters));
-    if (Revealed && !Recording.isEmpty())
-        Document().SetVariable(QStringLiteral("FreeFall"), QStringLiteral("<a href=\"") + Recording +
-                                                               QStringLiteral("\">") + Good + Shown +
-                                                               QStringLiteral("</a>"));
-    else
-        Document().SetVariable(QStringLiteral("FreeFall"), Shown);
+    Document().SetVariable(QStringLiteral("FreeFall"), WordMarkup(Shown, Revealed, Recording));
     Document().SetVariable(QStringLiteral("level"), QString::number(Level));
     Document().SetVariable(QStringLiteral("score"), QString::number(Score));
     Page->LoadPage(GamePage);

@@ -93,6 +93,8 @@ public:
     static QString SolutionMarkup(const QString &Word, const QString &Shown);
     // The letter links: a link per letter not yet guessed, " *" for a used one, two rows of 13.
     static QString LetterLinks(const QString &Letters);
+    // "FreeFall" as the page shows it: a revealed word with a recording is a link that plays it.
+    static QString WordMarkup(const QString &Shown, bool Revealed, const QString &Recording);
 
 private:
     void NewWord();

@@ -4,6 +4,7 @@
 #include "coursedata/texthelpers.h"
 #include "engine/baseservices.h"
 #include "engine/music.h"
+#include "platform/fonts.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
@@ -164,7 +165,9 @@ QString SuperSettingsModel::fontItem(const QString &Name) const
     for (const QString &font : Fonts)
         if (font.compare(Name, Qt::CaseInsensitive) == 0)
             return font;
-    return {};
+    // A Windows name is drawn in its substitute: the list shows that face.
+    const QString face = qor::FontFace(Name);
+    return Fonts.contains(face) ? face : QString();
 }
 
 int SuperSettingsModel::intervalIndex(int Seconds) const
@@ -268,9 +271,10 @@ bool SuperSettingsModel::OK()
         o.Modified = true;
 
     o.SetKlassikFaktor(TrackBar);
-    // A stored font that is not installed selects nothing: it stays as it is.
-    auto font = [](const QString &selected, const QString &stored) {
-        return selected.isEmpty() ? stored : selected;
+    // A stored font that is not installed selects nothing, or the face that draws it: either way it
+    // stays as it is, so that the same settings keep their names where the font is installed.
+    auto font = [this](const QString &selected, const QString &stored) {
+        return selected.isEmpty() || selected == fontItem(stored) ? stored : selected;
     };
     o.SetSchrift(font(Schriften, o.Schrift));
     o.SetSchwarzWeiss(cKlassikBW);

@@ -3,6 +3,7 @@
 #include "engine/colorbutton.h"
 #include "engine/xpage.h"
 #include "platform/fonts.h"
+#include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,9 +26,19 @@ namespace {
 constexpr int kPreviewWidth = 160;
 constexpr int kPreviewHeight = 100;
 
+namespace path = qor::path;
+
 QFormLayout *form(QWidget *Tab)
 {
     return static_cast<QFormLayout *>(Tab->layout());
+}
+
+// A folder field shows the native path; text typed there that already means the folder stays as
+// typed, so the caret does not jump while the learner types.
+void showFolder(QLineEdit *Field, const QString &Folder)
+{
+    if (path::fromDisplay(Field->text()) != Folder)
+        Field->setText(path::display(Folder));
 }
 
 } // namespace
@@ -41,6 +53,9 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
 
     auto *layout = new QVBoxLayout(this);
     PC = new QTabWidget(this);
+    // Nine tabs: every one stays in sight, and the window takes the width they need.
+    PC->setUsesScrollButtons(false);
+    PC->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(PC);
 
     QLabel *label = nullptr;
@@ -66,22 +81,21 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         auto *eTechnoDir = new QLineEdit(row);
+        eTechnoDir->setObjectName(QStringLiteral("eTechnoDir"));
         auto *Button5 = new QPushButton(QStringLiteral("Durchsuchen..."), row);
         h->addWidget(eTechnoDir);
         h->addWidget(Button5);
         form(tab)->addRow(QStringLiteral("Bilder:"), row);
+        // Folders show as people know them; the settings keep the Windows form.
         connect(eTechnoDir, &QLineEdit::textEdited, this, [this](const QString &t) {
-            m_model.eTechnoDir = t;
+            m_model.eTechnoDir = path::fromDisplay(t);
             ShowPreview();
         });
         connect(Button5, &QPushButton::clicked, this, [this] {
             m_model.Button5Click();
             ShowModel();
         });
-        m_showers.append([this, eTechnoDir] {
-            if (eTechnoDir->text() != m_model.eTechnoDir)
-                eTechnoDir->setText(m_model.eTechnoDir);
-        });
+        m_showers.append([this, eTechnoDir] { showFolder(eTechnoDir, m_model.eTechnoDir); });
     }
     slider(tab, QStringLiteral("Transparenz:"), m.kTransparenz, &SuperSettingsModel::trTransparenz, &label);
     slider(tab, QStringLiteral("Rand:"), m.kRand, &SuperSettingsModel::trRand, &label);
@@ -235,6 +249,7 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         auto *MP3Dir = new QLineEdit(row);
+        MP3Dir->setObjectName(QStringLiteral("MP3Dir"));
         auto *Choose = new QPushButton(QStringLiteral("Durchsuchen..."), row);
         auto *MP3Test = new QPushButton(QStringLiteral("Testen"), row);
         h->addWidget(MP3Dir);
@@ -244,7 +259,7 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
         auto *MP3Info = new QLabel(tab);
         form(tab)->addRow(QString(), MP3Info);
         connect(MP3Dir, &QLineEdit::textEdited, this, [this](const QString &t) {
-            m_model.MP3DirChange(t);
+            m_model.MP3DirChange(path::fromDisplay(t));
             ShowModel();
         });
         connect(Choose, &QPushButton::clicked, this, [this] {
@@ -256,8 +271,7 @@ TSuperSettingsDialog::TSuperSettingsDialog(QWidget *Parent)
             ShowModel();
         });
         m_showers.append([this, MP3Dir, MP3Test, MP3Info] {
-            if (MP3Dir->text() != m_model.MP3Dir)
-                MP3Dir->setText(m_model.MP3Dir);
+            showFolder(MP3Dir, m_model.MP3Dir);
             MP3Test->setText(m_model.MP3TestCaption);
             MP3Test->setEnabled(m_model.MP3TestEnabled);
             MP3Info->setText(m_model.MP3Info);

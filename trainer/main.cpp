@@ -95,7 +95,7 @@ qor::TVegas *vegas()
 
 TMain::TMain(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral(u"qor französisch"));
+    setWindowTitle(TMain::ProgramCaption);
     setFixedSize(qor::MainClientWidth, qor::MainClientHeight);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -198,6 +198,8 @@ void TMain::ShowVocabularyStart()
 {
     if (Music)
         Music->Stop();
+    // Whatever a mode wrote into the caption (a title, the frame rate) ends with it.
+    UpdateCaption();
     qor::FillVocabularyStart(*XPage);
     ShowPage(QStringLiteral(u"vokabeln.htx"));
 }
@@ -298,7 +300,10 @@ void TMain::StopPresentation()
 void TMain::ShowSuperSettings()
 {
     // The vocabulary start page shows the speech switch.
-    if (qor::RunSuperSettingsDialog(nullptr))
+    const bool speechChanged = qor::RunSuperSettingsDialog(nullptr);
+    // A title tried in the dialog stopped with it.
+    UpdateCaption();
+    if (speechChanged)
         ShowVocabularyStart();
 }
 
@@ -450,7 +455,7 @@ void TMain::HandleHotKeys(int &Key)
     if (Music && Music->IsPlaying() && musicKey) {
         if (Key == Qt::Key_Right) {
             Music->PlayNextDirect();
-            setWindowTitle(Music->CurrentTitle());
+            UpdateCaption();
         } else {
             Music->ChangeVolume(Key == Qt::Key_Up ? 2 : -2);
             setWindowTitle(QStringLiteral("Volume: ") + QString::number(Music->GetVolume()));
@@ -560,7 +565,16 @@ void TMain::MusicNotification()
     if (!Music)
         return;
     Music->HandleNotify();
-    setWindowTitle(Music->CurrentTitle());
+    UpdateCaption();
+}
+
+void TMain::UpdateCaption()
+{
+    // A notification can still come after the music stopped: the last title must not stay.
+    if (Music && Music->IsPlaying())
+        setWindowTitle(qor::path::display(Music->CurrentTitle()));
+    else
+        setWindowTitle(ProgramCaption);
 }
 
 bool TMain::event(QEvent *event)

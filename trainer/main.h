@@ -71,6 +71,11 @@ public:
     void RunPendingCommand();
     // Window message 0x42C: the music goes on with its next title, shown in the caption.
     void MusicNotification();
+    // The caption: the playing title as a native path, or the program's own caption when no music
+    // plays.
+    void UpdateCaption();
+
+    static inline const QString ProgramCaption = QStringLiteral(u"qor französisch");
 
     static constexpr int SC_SCREENSAVE = 0xF140;
 

@@ -165,6 +165,8 @@ void TThemenListe::ShowSentence()
     Page->SetCondition(QStringLiteral("diktat"), Diktat);
     Page->SetCondition(QStringLiteral("deutsch"), Deutsch);
     Page->SetCondition(QStringLiteral("autoread"), Automatik);
+    // The topic list offers to go back to the sentence only once there is one to go back to.
+    Page->SetCondition(QStringLiteral("labsatz"), true);
 
     const TSatz *current = CurrentSentence();
     const TSatz &satz = current ? *current : noSentence();

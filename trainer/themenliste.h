@@ -61,9 +61,9 @@ public:
     // A random sentence of the current topic that is not among the recent ones (which hold the
     // last min(20, sentences) - 1 afterwards).
     void NextSentence();
-    // The switches as conditions, then "Thema", "Normal"/"Langsam" (with the conditions "normal"
-    // and "langsam" when the recordings exist), "LabSatz", "LabDeutsch", and with "diktat" the
-    // answers "lsg" and the hint mask "help". Nothing without a page control.
+    // The switches as conditions and "labsatz" (a sentence was shown), then "Thema", "Normal"/"Langsam" (with
+    // the conditions "normal" and "langsam" when the recordings exist), "LabSatz", "LabDeutsch", and with
+    // "diktat" the answers "lsg" and the hint mask "help". Nothing without a page control.
     void ShowSentence();
 
     // The lab's commands among the main form's page commands, given one lower-cased piece:

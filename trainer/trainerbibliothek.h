@@ -134,9 +134,12 @@ private:
     void loadUserSettings() override;
     void saveUserSettings() override;
 
-    // "Zähler" ("questions asked / tasks of the round") and, for pages that label the two apart,
-    // "Frage" and "Vokabeln": in a later sub-round or a queue with repeats the question number
-    // passes the round size.
+    // The counter of the task shown, which its answer page shows too: the random order counts the
+    // tasks of the sub-round (a word answered wrong comes back in the next sub-round, which has its
+    // own size), the queue orders count the words of the section met so far (a word asked again
+    // takes no new number). So the number never passes the total beside it.
+    void countQuestion();
+    // "Zähler" ("question / total") and, for pages that label them, "Frage" and "Vokabeln".
     void writeCounter();
     // The slot of a task index, or nullptr out of range.
     TVocAufgabe *task(int Slot);
@@ -151,6 +154,8 @@ private:
     // counts once, however often it arrives.
     bool m_awaitingAnswer = false;
     bool m_awaitingNext = false;
+    int m_counterQuestion = 1;
+    int m_counterWords = 0;
 };
 
 // The user's selection file: UserFolder + UserName + "\F_Bibliotheken.txt" while somebody is logged

@@ -220,11 +220,32 @@ void TTrainerBibliothek::ShowPage(const QString &File)
     Page->SetXFile(File);
 }
 
+void TTrainerBibliothek::countQuestion()
+{
+    if (isRandomOrder(*Einstellungen)) {
+        // A sub-round asks each of its tasks once.
+        m_counterWords = SubRoundSizes[size_t(SubRoundCell(SubRound))];
+        m_counterQuestion = SubAnswered + 1;
+    } else {
+        // The queue holds each word of the section once: the words met so far are those answered
+        // right, those waiting again after a wrong answer, and the current one when it is new.
+        m_counterWords = RoundSize;
+        int met = Right;
+        for (int i = 0; i < TaskSlots && !VocIncomplete(Aufgaben[size_t(i)].Auswahl[0]); ++i)
+            met += Aufgaben[size_t(i)].Fehler > 0 ? 1 : 0;
+        const TVocAufgabe *current = task(CurrentTask);
+        m_counterQuestion = met + (current && current->Fehler == 0 ? 1 : 0);
+    }
+    // A library changed under a section must not make the counter pass its total either.
+    m_counterQuestion = qBound(1, m_counterQuestion, qMax(1, m_counterWords));
+}
+
 void TTrainerBibliothek::writeCounter()
 {
-    Page->SetVariable(QStringLiteral(u"Zähler"), QStringLiteral("%1 / %2").arg(Asked + 1).arg(RoundSize));
-    Page->SetVariable(QStringLiteral("Frage"), QString::number(Asked + 1));
-    Page->SetVariable(QStringLiteral("Vokabeln"), QString::number(RoundSize));
+    Page->SetVariable(QStringLiteral(u"Zähler"),
+                      QStringLiteral("%1 / %2").arg(m_counterQuestion).arg(m_counterWords));
+    Page->SetVariable(QStringLiteral("Frage"), QString::number(m_counterQuestion));
+    Page->SetVariable(QStringLiteral("Vokabeln"), QString::number(m_counterWords));
 }
 
 void TTrainerBibliothek::ShowTask(int NewRound, int Size)
@@ -251,6 +272,7 @@ void TTrainerBibliothek::ShowTask(int NewRound, int Size)
         qor::processPendingMessages();
         return;
     }
+    countQuestion();
     writeCounter();
     Page->SetVariable(QStringLiteral("Prozent"), Answered == 0
                                                      ? QStringLiteral("0%")

@@ -2,6 +2,7 @@
 
 #include "coursedata/bibliothek.h"
 #include "engine/xpage.h"
+#include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "trainer/common/userbase.h"
 #include "trainer/trainerbibliothek.h"
@@ -21,7 +22,8 @@ void FillVocabularyStart(TXPage &Page)
     const QString selection = settings ? settings->GetSelection() : QString();
     if (!selection.isEmpty()) {
         Page.SetVariable(QStringLiteral("select"), QStringLiteral("v_bereich.htx"));
-        Page.SetVariable(QStringLiteral("selection"), selection);
+        // The area is a folder; the learner reads its name.
+        Page.SetVariable(QStringLiteral("selection"), path::withoutTrailingBackslash(selection));
     } else {
         Page.SetVariable(QStringLiteral("select"), QStringLiteral("§[select]"));
         Page.SetVariable(QStringLiteral("selection"), QStringLiteral("Eigene Auswahl"));

@@ -4,7 +4,8 @@
 bilder/l01.bmp .. l12.bmp: one picture for each lesson; l03 (a family) and l06 (a town) are the
 picture maps of their lessons, so the figures and buildings stand where the pages' AREA tags expect
 them. bilder/m-*.bmp: the mosaic tiles (60 x 40, and 30 x 20 halves) of the food and colour
-lessons. recorder/rec0.bmp, rec1.bmp, play0.bmp, play1.bmp: the recorder's buttons, idle and
+lessons. bilder/laut.bmp: the speaker of the exercises' sound links, black on white for the pages to
+tint. recorder/rec0.bmp, rec1.bmp, play0.bmp, play1.bmp: the recorder's buttons, idle and
 active. The marker bilder/.drawn is written last.
 
 Usage: make-pictures.py LESSON_FOLDER
@@ -379,6 +380,21 @@ def recorder_buttons():
     return out
 
 
+def speaker():
+    """18 x 16, black on white: the sound links of the exercises, tinted by the pages (IMG COLOR)."""
+    p = Picture(18, 16)
+    p.rect(1, 5, 5, 11, BLACK)
+    p.polygon([(4, 5), (9, 1), (9, 15), (4, 11)], BLACK)
+    # Two sound waves: arcs round the cone's mouth.
+    for radius in (4.5, 7.5):
+        for degrees in range(-50, 51, 5):
+            angle = math.radians(degrees)
+            x = 9 + radius * math.cos(angle)
+            y = 8 + radius * math.sin(angle)
+            p.rect(int(x), int(round(y)), int(x) + 2, int(round(y)) + 1, BLACK)
+    return p
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-pictures.py LESSON_FOLDER")
@@ -391,6 +407,7 @@ def main():
                future, past]
     for number, draw in enumerate(lessons, 1):
         draw().save(os.path.join(pictures, "l%02d.bmp" % number))
+    speaker().save(os.path.join(pictures, "laut.bmp"))
     for name, picture in tiles().items():
         picture.save(os.path.join(pictures, name))
     for name, picture in recorder_buttons().items():

@@ -263,6 +263,79 @@ TEST(TXDatabase, IndexOfAndBrowseTo)
     EXPECT_EQ(small.Current[0], 0);
 }
 
+TEST(TXDatabase, FindKeyFindsTheWordHoweverItIsWritten)
+{
+    TXDatabase db;
+    fill(db, {{"1 500 mètres (m)", 1, "1500-Meter-Lauf"},
+              {"famille (f)", 1, "Familie"},
+              {"lever", 2, "heben"},
+              {"lever (m)", 1, "Aufgang"},
+              {"maison", 3, "hausgemacht"},
+              {"maison (f)", 1, "Haus"},
+              {"Père (m)", 1, "Vater"},
+              {"père (m)", 1, "Pater; Vater"},
+              {"se lever", 5, "aufstehen"},
+              {"s’asseoir", 2, "sich setzen"}});
+    struct Case
+    {
+        const char *name, *word;
+        int type;
+        const char *found; // nullptr: not found
+    };
+    const Case cases[] = {
+        {"article in parentheses", "(la) famille", 1, "famille (f)"},
+        {"the same word class preferred", "(la) maison", 1, "maison (f)"},
+        {"a bare word: the word class decides", "maison", 3, "maison"},
+        {"another word class when there is no other", "famille", 3, "famille (f)"},
+        {"a verb beside a noun", "lever", 2, "lever"},
+        {"the noun beside the verb", "(le) lever", 1, "lever (m)"},
+        {"the same case preferred", "(le) père", 1, "père (m)"},
+        {"reflexive verb", "se lever", 2, "se lever"},
+        {"elided reflexive verb", "s'asseoir", 2, "s’asseoir"},
+        {"a word the dictionary lacks", "(l')eau", 1, nullptr},
+        {"an empty word", "", 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int i = db.FindKey(QString::fromUtf8(c.word), c.type);
+        if (!c.found) {
+            EXPECT_EQ(i, -1);
+            continue;
+        }
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(db.GetVokabel(i), QString::fromUtf8(c.found));
+    }
+
+    // The look-up shows the entry found; without one, the entries near its key instead of the
+    // first entries of the direction.
+    EXPECT_TRUE(db.BrowseToKey(QStringLiteral("(la) famille"), 1));
+    EXPECT_EQ(db.GetVokabel(-1), QStringLiteral("famille (f)"));
+    EXPECT_EQ(db.Results.value(db.ResultIndex), db.Entries[0][size_t(db.Current[0])].get());
+    EXPECT_FALSE(db.BrowseToKey(QStringLiteral("(la) lune"), 1));
+    EXPECT_EQ(db.GetVokabel(-1), QStringLiteral("maison")) << "the first entry after \"lune\"";
+
+    // Edits reach the key index: new, renamed, deleted and sorted entries.
+    auto found = [&](const char *word, int type) {
+        const int i = db.FindKey(QString::fromUtf8(word), type);
+        return i < 0 ? QStringLiteral("(none)") : db.GetVokabel(i);
+    };
+    db.InsertSorted(QStringLiteral("eau (f)"), QStringLiteral("Wasser"), 1);
+    db.First();
+    EXPECT_EQ(found("(l')eau", 1), QStringLiteral("eau (f)"));
+    EXPECT_EQ(found("(le) lever", 1), QStringLiteral("lever (m)")) << "the entries after it moved on";
+    db.SetVokabel(db.FindKey(QStringLiteral("famille"), 1), QStringLiteral("familles (fpl)"));
+    EXPECT_EQ(found("(la) famille", 1), QStringLiteral("(none)"));
+    EXPECT_EQ(found("(les) familles", 1), QStringLiteral("familles (fpl)"));
+    db.Current[0] = db.FindKey(QStringLiteral("lever"), 2);
+    db.DeleteCurrent();
+    EXPECT_EQ(found("lever", 2), QStringLiteral("lever (m)")) << "only the noun is left";
+    db.InsertNew();
+    db.SetVokabel(-1, QStringLiteral("zèbre (m)"));
+    db.Sort();
+    EXPECT_EQ(found("(le) zèbre", 1), QStringLiteral("zèbre (m)"));
+    EXPECT_EQ(found("se lever", 5), QStringLiteral("se lever"));
+}
+
 TEST(TXDatabase, FilesInAnotherOrderAreSortedBeforeTheFirstLookup)
 {
     test::TempFolder tmp;

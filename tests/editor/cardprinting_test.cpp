@@ -9,13 +9,18 @@
 #include "trainer/common/programsettings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLine>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <algorithm>
+#include <tuple>
 
 using namespace qor;
 using namespace qor::test;
@@ -148,6 +153,25 @@ TEST(CardLayout, GridOnTheSheet)
         {"sizes from the counts", {"CX=4", "CY=!40"}, 4, 4, 500, 717, 50, 51, {}},
         {"nothing set: one card on the page", {}, 1, 1, 2000, 2870, 50, 50, {}},
         {"sizes below 0 are derived", {"CW=-5", "CH=0", "CX=2", "CY=2"}, 2, 2, 1000, 1435, 50, 50, {}},
+        // One card cannot be lowered: a layout for every repaint of the preview must not ask again.
+        {"a card wider than the page",
+         {"CW=250", "CH=54", "CX=1", "CY=1", "PW=210", "PH=297"},
+         1,
+         1,
+         2500,
+         540,
+         -200,
+         1215,
+         {"1 Karten passen nicht nebeneinander auf die Seite!"}},
+        {"two cards, each wider than the page",
+         {"CW=250", "CH=54", "CX=2", "CY=1", "PW=210", "PH=297"},
+         1,
+         1,
+         2500,
+         540,
+         -200,
+         1215,
+         {"2 Karten passen nicht nebeneinander auf die Seite!"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +254,86 @@ TEST(CardLayout, PagesRangesAndMirroredBacks)
     const auto clip = printer.of(Op::Clip).first();
     EXPECT_EQ(clip.x2 - clip.x1, 850 - 50 - 20);
     EXPECT_EQ(clip.y2, 135 + 540 - 10);
+}
+
+TEST(CardLayout, BacksLieBehindTheirFrontsWhenTheSheetIsTurnedOver)
+{
+    EditorFixture fx;
+    // Each side's element covers its card but the lowest millimetre: its clip is the card.
+    const QStringList sides = {QStringLiteral("ID=Vorne"), QStringLiteral("TEXT=$VOKABEL"),
+                               QStringLiteral("X=0"),      QStringLiteral("Y=0"),
+                               QStringLiteral("W=85"),     QStringLiteral("ID=Hinten"),
+                               QStringLiteral("BACK"),     QStringLiteral("TEXT=$BEDEUTUNGEN"),
+                               QStringLiteral("X=0"),      QStringLiteral("Y=0"),
+                               QStringLiteral("W=85")};
+    const QStringList upright = {"PW=210", "PH=297", "CW=85", "CH=54", "CX=2", "CY=5"};
+    const QStringList lying = {"PW=297", "PH=210", "CW=85", "CH=54", "CX=3", "CY=3"};
+    struct Case
+    {
+        const char *name;
+        QStringList sheet;
+        QStringList margins;
+        PrintOrientation paper;
+        int cardsPerPage; // what fits on the paper
+    } cases[] = {
+        {"centred, upright paper", upright, {}, PrintOrientation::Portrait, 10},
+        {"10 mm left margin", upright, {"LM=10"}, PrintOrientation::Portrait, 10},
+        {"30 mm left, 10 mm top", upright, {"LM=30", "TM=10"}, PrintOrientation::Portrait, 10},
+        {"upright template, landscape paper", upright, {}, PrintOrientation::Landscape, 6},
+        {"10 mm left margin, landscape paper", upright, {"LM=10"}, PrintOrientation::Landscape, 6},
+        {"landscape template, landscape paper", lying, {"LM=15", "TM=20"}, PrintOrientation::Landscape, 9},
+        {"landscape template, upright paper", lying, {}, PrintOrientation::Portrait, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A4 with 5 mm margins; the recording printer names its long side "width".
+        RecordingPrinter printer;
+        printer.width = 2870;
+        printer.height = 2000;
+        printer.paperMarginX = printer.paperMarginY = 50;
+        printer.setOrientation(c.paper);
+        const int sheetWidth = printer.paperWidth(), sheetHeight = printer.paperHeight();
+        TBibliothek lib;
+        fill(lib, 13);
+        TDocument doc(lib);
+        doc.ReadPrinterMetrics(printer);
+        doc.ReadTemplate(c.sheet + c.margins + sides);
+        doc.Select(0xFF, false, -100, 100);
+        doc.Print(printer, true);
+        const auto fronts = printer.of(Op::Clip);
+        const auto frontLines = printer.of(Op::Line);
+        printer.entries.clear();
+        doc.Print(printer, false);
+        const auto backs = printer.of(Op::Clip);
+        // The cut lines of both sides, each from its left or upper end; the back's turned over.
+        auto lines = [](const QList<RecordingPrinter::Entry> &drawn, int turnAt) {
+            QList<QLine> out;
+            for (const auto &l : drawn) {
+                const int x1 = turnAt ? turnAt - l.x1 : l.x1, x2 = turnAt ? turnAt - l.x2 : l.x2;
+                out.append(x1 <= x2 ? QLine(x1, l.y1, x2, l.y2) : QLine(x2, l.y1, x1, l.y2));
+            }
+            std::sort(out.begin(), out.end(), [](const QLine &a, const QLine &b) {
+                return std::tuple(a.x1(), a.y1(), a.x2(), a.y2()) <
+                       std::tuple(b.x1(), b.y1(), b.x2(), b.y2());
+            });
+            return out;
+        };
+        EXPECT_EQ(lines(printer.of(Op::Line), sheetWidth), lines(frontLines, 0)) << "the back's cut lines";
+        EXPECT_EQ(doc.CardsAcross * doc.CardsDown, c.cardsPerPage);
+        EXPECT_EQ(printer.pages(), (13 + c.cardsPerPage - 1) / c.cardsPerPage);
+        ASSERT_EQ(fronts.size(), 13);
+        ASSERT_EQ(backs.size(), 13);
+        for (int k = 0; k < 13; ++k) {
+            SCOPED_TRACE(k);
+            const auto &f = fronts[k];
+            const auto &b = backs[k];
+            EXPECT_TRUE(f.x1 >= 0 && f.y1 >= 0 && f.x2 <= sheetWidth && f.y2 <= sheetHeight)
+                << "on the sheet: " << f.x1 << "," << f.y1 << " - " << f.x2 << "," << f.y2;
+            // Turned over about its upright middle, the back sheet's x runs from the other edge.
+            EXPECT_EQ(QRect(QPoint(sheetWidth - b.x2, b.y1), QPoint(sheetWidth - b.x1, b.y2)),
+                      QRect(QPoint(f.x1, f.y1), QPoint(f.x2, f.y2)));
+        }
+    }
 }
 
 TEST(CardLayout, EmptySelectionPrintsOneSheetOfCutLines)
@@ -401,4 +505,42 @@ TEST(CardPrintDialog, SelectionRangeAndTheKeptOffset)
     }
     CardBackOffset = 0;
     EXPECT_EQ(readCardBackOffset(), 25) << "written when the dialog goes";
+}
+
+TEST(CardPrintDialog, ACardLargerThanThePageIsToldOnceAndTheDialogStaysUsable)
+{
+    EditorFixture fx;
+    Printer printer;
+    fx.tmp.write(
+        QStringLiteral("prog/Editor/Karteikarten.txt"),
+        QStringLiteral("PW=210\r\nPH=297\r\nCW=250\r\nCH=54\r\nCX=1\r\nCY=1\r\nID=Wort\r\nTEXT=$VOKABEL\r\n")
+            .toLatin1());
+    TBibliothek lib;
+    fill(lib, 3);
+    lib.FileName = QStringLiteral(u"Z:\\kurs\\Tiere.asc");
+    TXPrintDlg dialog(lib);
+    dialog.show();
+    for (int tab : {1, 2, 1}) {
+        dialog.Tabs->setCurrentIndex(tab);
+        dialog.FrontBox->repaint();
+        dialog.BackBox->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(fx.ui.messageTexts(),
+              QStringList{QStringLiteral("1 Karten passen nicht nebeneinander auf die Seite!")})
+        << "told once, not at every repaint of the preview";
+
+    // Fronts and backs are two documents a person tells apart.
+    dialog.PrFront->click();
+    dialog.Button1->click();
+    QStringList titles;
+    for (const auto &begin : printer.of(Op::Begin))
+        titles.append(begin.text);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Tiere - Karteikarten Vorderseiten"),
+                                   QStringLiteral(u"Tiere - Karteikarten Rückseiten")}));
+    EXPECT_EQ(fx.ui.messages().size(), 1);
+
+    dialog.CancelBtn->click();
+    EXPECT_FALSE(dialog.isVisible()) << "\"Schließen\" closes it";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

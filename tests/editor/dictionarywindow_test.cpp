@@ -191,7 +191,7 @@ TEST(EditorDictionaryWindow, SearchesBrowsesEditsAndHides)
     EXPECT_EQ(x.CurrentMode(), TXWb::SearchMode);
 
     x.Search(QStringLiteral("Katze"), true, false);
-    EXPECT_EQ(x.ResultText(), QStringLiteral("1 Einträge gefunden."));
+    EXPECT_EQ(x.ResultText(), QStringLiteral("1 Eintrag gefunden."));
     EXPECT_EQ(x.Cell(1, 1), QStringLiteral("chat"));
     EXPECT_EQ(x.Cell(1, 3), QStringLiteral("Nomen"));
     x.Search(QStringLiteral("Hund"), true, false);
@@ -305,6 +305,60 @@ TEST(EditorDictionaryWindow, StoresTheNamesOfTheDirectionsSaved)
         // The main window goes on without a dictionary.
         f.window->GoToEntry(1);
         f.window->CopyDBAct->trigger();
+        Database = new TXDatabase; // the fixture's end expects one
+    }
+}
+
+// The dictionary's question comes while the editor closes, after the library's and while its window
+// is still there; the dictionary window's end asks nothing more.
+TEST(EditorDictionaryWindow, TheSaveQuestionComesWhileTheEditorCloses)
+{
+    const QString library = QStringLiteral(u"Die aktuelle Bibliothek wurde verändert.");
+    const QString dictionary =
+        QStringLiteral(u"Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?");
+    struct Case
+    {
+        const char *name;
+        bool libraryChanged;
+        QList<int> answers;
+        bool closes;
+        QStringList questions; // first lines
+        bool stored;           // "Datenbank1" written
+    };
+    const Case cases[] = {
+        {"the dictionary changed: asked at the close, given up", false, {IDNO}, true, {dictionary}, false},
+        {"saved at the close", false, {IDYES}, true, {dictionary}, true},
+        {"both changed: the library first", true, {IDNO, IDYES}, true, {library, dictionary}, true},
+        {"the library's Cancel keeps the editor open and asks nothing more",
+         true,
+         {IDCANCEL},
+         false,
+         {library},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DictionaryEditor f;
+        f.window->show();
+        Bibliothek->Modified = c.libraryChanged;
+        Database->Modified = {true, false};
+        for (int a : c.answers)
+            f.ui.answerMessage(a);
+        QList<bool> editorShown;
+        f.ui.onMessage = [&](const ScriptedUi::Message &) { editorShown << f.window->isVisible(); };
+        EXPECT_EQ(f.window->close(), c.closes);
+        if (!c.closes)
+            Database->Modified = {false, false}; // the program would go on; the fixture's end may not ask
+        delete std::exchange(f.dictionaryWindow, nullptr);
+        f.ui.onMessage = nullptr;
+        QStringList questions;
+        for (const ScriptedUi::Message &m : f.ui.messages())
+            if (!m.text.contains(QStringLiteral("erfolgreich gespeichert")))
+                questions << m.text.section(u'\r', 0, 0);
+        EXPECT_EQ(questions, c.questions) << "each asked once";
+        EXPECT_FALSE(editorShown.contains(false)) << "every question while the editor is on the screen";
+        EXPECT_EQ(f.registry().readString(FolderRegistryKey, QStringLiteral("Datenbank1")).has_value(),
+                  c.stored);
         Database = new TXDatabase; // the fixture's end expects one
     }
 }

@@ -27,6 +27,20 @@ WindowLayoutInput windowOf(int width, int height, bool status = true, bool info 
     return in;
 }
 
+// A record panel in a font whose "AgJO" is 14 high, with the usual controls.
+RecordPanelInput recordPanelOf(int width, int height)
+{
+    RecordPanelInput in;
+    in.width = width;
+    in.height = height;
+    in.lineHeight = 15;
+    in.listHeight = 22;
+    in.checkBox = QSize(121, 17);
+    in.flagButton = QSize(30, 24);
+    in.playButton = QSize(12, 14);
+    return in;
+}
+
 } // namespace
 
 TEST(EditorLayout, PanelsFollowTheWindowSize)
@@ -121,13 +135,7 @@ TEST(EditorLayout, WindowSizeItems)
 
 TEST(EditorLayout, RecordPanelSpreadsItsRowsAndHidesTheSecondContextWhenLow)
 {
-    RecordPanelInput in;
-    in.width = 400;
-    in.lineHeight = 15;
-    in.listHeight = 22;
-    in.checkBoxHeight = 17;
-    in.flagButton = QSize(30, 24);
-    in.playButton = QSize(12, 14);
+    RecordPanelInput in = recordPanelOf(400, 0);
 
     // Rows 15, 22, 17, 47, 74 (and 74): at 400 the gap is (400 - 249) div 7 = 21, at 399 it is
     // (399 - 175) div 6 = 37.
@@ -166,6 +174,50 @@ TEST(EditorLayout, RecordPanelSpreadsItsRowsAndHidesTheSecondContextWhenLow)
     EXPECT_EQ(six.context[1], QRect(30, 321, 340, 54));
 }
 
+TEST(EditorLayout, RecordPanelMakesRoomForTextsThatWouldBeCut)
+{
+    // fw = 220: the lists take min(150, 99) = 99 by the rule.
+    RecordPanelInput in = recordPanelOf(320, 300);
+    struct Case
+    {
+        const char *name;
+        int fieldHeight;
+        QSize checkBox;
+        int difficultyWidth, wordClassWidth;
+        int wordHeight;
+        QRect checkBoxAt; // of the first context (its top depends on the rows above)
+        int difficultyW, wordClassLeft, wordClassW;
+    };
+    const Case cases[] = {
+        {"everything fits by the rule", 0, QSize(121, 17), 80, 90, 15, QRect(169, 0, 121, 17), 99, 191, 99},
+        {"a framed field needs 20: word and first meaning grow", 20, QSize(121, 17), 0, 0, 20,
+         QRect(169, 0, 121, 17), 99, 191, 99},
+        {"a check box text of 140 with a taller box", 0, QSize(140, 19), 0, 0, 15, QRect(150, 0, 140, 19), 99,
+         191, 99},
+        {"a wider word-class list", 0, QSize(121, 17), 60, 110, 15, QRect(169, 0, 121, 17), 99, 180, 110},
+        {"both lists wide: the difficulty gives way, down to its own need", 0, QSize(121, 17), 100, 115, 15,
+         QRect(169, 0, 121, 17), 100, 175, 115},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in.fieldHeight = c.fieldHeight;
+        in.checkBox = c.checkBox;
+        in.difficultyWidth = c.difficultyWidth;
+        in.wordClassWidth = c.wordClassWidth;
+        const RecordPanelLayout l = recordPanelLayout(in);
+        EXPECT_EQ(l.word.height(), c.wordHeight);
+        EXPECT_EQ(l.meaning0.height(), c.wordHeight);
+        EXPECT_EQ(l.contextCheckBox[0].translated(0, -l.contextCheckBox[0].top()), c.checkBoxAt);
+        EXPECT_EQ(l.context[0].top(), l.contextCheckBox[0].bottom() + 4) << "the field below the box";
+        EXPECT_EQ(l.difficulty.left(), 70);
+        EXPECT_EQ(l.difficulty.width(), c.difficultyW);
+        EXPECT_EQ(l.wordClass.left(), c.wordClassLeft);
+        EXPECT_EQ(l.wordClass.width(), c.wordClassW);
+        EXPECT_EQ(l.wordClass.right(), 289) << "the word-class list keeps the right edge";
+        EXPECT_GT(l.meaning0.top(), l.difficulty.bottom()) << "rows do not overlap";
+    }
+}
+
 TEST(EditorLayout, DictionaryPanelShortensTheDirectionWhenItDoesNotFit)
 {
     DictionaryPanelInput in;
@@ -197,5 +249,35 @@ TEST(EditorLayout, DictionaryPanelShortensTheDirectionWhenItDoesNotFit)
         EXPECT_EQ(l.last, QRect(215, 85, 25, 25));
         EXPECT_EQ(l.add, QRect(240, 85, 25, 25));
         EXPECT_EQ(l.remove, QRect(265, 85, 25, 25));
+    }
+}
+
+TEST(EditorLayout, DictionaryPanelMakesRoomForTheWordClassAndAWholeLine)
+{
+    DictionaryPanelInput in;
+    in.width = 320; // aw = 245: the word class takes 82 by the rule
+    in.height = 120;
+    in.lineHeight = 15;
+    in.listHeight = 22;
+    struct Case
+    {
+        const char *name;
+        int fieldHeight, wordClassWidth;
+        QRect word, wordClass;
+    };
+    const Case cases[] = {
+        {"by the rule", 0, 70, QRect(30, 10, 163, 15), QRect(208, 7, 82, 22)},
+        {"a list that needs 110", 0, 110, QRect(30, 10, 135, 15), QRect(180, 7, 110, 22)},
+        {"a field that needs 21", 21, 0, QRect(30, 10, 163, 21), QRect(208, 10, 82, 22)},
+        {"a list wider than the panel keeps the word field's place", 0, 400, QRect(30, 10, 0, 15),
+         QRect(45, 7, 245, 22)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in.fieldHeight = c.fieldHeight;
+        in.wordClassWidth = c.wordClassWidth;
+        const DictionaryPanelLayout l = dictionaryPanelLayout(in);
+        EXPECT_EQ(l.word, c.word);
+        EXPECT_EQ(l.wordClass, c.wordClass);
     }
 }

@@ -26,6 +26,9 @@ TEST(EntryComparison, ComparesKeysAndMeaningSets)
         {"another word", "1chat", "Katze", "1chien", "Hund", 1},
         {"an empty library word agrees with anything", "", "", "1chien", "Hund", 0},
         {"case counts in the key", "1Chat", "Katze", "1chat", "Katze", 1},
+        {"meanings compared by their look-up keys", "0famille", "(die) Familie", "0famille", "Familie", 0},
+        {"a meaning with its article is no further meaning", "0père", "(der) Vater", "0père", "Vater; Pater",
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,6 +53,14 @@ TEST(EntryComparison, RepairsContextBrackets)
         {"no bracket", "je suis là", "je suis là", false},
         {"closing before opening", "je )suis( là", "je )suis( là", false},
         {"two pairs", "(je) (suis)", "(je) (suis)", false},
+        {"square brackets, as the course writes the gap", "Je [suis] là.", "Je [suis] là.", true},
+        {"square closing bracket typed as opening", "Je [suis[ là.", "Je [suis] là.", true},
+        {"three square openings", "[Je [suis[ là.", "Je [suis] là.", true},
+        {"parentheses beside the gap", "Je [suis] là (ici).", "Je [suis] là (ici).", true},
+        {"a parenthesis before the gap would be taken for it", "(Oui) je [suis] là.", "(Oui) je [suis] là.",
+         false},
+        {"square gap not closed", "Je [suis là.", "Je [suis là.", false},
+        {"two square pairs", "[Je] [suis]", "[Je] [suis]", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

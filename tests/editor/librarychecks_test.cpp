@@ -147,20 +147,90 @@ TEST(DictionaryCommands, CopyingAgainMovesTheSecondMeaning)
     EXPECT_TRUE(f.ui.messages().isEmpty());
     EXPECT_FALSE(f.dict.Busy);
 
-    // Another word with contexts asks; No keeps them.
+    // An empty word takes the dictionary's; with contexts it asks, and No keeps them.
+    f.lib.SetVokabel(-1, QString());
     f.db.Next();
     f.ui.answerMessage(IDNO);
     f.dict.CopyDBX();
     EXPECT_EQ(f.lib.GetVokabel(-1), QStringLiteral("chien"));
     EXPECT_EQ(f.firstLines(), QStringList{QStringLiteral(u"Auch Kontext(e) löschen?")});
     EXPECT_EQ(f.lib.GetKontext(-1, 0), QStringLiteral("Le chat dort."));
+}
 
-    // A German entry takes the meanings as its word and the word as its meaning; Yes drops contexts.
-    f.lib.SetDeutsch(-1, true);
-    f.dict.CopyDBX();
-    EXPECT_EQ(f.lib.GetVokabel(-1), QStringLiteral("Hund"));
-    EXPECT_EQ(f.lib.GetBedeutung(-1, 0), QStringLiteral("chien"));
-    EXPECT_EQ(f.lib.GetKontext(-1, 0), QString());
+TEST(DictionaryCommands, CopiesOnlyFromTheEntrysOwnWord)
+{
+    struct Case
+    {
+        const char *name;
+        Entry entry;
+        QList<DictionaryEntry> dictionary;
+        const char *browseTo; // the dictionary entry made current, in the French-German half (or the first)
+        bool germanHalf;
+        QStringList messages;
+        Entry after;
+    };
+    const QList<DictionaryEntry> words = {
+        {"1 500 mètres (m)", 1, "1500-Meter-Lauf"}, {"père (m)", 1, "Pater; Vater"}, {"pied (m)", 1, "Fuß"}};
+    const Case cases[] = {
+        {"the library's form of the dictionary's word",
+         {"(le) père", 0, "(der) Vater"},
+         words,
+         "père (m)",
+         false,
+         {},
+         {"(le) père", 0, "Pater", "(der) Vater"}},
+        {"another word: told, nothing changes",
+         {"(le) père", 0, "(der) Vater"},
+         words,
+         "1 500 mètres (m)",
+         false,
+         {QStringLiteral(u"Die Vokabel „(le) père“ ist nicht im Wörterbuch Französisch-Deutsch.\rEs wurde "
+                         u"nichts kopiert.")},
+         {"(le) père", 0, "(der) Vater"}},
+        {"a German entry finds its word among the meanings",
+         {"(der) Vater", 0, "(le) père", "", "", true},
+         words,
+         "père (m)",
+         false,
+         {},
+         {"(der) Vater", 0, "(le) père", "", "", true}},
+        {"a German entry whose word the meanings lack",
+         {"(der) Fuß", 0, "(le) pied", "", "", true},
+         words,
+         "père (m)",
+         false,
+         {QStringLiteral(u"Die Vokabel „(der) Fuß“ ist nicht im Wörterbuch Französisch-Deutsch.\rEs wurde "
+                         u"nichts kopiert.")},
+         {"(der) Fuß", 0, "(le) pied", "", "", true}},
+        {"an empty direction",
+         {"(le) père", 0, "(der) Vater"},
+         words,
+         nullptr,
+         true,
+         {QStringLiteral(u"Das Wörterbuch Deutsch-Französisch ist leer: es gibt nichts zu kopieren.")},
+         {"(le) père", 0, "(der) Vater"}},
+        {"an incomplete dictionary entry",
+         {"", 2, ""},
+         {{"", 1, ""}},
+         nullptr,
+         false,
+         {QStringLiteral(u"Der aktuelle Eintrag ist nicht vollständig!")},
+         {"", 2, ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f({c.entry}, c.dictionary);
+        if (c.browseTo)
+            f.db.Current[0] = f.db.FindKey(QString::fromUtf8(c.browseTo), 1);
+        f.db.SetDirection(c.germanHalf);
+        f.dict.CopyDBX();
+        EXPECT_EQ(f.ui.messageTexts(), c.messages);
+        EXPECT_EQ(f.lib.GetVokabel(0), QString::fromUtf8(c.after.word));
+        EXPECT_EQ(f.lib.GetBedeutung(0, 0), QString::fromUtf8(c.after.meaning0));
+        EXPECT_EQ(f.lib.GetBedeutung(0, 1), QString::fromUtf8(c.after.meaning1));
+        EXPECT_EQ(f.lib.GetWortart(0), c.after.wordClass);
+        EXPECT_FALSE(f.dict.Busy);
+    }
 }
 
 TEST(LibraryChecks, FullCheckAddsReconcilesCopiesAndStopsAtAWordClass)
@@ -176,8 +246,8 @@ TEST(LibraryChecks, FullCheckAddsReconcilesCopiesAndStopsAtAWordClass)
               QStringLiteral(u"Das Wörterbuch kennt folgende weitere Bedeutungen:\r\r"
                              u">Rüde<\r\rSollen sie übernommen werden?"));
     EXPECT_EQ(f.lib.GetBedeutung(1, 1), QStringLiteral(u"Rüde")) << "the dictionary's further meaning";
-    EXPECT_EQ(f.lib.GetVokabel(2), QStringLiteral("mot")) << "\"?\" is filled from the entry looked up";
-    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("Wort"));
+    EXPECT_EQ(f.lib.GetVokabel(2), QStringLiteral("maison")) << "not turned into the next word, \"mot\"";
+    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("?")) << "a word the dictionary lacks is passed over";
     EXPECT_EQ(f.dictionaryWords(),
               (QStringList{QStringLiteral("chat"), QStringLiteral("chien"), QStringLiteral("mot"),
                            QStringLiteral("oiseau"), QStringLiteral("souris")}))
@@ -187,6 +257,40 @@ TEST(LibraryChecks, FullCheckAddsReconcilesCopiesAndStopsAtAWordClass)
     EXPECT_TRUE(f.dict.AlwaysLookup()) << "the check switches the look-up on";
     EXPECT_FALSE(f.checks.CheckRunning());
     EXPECT_EQ(f.link.runningChanges, (QList<bool>{true, false}));
+}
+
+// The course writes "(la) famille", the dictionary "famille (f)": the same word, never added twice.
+TEST(LibraryChecks, ChecksFindTheCoursesFormsAndAddNoDoubles)
+{
+    const QList<Entry> entries = {{"(la) famille", 0, "(die) Familie"},
+                                  {"(le) père", 0, "(der) Vater"},
+                                  {"(l')eau", 0, "(das) Wasser"}};
+    const QList<DictionaryEntry> dictionary = {{"famille (f)", 1, "Familie"}, {"père (m)", 1, "Vater"}};
+    const QStringList afterwards = {QStringLiteral("(l')eau"), QStringLiteral("famille (f)"),
+                                    QStringLiteral("père (m)")};
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "XPress-Kontrolle" : "Bibliothek kontrollieren");
+        Fixture f(entries, dictionary);
+        f.dict.WBAutomatik = true;
+        for (int run = 0; run < 2; ++run) {
+            f.lib.Current = 0;
+            quick ? f.checks.XPressCon() : f.checks.Kontrollieren();
+        }
+        EXPECT_EQ(f.ui.messageTexts(),
+                  (QStringList{QStringLiteral("Kontrolle beendet."), QStringLiteral("Kontrolle beendet.")}))
+            << "the articles of the meanings do not count either";
+        EXPECT_EQ(f.dictionaryWords(), afterwards) << "only the missing word, once";
+        EXPECT_EQ(f.lib.GetVokabel(0), QStringLiteral("(la) famille"));
+        EXPECT_EQ(f.lib.GetBedeutung(1, 0), QStringLiteral("(der) Vater"));
+    }
+    // Asked to add a word the dictionary holds in another form, it adds nothing and looks it up.
+    Fixture f(entries, dictionary);
+    f.dict.AddToDictionary(QStringLiteral("(la) famille"), QStringLiteral("(die) Familie"), 0);
+    EXPECT_EQ(f.dictionaryWords(), (QStringList{QStringLiteral("famille (f)"), QStringLiteral("père (m)")}));
+    EXPECT_EQ(f.db.GetVokabel(-1), QStringLiteral("famille (f)"));
+    f.dict.AddToDictionary(QStringLiteral("(la) famille"), QStringLiteral("familial"), 2);
+    EXPECT_EQ(f.dictionaryWords().count(QStringLiteral("(la) famille")), 1)
+        << "another word class is another entry";
 }
 
 TEST(LibraryChecks, FullCheckEndsAbortsOrStopsAtANo)
@@ -321,12 +425,70 @@ TEST(LibraryChecks, AligningMendsWordsContextsAndMeaningsUntilAnEntryDiffers)
     EXPECT_EQ(f.lib.GetWortart(2), 0);
     EXPECT_EQ(f.lib.Current, 3) << "the word classes differ: it stops there";
     EXPECT_EQ(f.lib.GetBedeutung(3, 0), QStringLiteral("rasch"));
-    EXPECT_TRUE(f.ui.messages().isEmpty());
+    EXPECT_EQ(f.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel 4 "
+                                         u"„vite“.\rDie Wortart (Adverb) ist im "
+                                         u"Wörterbuch eine andere (Adjektiv).")});
 
     Fixture broken({{"chat", 0, "x", "", "je (suis là"}, {"chat", 0, "x"}}, dictionary);
     broken.checks.Kontexteabgleichen();
     EXPECT_EQ(broken.lib.Current, 0) << "unbalanced brackets stop it";
     EXPECT_EQ(broken.lib.GetBedeutung(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(broken.ui.messageTexts(),
+              QStringList{QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel 1 „chat“.\r"
+                                         u"Kontext 1: „je (suis là“\rDie Lücke muss genau einmal in "
+                                         u"[eckigen] oder (runden) Klammern stehen.")});
+}
+
+TEST(LibraryChecks, AligningTakesTheCoursesFormsAndSaysWhereItStops)
+{
+    const QList<DictionaryEntry> dictionary = {
+        {"famille (f)", 1, "Familie"}, {"père (m)", 1, "Pater; Vater"}, {"se lever", 5, "aufstehen"}};
+    struct Case
+    {
+        const char *name;
+        QList<Entry> entries;
+        QStringList meanings0; // of each entry afterwards
+        int current;
+        QString message;
+    };
+    const Case cases[] = {
+        {"square-bracket gaps, articles and gender marks agree",
+         {{"(la) famille", 0, "(die) Familie", "", "Toute la [famille] est là."},
+          {"(le) père", 0, "(der) Vater", "", "Mon [père] travaille."},
+          {"se lever", 4, "aufstehen", "", "Je [me lève] tôt."}},
+         {QStringLiteral("(die) Familie"), QStringLiteral("Pater; (der) Vater"), QStringLiteral("aufstehen")},
+         2,
+         QStringLiteral("Kontexte abgleichen: bis zur letzten Vokabel abgeglichen.")},
+        {"a word the dictionary lacks",
+         {{"(la) famille", 0, "(die) Familie", "", "Toute la [famille] est là."},
+          {"(l')eau", 0, "(das) Wasser", "", "L'[eau] est froide."},
+          {"(le) père", 0, "(der) Vater"}},
+         {QStringLiteral("(die) Familie"), QStringLiteral("(das) Wasser"), QStringLiteral("(der) Vater")},
+         1,
+         QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel 2 „(l')eau“.\rDiese Vokabel ist nicht "
+                        u"im Wörterbuch Französisch-Deutsch.")},
+        {"a square gap not closed",
+         {{"(la) famille", 0, "(die) Familie", "", "Toute la [famille est là."}},
+         {QStringLiteral("(die) Familie")},
+         0,
+         QStringLiteral(
+             u"Kontexte abgleichen: angehalten bei Vokabel 1 „(la) famille“.\rKontext 1: „Toute la "
+             u"[famille est là.“\rDie Lücke muss genau einmal in [eckigen] oder (runden) Klammern "
+             u"stehen.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.entries, dictionary);
+        f.checks.Kontexteabgleichen();
+        QStringList meanings0;
+        for (int i = 0; i < c.entries.size(); ++i)
+            meanings0 << f.lib.GetBedeutung(i, 0);
+        EXPECT_EQ(meanings0, c.meanings0);
+        EXPECT_EQ(f.lib.GetVokabel(0), QString::fromUtf8(c.entries[0].word)) << "the author's spelling stays";
+        EXPECT_EQ(f.lib.Current, c.current);
+        EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
+    }
 }
 
 TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
@@ -343,8 +505,23 @@ TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
     };
     const Case cases[] = {
         {"40 draws", {{"chat", 1, "Katze"}, {"chien", 1, "Hund"}}, 40, false, true, 40, {}},
+        {"every other entry drawn has no meaning: drawn again",
+         {{"chat", 1, "Katze"}, {"chat noir", 1, ""}, {"chien", 1, "Hund"}},
+         40,
+         false,
+         true,
+         40,
+         {}},
         {"an empty dictionary",
          {},
+         40,
+         true,
+         false,
+         0,
+         {QStringLiteral(u"Das Wörterbuch Französisch-Deutsch enthält keine Einträge, aus denen eine "
+                         u"Zufallsbibliothek erzeugt werden kann.")}},
+        {"no entry has meanings",
+         {{"chat noir", 1, ""}},
          40,
          true,
          false,
@@ -363,10 +540,11 @@ TEST(RandomLibrary, DrawsTheAskedNumberAndRestoresTheLookUp)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f({}, c.dictionary);
-        // Per draw: the direction (0: French-German), then the entry, in turn the first and the second.
+        // Per draw: the direction (0: French-German), then the entry, each entry in turn.
         QList<int> draws;
-        for (int i = 0; i < c.size; ++i)
-            draws << 0 << i % 2;
+        const int spread = qMax(int(c.dictionary.size()), 1);
+        for (int i = 0; i < c.size * spread; ++i)
+            draws << 0 << i % spread;
         ScriptedRandom random(draws);
         FakeList list;
         EntryCommands entries(f.lib, list);

@@ -3,8 +3,11 @@
 // import; and the small dialogs that collect their input.
 #include "coursedata/bibliothek.h"
 #include "editor/librarycommands.h"
+#include "editor/previewcommands.h"
 #include "editor/smalldialogs.h"
 #include "editor/veditor.h"
+#include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStatusBar>
+#include <functional>
 #include <memory>
 
 using namespace qor;
@@ -172,6 +176,11 @@ TEST(LibraryFileCommands, OpenReplacesByTheFirstFileAndAppendsTheOthersInOrder)
     EXPECT_EQ(f.window->StatusPanels[1]->text(), QStringLiteral("4 Vokabeln"));
     EXPECT_EQ(f.recentFiles(), QStringList(TLastFiles::Slots, QString()))
         << "opening leaves the recent files";
+
+    // The count follows a deletion, as the position beside it does.
+    f.window->DeleteEntryAct->trigger();
+    EXPECT_EQ(Bibliothek->VocCount(false), 3);
+    EXPECT_EQ(f.window->StatusPanels[1]->text(), QStringLiteral("3 Vokabeln"));
 }
 
 TEST(LibraryFileCommands, OpenStopsOnCancelAndReportsFilesItCannotRead)
@@ -487,4 +496,55 @@ TEST(SmallEditorDialogs, RunRandomDialogAnswersTheControlsWhateverTheResult)
         EXPECT_TRUE(choice.Sorted);
     }
     setDialogRunner({});
+}
+
+TEST(LibraryFileCommands, ThePreviewFollowsTheLibraryItShows)
+{
+    LibraryCommands f;
+    const QString course = path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR"));
+    f.tmp.write(QStringLiteral("prog/hqor/_ed_ein.htx"),
+                files::read(course + QStringLiteral("\\hqor\\_ed_ein.htx")));
+    f.write(QStringLiteral("a.asc"), {QStringLiteral("chat=Katze"), QStringLiteral("chien=Hund")});
+    f.write(QStringLiteral("b.asc"), {QStringLiteral("maison=Haus")});
+    TVEditor &w = *f.window;
+    w.ReadScheme(course + QStringLiteral("\\editor\\Meer.ed"));
+    w.SetColors();
+    f.ui.answerOpen({f.library(QStringLiteral("a.asc"))});
+    w.OpenX();
+    w.Preview()->Preview(0);
+    // What the preview asks; empty while it is hidden.
+    auto asked = [&] {
+        return w.XPage->isHidden() ? QString() : w.XPage->GetVariable(QStringLiteral("Aufgabe"));
+    };
+    ASSERT_EQ(asked(), QStringLiteral("chat"));
+    EXPECT_EQ(w.XPage->ColorBGR(), 0xF8F0DD) << "on the scheme's list colour";
+    Bibliothek->AddLastFile(f.library(QStringLiteral("a.asc")));
+    w.ShowLastFiles();
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+        QString asked;
+    } steps[] = {
+        {"another library opened",
+         [&] {
+             f.ui.answerOpen({f.library(QStringLiteral("b.asc"))});
+             w.OpenX();
+         },
+         QStringLiteral("maison")},
+        {"a recent file reopened", [&] { w.LastFileX(w.FileLast[0]); }, QStringLiteral("chat")},
+        {"the shown entry deleted", [&] { w.DelVocX(); }, QStringLiteral("chien")},
+        {"a new library",
+         [&] {
+             f.ui.answerMessage(IDNO);
+             w.NewX();
+         },
+         QString()},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.run();
+        EXPECT_EQ(asked(), s.asked);
+    }
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{SaveQuestion}) << "only the question before the new library";
 }

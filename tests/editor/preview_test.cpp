@@ -2,17 +2,22 @@
 // shows with which variables, when the page closes, and the entries it refuses.
 #include "coursedata/res.h"
 #include "editor/previewcommands.h"
+#include "engine/layout.h"
 #include "engine/xpage.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/image_probes.h"
 #include "tests/support/scripted_ui.h"
 #include "trainer/common/taskpages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 
 using namespace qor;
+using namespace qor::test;
 
 namespace {
 
@@ -201,16 +206,127 @@ TEST(Preview, EntriesWithoutATaskAreRefused)
     }
 }
 
-TEST(Preview, SolveShowsTheAnswerThenMakesANewTask)
+// Where the page shows the text: a shown answer field holding it, or a run of the page; empty when
+// it shows it nowhere.
+QRect shownAt(TXPage &page, const QString &text)
+{
+    for (const tTippAufgabe &field : page.Exercises().Tipp.Fields)
+        if (field.Edit->Visible() && field.Edit->Text() == text)
+            return field.Edit->Bounds();
+    for (int i = 0; i < page.Page().LaidOut.Count(); ++i)
+        if (page.Page().LaidOut[i].Text == text)
+            return RunRect(page.Page().LaidOut[i]);
+    return {};
+}
+
+TEST(Preview, SolveShowsTheAnswerReadablyThenMakesANewTask)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        QString answer;
+    } cases[] = {
+        {"typing: the answer field holds the answer", 0, QStringLiteral("Katze")},
+        {"multiple choice: the right answer is marked", 1, QStringLiteral("Katze")},
+        {"context: the gap shows its word", 2, QStringLiteral("chat")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewFixture f;
+        // The scheme's pale list colour behind the page, as the window sets it.
+        f.page.SetVariable(QStringLiteral("pastell"), QStringLiteral("#DDF0F8"));
+        f.preview.Preview(c.kind);
+        f.preview.XPageCommand(QStringLiteral("solve"));
+        EXPECT_TRUE(f.preview.PreviewAnswered);
+        const QString pages[] = {QStringLiteral("_ed_ein.htx"), QStringLiteral("_ed_mch.htx"),
+                                 QStringLiteral("_ed_ktx.htx")};
+        EXPECT_EQ(f.page.XFile(), pages[c.kind]) << "the task's page, solved";
+        const QRect where = shownAt(f.page, c.answer);
+        ASSERT_FALSE(where.isEmpty()) << "the page shows the answer";
+        const QImage shot = f.page.grab().toImage();
+        EXPECT_GE(readablePixels(shot, where), 15) << "in ink that stands out from its ground";
+        if (c.kind == 1) {
+            // Every choice was a link before: the right one is told apart by its look.
+            for (int i = 0; i < f.page.Page().LaidOut.Count(); ++i) {
+                const TXText &run = f.page.Page().LaidOut[i];
+                if (run.Text == c.answer) {
+                    EXPECT_TRUE(run.Format.Font.Style & fsUnderline) << "the right answer underlined";
+                    EXPECT_TRUE(run.Format.Font.Style & fsBold);
+                } else if (run.Text == QStringLiteral("Hund")) {
+                    EXPECT_LT(run.Format.LinkIndex, 0) << "a wrong one is plain text, no link";
+                    EXPECT_FALSE(run.Format.Font.Style & fsUnderline);
+                }
+            }
+        }
+        EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+
+        f.preview.XPageCommand(QStringLiteral("solve"));
+        EXPECT_FALSE(f.preview.PreviewAnswered) << "a new task of the same kind";
+        EXPECT_EQ(f.page.Exercises().Tipp.OpenFields(), c.kind == 1 ? 0 : 1) << "waiting for an answer";
+    }
+}
+
+TEST(Preview, FollowsTheEntryNotItsPlace)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TBibliothek &)> change;
+        QString asked; // the word the task asks afterwards; empty: the page is hidden
+    } cases[] = {
+        {"another library opened",
+         [](TBibliothek &lib) {
+             lib.Items = {entry(QStringLiteral("maison"), QStringLiteral("Haus")), TVokabel()};
+             lib.Current = 0;
+         },
+         QStringLiteral("maison")},
+        {"the entry deleted", [](TBibliothek &lib) { lib.Items.removeFirst(); }, QStringLiteral("chien")},
+        {"the entry's meaning changed",
+         [](TBibliothek &lib) { lib.Items[0].Bedeutung[0] = QStringLiteral("Kater"); },
+         QStringLiteral("chat")},
+        {"a new empty library", [](TBibliothek &lib) { lib.Items = {TVokabel()}; }, QString()},
+    };
+    for (const Case &c : cases) {
+        for (bool followed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (followed ? ", shown anew" : ", then F9"));
+            PreviewFixture f;
+            f.preview.Preview(0);
+            ASSERT_EQ(f.var(QStringLiteral("Aufgabe")), QStringLiteral("chat"));
+            c.change(f.lib);
+            // The window tells the preview whenever it shows the current entry; F9 on a task that
+            // was not followed must not take it for the current entry's.
+            if (followed)
+                f.preview.EntryChanged();
+            else
+                f.preview.Preview(0);
+            f.ui.clear();
+            EXPECT_EQ(f.view.visible, !c.asked.isEmpty());
+            if (c.asked.isEmpty())
+                continue;
+            EXPECT_EQ(f.var(QStringLiteral("Aufgabe")), c.asked);
+            EXPECT_EQ(f.lib.Aufgaben[0].Vokabel, f.lib.Items[0]) << "the task of the entry as it stands";
+        }
+    }
+}
+
+TEST(Preview, PagesTakeTheSchemesListColour)
 {
     PreviewFixture f;
-    f.preview.Preview(2);
-    ASSERT_EQ(f.page.Exercises().Tipp.OpenFields(), 1);
-    f.preview.XPageCommand(QStringLiteral("solve"));
-    EXPECT_EQ(f.page.Exercises().Tipp.OpenFields(), 0) << "the gap shows its word";
-    EXPECT_TRUE(f.preview.PreviewAnswered);
-    EXPECT_EQ(f.page.XFile(), QStringLiteral("_ed_ktx.htx"));
-    f.preview.XPageCommand(QStringLiteral("solve"));
-    EXPECT_FALSE(f.preview.PreviewAnswered) << "a new task of the same kind";
-    EXPECT_EQ(f.page.Exercises().Tipp.OpenFields(), 1);
+    for (const char *file : {"_ed_ein.htx", "_ed_mch.htx", "_ed_ktx.htx", "_ed_richtig.htx",
+                             "_ed_falsch1.htx", "_ed_falsch2.htx"}) {
+        SCOPED_TRACE(file);
+        for (const auto &[pastell, ground] : {std::pair{QStringLiteral("#FFF4D6"), QColor(0xFF, 0xF4, 0xD6)},
+                                              std::pair{QStringLiteral("#DDF0F8"), QColor(0xDD, 0xF0, 0xF8)},
+                                              // Before the window has set a scheme the pages stay white.
+                                              std::pair{QString(), QColor(Qt::white)}}) {
+            f.page.SetVariable(QStringLiteral("pastell"), pastell);
+            f.page.SetXFile(QString::fromLatin1(file));
+            const QImage shot = f.page.grab().toImage();
+            // The lower corners lie below every text and box of the page.
+            EXPECT_EQ(QColor(shot.pixel(2, shot.height() - 3)), ground);
+            EXPECT_EQ(QColor(shot.pixel(shot.width() - 20, shot.height() - 3)), ground);
+        }
+    }
+    EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
 }

@@ -60,6 +60,29 @@ SystemPrinter::Options a4Pdf(const QString &file)
     return options;
 }
 
+// A4 with 2 x 5 cards of 85 x 54 mm: the word 10 mm into the front of its card, the meaning 10 mm in
+// and 30 mm down on the back.
+const QStringList wordAndMeaningCards = {QStringLiteral("PW=210"),  QStringLiteral("PH=297"),
+                                         QStringLiteral("CW=85"),   QStringLiteral("CH=54"),
+                                         QStringLiteral("CX=2"),    QStringLiteral("CY=5"),
+                                         QStringLiteral("ID=Wort"), QStringLiteral("TEXT=$VOKABEL"),
+                                         QStringLiteral("X=10"),    QStringLiteral("Y=10"),
+                                         QStringLiteral("FH=5"),    QStringLiteral("ID=Bedeutung"),
+                                         QStringLiteral("BACK"),    QStringLiteral("TEXT=$BEDEUTUNGEN"),
+                                         QStringLiteral("X=10"),    QStringLiteral("Y=30"),
+                                         QStringLiteral("FH=5")};
+
+// The fronts and the backs, each a PDF file of its own on A4 paper of the orientation.
+void printBothSides(TDocument &doc, const QString &fronts, const QString &backs,
+                    PrintOrientation paper = PrintOrientation::Portrait)
+{
+    for (bool front : {true, false}) {
+        SystemPrinter printer(a4Pdf(front ? fronts : backs));
+        printer.setOrientation(paper);
+        doc.Print(printer, front);
+    }
+}
+
 void fillLibrary(TBibliothek &lib, int n)
 {
     lib.Items.clear();
@@ -81,24 +104,12 @@ TEST(PrintedPdf, CardsStandWhereTheTemplatePutsThem)
     TBibliothek lib;
     fillLibrary(lib, 11);
     TDocument doc(lib);
-    doc.ReadTemplate({QStringLiteral("PW=210"), QStringLiteral("PH=297"), QStringLiteral("CW=85"),
-                      QStringLiteral("CH=54"), QStringLiteral("CX=2"), QStringLiteral("CY=5"),
-                      QStringLiteral("ID=Wort"), QStringLiteral("TEXT=$VOKABEL"), QStringLiteral("X=10"),
-                      QStringLiteral("Y=10"), QStringLiteral("FH=5"), QStringLiteral("ID=Bedeutung"),
-                      QStringLiteral("BACK"), QStringLiteral("TEXT=$BEDEUTUNGEN"), QStringLiteral("X=10"),
-                      QStringLiteral("Y=30"), QStringLiteral("FH=5")});
+    doc.ReadTemplate(wordAndMeaningCards);
     doc.Select(0xFF, false, -100, 100);
     doc.BackOffset = 20;
     const QString fronts = fx.tmp.path(QStringLiteral("vorne.pdf"));
     const QString backs = fx.tmp.path(QStringLiteral("hinten.pdf"));
-    {
-        SystemPrinter printer(a4Pdf(fronts));
-        doc.Print(printer, true);
-    }
-    {
-        SystemPrinter printer(a4Pdf(backs));
-        doc.Print(printer, false);
-    }
+    printBothSides(doc, fronts, backs);
     // The grid: 2 x 85 mm centred on 210 mm (20 mm), 5 x 54 mm on 297 mm (13.5 mm).
     const auto front = pdfWords(fronts);
     const auto back = pdfWords(backs);
@@ -132,6 +143,81 @@ TEST(PrintedPdf, CardsStandWhereTheTemplatePutsThem)
     EXPECT_GT(onLine, (280 - 20) * px / 3) << "dashes along the line";
     EXPECT_LT(onLine, (280 - 20) * px * 0.95) << "with gaps";
     EXPECT_EQ(dark(qRound(10 * px), qRound(20 * px), qRound(280 * px)), 0) << "nothing left of the grid";
+}
+
+TEST(PrintedPdf, BacksLieBehindTheirFrontsOnUprightAndLandscapePaper)
+{
+    EditorFixture fx;
+    TBibliothek lib;
+    fillLibrary(lib, 11);
+    struct Case
+    {
+        const char *name;
+        QString margin;
+        PrintOrientation paper;
+        double sheetWidth, sheetHeight;
+    } cases[] = {
+        {"upright, 10 mm left margin", QStringLiteral("LM=10"), PrintOrientation::Portrait, 210, 297},
+        {"landscape, centred", QString(), PrintOrientation::Landscape, 297, 210},
+        {"landscape, 10 mm left margin", QStringLiteral("LM=10"), PrintOrientation::Landscape, 297, 210},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDocument doc(lib);
+        QStringList lines = wordAndMeaningCards;
+        if (!c.margin.isEmpty())
+            lines.prepend(c.margin);
+        doc.ReadTemplate(lines);
+        doc.Select(0xFF, false, -100, 100);
+        const QString fronts = fx.tmp.path(QStringLiteral("vorne.pdf"));
+        const QString backs = fx.tmp.path(QStringLiteral("hinten.pdf"));
+        printBothSides(doc, fronts, backs, c.paper);
+        const auto front = pdfWords(fronts);
+        const auto back = pdfWords(backs);
+        for (int k = 0; k < 11; ++k) {
+            SCOPED_TRACE(k);
+            const QString word = QStringLiteral("mot%1").arg(k + 1);
+            const QString meaning = QStringLiteral("Wort%1").arg(k + 1);
+            ASSERT_TRUE(front.contains(word));
+            ASSERT_TRUE(back.contains(meaning));
+            // The cards' corners, from where each side's text stands in its card.
+            const double frontLeft = front[word].x - 10, frontTop = front[word].y - 10;
+            const double backLeft = back[meaning].x - 10, backTop = back[meaning].y - 30;
+            EXPECT_LE(frontTop + 54, c.sheetHeight + 0.5) << "the card lies on the sheet";
+            // Turned over about its upright middle, the back sheet's card begins where its front does.
+            EXPECT_NEAR(c.sheetWidth - backLeft - 85, frontLeft, 1.0);
+            EXPECT_NEAR(backTop, frontTop, 1.0);
+        }
+    }
+}
+
+TEST(PrintedPdf, FrontsAndBacksBecomeFilesNamedForTheirSide)
+{
+    EditorFixture fx;
+    TBibliothek lib;
+    fillLibrary(lib, 2);
+    TDocument doc(lib);
+    doc.ReadTemplate({QStringLiteral("CW=85"), QStringLiteral("CH=54"), QStringLiteral("ID=Wort"),
+                      QStringLiteral("TEXT=$VOKABEL"), QStringLiteral("ID=Bedeutung"), QStringLiteral("BACK"),
+                      QStringLiteral("TEXT=$BEDEUTUNGEN")});
+    doc.Select(0xFF, false, -100, 100);
+    SystemPrinter::Options options;
+    options.alwaysPdf = true;
+    options.pdfFolder = fx.tmp.path(QStringLiteral("pdf"));
+    options.paper = QSizeF(210, 297);
+    fx.tmp.makeFolder(QStringLiteral("pdf"));
+    SystemPrinter printer(options);
+    doc.Print(printer, true);
+    const QString fronts = printer.lastPdfFile();
+    doc.Print(printer, false);
+    const QString backs = printer.lastPdfFile();
+    EXPECT_EQ(path::fileNameOf(fronts), QStringLiteral("Demo - Karteikarten Vorderseiten.pdf"));
+    EXPECT_EQ(path::fileNameOf(backs), QStringLiteral(u"Demo - Karteikarten Rückseiten.pdf"));
+    EXPECT_TRUE(pdfWords(fronts).contains(QStringLiteral("mot1")));
+    EXPECT_TRUE(pdfWords(backs).contains(QStringLiteral("Wort1")));
+    EXPECT_FALSE(pdfWords(backs).contains(QStringLiteral("mot1")));
+    ASSERT_EQ(fx.ui.messages().size(), 2) << "each file is told";
+    EXPECT_TRUE(fx.ui.messages()[1].text.contains(path::display(backs)));
 }
 
 TEST(PrintedPdf, ListColumnsOnThePrintableArea)

@@ -8,6 +8,7 @@
 #include "editor/smalldialogs.h"
 #include "editor/veditor.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/image_probes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -249,4 +250,21 @@ TEST(EditorRecordPanel, SearchAndGoToDialogsMoveTheList)
             EXPECT_EQ(w.RP->SelectedText(RecordPanel::Context1), selected);
         }
     }
+}
+
+TEST(EditorRecordPanel, ThePlayButtonShowsAPlaySymbol)
+{
+    OpenEditor f;
+    TVEditor &w = *f.window;
+    w.show();
+    w.RP->SetRecording(QStringLiteral("XF:\\chat.wav"));
+    auto *play = w.RP->findChild<QToolButton *>(QStringLiteral("vPlay"));
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(w.RP->PlayShown());
+    // Inside its frame the button is not the plain face of an empty square.
+    const QImage face = play->grab().toImage();
+    const QRect inside = face.rect().adjusted(2, 2, -2, -2);
+    const QColor plain = face.pixelColor(0, 0);
+    EXPECT_GE(pixelsUnlike(face, inside, plain), inside.width() * inside.height() / 4)
+        << "the button is " << play->width() << " x " << play->height();
 }

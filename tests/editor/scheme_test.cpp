@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/image_probes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -190,6 +191,32 @@ TEST(SchemePalette, WhatEachColourPaints)
     for (const QColor &c : {p.menuBar, p.toolBar, p.list, p.window, p.recordFields, p.dictionary, p.info})
         EXPECT_GT(c.lightness(), 200);
     EXPECT_EQ(p.infoText, QColor(Qt::black));
+}
+
+TEST(SchemePalette, TheListsSelectedRowReadsOnAnyShade)
+{
+    struct Case
+    {
+        const char *name;
+        quint32 farbe2; // 0x00BBGGRR
+        QColor text;
+    };
+    const Case cases[] = {
+        {"a pale blue: dark text", 0x00FFF2EA, Qt::black},
+        {"white: dark text on light grey", 0x00FFFFFF, Qt::black},
+        {"a middle grey that still takes dark text", 0x009A9A9A, Qt::black},
+        {"a darker grey: white text", 0x00808080, Qt::white},
+        {"a dark navy: white text", 0x00402010, Qt::white},
+        {"black: white text", 0x00000000, Qt::white},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TElemente s;
+        s.Farbe[2] = c.farbe2;
+        const SchemePalette p = schemePalette(s);
+        EXPECT_EQ(p.listSelectionText, c.text);
+        EXPECT_GE(contrastRatio(p.listSelectionText, p.listSelection), 4.5);
+    }
 }
 
 namespace {

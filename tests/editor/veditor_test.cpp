@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/image_probes.h"
 #include "trainer/common/userbase.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <memory>
 #include <utility>
@@ -426,4 +428,76 @@ TEST(EditorWindow, F2IsThePreviewsHintKeyWhileItsPageHasTheFocus)
     elsewhere.setAccepted(false);
     QCoreApplication::sendEvent(&w, &elsewhere);
     EXPECT_FALSE(elsewhere.isAccepted()) << "elsewhere F2 aligns the contexts";
+}
+
+TEST(EditorWindow, TheToolBarHoldsTheLibrarysCommandsAsPictures)
+{
+    StartedEditor f;
+    TVEditor &w = f.open();
+    w.show();
+    // What the bar shows, in its order: "-" a separator, "#" the position button.
+    QStringList shown;
+    for (QAction *a : w.ABar->actions())
+        shown << (a->isSeparator()                           ? QStringLiteral("-")
+                  : w.ABar->widgetForAction(a) == w.Position ? QStringLiteral("#")
+                                                             : a->text());
+    EXPECT_EQ(
+        shown,
+        (QStringList{QStringLiteral(u"&Neu"), QStringLiteral(u"Ö&ffnen..."),
+                     QStringLiteral(u"&Hinzufügen..."), QStringLiteral(u"&Speichern"), QStringLiteral(u"-"),
+                     QStringLiteral(u"&Drucken..."), QStringLiteral(u"&Karteikarten drucken..."),
+                     QStringLiteral(u"-"), QStringLiteral(u"&Vokabel aus Wörterbuch kopieren"),
+                     QStringLiteral(u"&Bibliothek sortieren"), QStringLiteral(u"V&okabel löschen"),
+                     QStringLiteral(u"-"), QStringLiteral(u"<"), QStringLiteral(u"#"), QStringLiteral(u">"),
+                     QStringLiteral(u"-"), QStringLiteral(u"REC"), QStringLiteral(u"PLAY"),
+                     QStringLiteral(u"SAVE")}));
+
+    struct Picture
+    {
+        QAction *action;
+        const char16_t *hint;
+    };
+    const Picture pictures[] = {
+        {w.NewAct, u"Neue Bibliothek"},
+        {w.OpenAct, u"Bibliothek laden"},
+        {w.AddAct, u"Bibliothek zu der vorhandenen dazuladen"},
+        {w.SaveAct, u"Bibliothek speichern"},
+        {w.PrintAct, u"Bibliothek drucken"},
+        {w.PrintCardsAct, u"Karteikarten drucken"},
+        {w.CopyDBAct, u"Vokabel aus dem Wörterbuch übernehmen"},
+        {w.SortAct, u"Alphabetisch sortieren"},
+        {w.DeleteEntryAct, u"Aktuelle Vokabel löschen"},
+        {w.RecSaveAct, u"Aufnahme als WAV speichern"},
+    };
+    QList<QImage> seen;
+    for (const Picture &p : pictures) {
+        SCOPED_TRACE(p.action->text().toStdString());
+        auto *button = qobject_cast<QToolButton *>(w.ABar->widgetForAction(p.action));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisibleTo(&w)) << "not behind the bar's extension at 640 x 480";
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf16(p.hint));
+        const QImage picture = p.action->icon().pixmap(w.ABar->iconSize()).toImage();
+        EXPECT_GE(pixelsUnlike(picture, picture.rect(), Qt::transparent),
+                  picture.width() * picture.height() / 5)
+            << "a picture, not an empty button";
+        EXPECT_FALSE(seen.contains(picture)) << "told apart from the others";
+        seen << picture;
+    }
+
+    // The bar's buttons run the menu's commands.
+    Bibliothek->Items = {TVokabel(), TVokabel()};
+    Bibliothek->Items[0].Vokabel = QStringLiteral("zèbre");
+    Bibliothek->Items[0].Bedeutung[0] = QStringLiteral("Zebra");
+    Bibliothek->Items[1].Vokabel = QStringLiteral("âne");
+    Bibliothek->Items[1].Bedeutung[0] = QStringLiteral("Esel");
+    Bibliothek->AppendEmpty();
+    w.RefreshList();
+    w.ShowFirst();
+    qobject_cast<QToolButton *>(w.ABar->widgetForAction(w.SortAct))->click();
+    EXPECT_EQ(Bibliothek->Items[0].Vokabel, QStringLiteral("âne"));
+    EXPECT_TRUE(w.StatusPanels[0]->text().startsWith(QStringLiteral("Sortiert in")));
+    qobject_cast<QToolButton *>(w.ABar->widgetForAction(w.DeleteEntryAct))->click();
+    EXPECT_EQ(Bibliothek->VocCount(false), 1);
+    EXPECT_EQ(Bibliothek->Items[0].Vokabel, QStringLiteral("zèbre"));
 }

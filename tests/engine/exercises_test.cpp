@@ -141,6 +141,41 @@ QStringList partTexts(const tSatzteilListe &s)
     return out;
 }
 
+// random(n) answers how many draws came before it, modulo n: a shuffle that exchanges each item
+// with one drawn at random leaves every item where it is.
+class CountingRandom : public qor::RandomSource
+{
+public:
+    CountingRandom() { qor::setRandomSource(this); }
+    ~CountingRandom() override { qor::setRandomSource(nullptr); }
+    void seed(quint32) override {}
+    int next(int n) override { return n <= 0 ? 0 : m_draws++ % n; }
+    double nextReal() override { return 0; }
+
+private:
+    int m_draws = 0;
+};
+
+// The pixels of the buffer over a sentence's parts and the gaps after them that do not show the part
+// standing in its own slot: its picture at its rectangle, the gap in the ground colour.
+int partsOffTheirSlots(const QImage &buffer, const tSatzteilListe &sentence, QRgb ground)
+{
+    int wrong = 0;
+    for (const tSatzteil &part : sentence.Parts) {
+        const QRect picture(part.Rect.TopLeft(), part.Picture.size());
+        const QRect gap(part.Rect.Right, part.Rect.Top, tSatzteilListe::kPartGap, part.Rect.Height());
+        for (const QRect &area : {picture, gap})
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QPoint at(x, y);
+                    const QRgb expected =
+                        picture.contains(at) ? part.Picture.pixel(at - picture.topLeft()) : ground;
+                    wrong += buffer.rect().contains(at) && buffer.pixel(at) != expected ? 1 : 0;
+                }
+    }
+    return wrong;
+}
+
 } // namespace
 
 TEST(DragExercise, TheRightBlockFillsItsHole)
@@ -631,6 +666,55 @@ TEST(AnswerExercise, GivingUpAGapShowsItsTextWithoutPraise)
     EXPECT_EQ(p.page.Runs[0].Format.ExerciseIndex, -1);
 }
 
+// A gap given up shows its answer in a colour of its own, not in the gap colour of a right answer,
+// and a page with a gap given up ends without being solved: the blocks left go, and no praise.
+TEST(AnswerExercise, AGapGivenUpLooksFailed)
+{
+    ExercisePage p;
+    p.show(QStringLiteral("<BODY GAP=#1a7f37>Le <A GAP LSG=\"chat\" HELP=\"\">chat</A> et le "
+                          "<A GAP LSG=\"chien\" HELP=\"\">chien</A>.<KLOTZ FALSCH=\"rat\" Y=200>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Tipp.Count(), 2);
+    const std::shared_ptr<TXRichEdit> failed = l.Tipp.Fields[0].Edit;
+    const std::shared_ptr<TXRichEdit> right = l.Tipp.Fields[1].Edit;
+    const int failedRun = failed->RunIndex;
+    const int rightRun = right->RunIndex;
+    for (int attempt = 0; attempt < TXRichEdit::kMaxAttempts; ++attempt) {
+        failed->SetText(QStringLiteral("xyz"));
+        failed->KeyDown(TXRichEdit::kKeyReturn);
+    }
+    ASSERT_FALSE(failed->Visible());
+    right->SetText(QStringLiteral("chien"));
+    right->KeyDown(TXRichEdit::kKeyReturn);
+    ASSERT_FALSE(right->Visible());
+    EXPECT_EQ(p.screen.solved, 0) << "not solved";
+    EXPECT_EQ(p.screen.frames, 0) << "no praise";
+    EXPECT_EQ(l.Drag.BlockCount(), 0) << "nothing is left to place";
+
+    const QColor gap = qRgb(0x1a, 0x7f, 0x37);
+    const QColor failedColour = ColorFromBGR(ExerciseLists::kFailedGapColor);
+    // How many pixels of the run's rectangle show (nearly) the colour.
+    const auto inkOf = [&](int run, const QColor &colour) {
+        int n = 0;
+        const QRect r = RunRect(p.page.LaidOut[run]);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = p.screen.buffer.pixelColor(x, y);
+                n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+                                 qAbs(c.blue() - colour.blue()) <
+                             40
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(p.page.Runs[failedRun].Format.ExerciseIndex, -1);
+    EXPECT_GT(inkOf(failedRun, failedColour), 0) << "the answer shows in the failed colour";
+    EXPECT_EQ(inkOf(failedRun, gap), 0) << "and not in the gap colour";
+    EXPECT_GT(inkOf(rightRun, gap), 0) << "a right answer shows in the gap colour";
+    EXPECT_EQ(inkOf(rightRun, failedColour), 0);
+}
+
 TEST(AnswerExercise, AReactionCommandGoesToTheHost)
 {
     struct Case
@@ -904,6 +988,119 @@ TEST(SolvingThePage, WhatHappensMeanwhileEndsItSafely)
         p.screen.onProcess = nullptr;
         EXPECT_TRUE(l.SolveAll()) << "and can be solved in its turn";
         EXPECT_EQ(p.screen.solved, 1);
+    }
+}
+
+// A page drawn again after a drop or an answer keeps what it dealt: the blocks still to place stand
+// where the learner saw them, and the sentences keep the order the learner gave them.
+TEST(DragExercise, APageDrawnAgainKeepsItsDeal)
+{
+    qor::test::SeededRandom random(7);
+    ExercisePage p;
+    p.show(QStringLiteral("<A DRAG>le</A> chat, <A DRAG>un</A> chien et <A DRAG>des</A> oiseaux. "
+                          "<A GAP LSG=\"vert\" HELP=\"v__t\">vert</A>"
+                          "<KLOTZ FALSCH=\"la/les\" Y=200 LEFT=40 NR=5>"
+                          "<SATZ TEILE=\"Je/suis/très/content\" COORDS=40,300,700,30>"));
+    ExerciseLists &l = p.lists();
+    ASSERT_EQ(l.Drag.BlockCount(), 5);
+    QMap<QString, QPoint> dealt;
+    for (const tDragKlotz &block : l.Drag.Blocks)
+        dealt[block.Text] = block.Rect.TopLeft();
+    tSatzteilListe &sentence = *l.Satzbau.Sentences[0];
+    // The learner moves the last part to the front.
+    ASSERT_TRUE(l.PickSentencePart(ExercisePage::centre(sentence.Parts[3].Rect)));
+    l.DragMotion(QPoint(sentence.Parts[0].Rect.Left + 2, 310));
+    l.Drop(QPoint());
+    const QStringList arranged = partTexts(sentence);
+
+    // "un" into its hole: the page is laid out and drawn again.
+    const tDragLoch hole = l.Drag.Holes[1];
+    ASSERT_EQ(hole.Text, QStringLiteral("un"));
+    ASSERT_TRUE(
+        l.PickDragBlock(ExercisePage::centre(l.Drag.Blocks[size_t(l.Drag.FindBlock(hole.Text, -1))].Rect)));
+    l.DragMotion(hole.Rect.TopLeft() + QPoint(1, 1));
+    l.Drop(QPoint());
+    ASSERT_EQ(p.screen.afterLoads, 1);
+    // And the gap answered: drawn again once more.
+    const std::shared_ptr<TXRichEdit> field = l.Tipp.Fields[0].Edit;
+    for (QChar c : QStringLiteral("vert"))
+        field->KeyPress(c);
+    field->KeyDown(TXRichEdit::kKeyReturn);
+    ASSERT_EQ(p.screen.afterLoads, 2);
+
+    ASSERT_EQ(l.Drag.BlockCount(), 4);
+    for (const tDragKlotz &block : l.Drag.Blocks) {
+        EXPECT_EQ(block.Rect.TopLeft(), dealt.value(block.Text)) << block.Text.toStdString();
+        EXPECT_EQ(p.pixel(block.Rect.TopLeft() + QPoint(1, 1)), kBlockColour) << block.Text.toStdString();
+    }
+    ASSERT_EQ(l.Satzbau.Count(), 1);
+    EXPECT_EQ(partTexts(*l.Satzbau.Sentences[0]), arranged);
+    EXPECT_EQ(partsOffTheirSlots(p.screen.buffer, *l.Satzbau.Sentences[0], qRgb(255, 255, 255)), 0);
+}
+
+TEST(SentenceExercise, ASentenceIsNeverDealtSolved)
+{
+    const QString page = QStringLiteral("<SATZ TEILE=\"%1\" COORDS=40,300,500,30>");
+    for (quint32 seed = 0; seed < 200; ++seed) {
+        qor::test::SeededRandom random(seed);
+        ExercisePage p;
+        p.show(page.arg(QStringLiteral("Je/suis/content")));
+        ASSERT_FALSE(p.lists().Satzbau.Sentences[0]->IsSolved()) << "seed " << seed;
+    }
+    {
+        SCOPED_TRACE("a random source that deals the solution every time");
+        CountingRandom random;
+        ExercisePage p;
+        p.show(page.arg(QStringLiteral("Je/suis/content")));
+        EXPECT_EQ(partTexts(*p.lists().Satzbau.Sentences[0]), (QStringList{"suis", "content", "Je"}));
+    }
+    {
+        SCOPED_TRACE("parts alike read the solution in every order");
+        CountingRandom random;
+        ExercisePage p;
+        p.show(page.arg(QStringLiteral("oui/oui")));
+        EXPECT_TRUE(p.lists().Satzbau.Sentences[0]->IsSolved());
+    }
+}
+
+// A part dragged over a neighbour of another width takes the neighbour's place, and is shown and
+// dropped in the slot it owns then: the sentence on the screen is the sentence the page judges.
+TEST(SentenceExercise, APartStandsInItsOwnSlotAfterAnExchange)
+{
+    struct Case
+    {
+        const char *name;
+        QString dragged;
+        int direction;
+    } cases[] = {
+        {"a wide part to the right over a narrow one", QStringLiteral(u"s'il vous plaît"), 1},
+        {"a narrow part to the left over a wide one", QStringLiteral("!"), -1},
+        {"a narrow part to the right over a wide one", QStringLiteral("L'addition,"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroRandom random; // deals "L'addition, s'il vous plaît !"
+        ExercisePage p;
+        p.show(QStringLiteral(u"<SATZ TEILE=\"s'il vous plaît/!/L'addition,\" COORDS=40,300,600,30>"));
+        ExerciseLists &l = p.lists();
+        tSatzteilListe &sentence = *l.Satzbau.Sentences[0];
+        ASSERT_EQ(partTexts(sentence),
+                  (QStringList{"L'addition,", QString::fromUtf8("s'il vous plaît"), "!"}));
+        const int from = int(partTexts(sentence).indexOf(c.dragged));
+        const QString neighbour = sentence.Parts[size_t(from + c.direction)].Text;
+        QPoint mouse = ExercisePage::centre(sentence.Parts[size_t(from)].Rect);
+        ASSERT_TRUE(l.PickSentencePart(mouse));
+        for (int step = 0; step < 100 && l.Satzbau.CurrentPart == from; ++step) {
+            mouse.rx() += 3 * c.direction;
+            l.DragMotion(mouse);
+        }
+        ASSERT_EQ(l.Satzbau.CurrentPart, from + c.direction);
+        EXPECT_EQ(sentence.Parts[size_t(from)].Text, neighbour);
+        EXPECT_EQ(l.DragPosition(), sentence.Parts[size_t(from + c.direction)].Rect.TopLeft())
+            << "the picture stands on its own slot";
+        l.Drop(QPoint());
+        EXPECT_EQ(partsOffTheirSlots(p.screen.buffer, sentence, qRgb(255, 255, 255)), 0)
+            << "what the learner picks up next is what the screen shows there";
     }
 }
 

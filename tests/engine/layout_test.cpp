@@ -322,6 +322,16 @@ TEST(Layout, LinesBreakAlignAndSpace)
          },
          {{8, 28}, {392, 28}, {408, 28}, {392, 45}, {392, 62}, {8, 79}},
          79},
+        {"an X position the line has passed goes to the next line, where the lines after it hang",
+         [&](LaidOutPage &p) {
+             p.Text(letters(60) + u' ');
+             p.F.XPos = 50;
+             p.Text("c");
+             p.F.XPos = 0;
+             p.Text(u' ' + w40a + u' ' + w40b);
+         },
+         {{8, 28}, {392, 45}, {408, 45}, {392, 62}},
+         62},
         {"X! starts a second column on the line's baseline",
          [](LaidOutPage &p) {
              p.Text("Name");

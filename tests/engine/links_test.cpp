@@ -376,7 +376,7 @@ TEST_F(LinkControl, CheckBoxLinksDrawTheBoxAndKeepTheCondition)
     page.Page().CheckBoxes = std::make_unique<TCheckBoxList>();
     page.Page().CheckBoxes->Add(TCheckBox{100, 200, 14, 14, false, QStringLiteral("ja")});
     page.FollowLink(QStringLiteral("+ja"), {});
-    EXPECT_EQ(page.Buffer().pixelColor(107, 207), QColor(Qt::black)) << "checked";
+    EXPECT_LT(page.Buffer().pixelColor(106, 209).lightness(), 128) << "the tick of the checked box";
     EXPECT_TRUE(page.IsCondition(QStringLiteral("JA")));
     page.FollowLink(QStringLiteral("+ja"), {});
     EXPECT_EQ(page.Buffer().pixelColor(107, 207), QColor(Qt::white));

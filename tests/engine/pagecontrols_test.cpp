@@ -23,6 +23,16 @@ QString row(const QImage &image, int y, int from, int to)
     return s;
 }
 
+// Pixels darker than mid-grey in a rectangle: how much of a check box's inside its tick covers.
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 128;
+    return dark;
+}
+
 QImage grey(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -158,8 +168,25 @@ TEST(CheckBoxList, DrawsTwoFramesAndItsState)
     EXPECT_EQ(row(canvas, 5, 1, 10), QStringLiteral("?##....##?"));
     EXPECT_EQ(row(canvas, 9, 1, 10), QStringLiteral("?########?"));
     EXPECT_EQ(row(canvas, 10, 1, 10), QStringLiteral("??????????"));
-    boxes.DrawBox(1);
-    EXPECT_EQ(row(canvas, 5, 1, 10), QStringLiteral("?########?"));
+
+    // Checked: a tick on the white inside, not a black square, in the sizes pages give their boxes.
+    for (const int size : {12, 15, 30}) {
+        SCOPED_TRACE(size);
+        QImage big = grey(40, 40);
+        TCheckBoxList checked;
+        checked.Canvas = &big;
+        checked.Add({2, 2, size, size, true, QStringLiteral("c"), -1, -1});
+        checked.DrawBox(0);
+        const QRect inside(4, 4, size - 4, size - 4);
+        EXPECT_EQ(row(big, 2, 2, 1 + size), QString(size, u'#')) << "the frames stay";
+        EXPECT_GT(big.pixelColor(inside.topLeft()).lightness(), 220) << "the corners stay white";
+        EXPECT_GT(big.pixelColor(inside.topRight()).lightness(), 220);
+        const int dark = darkPixels(big, inside);
+        const int all = inside.width() * inside.height();
+        EXPECT_GT(dark, all / 8) << "a tick you can see";
+        EXPECT_LT(dark, all * 2 / 3) << "no filled square";
+        EXPECT_EQ(darkPixels(big, QRect(3 + size, 0, 40 - 3 - size, 40)), 0) << "nothing outside the box";
+    }
 }
 
 TEST(CheckBoxList, TogglesByExactName)
@@ -177,7 +204,7 @@ TEST(CheckBoxList, TogglesByExactName)
     EXPECT_EQ(canvas, before) << "an unknown name draws nothing";
     EXPECT_TRUE(boxes.Toggle(QStringLiteral("Ja")));
     EXPECT_TRUE(boxes[0].Checked);
-    EXPECT_EQ(row(canvas, 5, 2, 9), QStringLiteral("########"));
+    EXPECT_GT(darkPixels(canvas, QRect(4, 4, 4, 4)), 0) << "ticked";
     EXPECT_FALSE(boxes.Toggle(QStringLiteral("Ja")));
     EXPECT_EQ(row(canvas, 5, 2, 9), QStringLiteral("##....##"));
     EXPECT_TRUE(boxes[1].Checked) << "the second box of that name stays";

@@ -246,6 +246,8 @@ TEST(ExerciseTags, MultipleChoiceShowsItsSolutionInTheSameOrder)
 {
     qor::test::SeededRandom random(3);
     TagPage t;
+    FixedTextMetrics metrics;
+    t.page.Metrics = &metrics;
     t.parse(R"(<MULTIPLE COORDS=100,50,150,30 DIM=3,1 TXT="oui|non|peut-être">)");
     const QStringList order = t.page.MultipleChoices;
     t.page.MultipleAnswerShown = true;
@@ -258,15 +260,19 @@ TEST(ExerciseTags, MultipleChoiceShowsItsSolutionInTheSameOrder)
     EXPECT_EQ(t.words(), order) << "the choices as plain text, in their order";
     const int right = int(order.indexOf(QStringLiteral("oui")));
     EXPECT_TRUE(t.word(QStringLiteral("oui")).Format.Font.Style & fsUnderline);
-    // Three cells and two magenta lines: from the block's top to the middle of the right cell.
+    // Three cells and a magenta frame around the right choice, centred in its cell on its first
+    // line, a few pixels wider and higher than the text.
     const auto boxes = t.runsOf(rkBox);
-    ASSERT_EQ(boxes.size(), 5u);
-    const TBox &down = t.page.Boxes[boxes[right + 1]->Format.BoxIndex];
-    EXPECT_EQ(QRect(down.Left, down.Top, down.Width, down.Height), QRect(100, 50, 1, 30 * right + 15));
-    EXPECT_EQ(down.FillColor, 0xFF00FF);
-    const TBox &across = t.page.Boxes[boxes[right + 2]->Format.BoxIndex];
-    EXPECT_EQ(QRect(across.Left, across.Top, across.Width, across.Height),
-              QRect(100, 50 + 30 * right + 15, 200, 1));
+    ASSERT_EQ(boxes.size(), 4u);
+    const TBox &frame = t.page.Boxes[boxes[right + 1]->Format.BoxIndex];
+    const TextExtent text =
+        metrics.Measure(QStringLiteral("oui"), t.word(QStringLiteral("oui")).Format.Font, 0);
+    ASSERT_EQ(text.Width, 24);
+    EXPECT_EQ(QRect(frame.Left, frame.Top, frame.Width, frame.Height),
+              QRect(100 + (150 - 24) / 2 - 4, 50 + 30 * right - 2, 24 + 8, text.Height + 4));
+    EXPECT_EQ(frame.BorderColor, 0xFF00FF);
+    EXPECT_EQ(frame.BorderWidth, 2);
+    EXPECT_FALSE(frame.Filled) << "the choice stays readable inside";
 }
 
 TEST(ExerciseTags, MultipleChoiceReactionStaysForLaterQuestions)

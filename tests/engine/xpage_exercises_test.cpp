@@ -10,9 +10,11 @@
 #include "tests/support/scripted_ui.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -53,7 +55,12 @@ struct ExercisePageFixture : ::testing::Test
         page.OnCommand = [this](TXPage *, const QString &Command) { commands << Command; };
         page.OnDrag = [this](TXPage *, const QString &Text) { drags << Text; };
     }
-    void show(const QString &Markup) { page.ShowText(Markup); }
+    void show(const QString &Markup)
+    {
+        page.ShowText(Markup);
+        // The widgets of the page before go now, as the event loop would let them go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     template<typename W> W *only()
     {
         const QList<W *> found = page.findChildren<W *>();
@@ -112,6 +119,108 @@ TEST_F(ExercisePageFixture, AFaultyBlankIsMarkedRed)
         for (int x = 0; x < shown.width(); ++x)
             red += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
     EXPECT_GT(red, 10) << "the learner sees which blank cost the attempt";
+}
+
+// A gap is as narrow as its word and may be set small: the verdict on an answer stands beside it,
+// whole and in a size a learner reads, and a near miss says so too.
+TEST_F(ExercisePageFixture, EveryVerdictIsReadableAndWhole)
+{
+    struct Case
+    {
+        const char *name;
+        const char *answer;
+        const char *typed;
+        const char *verdict;
+        bool missingMark;
+    } cases[] = {
+        {"a wrong answer in a narrow gap", "un", "xyz", "Leider falsch. Noch 4 Versuche.", false},
+        {"a near miss with a letter left out", "noirs", "noir", "Fast richtig! Noch 4 Versuche.", true},
+    };
+    page.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(QStringLiteral("<font size=1>Le chat <A GAP LSG=\"%1\" HELP=\"\">%1</A> dort.")
+                 .arg(QString::fromUtf8(c.answer)));
+        RichEditWidget *field = only<RichEditWidget>();
+        ASSERT_TRUE(field);
+        type(field, QString::fromUtf8(c.typed));
+        key(field, Qt::Key_Return);
+        ASSERT_FALSE(field->isHidden());
+        const QList<VerdictWidget *> verdicts = page.findChildren<VerdictWidget *>();
+        const auto shown =
+            std::find_if(verdicts.begin(), verdicts.end(), [](VerdictWidget *v) { return !v->isHidden(); });
+        ASSERT_NE(shown, verdicts.end()) << "the verdict shows";
+        const VerdictWidget &verdict = **shown;
+        EXPECT_EQ(verdict.Text(), QString::fromUtf8(c.verdict));
+        EXPECT_GE(QFontInfo(verdict.font()).pixelSize(), VerdictWidget::kMinPixels) << "readable";
+        EXPECT_GE(verdict.width(), QFontMetrics(verdict.font()).horizontalAdvance(verdict.Text())) << "whole";
+        EXPECT_TRUE(page.rect().contains(verdict.geometry())) << "on the page";
+        EXPECT_FALSE(verdict.geometry().intersects(field->geometry())) << "beside the field, not over it";
+        const QImage drawn = field->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                red += drawn.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        EXPECT_EQ(red > 0, c.missingMark) << "a red mark where the letter is missing";
+        type(field, QStringLiteral("s"));
+        EXPECT_TRUE(verdict.isHidden()) << "correcting ends the verdict";
+    }
+}
+
+// A field without a border shows by its colour alone: where the page under it has that colour, a
+// frame shows where to type.
+TEST_F(ExercisePageFixture, EveryAnswerFieldShowsOnItsPage)
+{
+    enum Shows { ByItsFrame, ByItsGround };
+    struct Case
+    {
+        const char *name;
+        const char *markup;
+        bool framed;
+        Shows shows;
+    } cases[] = {
+        {"a gap without border on a white page",
+         "<BODY BGCOLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", true, ByItsFrame},
+        {"a gap without border in a white box",
+         "<BODY BGCOLOR=#10264f><BOX COORDS=0,0,800,100 COLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\" "
+         "NOBORDER>chat</A> dort.",
+         true, ByItsFrame},
+        {"a gap without border on a dark page",
+         "<BODY BGCOLOR=#10264f>Le <A GAP LSG=\"chat\" HELP=\"\" NOBORDER>chat</A> dort.", false,
+         ByItsGround},
+        {"a free field without border on a white page",
+         "<BODY BGCOLOR=#ffffff><EDIT COORDS=100,100,200,30 LSG=\"chat\" NOBORDER></A>", true, ByItsFrame},
+        {"a gap with its border", "<BODY BGCOLOR=#ffffff>Le <A GAP LSG=\"chat\" HELP=\"\">chat</A> dort.",
+         false, ByItsFrame},
+    };
+    page.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(QString::fromUtf8(c.markup));
+        RichEditWidget *field = only<RichEditWidget>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(page.Exercises().Field(0).Frame, c.framed);
+        const QImage drawn = field->grab().toImage();
+        const int w = drawn.width(), h = drawn.height();
+        const QColor inside = drawn.pixelColor(w / 2, h / 2);
+        if (c.shows == ByItsGround) {
+            EXPECT_NE(inside, QColor(0x10, 0x26, 0x4f)) << "the field's ground against the page";
+            continue;
+        }
+        // Each edge against the inside: a frame that shows only at the top and the left reads as a
+        // stray line, not as a field.
+        const struct
+        {
+            const char *side;
+            QPoint outer, inner;
+        } edges[] = {{"left", {0, h / 2}, {1, h / 2}},
+                     {"right", {w - 1, h / 2}, {w - 2, h / 2}},
+                     {"top", {w / 2, 0}, {w / 2, 1}},
+                     {"bottom", {w / 2, h - 1}, {w / 2, h - 2}}};
+        for (const auto &e : edges)
+            EXPECT_TRUE(drawn.pixelColor(e.outer) != inside || drawn.pixelColor(e.inner) != inside)
+                << "the field's " << e.side << " edge shows";
+    }
 }
 
 TEST(ExercisePage, AHostThatFreesThePageOnTheAnswersCommandIsNotTouchedAfterwards)
@@ -198,8 +307,10 @@ TEST_F(ExercisePageFixture, AButtonFollowsItsCommand)
     mouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
     mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
     EXPECT_EQ(commands, QStringList{"weiter"});
+    // The old page's buttons may already be gone once the event loop has run.
+    const QPointer<tXColorButton> kept(button);
     show(QStringLiteral("leer"));
-    EXPECT_TRUE(button->isHidden()) << "a new page hides the old page's buttons";
+    EXPECT_TRUE(kept.isNull() || kept->isHidden()) << "a new page hides the old page's buttons";
 }
 
 TEST_F(ExercisePageFixture, BlocksAreDraggedWithTheMouse)

@@ -231,16 +231,17 @@ TEST(TypedAnswer, FiveAttempts)
     {
         SCOPED_TRACE("four wrong answers, the fifth gives up");
         Field f({"maison"});
-        const char *notices[] = {"Leider falsch. Noch 4 Versuche.", "Leider falsch. Noch 3 Versuche.",
-                                 "Leider falsch. Noch 2 Versuche.", "Leider falsch. Noch 1 Versuch."};
+        const char *verdicts[] = {"Leider falsch. Noch 4 Versuche.", "Leider falsch. Noch 3 Versuche.",
+                                  "Leider falsch. Noch 2 Versuche.", "Leider falsch. Noch 1 Versuch."};
         for (int i = 1; i <= 4; ++i) {
             f.answer(QStringLiteral("xyz"));
             EXPECT_EQ(f.events, QStringList{"Return"});
             EXPECT_EQ(f.edit->Attempts(), i);
-            EXPECT_EQ(f.edit->Notice(), QString::fromUtf8(notices[i - 1])) << "the emptied field says why";
+            EXPECT_EQ(f.edit->Verdict(), QString::fromUtf8(verdicts[i - 1])) << "the emptied field says why";
+            EXPECT_FALSE(f.edit->NearMiss());
         }
         f.edit->InsertText(QStringLiteral("x"));
-        EXPECT_EQ(f.edit->Notice(), QString()) << "typing ends the notice";
+        EXPECT_EQ(f.edit->Verdict(), QString()) << "typing ends the verdict";
         f.edit->SetText(QString());
         f.answer(QStringLiteral("xyz"));
         EXPECT_EQ(f.events, (QStringList{"Return", "Falsch"}));
@@ -272,6 +273,38 @@ TEST(TypedAnswer, FiveAttempts)
         EXPECT_EQ(f.edit->Attempts(), 0);
         f.answer(QStringLiteral("xyz"));
         EXPECT_EQ(f.events, QStringList{"Return"});
+    }
+}
+
+// Every near miss says so, with the attempts left; one that leaves a character out colours nothing
+// red, so it marks where the character is missing.
+TEST(TypedAnswer, ANearMissIsToldAndAMissingCharacterMarked)
+{
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        QString typed;
+        QString red;
+        int missingAt;
+    } cases[] = {
+        {"a letter left out at the end", "noirs", "noir", "....", 4},
+        {"a letter left out of a phrase", "je fais", "je fai", "......", 6},
+        {"a letter left out inside", "la maison", "la maisn", "........", 7},
+        {"a wrong letter is red, nothing is missing", "la maison", "la maisom", "........x", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f({c.answer});
+        f.answer(c.typed);
+        EXPECT_EQ(f.events, QStringList{"Beinahe"});
+        EXPECT_EQ(f.red(), c.red);
+        EXPECT_EQ(f.edit->MissingAt(), c.missingAt);
+        EXPECT_EQ(f.edit->Verdict(), QStringLiteral("Fast richtig! Noch 4 Versuche."));
+        EXPECT_TRUE(f.edit->NearMiss());
+        f.type(QStringLiteral("s"));
+        EXPECT_EQ(f.edit->Verdict(), QString()) << "correcting ends the verdict";
+        EXPECT_EQ(f.edit->MissingAt(), -1);
     }
 }
 
@@ -325,6 +358,7 @@ TEST(TypedAnswer, AnAccentedNearMissIsPutRightWithF1)
     f.edit->KeyDown(TXRichEdit::kKeyF1);
     EXPECT_EQ(f.edit->Text(), QStringLiteral("très bien"));
     EXPECT_FALSE(f.edit->IsRed(2)) << "the changed character is black";
+    EXPECT_EQ(f.edit->Verdict(), QString()) << "correcting with F1 ends the verdict too";
     f.events.clear();
     f.edit->KeyDown(TXRichEdit::kKeyReturn);
     EXPECT_EQ(f.events, (QStringList{"Return", "Richtig"}));

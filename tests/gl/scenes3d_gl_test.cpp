@@ -110,6 +110,48 @@ TEST_F(Scene3DGlTest, TheBackgroundFirstAndTheWordsAfterTheStartDelay)
     }
 }
 
+TEST_F(Scene3DGlTest, TheLitMeaningKeepsItsLightYellowAndTheWordItsWhite)
+{
+    // The font draws at a scale of 0.4 with squeezed and stretched axes; the light must see unit
+    // normals all the same, or the meaning's yellow washes out to white.
+    options->SetS3DBColor(0x000000);
+    open<TSuper3D>().ShowBands = false;
+    scene->Begin();
+    view->grabFramebuffer(); // the first frame starts the pair
+    clock.advance(5000);     // both texts fully shown
+    const QImage frame = view->grabFramebuffer();
+    struct Half
+    {
+        const char *name;
+        int top, bottom;
+        bool yellow;
+    };
+    const Half halves[] = {
+        {"the word above", 0, frame.height() / 2, false},
+        {"the meaning below", frame.height() / 2, frame.height(), true},
+    };
+    for (const Half &h : halves) {
+        SCOPED_TRACE(h.name);
+        int lit = 0, white = 0;
+        for (int y = h.top; y < h.bottom; ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor c = frame.pixelColor(x, y);
+                if (c.red() < 230) // the background, and the edges of the letters
+                    continue;
+                ++lit;
+                white += c.blue() >= 240;
+            }
+        }
+        EXPECT_GT(lit, 200) << "the text is on the screen";
+        if (h.yellow) {
+            EXPECT_LT(white, lit / 10) << "light yellow, not white";
+        } else {
+            EXPECT_GT(white, lit * 9 / 10) << "white";
+        }
+    }
+    scene->Finish();
+}
+
 TEST_F(Scene3DGlTest, KeysSwitchLightingAndTheBandsKeepItSwitchedOff)
 {
     TSuper3D &super3d = open<TSuper3D>();

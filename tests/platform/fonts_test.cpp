@@ -25,6 +25,34 @@ TEST(Fonts, AvailableFamiliesAndMetricCompatibleSubstitutes)
     EXPECT_TRUE(screenFontNames().contains(QStringLiteral("Liberation Serif")));
 }
 
+// What a font chooser shows for a stored name: the face that draws it.
+TEST(Fonts, TheFaceThatDrawsAName)
+{
+    struct Case
+    {
+        const char *name;
+        const char *face; // without a foundry; empty: none
+    } cases[] = {
+        {"Liberation Sans", "Liberation Sans"},
+        {"liberation sans", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Impact", "PT Sans Narrow"},
+        {"Georgia", "C059"},
+        {"Andale Mono", "DejaVu Sans Mono"},
+        {"NoSuchFont", ""},
+        {"", ""},
+    };
+    const QStringList listed = screenFontNames();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString face = FontFace(QString::fromUtf8(c.name));
+        EXPECT_EQ(face.section(QStringLiteral(" ["), 0, 0), QString::fromUtf8(c.face));
+        if (!face.isEmpty()) {
+            EXPECT_TRUE(listed.contains(face)) << "a font chooser can select it";
+        }
+    }
+}
+
 // Every face the course and its games name is drawn in a face of its own, never in the fallback.
 TEST(Fonts, EveryNamedFaceHasALookAlike)
 {

@@ -4,6 +4,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_folder.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -278,6 +279,19 @@ TEST_F(MciTest, ErrorsAnswerTheirNumberAndChangeNothing)
         send("close all");
     }
     EXPECT_EQ(mci::errorText(4711), "Unbekannter Fehler des Audiosystems (Nummer 4711).");
+}
+
+TEST(MciErrorText, SpeaksToTheLearnerAsTheCourseDoes)
+{
+    // The course says "du"; a message the learner reads must not switch to "Sie".
+    const QRegularExpression formal(QStringLiteral("\\b(Sie|Ihnen|Ihre?[mnrs]?)\\b"));
+    for (int error = 0; error <= 400; ++error) {
+        const QString text = mci::errorText(error);
+        EXPECT_FALSE(text.contains(formal)) << error << ": " << text.toStdString();
+    }
+    EXPECT_EQ(mci::errorText(mci::WaveInputsUnsuitable),
+              QStringLiteral(u"Es ist kein Aufnahmegerät vorhanden. Prüfe die Audioeinstellungen und ob ein "
+                             u"Mikrofon angeschlossen ist."));
 }
 
 TEST_F(MciTest, NoDeviceIsAnErrorAndNoHang)

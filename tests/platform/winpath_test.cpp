@@ -76,7 +76,12 @@ TEST(WinPath, NativeAndBack)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(path::toNative(c.internal), c.native);
         EXPECT_EQ(path::fromNative(c.native), c.internal);
+        EXPECT_EQ(path::fromDisplay(path::display(c.internal)), c.internal) << "a shown path comes back";
     }
+    // What a field shows and takes: typed Windows paths and relative ones stay as typed.
+    for (const QString &typed : {QStringLiteral("Z:\\x\\"), QStringLiteral("C:\\x"), QStringLiteral("MP3\\"),
+                                 QStringLiteral("-"), QString()})
+        EXPECT_EQ(path::fromDisplay(typed), typed);
     EXPECT_EQ(path::toNative(QStringLiteral("C:\\Windows")), QString()) << "another drive is unreachable";
     EXPECT_EQ(path::toNative(QStringLiteral("\\\\server\\share\\x")), QString()) << "no network paths";
     EXPECT_FALSE(path::exists(QStringLiteral("C:\\")));

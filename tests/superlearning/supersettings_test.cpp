@@ -4,17 +4,25 @@
 
 #include "coursedata/folders.h"
 #include "engine/music.h"
+#include "platform/fonts.h"
 #include "platform/registry.h"
 #include "platform/soundfile.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
+#include "superlearning/supersettingsdialog.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 #include "trainer/common/programsettings.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -505,6 +513,89 @@ TEST_F(SuperSettingsTest, PreviewMarkup)
         m->TechnoSchriften = c.font;
         EXPECT_EQ(m->PreviewMarkup(100), c.expected);
     }
+}
+
+// With the screen's real fonts: a stored Windows name that is not installed shows the face that
+// draws it, and OK keeps the name.
+TEST_F(SuperSettingsTest, FontListsShowTheFaceThatDrawsAStoredName)
+{
+    struct Case
+    {
+        const char *name;
+        QString Options::*stored;
+        QString Model::*shown;
+        QString windowsName;
+    };
+    const Case cases[] = {
+        {"klassisch", &Options::Schrift, &Model::Schriften, "Arial"},
+        {"techno", &Options::TechnoSchrift, &Model::TechnoSchriften, "Andale Mono"},
+        {"3D front", &Options::S3DVSchrift, &Model::S3DVSchrift, "Impact"},
+        {"3D back", &Options::S3DBSchrift, &Model::S3DBSchrift, "Georgia"},
+    };
+    const QStringList fonts = screenFontNames();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(fonts.contains(c.windowsName)) << "the test needs a name drawn by its substitute";
+        (*options).*c.stored = c.windowsName;
+        Model m(*options, fonts, u',');
+        m.FormCreate();
+        EXPECT_FALSE((m.*c.shown).isEmpty());
+        EXPECT_EQ(m.*c.shown, FontFace(c.windowsName));
+        ASSERT_TRUE(m.OK());
+        EXPECT_EQ((*options).*c.stored, c.windowsName) << "the stored name stays";
+        // Another face chosen is stored as chosen.
+        m.*c.shown = QStringLiteral("DejaVu Serif");
+        ASSERT_TRUE(m.OK());
+        EXPECT_EQ((*options).*c.stored, QStringLiteral("DejaVu Serif"));
+    }
+}
+
+// The window: nine tabs in sight at once, native folders that are stored in Windows form, and a
+// selected face in each font list.
+TEST_F(SuperSettingsTest, TheWindowShowsEveryTabNativeFoldersAndTheFaces)
+{
+    options->Schrift = QStringLiteral("Arial");
+    options->TechnoSchrift = QStringLiteral("Andale Mono");
+    options->S3DVSchrift = QStringLiteral("Impact");
+    options->S3DBSchrift = QStringLiteral("Georgia");
+    options->TechnoPhotoDir = tmp.path(QStringLiteral("prog\\Techno\\"));
+    SuperOptions = options.get();
+    const auto noGlobal = qScopeGuard([] { SuperOptions = nullptr; });
+    TSuperSettingsDialog dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    const QTabBar *bar = dialog.PC->tabBar();
+    ASSERT_EQ(bar->count(), 9);
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "the tab is in sight";
+    }
+    EXPECT_LE(dialog.width(), 800) << "fits the smallest screen the trainer runs on";
+    EXPECT_LE(dialog.height(), 600);
+    EXPECT_EQ(bar->tabText(dialog.PC->currentIndex()), QStringLiteral("audio"));
+
+    int fontLists = 0;
+    for (const QComboBox *list : dialog.findChildren<QComboBox *>()) {
+        if (list->count() != dialog.Model().Fonts.size())
+            continue;
+        ++fontLists;
+        EXPECT_FALSE(list->currentText().isEmpty()) << "every font list shows the face in use";
+    }
+    EXPECT_EQ(fontLists, 4);
+
+    auto *technoDir = dialog.findChild<QLineEdit *>(QStringLiteral("eTechnoDir"));
+    auto *musicDir = dialog.findChild<QLineEdit *>(QStringLiteral("MP3Dir"));
+    ASSERT_TRUE(technoDir && musicDir);
+    EXPECT_EQ(technoDir->text(), tmp.nativePath(QStringLiteral("prog/Techno/")));
+    EXPECT_EQ(musicDir->text(), tmp.nativePath(QStringLiteral("prog/MP3/")));
+    // A native folder typed in is stored in Windows form.
+    const QString typed = tmp.nativePath(QStringLiteral("pics/"));
+    technoDir->setText(typed);
+    technoDir->textEdited(typed);
+    EXPECT_EQ(technoDir->text(), typed) << "what is typed stays";
+    dialog.accept();
+    EXPECT_EQ(options->TechnoPhotoDir, tmp.path(QStringLiteral("pics\\")));
 }
 
 } // namespace

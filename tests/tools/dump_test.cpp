@@ -171,6 +171,9 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
                    // Wiktionary's link targets and markup in the translations.
                    {"gars", "gars /ɡɑ/ <n, masc>\nKerl, zig#zig (Französisch), Typ, a &#124; b\n"},
                    {"vapeur", "vapeur <n, masc, fem>\nDampf\n"},
+                   // Commas of their own: the editor's check calls a comma in a meaning list suspicious.
+                   {"acide", "acide <n, masc>\nSäure, 1,1-Dimethylhydrazin\n"},
+                   {"toc", "toc /tɔk/\nklopf,, tok-tok\n"},
                });
     writeDictd(tmp, QStringLiteral("freedict-deu-fra"),
                {
@@ -188,21 +191,48 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
         QByteArray expected;
     } cases[] = {
         {"French-German: word classes, numbered senses, one entry per word and class, in order; nouns "
-         "with their gender; link targets cut off, markup left out",
+         "with their gender; link targets cut off, markup and commas of a translation's own left out; "
+         "the words the other direction gives as translations",
          QStringLiteral("kurs/f_d.qor"),
+         "acide (m)\tNomen\tSäure\n"
          "aller\tVerb\tgehen; fahren; passen\n"
          "avoir faim\tRw. mit Verb\tHunger haben\n"
          "Beau\tAdjektiv\tschön\n"
          "chat (m)\tNomen\tKatze; Kater; Mieze\n"
          "dans\tPräposition\tin\n"
          "et\tKleines Wort\tund\n"
+         "foyer\tNomen\tHaus\n"
          "gars (m)\tNomen\tKerl; zig; Typ\n"
          "il y a\tRw. ohne Verb\tes gibt\n"
+         "logis\tNomen\tHaus\n"
+         "maison\tNomen\tHaus\n"
+         "toc\tKleines Wort\tklopf; tok-tok\n"
          "vapeur (mf)\tNomen\tDampf\n"
          "vite\tAdverb\tschnell\n"
-         "-- 10 Einträge\n"},
-        {"German-French: a semicolon inside a meaning would split it", QStringLiteral("kurs/d_f.qor"),
-         "Haus\tNomen\tmaison; foyer, logis\n-- 1 Einträge\n"},
+         "-- 15 Einträge\n"},
+        {"German-French: a semicolon between translations separates them; the French words' translations",
+         QStringLiteral("kurs/d_f.qor"),
+         "Dampf\tNomen\tvapeur (mf)\n"
+         "es gibt\tRw. ohne Verb\til y a\n"
+         "fahren\tVerb\taller\n"
+         "gehen\tVerb\taller\n"
+         "Haus\tNomen\tmaison; foyer; logis\n"
+         "Hunger haben\tRw. mit Verb\tavoir faim\n"
+         "in\tPräposition\tdans\n"
+         "Kater\tNomen\tchat (m)\n"
+         "Katze\tNomen\tchat (m)\n"
+         "Kerl\tNomen\tgars (m)\n"
+         "klopf\tKleines Wort\ttoc\n"
+         "Mieze\tNomen\tchat (m)\n"
+         "passen\tVerb\taller\n"
+         "Säure\tNomen\tacide (m)\n"
+         "schnell\tAdverb\tvite\n"
+         "schön\tAdjektiv\tBeau\n"
+         "tok-tok\tKleines Wort\ttoc\n"
+         "Typ\tNomen\tgars (m)\n"
+         "und\tKleines Wort\tet\n"
+         "zig\tNomen\tgars (m)\n"
+         "-- 20 Einträge\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

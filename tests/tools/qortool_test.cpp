@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <string>
 #include <zlib.h>
 
 namespace {
@@ -141,4 +142,46 @@ TEST(Qortool, PrintsCardsAndListsOfALibraryIntoPdfFiles)
               1);
     EXPECT_TRUE(err.contains("no card template"));
     EXPECT_FALSE(tmp.exists(QStringLiteral("lose.pdf")));
+}
+
+TEST(Qortool, PrintsNothingOfALibraryThatIsMissingUnreadableOrEmpty)
+{
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("kurs/editor/Karteikarten.txt"), "CW=85\r\nCH=54\r\nID=w\r\nTEXT=$VOKABEL\r\n");
+    tmp.write(QStringLiteral("kurs/Vokabeln/leer.asc"), "");
+    tmp.write(QStringLiteral("kurs/Vokabeln/kommentar.asc"), "// nur ein Kommentar\r\n");
+    tmp.write(QStringLiteral("kurs/Vokabeln/kaputt.asc"),
+              "chat\r\nKatze\r\n\r\n\r\n0\r\n\r\n0\r\nx\r\n0\r\n1\r\n");
+    // A folder where the library should be: there, but not to be read as a file.
+    tmp.makeFolder(QStringLiteral("kurs/Vokabeln/ordner.asc"));
+    struct Case
+    {
+        const char *name;
+        const char *library;
+        const char *reason; // in the message, after the library's name
+    } cases[] = {
+        {"missing", "fehlt.asc", "kann nicht gelesen werden"},
+        {"a folder, not a file", "ordner.asc", "kann nicht gelesen werden"},
+        {"damaged", "kaputt.asc", "beschädigt"},
+        {"empty", "leer.asc", "enthält keine Vokabeln"},
+        {"comments only", "kommentar.asc", "enthält keine Vokabeln"},
+    };
+    for (const Case &c : cases) {
+        const QString library =
+            tmp.nativePath(QStringLiteral("kurs/Vokabeln/") + QString::fromLatin1(c.library));
+        for (const char *command : {"print-cards", "print-list"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + command);
+            QByteArray out, err;
+            EXPECT_EQ(qortool({QString::fromLatin1(command), library, QStringLiteral("-o"),
+                               tmp.nativePath(QStringLiteral("aus.pdf"))},
+                              &out, &err),
+                      1);
+            const QString message = QString::fromUtf8(err);
+            EXPECT_TRUE(message.contains(library)) << "names the file: " << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+            EXPECT_TRUE(out.isEmpty()) << "no output named: " << out.toStdString();
+            EXPECT_FALSE(tmp.exists(QStringLiteral("aus.pdf")));
+            EXPECT_FALSE(tmp.exists(QStringLiteral("aus-rueckseiten.pdf")));
+        }
+    }
 }

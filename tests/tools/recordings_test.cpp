@@ -1,7 +1,9 @@
 // qortool course-recordings on a small word list, library and language-lab text: what each recording
 // says, which texts find it in f_w.qor, and the recordings folder in qor.ini; and the script that
 // speaks them.
+#include "coursedata/pronunciations.h"
 #include "platform/cp1252.h"
+#include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
@@ -209,6 +211,71 @@ TEST(Qortool, CourseRecordingsSpeakTheLessonTextsUnderTheirNames)
             listed.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
         EXPECT_EQ(listed, c.listed);
     }
+}
+
+// The text given to the voice carries the course's pronunciations, in every part of the course;
+// the recordings' names and the texts that find them stay as the course writes them.
+TEST(Qortool, CourseRecordingsGiveTheVoiceTheCoursePronunciations)
+{
+    const qor::Pronunciations shipped = qor::Pronunciations::parse(
+        QString::fromUtf8(qor::files::read(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                                           QStringLiteral("/content/recordings/pronunciations.txt"))),
+        QStringLiteral("pronunciations.txt"));
+    auto phonemes = [&](const QString &word) {
+        for (const qor::Pronunciations::Entry &entry : shipped.entries())
+            if (entry.text == word)
+                return QStringLiteral("[[") + entry.phonemes + QStringLiteral("]]");
+        ADD_FAILURE() << "not in the course's list: " << word.toStdString();
+        return QString();
+    };
+    qor::test::TempFolder tmp;
+    tmp.write(QStringLiteral("wordlist.txt"),
+              entry(QStringLiteral("(le) dos"), QStringLiteral("(der) Rücken"),
+                    QStringLiteral("J'ai mal au [dos]."), "0")
+                  .toUtf8());
+    tmp.makeFolder(QStringLiteral("lib"));
+    tmp.write(
+        QStringLiteral("lab.txt"),
+        QStringLiteral(u"****Familie\nJe suis fils unique.\n\n \nIch bin Einzelkind.\nXF:\\lab\\f-01a.wav\n")
+            .toUtf8());
+    tmp.write(QStringLiteral("lessons.txt"), QByteArray("l03-pull\tUn pull, des pulls.\n"));
+    ASSERT_EQ(
+        qortool({QStringLiteral("course-recordings"), tmp.nativePath(QStringLiteral("wordlist.txt")),
+                 tmp.nativePath(QStringLiteral("lib")), tmp.nativePath(QStringLiteral("course")),
+                 tmp.nativePath(QStringLiteral("course/wave")), tmp.nativePath(QStringLiteral("list.txt")),
+                 tmp.nativePath(QStringLiteral("lab.txt")), tmp.nativePath(QStringLiteral("lessons.txt"))}),
+        0);
+
+    QStringList given;             // what the voice is given, each take
+    QMap<QString, QString> fileOf; // what the voice is given -> file
+    for (const QString &line :
+         QString::fromUtf8(tmp.read(QStringLiteral("list.txt"))).split(u'\n', Qt::SkipEmptyParts)) {
+        given.append(line.section(u'\t', 1, 1));
+        fileOf.insert(given.last(), line.section(u'\t', 0, 0));
+    }
+    const QString leDos = QStringLiteral("le ") + phonemes("dos");
+    const QString fils = QStringLiteral("Je suis ") + phonemes("fils") + QStringLiteral(" unique.");
+    QStringList expected = {
+        leDos,
+        QStringLiteral("J'ai mal au ") + phonemes("dos") + u'.',
+        fils,
+        fils,
+        QStringLiteral("Un ") + phonemes("pull") + QStringLiteral(", des ") + phonemes("pulls") + u'.',
+    };
+    given.sort();
+    expected.sort();
+    EXPECT_EQ(given.join(u'\n'), expected.join(u'\n'));
+    EXPECT_TRUE(fileOf.value(leDos).startsWith(QStringLiteral("vokabeln/le-dos-")))
+        << "named after the text as written: " << fileOf.value(leDos).toStdString();
+
+    QStringList keys;
+    const QList<QByteArray> fields =
+        qor::zlib::inflate(tmp.read(QStringLiteral("course/f_w.qor"))).split('\0');
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+        keys.append(qor::fromCp1252(fields[i]));
+    keys.sort();
+    EXPECT_EQ(keys.join(QStringLiteral(" | ")), QStringLiteral("(le) dos | J'ai mal au dos. | dos | dos (m)"))
+        << "found by the text as written";
 }
 
 namespace {

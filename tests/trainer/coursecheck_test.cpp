@@ -1,11 +1,17 @@
 // The course check: every page of the assembled course folder, shown by the page control as the
 // trainer shows it (its special codes, start conditions and pictures, logged in and not, with the
-// variables the trainer writes before it shows the page), must show no unsubstituted reference,
-// link only to what the course holds, give the dispatcher only commands it knows and keep its text
-// on the page and inside its boxes. Every page the programs load by name must be there.
+// variables the trainer writes before it shows the page, and again in the states it puts the page in
+// later: after an answer, a lost or solved Free Fall word, a game), must show no message box and no
+// unsubstituted reference, link only to what the course holds, give the dispatcher only commands it
+// knows, keep its text on the page and inside its boxes and show every answer field. Every page the
+// programs load by name must be there.
 #include "coursedata/folders.h"
+#include "engine/exerciselists.h"
 #include "engine/xpage.h"
+#include "platform/files.h"
 #include "platform/winpath.h"
+#include "superlearning/freefall.h"
+#include "superlearning/highscores.h"
 #include "tests/trainer/recording_actions.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/pagecodes.h"
@@ -91,7 +97,15 @@ struct PageInputs
     QSize size;
     // Commands a host other than the main form takes (the log-in wizard's).
     QStringList hostCommands;
+    // What came before the page was shown again; empty for its first show.
+    QString state;
 };
+
+PageInputs inState(const char *state, PageInputs inputs)
+{
+    inputs.state = QString::fromUtf8(state);
+    return inputs;
+}
 
 // A recording the code links to: any file of the course stands for one.
 const QString kRecording = QStringLiteral("%RECORDING%");
@@ -289,6 +303,102 @@ QMap<QString, PageInputs> pageInputs()
     };
 }
 
+// The variables of the Free Fall page as the game writes them for a word at a given point.
+V freeFallPage(const QString &word, const QString &shown, int level, const QString &letters, bool revealed,
+               const QString &recording)
+{
+    return {{QStringLiteral("bedeutung"), QStringLiteral(u"die Hausangestellte; das Dienstmädchen")},
+            {QStringLiteral("FreeFall"),
+             TFreeFall::WordMarkup(revealed ? TFreeFall::SolutionMarkup(word, shown) : shown, revealed,
+                                   recording)},
+            {QStringLiteral("chars"), TFreeFall::LetterLinks(letters)},
+            {QStringLiteral("bild"), QStringLiteral("<img src=\"s%1.bmp\">").arg(level + 2)},
+            {QStringLiteral("level"), QString::number(level)},
+            {QStringLiteral("score"), QStringLiteral("12345")},
+            {QStringLiteral("timer"), QStringLiteral("100")},
+            {QStringLiteral("comment"), QStringLiteral("<img src=\"n8x.bmp\" color=#ffffff>")},
+            {QStringLiteral("cc"), QStringLiteral("#ff0000")}};
+}
+
+// The highscore variables as a game leaves them: the default results and the player's.
+V highscoresAfter(const QStringList &players)
+{
+    qor::test::TempFolder tmp;
+    PageDocument page;
+    {
+        THighscores list(tmp.path(QStringLiteral("FFF.x")));
+        for (const QString &name : players)
+            list.AddScore(9999999, name);
+        qor::fillHighscoreVariables(list.Lines(), page);
+    }
+    V variables;
+    for (int place = 1; place <= THighscores::Places; ++place)
+        for (const char *column : {"highs", "highn", "highd"}) {
+            const QString name = QString::fromLatin1(column) + QString::number(place);
+            variables.append({name, page.Variables.Value(name)});
+        }
+    return variables;
+}
+
+// The pages again in the states the trainer puts them in later: after an answer, a lost word, a
+// game. Each runs the check as the page's first show does.
+QList<QPair<QString, PageInputs>> laterStates()
+{
+    const QString word = QStringLiteral(u"la femme de ménage");
+    const QString lostShown = QStringLiteral(u"la _emme de _é_a_e");
+    const QString used = QStringLiteral("ABCDEFGHIJKLM    RSTUVWXYZ");
+    const V answer{{QStringLiteral("Frage"), QStringLiteral("100")},
+                   {QStringLiteral("Vokabeln"), QStringLiteral("100")},
+                   {QStringLiteral("Prozent"), QStringLiteral("100%")},
+                   {QStringLiteral("Aufgabe"), QStringLiteral(u"(le) petit-déjeuner")},
+                   {QStringLiteral("Richtig"), kEntryText},
+                   {QStringLiteral("Falsch"), QString()},
+                   {QStringLiteral("Kontext"), QString()},
+                   {QStringLiteral("sample"), kRecording}};
+    const V cloze{{QStringLiteral("Kontext"),
+                   QStringLiteral(u"Le <u>petit-déjeuner</u> est prêt depuis une demi-heure, viens vite !")},
+                  {QStringLiteral("sample"), QString()}};
+    const V choice{{QStringLiteral("Falsch"), kEntryText}, {QStringLiteral("sample"), QString()}};
+    const V lab{
+        {QStringLiteral("Thema"), QStringLiteral(u"Im Café")},
+        {QStringLiteral("LabSatz"),
+         QStringLiteral(u"Est-ce que vous pourriez me dire où se trouve la gare, s'il vous plaît ?")},
+        {QStringLiteral("LabDeutsch"), QStringLiteral(u"Könnten Sie mir bitte sagen, wo der Bahnhof ist?")}};
+    const QString longName =
+        QStringLiteral(u"Maximiliane Alexandra Müller-Lüdenscheid"); // 40, as the log-in takes
+    return {
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word lost: the solution shown, linked to its recording",
+                 {freeFallPage(word, lostShown, 0, used, true, kRecording), {QStringLiteral("cont")}})},
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word given up, without a recording",
+                 {freeFallPage(word, TFreeFall::HiddenWord(word), 0, TFreeFall::AllLetters, true, QString()),
+                  {QStringLiteral("cont")}})},
+        {QStringLiteral("freefall\\hm.htx"),
+         inState("a word solved",
+                 {freeFallPage(word, word, -2, used, false, kRecording), {QStringLiteral("cont")}})},
+        {QStringLiteral("va_falsch1.htx"), inState("a typed answer given up", {answer})},
+        {QStringLiteral("va_falsch1.htx"), inState("a cloze task given up", {answer + cloze})},
+        {QStringLiteral("va_falsch2.htx"), inState("a wrong choice", {answer + choice})},
+        {QStringLiteral("va_richtig.htx"), inState("a cloze task answered right", {answer + cloze})},
+        {QStringLiteral("laborergebnis.htx"),
+         inState("a dictation right, without translation or recordings",
+                 {lab + V{{QStringLiteral("LabErgebnis"), QStringLiteral(u"Sehr schön!")}},
+                  {QStringLiteral("diktat")}})},
+        {QStringLiteral("laborergebnis.htx"),
+         inState("a dictation given up",
+                 {lab + V{{QStringLiteral("LabErgebnis"), QStringLiteral(u"Leider daneben!")},
+                          {QStringLiteral("Normal"), kRecording}},
+                  {QStringLiteral("diktat"), QStringLiteral("deutsch"), QStringLiteral("normal")}})},
+        {QStringLiteral("freefall\\highscore.htx"),
+         inState("after the first game", {highscoresAfter({longName})})},
+        {QStringLiteral("vegas\\highscore.htx"),
+         inState("after games of players with long names", {highscoresAfter(QStringList(10, longName))})},
+        {QStringLiteral("vegas\\highscore.htx"),
+         inState("after a game of nobody logged in", {highscoresAfter({QString()})})},
+    };
+}
+
 // Where the check looks; each finding names its page and what is wrong.
 class CourseCheck
 {
@@ -365,6 +475,19 @@ private:
         findings += badLinks();
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
+        findings += hiddenAnswerFields();
+        return findings;
+    }
+
+    // An answer field without a border in the colour of its page shows nowhere unless it is framed.
+    QStringList hiddenAnswerFields()
+    {
+        QStringList findings;
+        for (const tTippAufgabe &field : m_page.Exercises().Tipp.Fields) {
+            const TXRichEdit &edit = *field.Edit;
+            if (edit.Visible() && !edit.Border && !edit.Frame && edit.Color == m_page.Page().ColorBGR)
+                findings.append(QStringLiteral("an answer field that does not show on its page"));
+        }
         return findings;
     }
 
@@ -489,6 +612,162 @@ QStringList coursePages(const QString &folder, const QString &extension = QStrin
     return pages;
 }
 
+// The lessons' recordings list (content/lessons/recordings.txt): each name and the French it says.
+QMap<QString, QString> lessonRecordings()
+{
+    const QByteArray data = files::readNative(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                                              QStringLiteral("/content/lessons/recordings.txt"));
+    QMap<QString, QString> list;
+    for (const QString &line : QString::fromUtf8(data).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            list.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1, 1));
+    }
+    return list;
+}
+
+// A link of the shown page to a lesson recording: where it lies and the recording's name.
+struct SoundLink
+{
+    QRect rect;
+    QString name;
+};
+
+QList<SoundLink> lessonSoundLinks(const PageDocument &doc)
+{
+    static const QRegularExpression recording(QStringLiteral("wave/lektionen/([^/]+)\\.wav$"));
+    QList<SoundLink> links;
+    for (const tNamedArea &area : doc.Links.Areas) {
+        QString target = doc.Links.NameOf(area).section(u'@', 0, 0);
+        const QRegularExpressionMatch m = recording.match(target.replace(u'\\', u'/'));
+        if (m.hasMatch())
+            links.append(
+                {QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)), m.captured(1)});
+    }
+    return links;
+}
+
+// Every exercise of the shown page has a sound link that says it solved: a gap or a hole on its
+// line, after it; a sentence to build beside it. Each link plays a listed recording.
+QStringList missingSoundLinks(TXPage &page, const QMap<QString, QString> &listed)
+{
+    const PageDocument &doc = page.Page();
+    const QList<SoundLink> links = lessonSoundLinks(doc);
+    QStringList findings;
+    if (links.isEmpty())
+        findings.append(QStringLiteral("no sound link"));
+    for (const SoundLink &l : links)
+        if (!listed.contains(l.name))
+            findings.append(QStringLiteral("sound link to a recording not listed: ") + l.name);
+    auto soundBeside = [&links](int top, int bottom, int right) {
+        return std::any_of(links.begin(), links.end(), [&](const SoundLink &l) {
+            return l.rect.top() <= bottom && l.rect.bottom() >= top && l.rect.left() >= right;
+        });
+    };
+    for (const TXText &r : doc.LaidOut)
+        if (r.Kind == rkText && r.Format.ExerciseIndex >= 0 && !r.Text.trimmed().isEmpty() &&
+            !soundBeside(r.Y - r.Ascent, r.Y + r.Descent, r.X + r.Width - 1))
+            findings.append(QStringLiteral("no sound link after the exercise \"%1\"").arg(r.Text));
+    for (const auto &sentence : page.Exercises().Satzbau.Sentences)
+        if (!soundBeside(sentence->Rect.Top, sentence->Rect.Bottom, sentence->Rect.Left))
+            findings.append(
+                QStringLiteral("no sound link beside the sentence \"%1\"").arg(sentence->Solution));
+    return findings;
+}
+
+// French typography: a blank before "!", "?", ":" and ";", and on a page a non-breaking one, so that
+// the mark never begins a line. A sentence counts as French when it holds a word the lessons speak
+// and none of the German words below (German sentences quote French words often).
+class FrenchSpacing
+{
+public:
+    explicit FrenchSpacing(const QMap<QString, QString> &recordings)
+    {
+        for (const QString &text : recordings)
+            for (const QString &w : words(text))
+                m_french.insert(w);
+        for (const char *w :
+             {"ab",   "abend", "aber", "alle", "also",  "am",    "an",   "auch",   "auf",     "aus",
+              "bei",  "bin",   "bis",  "bist", "bitte", "da",    "dann", "das",    "dein",    "deine",
+              "dem",  "den",   "der",  "die",  "dich",  "dir",   "ein",  "eine",   "einen",   "er",
+              "für",  "geht",  "gibt", "hast", "hat",   "heißt", "hier", "ich",    "ihr",     "im",
+              "in",   "ist",   "ja",   "kein", "man",   "mein",  "mich", "mir",    "mit",     "nach",
+              "nein", "nicht", "noch", "oder", "schon", "sein",  "sich", "sie",    "sind",    "so",
+              "und",  "von",   "vor",  "wann", "warum", "was",   "weil", "welche", "welcher", "welches",
+              "wenn", "wer",   "wie",  "wir",  "wird",  "wo",    "zu",   "zum",    "zur"})
+            m_german.insert(QString::fromUtf8(w));
+    }
+
+    // Where Text breaks the rule; Nbsp: a page's text, which must keep the mark on the line.
+    QStringList findings(const QString &text, bool nbsp) const
+    {
+        QStringList found;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            // A mark ends a sentence or a clause, so a blank or the end follows it: the colon in
+            // "7:15" or the semicolon between the fields of an import line is none.
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar(u' ');
+            const bool mark = (c == u'!' || c == u'?' || c == u';' || c == u':') &&
+                              (next.isSpace() || QStringLiteral(")!?\"").contains(next));
+            if (!mark && c != u'.' && c != u'\n' && c != u'(' && c != u')')
+                continue;
+            const QString sentence = text.mid(start, i - start);
+            start = i + 1;
+            if (!mark || !isFrench(sentence))
+                continue;
+            const QChar before = i > 0 ? text[i - 1] : QChar();
+            if (before == QChar(0xA0) || (!nbsp && before == u' '))
+                continue;
+            found.append(QStringLiteral("\"%1%2\": %3")
+                             .arg(sentence.trimmed(), c,
+                                  before == u' ' ? QStringLiteral("a blank that may end the line")
+                                                 : QStringLiteral("no blank before the mark")));
+        }
+        return found;
+    }
+
+private:
+    static QStringList words(const QString &text)
+    {
+        static const QRegularExpression word(QStringLiteral("\\w+'?"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+        QStringList list;
+        for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+            list.append(it.next().captured());
+        return list;
+    }
+
+    bool isFrench(const QString &sentence) const
+    {
+        bool french = false;
+        for (const QString &w : words(sentence)) {
+            if (m_german.contains(w))
+                return false;
+            french = french || m_french.contains(w);
+        }
+        return french;
+    }
+
+    QSet<QString> m_french;
+    QSet<QString> m_german;
+};
+
+// The text of the shown page as it reads: runs in order, a blank run as a blank, anything else that
+// ends a piece of text (a line, a box, a picture) as a line end; then the texts of its hot spots
+// (the link "@" and a text), its title and its praise.
+QString shownText(TXPage &page)
+{
+    const PageDocument &doc = page.Page();
+    QString text = doc.Title + u'\n';
+    for (const TXText &r : doc.LaidOut)
+        text += r.Kind == rkText ? r.Text : r.Kind == rkBlank ? QStringLiteral(" ") : QStringLiteral("\n");
+    for (const QString &name : doc.Links.Names)
+        if (name.startsWith(u'@'))
+            text += u'\n' + name.mid(1).section(QStringLiteral("°"), 0, 0);
+    for (const char *praise : {"kPositiv", "kNegativ"})
+        text += u'\n' + page.GetVariable(QString::fromLatin1(praise));
+    return text;
+}
 } // namespace
 
 TEST(CourseCheck, EveryPageTheProgramsLoadByNameIsThere)
@@ -530,6 +809,13 @@ TEST(CourseCheck, EveryPageShowsCleanly)
                 << (loggedIn ? "logged in: " : "nobody logged in: ") << name.toStdString() << ":\n  "
                 << findings.join(QStringLiteral("\n  ")).toStdString();
         }
+        for (const auto &[name, state] : laterStates()) {
+            ASSERT_TRUE(pages.contains(name)) << "a state of a page the course lacks: " << name.toStdString();
+            const QStringList findings = check.check(name, state, f.ui);
+            EXPECT_TRUE(findings.isEmpty()) << (loggedIn ? "logged in: " : "nobody logged in: ")
+                                            << name.toStdString() << ", " << state.state.toStdString()
+                                            << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
     }
 }
 
@@ -549,6 +835,81 @@ TEST(CourseCheck, EveryItemOfEveryExerciseSetShowsCleanly)
                                                << items[item].join(QStringLiteral("\n  ")).toStdString();
     }
     EXPECT_GE(sizeable, 2) << "the lessons practise with two sets of 30 items or more";
+}
+
+TEST(CourseCheck, EveryExerciseOfTheLessonsSpeaksItsFrench)
+{
+    UserFixture f;
+    PageBaseDir = courseDir();
+    const QMap<QString, QString> listed = lessonRecordings();
+    const QString folder = PageBaseDir + QStringLiteral("hqor\\");
+    static const QRegularExpression exercisePage(QStringLiteral("^lektionen\\\\l\\d\\d[b-z]\\.htx$"));
+    TXPage page;
+    page.resize(800, 572);
+    int pages = 0;
+    int items = 0;
+    for (const QString &name : coursePages(folder)) {
+        if (!exercisePage.match(name).hasMatch())
+            continue;
+        ++pages;
+        page.SetXPath(folder);
+        page.SetXFile(name);
+        const QStringList findings = missingSoundLinks(page, listed);
+        EXPECT_TRUE(findings.isEmpty())
+            << name.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_EQ(pages, 24) << "twelve lessons of two exercise pages";
+    for (const QString &set : coursePages(folder, QStringLiteral(".qor"))) {
+        page.SetXPath(folder);
+        page.SetXFile(set);
+        for (int item = 0; item < page.Aufgaben(); ++item, ++items) {
+            page.PickExercise(item);
+            const QStringList findings = missingSoundLinks(page, listed);
+            EXPECT_TRUE(findings.isEmpty()) << set.toStdString() << ", item " << item + 1 << ":\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+    EXPECT_GE(items, 60);
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
+TEST(CourseCheck, FrenchTextKeepsABlankBeforeItsMarks)
+{
+    UserFixture f;
+    PageBaseDir = courseDir();
+    const QMap<QString, QString> recordings = lessonRecordings();
+    const FrenchSpacing rule(recordings);
+    // The recordings list keeps plain French: an ordinary blank is enough for the voice.
+    for (auto it = recordings.begin(); it != recordings.end(); ++it) {
+        const QStringList findings = rule.findings(it.value(), false);
+        EXPECT_TRUE(findings.isEmpty()) << "recordings list, " << it.key().toStdString() << ": "
+                                        << findings.join(QStringLiteral("; ")).toStdString();
+    }
+    const QString folder = PageBaseDir + QStringLiteral("hqor\\");
+    TXPage page;
+    page.resize(800, 572);
+    int french = 0;
+    auto check = [&](const QString &where) {
+        const QString text = shownText(page);
+        const QStringList findings = rule.findings(text, true);
+        french += text.contains(QChar(0xA0)) ? 1 : 0;
+        EXPECT_TRUE(findings.isEmpty())
+            << where.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+    };
+    for (const QString &name : coursePages(folder)) {
+        page.SetXPath(folder);
+        page.SetXFile(name);
+        check(name);
+    }
+    for (const QString &set : coursePages(folder, QStringLiteral(".qor"))) {
+        page.SetXPath(folder);
+        page.SetXFile(set);
+        for (int item = 0; item < page.Aufgaben(); ++item) {
+            page.PickExercise(item);
+            check(set + QStringLiteral(", item %1").arg(item + 1));
+        }
+    }
+    EXPECT_GE(french, 40) << "pages and items with French marks the rule looked at";
 }
 
 TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)
@@ -584,18 +945,24 @@ TEST(CourseCheck, FreeFallShowsCountableLettersAndAlignedHighscores)
     }
     EXPECT_EQ(strokes, 5) << "each hidden letter is a stroke of its own";
 
-    // Each place's score stands on the line of its name.
+    // Each place's score stands on the line of its name, also for a name as long as the log-in
+    // takes (40 characters), in both games.
     for (int place = 1; place <= 10; ++place) {
         page.SetVariable(QStringLiteral("highs%1").arg(place), QStringLiteral("%1").arg(1000 - place, 7));
-        page.SetVariable(QStringLiteral("highn%1").arg(place), QStringLiteral("Spieler%1").arg(place));
+        page.SetVariable(
+            QStringLiteral("highn%1").arg(place),
+            QStringLiteral(u"Spieler%1 Alexandra Müller-Lüdenscheider").arg(place, 2, 10, QChar(u'0')));
         page.SetVariable(QStringLiteral("highd%1").arg(place), QStringLiteral("01.02.2026"));
     }
-    page.SetXFile(QStringLiteral("highscore.htx"));
-    for (int place = 1; place <= 10; ++place) {
-        const TXText *score = runOf(QString::number(1000 - place));
-        const TXText *name = runOf(QStringLiteral("Spieler%1").arg(place));
-        ASSERT_TRUE(score && name) << place;
-        EXPECT_EQ(score->Y, name->Y) << "place " << place;
+    for (const char *game : {"freefall\\", "vegas\\"}) {
+        page.SetXPath(PageBaseDir + QStringLiteral("hqor\\") + QString::fromLatin1(game));
+        page.SetXFile(QStringLiteral("highscore.htx"));
+        for (int place = 1; place <= 10; ++place) {
+            const TXText *score = runOf(QString::number(1000 - place));
+            const TXText *name = runOf(QStringLiteral("Spieler%1").arg(place, 2, 10, QChar(u'0')));
+            ASSERT_TRUE(score && name) << game << place;
+            EXPECT_EQ(score->Y, name->Y) << game << "place " << place;
+        }
     }
     EXPECT_TRUE(ui.messages().isEmpty());
 }

@@ -1,5 +1,6 @@
 // The course's recordings as the build speaks them into the course folder (content/recordings/).
 #include "coursedata/folders.h"
+#include "coursedata/meanings.h"
 #include "coursedata/voclib.h"
 #include "coursedata/xwavebase.h"
 #include "engine/sampleplayer.h"
@@ -10,8 +11,10 @@
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/common/builtinwordlist.h"
+#include "trainer/common/meaningtext.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/common/recordingpaths.h"
+#include "trainer/common/taskpages.h"
 
 #include <QSet>
 #include <algorithm>
@@ -38,6 +41,8 @@ struct Lookups
 {
     int texts = 0;
     QStringList unresolved;
+    QStringList silentAnswers;
+    QStringList germanLinked;
     QSet<QString> files;
 
     void expectFile(const QString &text, const QString &file)
@@ -52,10 +57,34 @@ struct Lookups
     // resolved), the sentences likewise, and a German entry's French meanings as meaning lists.
     void entry(const TVokabel &v)
     {
+        // The answer page plays the French side: the word, or each French meaning of a German entry.
+        QStringList french{v.Vokabel};
+        if (v.Deutsch) {
+            french.clear();
+            for (const QString &meaning : v.Bedeutung)
+                SplitMeaningList(meaning, french);
+            french.removeAll(QString());
+        }
+        if (answerText(v).count(QLatin1String("<a href=")) != french.size())
+            silentAnswers.append(v.Vokabel);
         if (v.Deutsch) {
             for (const QString &meaning : v.Bedeutung)
                 if (!meaning.isEmpty())
                     expectFile(meaning, FindMeaningRecording(meaning));
+            // Its answer page links every French meaning to what it says, one by one.
+            const QString meanings = v.Bedeutung[1].isEmpty()
+                                         ? v.Bedeutung[0]
+                                         : v.Bedeutung[0] + QStringLiteral("; ") + v.Bedeutung[1];
+            QStringList pieces;
+            SplitMeaningList(meanings, pieces);
+            pieces.removeAll(QString());
+            texts += int(pieces.size());
+            if (FormatMeanings(meanings, true, false).count(QStringLiteral("<a href=")) != pieces.size())
+                unresolved.append(meanings);
+            // Its question links the asked word to a recording: a German word must find none, or
+            // a French word that looks the same would be heard (and the answer given away).
+            if (!FindMeaningRecording(v.Vokabel).isEmpty())
+                germanLinked.append(v.Vokabel);
             return;
         }
         QStringList texts{v.Vokabel};
@@ -100,6 +129,7 @@ TEST(CourseRecordings, EveryFrenchTextOfTheCourseFindsASpokenFile)
         QString name;
         QList<TVokabel> entries;
         int minimum; // texts to look up, at least
+        bool asked;  // its German words are asked (the word list lends choices only)
     };
     QList<Source> sources;
     const QString libraries = course + QStringLiteral(u"Vokabeln (F)\\Grundwortschatz\\");
@@ -108,12 +138,12 @@ TEST(CourseRecordings, EveryFrenchTextOfTheCourseFindsASpokenFile)
             continue;
         TVocLib lib;
         lib.LoadFromFile(libraries + e.name, true);
-        sources.append({e.name, lib.Items.first(lib.VocCount(false)), 40});
+        sources.append({e.name, lib.Items.first(lib.VocCount(false)), 40, true});
     }
     ASSERT_GE(sources.size(), 3);
     const std::unique_ptr<TRes> words = readBuiltInWordList();
     sources.append({QStringLiteral("built-in word list"),
-                    QList<TVokabel>(words->Items.begin(), words->Items.begin() + words->Count), 500});
+                    QList<TVokabel>(words->Items.begin(), words->Items.begin() + words->Count), 500, false});
 
     QSet<QString> files;
     for (const Source &s : sources) {
@@ -122,7 +152,11 @@ TEST(CourseRecordings, EveryFrenchTextOfTheCourseFindsASpokenFile)
         for (const TVokabel &v : s.entries)
             found.entry(v);
         EXPECT_GE(found.texts, s.minimum);
-        EXPECT_EQ(found.unresolved, QStringList());
+        EXPECT_TRUE(found.unresolved.isEmpty()) << found.unresolved.join(u'\n').toStdString();
+        EXPECT_EQ(found.silentAnswers, QStringList()) << "answer pages without a recording to play";
+        if (s.asked) {
+            EXPECT_TRUE(found.germanLinked.isEmpty()) << found.germanLinked.join(u'\n').toStdString();
+        }
         files.unite(found.files);
     }
     WaveBase2 = nullptr;

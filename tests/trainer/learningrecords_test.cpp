@@ -171,14 +171,16 @@ TEST(LearningRecords, DrawHistogramPixels)
         EXPECT_EQ(image.pixel(p.x, p.y), p.colour);
     }
 
-    // Without records nothing is drawn, whatever an earlier computation left in the bins.
+    // Without records the two halves show and no bar, whatever an earlier computation left in
+    // the bins.
     QImage empty(210, 100, QImage::Format_RGB32);
     empty.fill(untouched);
-    const QImage before = empty.copy();
     drawHistogram(empty, bins, 0);
-    EXPECT_EQ(empty, before);
-    EXPECT_EQ(empty.pixel(5, 99), untouched);
-    EXPECT_EQ(empty.pixel(205, 0), untouched);
+    for (int x = 0; x < 210; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(empty.pixel(x, 0), x < 105 ? red : grey);
+        EXPECT_EQ(empty.pixel(x, 99), x < 105 ? red : grey);
+    }
 
     // More counted than there are records now: bars stop at the top.
     QImage tall(21, 10, QImage::Format_RGB32);

@@ -152,8 +152,8 @@ TEST(NewUser, ChecksTheNameBeforeCreatingAnything)
         users.NewUser();
         EXPECT_EQ(f.userDialogs.newUserCalls, 1);
         if (c.message.isEmpty()) {
-            // Others exist: the log-in asks before it creates the user.
-            EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Neuen Benutzer Bob anlegen?")});
+            // Others exist, but the learner asked for a new user: nothing is asked again.
+            EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'|').toStdString();
             EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
             EXPECT_EQ(users.Password, QStringLiteral("pw"));
         } else {
@@ -194,7 +194,7 @@ TEST(ChooseUser, OffersTheOthersAndCreatesAfterAsking)
     EXPECT_EQ(f.userDialogs.passwordCalls[1].selected, 0);
     EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
 
-    // A name without a folder: asked twice (here and by the log-in), created after OK and Yes.
+    // A name without a folder: asked once, created after OK.
     f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Carla"), QString()});
     f.ui.answerMessage(IDCANCEL);
     users.ChooseUser();
@@ -206,8 +206,7 @@ TEST(ChooseUser, OffersTheOthersAndCreatesAfterAsking)
     f.ui.clear();
     f.userDialogs.answerPassword(LogInAnswer{QStringLiteral("Carla"), QString()});
     users.ChooseUser();
-    EXPECT_EQ(f.ui.messageTexts(), (QStringList{QStringLiteral("Carla existiert noch nicht! Neu anlegen?"),
-                                                QStringLiteral("Neuen Benutzer Carla anlegen?")}));
+    EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("Carla existiert noch nicht! Neu anlegen?")});
     EXPECT_EQ(users.UserName, QStringLiteral("Carla"));
 
     // A name that cannot be a user's is refused before anything is asked.
@@ -247,30 +246,56 @@ TEST(ChooseUser, WithNobodyElseItCreatesAUser)
 
 TEST(ChangePassword, Outcomes)
 {
+    // Each answer is one press of OK in the one dialog shown; a refusal keeps it open for the next.
     struct Case
     {
         const char *name;
-        std::optional<PasswordChangeAnswer> answer;
-        QString message;
-        int flags;
+        QList<std::optional<PasswordChangeAnswer>> presses; // none: cancelled at once
+        QStringList messages;
+        int flags;        // of the last message
         QString password; // afterwards
     };
+    const QString wrongOld = QStringLiteral("Das alte Passwort stimmt nicht!");
+    const QString differs = QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!");
+    const QString changed = QStringLiteral(u"Das Passwort wurde geändert.");
     const Case cases[] = {
-        {"wrong old password", PasswordChangeAnswer{"falsch", "neu", "neu"},
-         "Das alte Passwort stimmt nicht!", MB_ICONSTOP, "alt"},
-        {"confirmation differs", PasswordChangeAnswer{"alt", "neu", "neu2"},
-         QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"), MB_ICONSTOP, "alt"},
-        {"a character the user file cannot keep",
-         PasswordChangeAnswer{"alt", QStringLiteral(u"Łódź"), QStringLiteral(u"Łódź")},
-         QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!"), MB_ICONSTOP,
+        {"wrong old password, then cancelled",
+         {PasswordChangeAnswer{"falsch", "neu", "neu"}},
+         {wrongOld},
+         MB_ICONSTOP,
          "alt"},
-        {"unchanged", PasswordChangeAnswer{"alt", "alt", "alt"},
-         QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION, "alt"},
-        {"changed", PasswordChangeAnswer{"alt", "neu", "neu"},
-         QStringLiteral(u"Das Passwort wurde geändert."), MB_ICONINFORMATION, "neu"},
-        {"switched off", PasswordChangeAnswer{"alt", "", ""}, "Das Passwort wurde deaktiviert.",
-         MB_ICONINFORMATION, ""},
-        {"cancelled", std::nullopt, QString(), 0, "alt"},
+        {"wrong old password, then the right one",
+         {PasswordChangeAnswer{"falsch", "neu", "neu"}, PasswordChangeAnswer{"alt", "neu", "neu"}},
+         {wrongOld, changed},
+         MB_ICONINFORMATION,
+         "neu"},
+        {"confirmation differs, then cancelled",
+         {PasswordChangeAnswer{"alt", "neu", "neu2"}},
+         {differs},
+         MB_ICONSTOP,
+         "alt"},
+        {"confirmation differs, then agrees",
+         {PasswordChangeAnswer{"alt", "neu", "neu2"}, PasswordChangeAnswer{"alt", "neu", "neu"}},
+         {differs, changed},
+         MB_ICONINFORMATION,
+         "neu"},
+        {"a character the user file cannot keep",
+         {PasswordChangeAnswer{"alt", QStringLiteral(u"Łódź"), QStringLiteral(u"Łódź")}},
+         {QStringLiteral(u"Das Passwort enthält Zeichen, die nicht gespeichert werden können!")},
+         MB_ICONSTOP,
+         "alt"},
+        {"unchanged",
+         {PasswordChangeAnswer{"alt", "alt", "alt"}},
+         {QStringLiteral(u"Das Passwort wurde nicht geändert.")},
+         MB_ICONINFORMATION,
+         "alt"},
+        {"changed", {PasswordChangeAnswer{"alt", "neu", "neu"}}, {changed}, MB_ICONINFORMATION, "neu"},
+        {"switched off",
+         {PasswordChangeAnswer{"alt", "", ""}},
+         {"Das Passwort wurde deaktiviert."},
+         MB_ICONINFORMATION,
+         ""},
+        {"cancelled", {}, {}, 0, "alt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,16 +303,16 @@ TEST(ChangePassword, Outcomes)
         f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:alt|!00:00:00|"));
         TXUserBase &users = f.makeUserBase();
         users.LogIn(QStringLiteral("Anna"), QStringLiteral("alt"));
-        f.userDialogs.answerPasswordChange(c.answer);
+        for (const std::optional<PasswordChangeAnswer> &press : c.presses)
+            f.userDialogs.answerPasswordChange(press);
         users.ChangePassword();
         EXPECT_EQ(f.userDialogs.changeCalls,
-                  QStringList{QStringLiteral(u"qor französisch - Passwort ändern | Anna")});
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(f.ui.messages().isEmpty());
-        } else {
-            ASSERT_EQ(f.ui.messages().size(), 1);
-            EXPECT_EQ(f.ui.messages()[0].text, c.message);
-            EXPECT_EQ(f.ui.messages()[0].flags, c.flags);
+                  QStringList{QStringLiteral(u"qor französisch - Passwort ändern | Anna")})
+            << "the dialog is shown once";
+        EXPECT_EQ(f.userDialogs.changePresses, c.presses.size());
+        EXPECT_EQ(f.ui.messageTexts(), c.messages);
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(f.ui.messages().last().flags, c.flags);
         }
         EXPECT_EQ(users.Password, c.password);
         // It is in the file at once, and stays there at log-off.
@@ -376,6 +401,43 @@ TEST(LogInDialogs, NewUserStaysOpenWhileTheConfirmationDiffers)
     dialog.OKBtn->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ui.messages().size(), 1);
+}
+
+TEST(LogInDialogs, ChangePasswordStaysOpenForTheFieldThatWasWrong)
+{
+    struct Case
+    {
+        const char *name;
+        PasswordChangeVerdict verdict;
+        bool closes;
+        QString old, fresh, confirmation; // the fields afterwards
+    };
+    const Case cases[] = {
+        {"accepted", PasswordChangeVerdict::Close, true, "alt", "neu", "neu2"},
+        {"the old password was wrong", PasswordChangeVerdict::RetypeOld, false, "", "neu", "neu2"},
+        {"the confirmation differs", PasswordChangeVerdict::RetypeNew, false, "alt", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXChangePW dialog;
+        QList<PasswordChangeAnswer> judged;
+        dialog.Check = [&](const PasswordChangeAnswer &a) {
+            judged.append(a);
+            return c.verdict;
+        };
+        dialog.oPassword->setText(QStringLiteral("alt"));
+        dialog.nPassword->setText(QStringLiteral("neu"));
+        dialog.nPassword2->setText(QStringLiteral("neu2"));
+        dialog.OKBtn->click();
+        ASSERT_EQ(judged.size(), 1);
+        EXPECT_EQ(judged[0].oldPassword, QStringLiteral("alt"));
+        EXPECT_EQ(judged[0].newPassword, QStringLiteral("neu"));
+        EXPECT_EQ(judged[0].confirmation, QStringLiteral("neu2"));
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.closes);
+        EXPECT_EQ(dialog.oPassword->text(), c.old);
+        EXPECT_EQ(dialog.nPassword->text(), c.fresh);
+        EXPECT_EQ(dialog.nPassword2->text(), c.confirmation);
+    }
 }
 
 TEST(StartAndEnd, StartUpLogsInAndShutdownLogsOff)

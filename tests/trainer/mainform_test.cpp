@@ -3,6 +3,7 @@
 #include "coursedata/folders.h"
 #include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
+#include "engine/music.h"
 #include "engine/xpage.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -310,7 +312,7 @@ TEST(VocabularyStart, FillsTheStartPage)
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
          NoStartText, QStringLiteral("0")},
         {"a query round", true, 12, 0, QStringLiteral(u"Grundwortschatz\\"), 1, true,
-         QStringLiteral("1 Datei"), QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz\\"),
+         QStringLiteral("1 Datei"), QStringLiteral("v_bereich.htx"), QStringLiteral(u"Grundwortschatz"),
          QStringLiteral("abfragen"), QueryStartLink, QStringLiteral("12")},
         {"a presentation", true, 12, 3, QString(), 2, true, QStringLiteral("2 Dateien"),
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"),
@@ -385,6 +387,78 @@ TEST(MainForm, APresentationModeThisProgramCannotRunSaysSo)
               QStringList{QStringLiteral("Diese Lernart gibt es in dieser Version nicht.")});
     EXPECT_TRUE(m.form->XPage->XFile().endsWith(QStringLiteral("vokabeln.htx"))) << "back on the start page";
     Bibliothek = nullptr;
+}
+
+TEST(MainForm, TheCaptionShowsThePlayingTitleAndReturnsWhenTheMusicStops)
+{
+    test::FakeClock clock;
+    test::FakeAudio audio;
+    UserFixture f;
+    MainForm m(f);
+    f.tmp.write(QStringLiteral("prog/hqor/vokabeln.htx"), zlib::deflate("Vokabeln"));
+    // A title of a few seconds; libsndfile knows it by its content, whatever the name says.
+    audio::Sound title;
+    title.format = {22050, 1};
+    title.samples = QList<qint16>(audio::msToFrames(3000, 22050), 3000);
+    f.tmp.makeFolder(QStringLiteral("prog/MP3"));
+    audio::writeWaveFile(f.tmp.path(QStringLiteral("prog/MP3/Meer.mp3")), title);
+    TMusic music(f.programDir() + QStringLiteral("MP3\\"));
+    Music = &music;
+    const auto noMusic = qScopeGuard([] { Music = nullptr; });
+    TTrainerBibliothek library;
+    Bibliothek = &library;
+    const auto noLibrary = qScopeGuard([] { Bibliothek = nullptr; });
+    TMain &form = *m.form;
+    const QString native = path::toNative(music.Titles().value(0));
+    ASSERT_TRUE(native.startsWith(u'/')) << native.toStdString();
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        QString caption;
+    };
+    const Step steps[] = {
+        {"the program's own at the start", [] {}, TMain::ProgramCaption},
+        {"the next title of a notification, as a native path",
+         [&] {
+             music.PlayNextDirect();
+             postWindowMessage(&form, WM_MUSIC_EVENT);
+             QCoreApplication::sendPostedEvents(&form);
+         },
+         native},
+        {"a notification after the music stopped",
+         [&] {
+             music.Stop();
+             postWindowMessage(&form, WM_MUSIC_EVENT);
+             QCoreApplication::sendPostedEvents(&form);
+         },
+         TMain::ProgramCaption},
+        {"the next title by the hot key",
+         [&] {
+             music.PlayNextDirect();
+             int key = Qt::Key_Right;
+             form.HandleHotKeys(key);
+         },
+         native},
+        {"a mode that ends while its music plays",
+         [&] {
+             library.Einstellungen->SetModus(12); // ends at once
+             form.StartSuperlearning();
+         },
+         TMain::ProgramCaption},
+        {"the frame rate of a scene that ended",
+         [&] {
+             form.setWindowTitle(QStringLiteral("FPS: 60"));
+             form.ShowVocabularyStart();
+         },
+         TMain::ProgramCaption},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(form.windowTitle(), step.caption);
+    }
 }
 
 TEST(MainForm, APictureMapSaysTheWordThePointerReaches)

@@ -36,6 +36,7 @@ public:
     QList<PasswordCall> passwordCalls;
     int newUserCalls = 0;
     QStringList changeCalls; // "caption | name"
+    int changePresses = 0;   // OK pressed in the change-password dialog
     int wizardCalls = 0;
 
     std::optional<LogInAnswer> askPassword(const QString &caption, const QStringList &names, int selected,
@@ -53,11 +54,18 @@ public:
         ++newUserCalls;
         return next(m_newUser);
     }
-    std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption,
-                                                          const QString &name) override
+    // Each scripted answer is one press of OK: the dialog stays open while the check refuses, and
+    // is cancelled when the script runs out meanwhile.
+    std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption, const QString &name,
+                                                          const PasswordChangeCheck &check) override
     {
         changeCalls.append(caption + QStringLiteral(" | ") + name);
-        return next(m_change);
+        while (std::optional<PasswordChangeAnswer> answer = next(m_change)) {
+            ++changePresses;
+            if (check(*answer) == PasswordChangeVerdict::Close)
+                return answer;
+        }
+        return std::nullopt;
     }
     std::optional<LogInAnswer> runLogInWizard() override
     {

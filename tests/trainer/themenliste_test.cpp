@@ -667,6 +667,21 @@ TEST(ThemenListe, TopicListLinksEachTopicByItsTwoDigitNumber)
     }
 }
 
+TEST(ThemenListe, TheTopicListOffersTheSentenceOnlyOnceOneWasShown)
+{
+    LabFixture f;
+    TThemenListe lab(topics({3, 3}));
+    lab.Page = &f.page();
+    const auto offersSentence = [&] {
+        lab.ShowTopicList();
+        return f.page().Page().Links.Names.contains(QStringLiteral(u"§[lab]labor.htx"));
+    };
+    EXPECT_FALSE(offersSentence()) << "the lab opens on its topics: there is no sentence to go back to";
+    ASSERT_TRUE(lab.PageCommand(QStringLiteral("thema01")));
+    ASSERT_TRUE(lab.PageCommand(QStringLiteral("lab")));
+    EXPECT_TRUE(offersSentence());
+}
+
 TEST(ThemenListe, WithoutAPageControlNothingIsShown)
 {
     LabFixture f;

@@ -440,6 +440,47 @@ TEST(SearchPage, TheSearchedWordComesFirst)
     EXPECT_TRUE(entries[3].startsWith(QStringLiteral("<+vok>Hausaufgabe ")));
 }
 
+// The course's own dictionary, searched as a learner does: every result page keeps its text on the
+// page, also where a headword is longer than its column (page 1 of "mettre" holds a proverb).
+TEST(SearchPage, EveryResultPageOfTheShippedDictionaryKeepsItsTextOnThePage)
+{
+    test::ScriptedUi ui;
+    ResetFolderGlobals();
+    const QString course =
+        path::withTrailingBackslash(path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR")));
+    TXPage page;
+    page.resize(800, 572);
+    page.SetXPath(course + QStringLiteral("hqor\\"));
+    TTrainerDatabase db;
+    db.Direction = 0;
+    db.LoadFromFile(course + QStringLiteral("f_d.qor"));
+    db.Direction = 1;
+    db.LoadFromFile(course + QStringLiteral("d_f.qor"));
+    for (const char *text : {"mettre", "Haus"}) {
+        page.SetVariable(QStringLiteral("Suchen"), QString::fromUtf8(text));
+        db.SearchPage(&page);
+        ASSERT_GT(db.Results.size(), 100) << text;
+        for (int n = 0; n < db.ResultPageCount(); ++n) {
+            db.ShowResultPage(n);
+            const PageDocument &doc = page.Page();
+            QList<QRect> drawn;
+            for (const TXText &r : doc.LaidOut) {
+                if (r.Kind != rkText || r.Text.trimmed().isEmpty())
+                    continue;
+                const QRect rect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
+                EXPECT_LE(rect.right(), page.width() - 1) << text << ", page " << n + 1 << ": \""
+                                                          << r.Text.toStdString() << "\" past the right edge";
+                for (const QRect &other : drawn)
+                    EXPECT_FALSE(other.intersects(rect.adjusted(1, 1, -1, -1)))
+                        << text << ", page " << n + 1 << ": \"" << r.Text.toStdString()
+                        << "\" over other text";
+                drawn.append(rect);
+            }
+        }
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST(SearchPage, WithoutAPageNothingHappens)
 {
     TTrainerDatabase db;

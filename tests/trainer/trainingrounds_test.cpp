@@ -2,15 +2,18 @@
 // course's task pages: admission, the start check, whole rounds in the three orders with typed,
 // multiple-choice and cloze answers, the points recorded, the evaluation page and the Superlearning
 // word supply.
+#include "coursedata/folders.h"
 #include "coursedata/meaningforms.h"
 #include "coursedata/meanings.h"
 #include "coursedata/texthelpers.h"
+#include "coursedata/xwavebase.h"
 #include "engine/music.h"
 #include "engine/xpage.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 #include "superlearning/superoptions.h"
 #include "tests/coursedata/scripted_random.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vocabulary.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/common/userfile.h"
@@ -96,6 +99,19 @@ public:
     {
         lib.Items = entries;
         lib.Items.append(TVokabel());
+    }
+    // Entries of word class 7 are not admitted. False when the round cannot start; else its first
+    // task is shown.
+    bool startRound(const QList<TVokabel> &entries, int richtung)
+    {
+        settings().SetWortart(7, false);
+        settings().Richtung = quint8(richtung);
+        fill(entries);
+        if (!lib.CanStartRound())
+            return false;
+        lib.PrepareRound();
+        lib.ShowTask(0, settings().ProRunde);
+        return true;
     }
     QString var(const QString &name) const { return page.GetVariable(name); }
     QString shown() const { return page.XFile(); }
@@ -295,11 +311,8 @@ TEST(TrainingRounds, RandomRoundAsksEachTaskOncePerSubRound)
     // "Weiter": the second sub-round asks only the word given up.
     f.lib.ContinueRound();
     EXPECT_EQ(f.askedWord(), hard);
-    // The seventh question of a round of six: the pages label the two numbers apart, since a
-    // "7 / 6" reads as a miscount.
-    EXPECT_EQ(f.var(u"Zähler"_qs), u"7 / 6"_qs);
-    EXPECT_EQ(f.var(u"Frage"_qs), u"7"_qs);
-    EXPECT_EQ(f.var(u"Vokabeln"_qs), u"6"_qs);
+    // The sub-round of repeats counts its own task.
+    EXPECT_EQ(f.var(u"Zähler"_qs), u"1 / 1"_qs);
     asked = f.answerUntilEvaluation([](const QString &, int) { return u"#2+"_qs; });
     EXPECT_EQ(asked, QStringList{hard});
     EXPECT_EQ(f.var(u"text1"_qs), u"Runde 2 beendet<br>Sie enthielt 1 Vokabeln."_qs);
@@ -327,12 +340,7 @@ TEST(TrainingRounds, QueueOrdersWalkTheLibraryUntilEveryEntryIsRight)
         RoundFixture f;
         QList<TVokabel> entries = nouns().mid(0, 4);
         entries[1].Wortart = 7; // "chat" is not admitted
-        f.settings().SetWortart(7, false);
-        f.settings().Richtung = quint8(c.richtung);
-        f.fill(entries);
-        ASSERT_TRUE(f.lib.CanStartRound());
-        f.lib.PrepareRound();
-        f.lib.ShowTask(0, f.settings().ProRunde);
+        ASSERT_TRUE(f.startRound(entries, c.richtung));
         EXPECT_EQ(f.lib.RoundSize, 3);
         EXPECT_EQ(f.var(u"Zähler"_qs), u"1 / 3"_qs);
         int answers = 0;
@@ -345,6 +353,59 @@ TEST(TrainingRounds, QueueOrdersWalkTheLibraryUntilEveryEntryIsRight)
         EXPECT_EQ(f.var(u"runde"_qs), u"75"_qs);
         EXPECT_EQ(f.var(u"insgesamt"_qs), u"75"_qs);
         EXPECT_EQ(f.var(u"text3"_qs), u"<a href=\"vokabeln.htx\" >Zurück</a>"_qs);
+    }
+}
+
+// The counter beside the total of the round ("Frage 3 | 6 Vokabeln") never passes it: repeats of
+// words answered wrong count in their own sub-round (random order) or keep their number (queues), and
+// the answer page shows the number of its task page.
+TEST(TrainingRounds, TheCounterNeverPassesTheTotalBesideIt)
+{
+    struct Case
+    {
+        const char *name;
+        int richtung;
+        int admitted;         // the first ones of nouns()
+        QStringList counters; // "Frage / Vokabeln" of each task in turn
+    };
+    const Case cases[] = {
+        {"random order: a word given up twice comes back in two sub-rounds of one",
+         2,
+         8,
+         {"1 / 6", "2 / 6", "3 / 6", "4 / 6", "5 / 6", "6 / 6", "1 / 1", "1 / 1"}},
+        {"forward order: a word given up twice waits at the back of the queue",
+         0,
+         4,
+         {"1 / 4", "2 / 4", "3 / 4", "4 / 4", "4 / 4", "4 / 4"}},
+        {"backward order", 1, 4, {"1 / 4", "2 / 4", "3 / 4", "4 / 4", "4 / 4", "4 / 4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundFixture f;
+        QList<TVokabel> entries = nouns();
+        for (int i = c.admitted; i < entries.size(); ++i)
+            entries[i].Wortart = 7;
+        ASSERT_TRUE(f.startRound(entries, c.richtung));
+        QString hard;
+        QMap<QString, int> times;
+        QStringList counters;
+        for (int step = 0; step < 20; ++step) {
+            if (f.shown() == u"v_auswertung.htx"_qs) {
+                if (!f.var(u"text3"_qs).contains(u"§vcontinue"_qs))
+                    break;
+                f.lib.ContinueRound();
+            }
+            const QString counter = f.var(u"Frage"_qs) + u" / "_qs + f.var(u"Vokabeln"_qs);
+            counters << counter;
+            EXPECT_EQ(f.var(u"Zähler"_qs), counter);
+            const QString word = f.askedWord();
+            if (hard.isEmpty())
+                hard = word;
+            f.lib.EvaluateAnswer(word == hard && times[word]++ < 2 ? u"-"_qs : u"#1+"_qs);
+            EXPECT_EQ(f.var(u"Frage"_qs) + u" / "_qs + f.var(u"Vokabeln"_qs), counter) << "the answer page";
+            f.lib.NextQuestion();
+        }
+        EXPECT_EQ(counters.join(u", "_qs).toStdString(), c.counters.join(u", "_qs).toStdString());
     }
 }
 
@@ -490,6 +551,54 @@ TEST(TrainingRounds, AnswerTextOfAnEntry)
         SCOPED_TRACE(c.name);
         RoundFixture f;
         EXPECT_EQ(f.lib.AnswerText(c.entry), c.text);
+    }
+}
+
+// The course's recordings say French: a German word written like a French one ("hier", here) must
+// not play the French word (hier, yesterday) on the question page or the answer page.
+TEST(TrainingRounds, OnlyTheFrenchSideLinksItsRecording)
+{
+    struct Case
+    {
+        const char *name;
+        TVokabel entry;
+        QString question;      // "Aufgabe", with the recording's file for "%1"
+        QString answerWord;    // in the answer text
+        QString answerMeaning; // likewise
+    };
+    const QString link = u"<a href=\"%1%2.wav\" >"_qs;
+    const Case cases[] = {
+        {"French word", vok(u"hier"_qs, u"gestern"_qs, 3), link + u"hier</a>"_qs, link + u"hier </a>"_qs,
+         u"<p><+normal>gestern"_qs},
+        {"German word written like a French one", vok(u"hier"_qs, u"ici"_qs, 3, true), u"hier"_qs,
+         u"<+normal>hier <+kommentar>"_qs, link + u"ici</a>"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundFixture f;
+        test::TempFolder tmp;
+        tmp.write(QStringLiteral("wave/hier.wav"), "x");
+        tmp.write(QStringLiteral("wave/ici.wav"), "x");
+        WaveDir = tmp.path(QStringLiteral("wave\\"));
+        TXWaveBase recordings;
+        recordings.Add(u"hier"_qs, u"XF:\\hier.wav"_qs);
+        recordings.Add(u"ici"_qs, u"XF:\\ici.wav"_qs);
+        WaveBase = &recordings;
+        auto filled = [&](const QString &text) {
+            const QString file = text.contains(u"ici"_qs) ? u"ici"_qs : u"hier"_qs;
+            return text.contains(u"%1"_qs) ? text.arg(WaveDir, file) : text;
+        };
+        f.random.KindDraw = 100;
+        f.fill({c.entry});
+        f.settings().Richtung = 0;
+        f.lib.PrepareRound();
+        f.lib.ShowTask(0, 10);
+        EXPECT_EQ(f.shown(), u"va_ein.htx"_qs);
+        EXPECT_EQ(f.var(u"Aufgabe"_qs), filled(c.question));
+        const QString answer = f.lib.AnswerText(c.entry);
+        EXPECT_TRUE(answer.contains(filled(c.answerWord))) << answer.toStdString();
+        EXPECT_TRUE(answer.contains(filled(c.answerMeaning))) << answer.toStdString();
+        WaveBase = nullptr;
     }
 }
 

@@ -603,7 +603,8 @@ TEST(UserBase, StatisticsAndHistogramsOfTheLoggedInUser)
     QImage picture(42, 20, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     users.DrawHistogram(picture, 0);
-    EXPECT_EQ(picture.pixel(0, 0), QColor(Qt::blue).rgb()) << "no records: nothing drawn";
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0)) << "no records: the empty chart, no bar";
+    EXPECT_EQ(picture.pixel(41, 19), qRgb(0x33, 0x33, 0x33));
 
     users.RecordResult(QStringLiteral("chat"), false, 1, 25, u'e');
     users.RecordResult(QStringLiteral("chien"), true, 1, -30, u'm');

@@ -110,6 +110,24 @@ TEST(RecordingsDialog, TheFormFollowsTheDatabase)
     EXPECT_EQ(before, 1) << "closing gives the change event back";
 }
 
+TEST(RecordingsDialog, TheCounterNamesOneEntryInTheSingular)
+{
+    RecordingsFixture f;
+    RecordingsDialogModel model(WaveBase);
+    struct Case
+    {
+        int entries;
+        const char16_t *counter;
+    };
+    const Case cases[] = {{3, u"3 Einträge"}, {2, u"2 Einträge"}, {1, u"1 Eintrag"}, {0, u"0 Einträge"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entries);
+        while (f.base().Count() > c.entries)
+            f.base().DeleteCurrent();
+        EXPECT_EQ(model.Counter(), QString::fromUtf16(c.counter));
+    }
+}
+
 TEST(RecordingsDialog, MovingAndAddingNeedACompleteEntry)
 {
     struct Case

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <memory>
 
@@ -331,12 +332,22 @@ TEST(PathsDialog, TheForm)
     EXPECT_EQ(dialog.PageControl1->tabText(0), QStringLiteral("Programm"));
     EXPECT_EQ(dialog.PageControl1->tabText(1), QStringLiteral("Sprachaufnahmen"));
     EXPECT_EQ(dialog.PageControl1->currentIndex(), 1) << "the recordings are shown first";
-    EXPECT_EQ(dialog.XE->text(), QStringLiteral("XF:"));
+    // A learner reads what lies in each folder, in the course's voice; no aliases, no CD.
+    EXPECT_EQ(dialog.XE->text(), QStringLiteral("Sprachaufnahmen des Kurses:"));
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_FALSE(
+            label->text().contains(QRegularExpression(QStringLiteral("X[FURW]:|\\bCD\\b|\\bSie\\b"))));
+    }
+    for (const QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        EXPECT_FALSE(edit->toolTip().contains(QRegularExpression(QStringLiteral("X[FURW]:|\\bSie\\b"))))
+            << edit->toolTip().toStdString();
     EXPECT_FALSE(dialog.eInstall->isEnabled());
     EXPECT_EQ(dialog.eInstall->text(), f.tmp.nativePath(QStringLiteral("prog/")));
     EXPECT_EQ(dialog.eUser->text(), f.shown(QStringLiteral(u"rec\\")));
     EXPECT_TRUE(dialog.EXEsuchen->isHidden());
-    EXPECT_EQ(dialog.eUser->toolTip(), QStringLiteral("Definieren Sie hier den Alias XU:"));
+    EXPECT_EQ(dialog.eUser->toolTip(),
+              QStringLiteral("Der Ordner, in dem deine eigenen Sprachaufnahmen liegen"));
     EXPECT_EQ(dialog.eBenutzer->toolTip(),
               QStringLiteral("Verzeichnis, in dem sich die Daten der Benutzerverwaltung befinden"));
     EXPECT_EQ(dialog.OKBtn->text(), QStringLiteral("OK"));

@@ -4,6 +4,7 @@
 #include "tools/qortool/commands.h"
 
 #include "coursedata/collation.h"
+#include "coursedata/lookupkey.h"
 #include "coursedata/xdatabase.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -154,7 +155,11 @@ QString genderMark(const QString &tag)
 }
 
 // The translations of one article: the first line after the head and, in an article of numbered
-// senses, every numbered line ("2. a, b"); the other lines explain in the source language.
+// senses, every numbered line ("2. a, b"); the other lines explain in the source language. The
+// source separates translations with ", " and groups of them with "; ". A meaning list separates
+// meanings with "; " and holds no other comma (the editor's check calls one suspicious), so a
+// translation that keeps a comma of its own ("1,1-Dimethylhydrazin", "Reit-,Pferde-") is left out
+// and a trailing one ("klopf,") is dropped.
 QStringList translations(const QStringList &lines)
 {
     static const QRegularExpression numbered(QStringLiteral("^\\d+\\.\\s+(.*)$"));
@@ -172,11 +177,15 @@ QStringList translations(const QStringList &lines)
         else if (i != 1)
             continue;
         line.remove(trailingNumber);
-        for (QString t : line.split(QStringLiteral(", "))) {
-            t = cleanTranslation(t);
-            t.replace(u';', u',');
-            if (!t.isEmpty() && qor::fitsCp1252(t) && !out.contains(t))
-                out.append(t);
+        for (const QString &piece : line.split(QStringLiteral(", "))) {
+            // Markup is recognised before its ";" ("&#124;") could split it.
+            for (QString t : cleanTranslation(piece).split(u';')) {
+                t = t.trimmed();
+                while (t.endsWith(u','))
+                    t = t.chopped(1).trimmed();
+                if (!t.isEmpty() && !t.contains(u',') && qor::fitsCp1252(t) && !out.contains(t))
+                    out.append(t);
+            }
         }
     }
     return out;
@@ -222,16 +231,44 @@ QList<Entry> convert(const Source &source, bool french, int &skipped)
         seen.insert(key, entries.size());
         entries.append({word, type, meanings});
     }
-    // In the course's order, which the dictionary's lookups rely on.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &x, const Entry &y) { return qor::textLess(x.word, y.word); });
     return entries;
 }
 
-int writeDirection(const Source &source, int direction, const QString &file)
+// The two sources are not each other's reverse: the French-German one lacks words as common as
+// "eau" or "vélo" that the German-French one gives as translations, and the other way round. Each
+// direction takes the translations of the other that it lacks (same look-up key and word class, as
+// the editor looks words up), with the words they translate as their meanings. Answers the number
+// of entries added.
+int addReversed(QList<Entry> &target, const QList<Entry> &other)
 {
-    int skipped = 0;
-    const QList<Entry> entries = convert(source, direction == 0, skipped);
+    using Key = QPair<QString, int>;
+    QHash<Key, qsizetype> known; // -1: the direction's own entry; else the entry added
+    for (const Entry &e : std::as_const(target))
+        known.insert({qor::FoldedLookupKey(e.word), e.type}, -1);
+    const qsizetype before = target.size();
+    for (const Entry &e : other) {
+        // A meaning holds no comma or semicolon of its own.
+        if (e.word.contains(u',') || e.word.contains(u';'))
+            continue;
+        for (const QString &t : e.meanings) {
+            const Key key{qor::FoldedLookupKey(t), e.type};
+            auto it = known.find(key);
+            if (it == known.end()) {
+                it = known.insert(key, target.size());
+                target.append({t, e.type, {}});
+            }
+            if (*it >= 0 && !target[*it].meanings.contains(e.word))
+                target[*it].meanings.append(e.word);
+        }
+    }
+    return int(target.size() - before);
+}
+
+void writeDirection(QList<Entry> entries, int direction, const QString &file, int skipped, int added)
+{
+    // In the course's order, which the dictionary's lookups rely on.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &x, const Entry &y) { return qor::textLess(x.word, y.word); });
     TXDatabase db;
     db.Direction = direction;
     for (const Entry &e : entries) {
@@ -242,9 +279,8 @@ int writeDirection(const Source &source, int direction, const QString &file)
         db.Entries[size_t(direction)].push_back(std::move(entry));
     }
     db.WriteCompressed(file);
-    std::printf("qortool: %lld entries in %s (%d articles left out)\n", qlonglong(entries.size()),
-                qUtf8Printable(qor::path::display(file)), skipped);
-    return int(entries.size());
+    std::printf("qortool: %lld entries in %s (%d articles left out, %d taken from the other direction)\n",
+                qlonglong(entries.size()), qUtf8Printable(qor::path::display(file)), skipped, added);
 }
 
 QString licenceText(const Source &fraDeu, const Source &deuFra)
@@ -257,8 +293,8 @@ QString licenceText(const Source &fraDeu, const Source &deuFra)
         "Daten von WikDict und Wiktionary beruhen. Sie stehen unter der Lizenz Creative Commons\n"
         "Namensnennung - Weitergabe unter gleichen Bedingungen 3.0 (CC BY-SA 3.0,\n"
         "https://creativecommons.org/licenses/by-sa/3.0/). Geändert wurden: Auswahl der Übersetzungen,\n"
-        "Zuordnung der Wortarten, Sortierung und Dateiformat. Die umgewandelten Wörterbücher stehen\n"
-        "unter derselben Lizenz.\n\n"
+        "Zuordnung der Wortarten, Ergänzung jeder Richtung um die Übersetzungen der anderen, Sortierung\n"
+        "und Dateiformat. Die umgewandelten Wörterbücher stehen unter derselben Lizenz.\n\n"
         "Angaben der Quellen:\n\n");
     for (const Source *s : {&fraDeu, &deuFra}) {
         QString info;
@@ -278,8 +314,14 @@ int importFreedict(const QStringList &args)
     const Source fraDeu = readDictd(dictd, QStringLiteral("freedict-fra-deu"));
     const Source deuFra = readDictd(dictd, QStringLiteral("freedict-deu-fra"));
     qor::path::createFolders(course);
-    writeDirection(fraDeu, 0, course + QStringLiteral("f_d.qor"));
-    writeDirection(deuFra, 1, course + QStringLiteral("d_f.qor"));
+    int skippedFr = 0, skippedDe = 0;
+    const QList<Entry> fr = convert(fraDeu, true, skippedFr);
+    const QList<Entry> de = convert(deuFra, false, skippedDe);
+    QList<Entry> frAll = fr, deAll = de;
+    const int frAdded = addReversed(frAll, de);
+    const int deAdded = addReversed(deAll, fr);
+    writeDirection(frAll, 0, course + QStringLiteral("f_d.qor"), skippedFr, frAdded);
+    writeDirection(deAll, 1, course + QStringLiteral("d_f.qor"), skippedDe, deAdded);
     QString licence = licenceText(fraDeu, deuFra);
     licence.replace(u'\n', QStringLiteral("\r\n"));
     qor::files::writeAtomic(course + QStringLiteral("Wörterbuch-Lizenz.txt"), qor::toCp1252(licence));

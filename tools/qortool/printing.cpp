@@ -5,6 +5,7 @@
 #include "coursedata/bibliothek.h"
 #include "editor/cardprinting.h"
 #include "editor/listprinting.h"
+#include "platform/files.h"
 #include "platform/printtarget.h"
 #include "platform/winpath.h"
 
@@ -49,10 +50,17 @@ QString courseTemplate(const QString &library)
     return QString();
 }
 
+// A library that is missing, cannot be read, is damaged or holds no entry prints nothing: each is
+// an error that names the file, so no script takes an empty print for the library's.
 void loadLibrary(TBibliothek &lib, const QString &file)
 {
-    if (lib.LoadFromFile(file, true) == -2)
+    // The library reader takes a missing file for an empty library; reading it here says why not.
+    const QByteArray data = qor::files::read(file);
+    if (lib.ReadFromBytes(data, true, file) == -2)
         throw qor::FormatError(lib.ReadError);
+    if (lib.VocCount(false) == 0)
+        throw qor::FormatError(QStringLiteral("Die Bibliothek %1 enthält keine Vokabeln: nichts gedruckt.")
+                                   .arg(qor::path::display(file)));
 }
 
 qor::SystemPrinter::Options pdfOptions(const QString &output)
@@ -68,12 +76,12 @@ int printCards(const QStringList &args)
     const auto a = parsePrintArgs(args, true);
     if (!a)
         return fail(QStringLiteral("usage: print-cards LIBRARY [TEMPLATE] -o OUT.pdf"));
+    TBibliothek lib;
+    loadLibrary(lib, a->library);
     const QString templateFile = a->templateFile.isEmpty() ? courseTemplate(a->library) : a->templateFile;
     if (templateFile.isEmpty() || !qor::path::fileExists(templateFile))
         return fail(
             QStringLiteral("no card template (Editor\\Karteikarten.txt) beside the library; name one"));
-    TBibliothek lib;
-    loadLibrary(lib, a->library);
     qor::SystemPrinter printer(pdfOptions(a->output));
     TDocument doc(lib);
     doc.LoadTemplateFile(templateFile);
@@ -87,6 +95,8 @@ int printCards(const QStringList &args)
     doc.Print(printer, true);
     qor::SystemPrinter backPrinter(pdfOptions(backs));
     doc.Print(backPrinter, false);
+    if (printer.lastPdfFile().isEmpty() || backPrinter.lastPdfFile().isEmpty())
+        return fail(QStringLiteral("nothing was printed"));
     std::printf("%s\n%s\n", qor::path::display(output).toUtf8().constData(),
                 qor::path::display(backs).toUtf8().constData());
     return 0;
@@ -101,6 +111,8 @@ int printList(const QStringList &args)
     loadLibrary(lib, a->library);
     qor::SystemPrinter printer(pdfOptions(a->output));
     qor::PrintList(lib, printer);
+    if (printer.lastPdfFile().isEmpty())
+        return fail(QStringLiteral("nothing was printed"));
     std::printf("%s\n", qor::path::display(a->output).toUtf8().constData());
     return 0;
 }

@@ -1,15 +1,18 @@
 // course-recordings: what the course's synthesised recordings say and where they lie. From the
 // built-in word list and the demo libraries (UTF-8 sources) it writes the list of files to speak
-// (for content/recordings/make-recordings.sh), the recordings list f_w.qor that maps every French
+// (for content/recordings/make-recordings.py), the recordings list f_w.qor that maps every French
 // text to its file below the course recordings folder ("XF:"), and that folder into qor.ini. The
 // language lab's sentences (the source of resource 1) add their recordings at two speeds under the
 // names their references give; the lab finds them by name, so they stay out of f_w.qor. The
 // lessons' texts (a list of names and texts) go into their own subfolder under the names the
-// lesson pages link to.
+// lesson pages link to. The course's pronunciations (content/recordings/pronunciations.txt,
+// compiled in, so that a changed list makes the build list its texts again) mend what the voice
+// says wrongly: they reach only the text to speak, while names and f_w.qor keep the written text.
 #include "tools/qortool/commands.h"
 
 #include "coursedata/labtopics.h"
 #include "coursedata/meanings.h"
+#include "coursedata/pronunciations.h"
 #include "coursedata/res.h"
 #include "coursedata/voclib.h"
 #include "coursedata/xwavebase.h"
@@ -20,6 +23,7 @@
 #include "platform/winpath.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <cstdio>
@@ -198,6 +202,15 @@ private:
     }
 };
 
+qor::Pronunciations coursePronunciations()
+{
+    QFile list(QStringLiteral(":/qortool/pronunciations.txt"));
+    if (!list.open(QIODevice::ReadOnly))
+        throw qor::FileError(QStringLiteral("the course's pronunciations are not compiled in"));
+    return qor::Pronunciations::parse(QString::fromUtf8(list.readAll()),
+                                      QStringLiteral("content/recordings/pronunciations.txt"));
+}
+
 QStringList sourceLines(const QString &file)
 {
     QString text = QString::fromUtf8(qor::files::read(file));
@@ -239,6 +252,7 @@ int courseRecordings(const QStringList &args)
     const QString waveDir = qor::path::withTrailingBackslash(internalPath(args[3]));
     const QString listFile = internalPath(args[4]);
 
+    const qor::Pronunciations pronunciations = coursePronunciations();
     RecordingsList list;
     list.base.Duplicates = 0;
 
@@ -292,7 +306,8 @@ int courseRecordings(const QStringList &args)
 
     QByteArray manifest;
     for (auto it = list.spokenByFile.cbegin(); it != list.spokenByFile.cend(); ++it) {
-        manifest += QString(it.key()).replace(u'\\', u'/').toUtf8() + '\t' + it->text.toUtf8();
+        manifest +=
+            QString(it.key()).replace(u'\\', u'/').toUtf8() + '\t' + pronunciations.markUp(it->text).toUtf8();
         if (it->wordsPerMinute > 0)
             manifest += '\t' + QByteArray::number(it->wordsPerMinute);
         manifest += '\n';

@@ -123,11 +123,52 @@ QStringList pageFilesUnder(const QString &folder)
     return files;
 }
 
+// Where two pictures of one size differ: the number of pixels and the rectangle around them.
+struct PixelDifference
+{
+    qint64 Pixels = 0;
+    QRect Around;
+};
+
+PixelDifference differenceOf(const QImage &a, const QImage &b)
+{
+    PixelDifference d;
+    if (a.size() != b.size()) {
+        d.Pixels = -1;
+        return d;
+    }
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < left.height(); ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x)
+            if (l[x] != r[x]) {
+                ++d.Pixels;
+                d.Around |= QRect(x, y, 1, 1);
+            }
+    }
+    return d;
+}
+
+QString describe(const PixelDifference &d)
+{
+    if (d.Pixels < 0)
+        return QStringLiteral("a buffer of another size");
+    return QStringLiteral("%1 pixels in %2,%3 %4x%5")
+        .arg(d.Pixels)
+        .arg(d.Around.x())
+        .arg(d.Around.y())
+        .arg(d.Around.width())
+        .arg(d.Around.height());
+}
+
 // Every page of a course folder drawn into its back buffer without any widget, as PNGs named after
 // the pages, so that two builds of the engine can be compared pixel by pixel. Random choices (drag
 // blocks, random shapes) start from one seed, so a build draws every page the same way each time.
 // With --one-buffer all pages go in turn into one buffer, as the trainer goes from page to page, and
-// each is drawn a second time over itself: what the engine leaves of the page before must never show.
+// each is drawn a second time over itself; both must look as the page drawn alone into a buffer of
+// its own: what the engine keeps of the page before must never show.
 int renderCourse(const QStringList &args)
 {
     QStringList folders = args;
@@ -160,14 +201,28 @@ int renderCourse(const QStringList &args)
             DrawPage(page, buffer, RenderRequest{});
             if (oneBuffer) {
                 // A deep copy: sharing the buffer would make the next draw start on a copy of it.
-                const QImage first = buffer.copy();
-                qor::randomSource().seed(1);
-                page.ShowPageText(file, page.ReadPageFile(file));
-                DrawPage(page, buffer, RenderRequest{});
-                if (buffer != first) {
-                    std::fprintf(stderr, "qortool: %s: drawn again over itself, it looks different\n",
-                                 qUtf8Printable(relative));
-                    ++failed;
+                const QImage overThePageBefore = buffer.copy();
+                const auto drawAgain = [&](QImage &into) {
+                    qor::randomSource().seed(1);
+                    page.ShowPageText(file, page.ReadPageFile(file));
+                    DrawPage(page, into, RenderRequest{});
+                };
+                QImage alone;
+                drawAgain(alone);
+                drawAgain(buffer);
+                const struct
+                {
+                    const char *how;
+                    const QImage &drawn;
+                } shows[] = {{"drawn over the page before", overThePageBefore},
+                             {"drawn again over itself", buffer}};
+                for (const auto &show : shows) {
+                    const PixelDifference d = differenceOf(alone, show.drawn);
+                    if (d.Pixels != 0) {
+                        std::fprintf(stderr, "qortool: %s: %s, it differs from the page drawn alone: %s\n",
+                                     qUtf8Printable(relative), show.how, qUtf8Printable(describe(d)));
+                        ++failed;
+                    }
                 }
             }
         } catch (const qor::Error &e) {
@@ -216,20 +271,10 @@ int comparePictures(const QStringList &args)
             ++differing;
             continue;
         }
-        qint64 pixels = 0;
-        QRect around;
-        for (int y = 0; y < left.height(); ++y) {
-            const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
-            const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
-            for (int x = 0; x < left.width(); ++x)
-                if (l[x] != r[x]) {
-                    ++pixels;
-                    around |= QRect(x, y, 1, 1);
-                }
-        }
-        if (pixels > 0) {
-            std::printf("%s: %lld pixels differ in %d,%d %dx%d\n", qUtf8Printable(name), qlonglong(pixels),
-                        around.x(), around.y(), around.width(), around.height());
+        const PixelDifference d = differenceOf(left, right);
+        if (d.Pixels > 0) {
+            std::printf("%s: %lld pixels differ in %d,%d %dx%d\n", qUtf8Printable(name), qlonglong(d.Pixels),
+                        d.Around.x(), d.Around.y(), d.Around.width(), d.Around.height());
             ++differing;
         }
     }

@@ -135,7 +135,7 @@ UserStatistics computeStatistics(const QList<TXUserVoc> &records)
 
 void drawHistogram(QImage &image, const Histogram &bins, int recordCount)
 {
-    if (recordCount <= 0 || image.isNull())
+    if (image.isNull())
         return;
     const int w = image.width();
     const int h = image.height();
@@ -147,7 +147,8 @@ void drawHistogram(QImage &image, const Histogram &bins, int recordCount)
     };
     fill(0, 0, w / 2, h + 1, QColor(255, 0, 0));
     fill(w / 2, 0, w, h + 1, QColor(0x33, 0x33, 0x33));
-    for (int i = 0; i < HistogramBins; ++i) {
+    // Without records the chart stands empty, not as a black hole in the page.
+    for (int i = 0; recordCount > 0 && i < HistogramBins; ++i) {
         // Figures of an earlier computation may stand for more records than there are now.
         const int bar = std::clamp(MulDiv(bins[i], h, recordCount), 0, h);
         fill(MulDiv(i, w, HistogramBins), h - bar, MulDiv(i + 1, w, HistogramBins), h, Qt::white);

@@ -75,7 +75,7 @@ int histogramBin(int value);
 UserStatistics computeStatistics(const QList<TXUserVoc> &records);
 
 // Red behind the negative half, dark grey behind the positive one, a white bar per bin scaled to
-// recordCount. Without records nothing is drawn.
+// recordCount; without records only the two halves.
 void drawHistogram(QImage &image, const Histogram &bins, int recordCount);
 
 } // namespace qor

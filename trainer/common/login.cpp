@@ -125,7 +125,8 @@ void TXUserBase::NewUser()
         ShowMessageBox(QStringLiteral("%1 existiert bereits!").arg(name));
         return;
     }
-    LogIn(name, answer->password);
+    // The learner asked for a new user: the log-in does not ask again.
+    LogIn(name, answer->password, true);
 }
 
 void TXUserBase::ChooseUser()
@@ -144,11 +145,12 @@ void TXUserBase::ChooseUser()
     const QString &name = answer->name;
     if (refusedName(name))
         return;
-    if (!path::folderExists(UserFolder + name + u'\\') &&
-        ShowMessageBox(QStringLiteral("%1 existiert noch nicht! Neu anlegen?").arg(name),
-                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    const bool unknown = !path::folderExists(UserFolder + name + u'\\');
+    if (unknown && ShowMessageBox(QStringLiteral("%1 existiert noch nicht! Neu anlegen?").arg(name),
+                                  MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    LogIn(name, answer->password);
+    // Asked once is enough: the log-in does not ask again.
+    LogIn(name, answer->password, unknown);
 }
 
 void TXUserBase::ChangePassword()
@@ -157,33 +159,44 @@ void TXUserBase::ChangePassword()
         ShowMessageBox(QStringLiteral(u"Nur angemeldete Benutzer können Passwörter ändern!"), MB_ICONSTOP);
         return;
     }
-    std::optional<PasswordChangeAnswer> answer =
-        userDialogs().askPasswordChange(QStringLiteral(u"qor französisch - Passwort ändern"), UserName);
-    if (!answer)
-        return;
-    if (answer->oldPassword != Password) {
-        ShowMessageBox(QStringLiteral("Das alte Passwort stimmt nicht!"), MB_ICONSTOP);
-    } else if (answer->newPassword != answer->confirmation) {
-        ShowMessageBox(QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"),
-                       MB_ICONSTOP);
-    } else if (const QString problem = passwordError(answer->newPassword); !problem.isEmpty()) {
-        ShowMessageBox(problem, MB_ICONSTOP);
-    } else if (answer->oldPassword == answer->newPassword) {
-        ShowMessageBox(QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION);
-    } else {
-        // Written at once: a crash before the log-off must not bring the old password back.
-        const QString previous = Password;
-        Password = answer->newPassword;
-        try {
-            SaveRecords();
-        } catch (const Error &e) {
-            Password = previous;
-            ShowMessageBox(QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r") + e.message(),
-                           MB_ICONSTOP);
-            return;
+    // A refusal keeps the dialog open: the learner corrects the field instead of starting again.
+    const auto check = [this](const PasswordChangeAnswer &a) {
+        if (a.oldPassword != Password) {
+            ShowMessageBox(QStringLiteral("Das alte Passwort stimmt nicht!"), MB_ICONSTOP);
+            return PasswordChangeVerdict::RetypeOld;
         }
-        ShowMessageBox(Password.isEmpty() ? QStringLiteral("Das Passwort wurde deaktiviert.")
-                                          : QStringLiteral(u"Das Passwort wurde geändert."),
-                       MB_ICONINFORMATION);
+        if (a.newPassword != a.confirmation) {
+            ShowMessageBox(QStringLiteral(u"Das neue Passwort und die Bestätigung stimmen nicht überein!"),
+                           MB_ICONSTOP);
+            return PasswordChangeVerdict::RetypeNew;
+        }
+        if (const QString problem = passwordError(a.newPassword); !problem.isEmpty()) {
+            ShowMessageBox(problem, MB_ICONSTOP);
+            return PasswordChangeVerdict::RetypeNew;
+        }
+        return PasswordChangeVerdict::Close;
+    };
+    std::optional<PasswordChangeAnswer> answer = userDialogs().askPasswordChange(
+        QStringLiteral(u"qor französisch - Passwort ändern"), UserName, check);
+    // Judged once more: a dialog that closed without the check must not change anything it refuses.
+    if (!answer || check(*answer) != PasswordChangeVerdict::Close)
+        return;
+    if (answer->oldPassword == answer->newPassword) {
+        ShowMessageBox(QStringLiteral(u"Das Passwort wurde nicht geändert."), MB_ICONINFORMATION);
+        return;
     }
+    // Written at once: a crash before the log-off must not bring the old password back.
+    const QString previous = Password;
+    Password = answer->newPassword;
+    try {
+        SaveRecords();
+    } catch (const Error &e) {
+        Password = previous;
+        ShowMessageBox(QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r") + e.message(),
+                       MB_ICONSTOP);
+        return;
+    }
+    ShowMessageBox(Password.isEmpty() ? QStringLiteral("Das Passwort wurde deaktiviert.")
+                                      : QStringLiteral(u"Das Passwort wurde geändert."),
+                   MB_ICONINFORMATION);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The log-in flow and the rules for user names. The dialogs are reached through one replaceable
@@ -43,6 +44,13 @@ struct PasswordChangeAnswer
     QString confirmation;
 };
 
+// What the change-password dialog does after OK: close, or stay open for another try with the old
+// password, or the new one and its confirmation, emptied. A learner who mistyped one field keeps
+// what was right in the others.
+enum class PasswordChangeVerdict { Close, RetypeOld, RetypeNew };
+// Judges the fields when OK is pressed and tells the learner what is wrong.
+using PasswordChangeCheck = std::function<PasswordChangeVerdict(const PasswordChangeAnswer &)>;
+
 // The dialogs of the user functions; each answers nothing when it was cancelled.
 class UserDialogs
 {
@@ -54,9 +62,10 @@ public:
                                                    int selected, bool nameLocked) = 0;
     // The new-user dialog (TXNewUser); it does not close while password and confirmation differ.
     virtual std::optional<LogInAnswer> askNewUser() = 0;
-    // The change-password dialog (TXChangePW) for the logged-in user.
-    virtual std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption,
-                                                                  const QString &name) = 0;
+    // The change-password dialog (TXChangePW) for the logged-in user; it closes with OK only when
+    // the check lets it.
+    virtual std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption, const QString &name,
+                                                                  const PasswordChangeCheck &check) = 0;
     // The first-log-in wizard: name and password, or nothing to go on without log-in.
     virtual std::optional<LogInAnswer> runLogInWizard() = 0;
 };

@@ -109,7 +109,29 @@ TXChangePW::TXChangePW(QWidget *parent) : QDialog(parent)
     nPassword2 = rows.addPassword(QStringLiteral(u"Bestätigung:"),
                                   QStringLiteral(u"Neues Passwort zur Bestätigung eingeben"));
     rows.addButtons(OKBtn, CancelBtn);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKBtn, &QPushButton::clicked, this, &TXChangePW::OKBtnClick);
+}
+
+void TXChangePW::OKBtnClick()
+{
+    using qor::PasswordChangeVerdict;
+    const PasswordChangeVerdict verdict =
+        Check ? Check({oPassword->text(), nPassword->text(), nPassword2->text()})
+              : PasswordChangeVerdict::Close;
+    switch (verdict) {
+    case PasswordChangeVerdict::Close:
+        accept();
+        break;
+    case PasswordChangeVerdict::RetypeOld:
+        oPassword->clear();
+        oPassword->setFocus();
+        break;
+    case PasswordChangeVerdict::RetypeNew:
+        nPassword->clear();
+        nPassword2->clear();
+        nPassword->setFocus();
+        break;
+    }
 }
 
 TXNewUser::TXNewUser(QWidget *parent) : QDialog(parent)
@@ -160,10 +182,12 @@ std::optional<LogInAnswer> QtUserDialogs::askNewUser()
 }
 
 std::optional<PasswordChangeAnswer> QtUserDialogs::askPasswordChange(const QString &caption,
-                                                                     const QString &name)
+                                                                     const QString &name,
+                                                                     const PasswordChangeCheck &check)
 {
     TXChangePW dialog;
     dialog.setWindowTitle(caption);
+    dialog.Check = check;
     dialog.Name->addItem(name);
     dialog.Name->setEnabled(false);
     dialog.oPassword->setFocus();

@@ -39,6 +39,12 @@ public:
     QLineEdit *nPassword2;
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
+    // Judges the fields on OK; without one OK always closes.
+    qor::PasswordChangeCheck Check;
+
+    // Closes with OK when the check lets it; otherwise empties the fields to type again, keeping
+    // the others, and stays open.
+    void OKBtnClick();
 };
 
 // Name, password and confirmation of a new user.
@@ -68,8 +74,8 @@ public:
     std::optional<LogInAnswer> askPassword(const QString &caption, const QStringList &names, int selected,
                                            bool nameLocked) override;
     std::optional<LogInAnswer> askNewUser() override;
-    std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption,
-                                                          const QString &name) override;
+    std::optional<PasswordChangeAnswer> askPasswordChange(const QString &caption, const QString &name,
+                                                          const PasswordChangeCheck &check) override;
     std::optional<LogInAnswer> runLogInWizard() override;
 };
 

@@ -38,7 +38,7 @@ QString PathsDialogModel::stored(const QString &text)
         return t;
     // Folders end with a backslash: the recordings database's paths are matched against them, and a
     // folder without it would also match its longer namesakes and leave a letter behind the alias.
-    return path::withTrailingBackslash(t.startsWith(u'/') ? path::fromNative(t) : t);
+    return path::withTrailingBackslash(path::fromDisplay(t));
 }
 
 bool PathsDialogModel::WaveFolderExists() const

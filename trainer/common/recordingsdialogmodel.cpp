@@ -2,6 +2,7 @@
 
 #include "coursedata/collation.h"
 #include "coursedata/folders.h"
+#include "coursedata/texthelpers.h"
 #include "coursedata/xwavebase.h"
 #include "engine/baseservices.h"
 #include "engine/sampleplayer.h"
@@ -55,7 +56,7 @@ bool RecordingsDialogModel::PlayVisible() const
 
 QString RecordingsDialogModel::Counter() const
 {
-    return QStringLiteral("%1 Einträge").arg(m_base ? m_base->Count() : 0);
+    return qor::countedNoun(m_base ? m_base->Count() : 0, u"Eintrag", u"Einträge");
 }
 
 void RecordingsDialogModel::EditText(const QString &Value)

@@ -40,12 +40,13 @@ QString wordClassTag(int wortart)
     }
 }
 
-// What both question pages show above the answers; answers the asked text.
+// What both question pages show above the answers; answers the asked text. The course's
+// recordings say French: a German word gets none, not even the French one written alike ("hier").
 QString writeQuestion(TXPage &Page, const TVokabel &v)
 {
     const QString asked = TBibliothek::WordPrefix(v) + v.Vokabel;
     Page.SetVariable(QStringLiteral("sample"), v.Deutsch ? QString() : FindMeaningRecording(v.Vokabel));
-    Page.SetVariable(QStringLiteral("Aufgabe"), RecordingLink(asked));
+    Page.SetVariable(QStringLiteral("Aufgabe"), v.Deutsch ? asked : RecordingLink(asked));
     Page.SetVariable(QStringLiteral("Wortart"), wortartKurz(v.Wortart));
     return asked;
 }
@@ -63,11 +64,13 @@ QString buildTypingTask(TXPage &Page, const TVokabel &Entry)
     return asked;
 }
 
-QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task)
+QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task, std::array<int, TaskChoiceCount> *Order)
 {
     const QString asked = writeQuestion(Page, Task.Vokabel);
     std::array<QString, TaskChoiceCount> links;
+    std::array<int, TaskChoiceCount> order;
     for (int i = 0; i < TaskChoiceCount; ++i) {
+        order[size_t(i)] = i;
         const QString &meaning = Task.Auswahl[size_t(i)].Bedeutung[0];
         links[size_t(i)] =
             i == 0 ? QStringLiteral(u"<a href=\"§[vokabel+]\"  key=\"#\">") + meaning + QStringLiteral("</a>")
@@ -77,9 +80,13 @@ QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task)
     for (int n = 0; n < 10; ++n) {
         const int a = qor::random(TaskChoiceCount);
         const int b = qor::random(TaskChoiceCount);
-        if (a != b)
+        if (a != b) {
             std::swap(links[size_t(a)], links[size_t(b)]);
+            std::swap(order[size_t(a)], order[size_t(b)]);
+        }
     }
+    if (Order)
+        *Order = order;
     const QString keyMark = QStringLiteral("key=\"#\"");
     for (int i = 0; i < TaskChoiceCount; ++i) {
         QString &link = links[size_t(i)];
@@ -150,7 +157,9 @@ QString answerText(const TVokabel &Entry)
     const QString word = TBibliothek::WordPrefix(Entry) + Entry.Vokabel;
     int code = 0;
     QString file;
-    ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
+    // Only a French word has a recording; the meanings of a German one are linked below.
+    if (!Entry.Deutsch)
+        ResolveWavePath(FindRecording(Entry.Vokabel), code, file);
     QString text = QStringLiteral("<+normal>");
     text += file.isEmpty() ? word
                            : QStringLiteral("<a href=\"") + file + QStringLiteral("\" >") + word +

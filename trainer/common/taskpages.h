@@ -3,6 +3,7 @@
 #include "coursedata/bibliothek.h"
 
 #include <QString>
+#include <array>
 
 class TXPage;
 
@@ -18,8 +19,10 @@ constexpr int TaskChoiceCount = 6;
 // Answers the asked text (prefix and word).
 QString buildTypingTask(TXPage &Page, const TVokabel &Entry);
 // "sample", "Aufgabe", "Wortart" and the six answer links "MCH0".."MCH5" in a shuffled order (the
-// digits 1..6 choose them). Answers the asked text.
-QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task);
+// digits 1..6 choose them). Answers the asked text; Order, when given, receives which choice of
+// the task each link shows (0 the right one).
+QString buildChoiceTask(TXPage &Page, const TVocAufgabe &Task,
+                        std::array<int, TaskChoiceCount> *Order = nullptr);
 // "Aufgabe" (the sentence with an answer field in its gap, or the sentence's own exercise) and
 // "Wortart" (the meaning as a tip when the sentence shows it). False, with nothing set, when
 // neither context sentence offers a gap; else the asked text and the sentence for the answer

@@ -126,7 +126,7 @@ void TXUserBase::FailLogIn(const QString &Name, const QString &Reason)
     ShowMessageBox(text, MB_ICONSTOP);
 }
 
-void TXUserBase::LogIn(const QString &Name, const QString &Password)
+void TXUserBase::LogIn(const QString &Name, const QString &Password, bool NewUserAgreed)
 {
     // Every path that selects or creates a user ends here, so the name is checked here too.
     if (const QString problem = userNameError(Name); !problem.isEmpty()) {
@@ -201,8 +201,9 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password)
             EndSession();
             return;
         }
-        if (!UserNames.isEmpty() && ShowMessageBox(QStringLiteral("Neuen Benutzer %1 anlegen?").arg(Name),
-                                                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (!NewUserAgreed && !UserNames.isEmpty() &&
+            ShowMessageBox(QStringLiteral("Neuen Benutzer %1 anlegen?").arg(Name),
+                           MB_YESNO | MB_ICONQUESTION) != IDYES) {
             EndSession();
             return;
         }

@@ -37,10 +37,10 @@ public:
     // Rebuilds UserNames from the files "<name>_F.qob" below the user folder.
     void ScanUsers();
     // Logs a user in, creating the user when there is no file yet (asking first when others
-    // exist). The stored password is tested with Password, then with up to three prompts. Every
-    // failure is told in a message and leaves nobody logged in; a user file that cannot be read
-    // stays as it is.
-    void LogIn(const QString &Name, const QString &Password);
+    // exist, unless the learner already agreed to a new user). The stored password is tested with
+    // Password, then with up to three prompts. Every failure is told in a message and leaves nobody
+    // logged in; a user file that cannot be read stays as it is.
+    void LogIn(const QString &Name, const QString &Password, bool NewUserAgreed = false);
     // Writes the per-user window values (also for nobody), then the user file and the log line.
     // True when a user file was written. Throws qor::FileError when the user file cannot be written
     // (the user stays logged in, nothing is lost) or, after a complete log-off, when the log line
@@ -90,7 +90,7 @@ public:
     // --- statistics (page command "stats", the statistics page and the log line) -------------
     void ComputeStatistics();
     // Draws histogram Which (0..3: "absolut", "relativ", "deutsch", "fremd") of the last
-    // computation into the picture; without records nothing is drawn.
+    // computation into the picture; without records only its two halves, with no bar.
     void DrawHistogram(QImage &Bmp, int Which) const;
     // Answers given since the log-in by mode letter "e", "m", "v", "f" (0 for others).
     int AnswerCount(QChar Mode) const;

@@ -45,34 +45,34 @@ TXPaths::TXPaths(QWidget *parent) : QDialog(parent)
     programGrid->addWidget(BenSuchen, 3, 1);
     programGrid->setRowStretch(4, 1);
 
+    // The recordings tab names each folder by what lies in it; the aliases behind the folders are
+    // the recordings database's business, not the learner's.
     auto *recordings = new QWidget;
     auto *grid = new QGridLayout(recordings);
-    auto *courseLabel =
-        new QLabel(QStringLiteral("Sprachaufnahmen von *qor: (Verzeichnis Wave auf der CD):"), recordings);
-    courseLabel->setWordWrap(true); // wider than the fixed dialog in most fonts
-    grid->addWidget(courseLabel, 0, 0, 1, 3);
-    XE = new QLabel(recordings);
-    XE->setText(QStringLiteral("XF:"));
-    grid->addWidget(XE, 1, 0);
+    grid->setVerticalSpacing(2);
+    XE = new QLabel(QStringLiteral("Sprachaufnahmen des Kurses:"), recordings);
+    grid->addWidget(XE, 0, 0, 1, 2);
     eWave = new QLineEdit(recordings);
-    grid->addWidget(eWave, 1, 1);
+    eWave->setToolTip(QStringLiteral("Der Ordner mit den Sprachaufnahmen, die zum Kurs gehören "
+                                     "(in ihm liegt die Datei QOR_F)"));
+    grid->addWidget(eWave, 1, 0);
     WAVsuchen = browseButton(recordings);
-    grid->addWidget(WAVsuchen, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Eigene Sprachaufnahmen:"), recordings), 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("XU:"), recordings), 3, 0);
+    grid->addWidget(WAVsuchen, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Deine eigenen Sprachaufnahmen:"), recordings), 2, 0, 1, 2);
     eUser = new QLineEdit(recordings);
-    eUser->setToolTip(QStringLiteral("Definieren Sie hier den Alias XU:"));
-    grid->addWidget(eUser, 3, 1);
+    eUser->setToolTip(QStringLiteral("Der Ordner, in dem deine eigenen Sprachaufnahmen liegen"));
+    grid->addWidget(eUser, 3, 0);
     USRsuchen = browseButton(recordings);
-    grid->addWidget(USRsuchen, 3, 2);
-    grid->addWidget(new QLabel(QStringLiteral("*qor Erweiterungen:"), recordings), 4, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("XW:"), recordings), 5, 0);
+    grid->addWidget(USRsuchen, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Erweiterung Wirtschaft:"), recordings), 4, 0, 1, 2);
     eWi = new QLineEdit(recordings);
-    grid->addWidget(eWi, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("XR:"), recordings), 6, 0);
+    eWi->setToolTip(QStringLiteral("Der Ordner mit den Sprachaufnahmen der Erweiterung Wirtschaft"));
+    grid->addWidget(eWi, 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Erweiterung Recht:"), recordings), 6, 0, 1, 2);
     eRE = new QLineEdit(recordings);
-    grid->addWidget(eRE, 6, 1);
-    grid->setRowStretch(7, 1);
+    eRE->setToolTip(QStringLiteral("Der Ordner mit den Sprachaufnahmen der Erweiterung Recht"));
+    grid->addWidget(eRE, 7, 0);
+    grid->setRowStretch(8, 1);
 
     PageControl1->addTab(program, QStringLiteral("Programm"));
     PageControl1->addTab(recordings, QStringLiteral("Sprachaufnahmen"));

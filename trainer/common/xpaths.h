@@ -23,7 +23,7 @@ public:
     QLineEdit *eBenutzer;
     QPushButton *BenSuchen;
     QPushButton *EXEsuchen; // hidden, without action
-    QLabel *XE;             // the alias of the course recordings, "XF:"
+    QLabel *XE;             // the heading of the course recordings' folder
     QLineEdit *eWave;
     QPushButton *WAVsuchen;
     QLineEdit *eUser;
