@@ -32,8 +32,8 @@ endfunction()
 function(qor_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
-    target_link_libraries(${name} PRIVATE qor_test_support ${ARG_DEPS})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE qor_sanitizer_defaults qor_test_support ${ARG_DEPS})
     # The test main falls back to the same folders, so a suite also runs by hand.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
@@ -47,12 +47,14 @@ endfunction()
 # plain program that runs LLVMFuzzerTestOneInput over the files of fuzz/corpus/<name>, as a test.
 function(qor_add_fuzzer name source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(fuzz_${name} ${source})
+    # The readers' own classes carry their moc code; a fuzz target has none.
+    set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(fuzz_${name} PRIVATE qor_sanitizer_defaults)
     if(QOR_FUZZ)
-        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp
-                                  ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
+        target_link_libraries(fuzz_${name} PRIVATE qor_fuzz_replay)
         set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
         if(QOR_BUILD_TESTS AND EXISTS ${corpus})
             add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} ${corpus})

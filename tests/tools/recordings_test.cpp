@@ -9,6 +9,9 @@
 #include "platform/zlibstream.h"
 #include "tests/support/temp_folder.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -275,57 +278,177 @@ TEST(Qortool, CourseRecordingsGiveTheVoiceTheCoursePronunciations)
         << "found by the text as written";
 }
 
-// The speaking script with a stand-in for espeak-ng that writes its options and text into the file.
-TEST(MakeRecordings, SpeaksOnlyWhatIsMissingOrChanged)
+namespace {
+
+// The speaking script with a stand-in for espeak-ng that writes its options and the text it was
+// given into the file and notes each call. Its version and its data folder are the test's to
+// change; "bin/cut" names a text on which it is cut off: it writes half a file and kills the
+// script.
+class SpeakingScript
 {
-    qor::test::TempFolder tmp;
-    tmp.write(QStringLiteral("bin/espeak-ng"), "#!/usr/bin/env bash\n"
-                                               "out=; opts=()\n"
-                                               "while (($#)); do case $1 in -w) out=$2; shift 2;; --stdin) "
-                                               "shift;; *) opts+=(\"$1\"); shift;; esac; done\n"
-                                               "printf '%s|%s' \"${opts[*]}\" \"$(cat)\" >\"$out\"\n"
-                                               "echo \"${out%.part}\" >>\"$(dirname \"$0\")/calls\"\n");
-    QFile::setPermissions(tmp.nativePath(QStringLiteral("bin/espeak-ng")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString script = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
-                           QStringLiteral("/content/recordings/make-recordings.sh");
-    auto run = [&](const QString &list) {
+public:
+    SpeakingScript()
+    {
+        tmp.write(QStringLiteral("bin/espeak-ng"),
+                  "#!/usr/bin/env bash\n"
+                  "here=$(dirname \"$0\")\n"
+                  "if [[ $1 == --version ]]; then\n"
+                  "    echo \"eSpeak NG stand-in $(cat \"$here/version\")  Data at: $here/data\"; exit\n"
+                  "fi\n"
+                  "out=; opts=()\n"
+                  "while (($#)); do case $1 in -w) out=$2; shift 2;; --stdin) shift;; *) opts+=(\"$1\"); "
+                  "shift;; esac; done\n"
+                  "text=$(cat)\n"
+                  "echo \"${opts[*]}|$text\" >>\"$here/calls\"\n"
+                  "if [[ -f \"$here/cut\" && $text == \"$(cat \"$here/cut\")\" ]]; then\n"
+                  "    printf '%s|' \"${opts[*]}\" >\"$out\"; kill -9 $PPID; exit 1\n"
+                  "fi\n"
+                  "printf '%s|%s' \"${opts[*]}\" \"$text\" >\"$out\"\n");
+        QFile::setPermissions(tmp.nativePath(QStringLiteral("bin/espeak-ng")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        tmp.write(QStringLiteral("bin/version"), "1.0");
+        tmp.write(QStringLiteral("bin/data/fr_dict"), "a");
+    }
+
+    // Speaks LIST into the folder WAVE; answers what espeak-ng was asked to say, sorted.
+    QStringList run(const QString &list, const QString &wave = QStringLiteral("wave"), bool cutOff = false)
+    {
         tmp.write(QStringLiteral("list.txt"), list.toUtf8());
         tmp.write(QStringLiteral("bin/calls"), QByteArray());
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PATH"),
                    tmp.nativePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("QOR_RECORDINGS_CACHE"), tmp.nativePath(QStringLiteral("cache")));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("bash"),
-                {script, tmp.nativePath(QStringLiteral("list.txt")), tmp.nativePath(QStringLiteral("wave"))});
+        p.start(QStringLiteral(QOR_PYTHON),
+                {qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                     QStringLiteral("/content/recordings/make-recordings.py"),
+                 tmp.nativePath(QStringLiteral("list.txt")), tmp.nativePath(wave)});
         p.waitForFinished(60000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        if (cutOff)
+            EXPECT_NE(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, 0);
+        else
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         QStringList calls =
             QString::fromUtf8(tmp.read(QStringLiteral("bin/calls"))).split(u'\n', Qt::SkipEmptyParts);
-        for (QString &call : calls)
-            call = call.mid(tmp.nativePath(QStringLiteral("wave")).size() + 1);
         calls.sort();
         return calls;
-    };
-    auto said = [&](const QString &file) {
-        return QString::fromUtf8(tmp.read(QStringLiteral("wave/") + file));
-    };
+    }
 
-    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"),
-              QStringList({"lab/a-01a.wav", "lab/a-01b.wav", "vokabeln/oui-1.wav"}));
-    EXPECT_EQ(said("lab/a-01a.wav"), QStringLiteral("-v fr -s 110 -b 1|Oui."));
-    EXPECT_EQ(said("lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Oui."));
-    EXPECT_TRUE(tmp.exists(QStringLiteral("wave/QOR_F")));
+    QString said(const QString &file) const { return QString::fromUtf8(tmp.read(file)); }
 
-    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"), QStringList())
+    // The contents of the cache's entries.
+    QStringList cached() const
+    {
+        QStringList entries;
+        QDirIterator it(tmp.nativePath(QStringLiteral("cache")), {QStringLiteral("*.wav")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries.append(QString::fromUtf8(tmp.read(QDir(tmp.nativePath()).relativeFilePath(it.next()))));
+        entries.sort();
+        return entries;
+    }
+
+    qor::test::TempFolder tmp;
+};
+
+} // namespace
+
+TEST(MakeRecordings, SpeaksOnlyWhatIsMissingOrChanged)
+{
+    SpeakingScript script;
+    EXPECT_EQ(script.run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"),
+              QStringList({"-v fr -b 1|Oui", "-v fr -b 1|Oui.", "-v fr -s 110 -b 1|Oui."}));
+    EXPECT_EQ(script.said("wave/lab/a-01a.wav"), QStringLiteral("-v fr -s 110 -b 1|Oui."));
+    EXPECT_EQ(script.said("wave/lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Oui."));
+    EXPECT_TRUE(script.tmp.exists(QStringLiteral("wave/QOR_F")));
+
+    EXPECT_EQ(script.run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tOui.\t110\nlab/a-01b.wav\tOui.\n"),
+              QStringList())
         << "nothing changed";
-    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t110\nlab/a-01b.wav\tNon.\n"),
-              QStringList({"lab/a-01a.wav", "lab/a-01b.wav"}))
+    EXPECT_EQ(script.run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t110\nlab/a-01b.wav\tNon.\n"),
+              QStringList({"-v fr -b 1|Non.", "-v fr -s 110 -b 1|Non."}))
         << "a lab sentence changed under its fixed names";
-    EXPECT_EQ(said("lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Non."));
-    EXPECT_EQ(run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t100\n"), QStringList({"lab/a-01a.wav"}))
+    EXPECT_EQ(script.said("wave/lab/a-01b.wav"), QStringLiteral("-v fr -b 1|Non."));
+    EXPECT_EQ(script.run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t100\n"),
+              QStringList({"-v fr -s 100 -b 1|Non."}))
         << "a new speed";
-    EXPECT_FALSE(tmp.exists(QStringLiteral("wave/lab/a-01b.wav"))) << "no longer listed";
-    EXPECT_TRUE(tmp.exists(QStringLiteral("wave/vokabeln/oui-1.wav")));
+    EXPECT_FALSE(script.tmp.exists(QStringLiteral("wave/lab/a-01b.wav"))) << "no longer listed";
+    EXPECT_TRUE(script.tmp.exists(QStringLiteral("wave/vokabeln/oui-1.wav")));
+
+    EXPECT_EQ(script.run("vokabeln/oui-1.wav\tOui\nlab/a-01a.wav\tNon.\t110\nlab/a-01b.wav\tNon.\n"),
+              QStringList())
+        << "what was said before is still in the cache";
+    EXPECT_EQ(script.said("wave/lab/a-01a.wav"), QStringLiteral("-v fr -s 110 -b 1|Non."));
+}
+
+// A second build folder (the sanitizer build, another work tree) takes what the first one spoke
+// from the cache; only what espeak-ng would say otherwise is spoken again.
+TEST(MakeRecordings, AnotherFolderCopiesWhatWasSpokenAndSpeaksWhatChanged)
+{
+    const QString first = QStringLiteral("vokabeln/oui.wav\tOui\nlab/a-01a.wav\tOui.\t110\n");
+    struct Case
+    {
+        const char *name;
+        QString list;
+        QString version;
+        QByteArray voiceData;
+        QStringList spoken;
+    } cases[] = {
+        {"nothing changed", first, "1.0", "a", {}},
+        {"a changed text",
+         "vokabeln/oui.wav\tOui !\nlab/a-01a.wav\tOui.\t110\n",
+         "1.0",
+         "a",
+         {"-v fr -b 1|Oui !"}},
+        {"phoneme markup",
+         "vokabeln/oui.wav\t[[w'i]]\nlab/a-01a.wav\tOui.\t110\n",
+         "1.0",
+         "a",
+         {"-v fr -b 1|[[w'i]]"}},
+        {"a changed speed",
+         "vokabeln/oui.wav\tOui\nlab/a-01a.wav\tOui.\t100\n",
+         "1.0",
+         "a",
+         {"-v fr -s 100 -b 1|Oui."}},
+        {"another espeak-ng", first, "1.1", "a", {"-v fr -b 1|Oui", "-v fr -s 110 -b 1|Oui."}},
+        {"changed voice data", first, "1.0", "b", {"-v fr -b 1|Oui", "-v fr -s 110 -b 1|Oui."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SpeakingScript script;
+        script.run(first);
+        script.tmp.write(QStringLiteral("bin/version"), c.version.toUtf8());
+        script.tmp.write(QStringLiteral("bin/data/fr_dict"), c.voiceData);
+        EXPECT_EQ(script.run(c.list, QStringLiteral("other")), c.spoken);
+        for (const QString &line : c.list.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u'\t');
+            EXPECT_EQ(script.said(QStringLiteral("other/") + fields[0]),
+                      (fields.size() == 3 ? QStringLiteral("-v fr -s %1 -b 1|").arg(fields[2])
+                                          : QStringLiteral("-v fr -b 1|")) +
+                          fields[1]);
+        }
+        EXPECT_EQ(script.said("wave/vokabeln/oui.wav"), QStringLiteral("-v fr -b 1|Oui"))
+            << "the first folder keeps its files";
+    }
+}
+
+TEST(MakeRecordings, ARunCutOffLeavesNoHalfRecording)
+{
+    SpeakingScript script;
+    const QString list = QStringLiteral("vokabeln/oui.wav\tOui\nvokabeln/coupe.wav\tCoupé.\n");
+    script.tmp.write(QStringLiteral("bin/cut"), QStringLiteral("Coupé.").toUtf8());
+    script.run(list, QStringLiteral("wave"), true);
+    for (const QString &entry : script.cached())
+        EXPECT_TRUE(entry == QStringLiteral("-v fr -b 1|Oui")) << entry.toStdString();
+    EXPECT_FALSE(script.tmp.exists(QStringLiteral("wave/vokabeln/coupe.wav")));
+    EXPECT_FALSE(script.tmp.exists(QStringLiteral("wave/QOR_F")));
+
+    QFile::remove(script.tmp.nativePath(QStringLiteral("bin/cut")));
+    const QStringList spoken = script.run(list);
+    EXPECT_TRUE(spoken.contains(QStringLiteral("-v fr -b 1|Coupé."))) << "spoken again, not taken half";
+    EXPECT_EQ(script.said("wave/vokabeln/coupe.wav"), QStringLiteral("-v fr -b 1|Coupé."));
+    EXPECT_EQ(script.cached(), QStringList({"-v fr -b 1|Coupé.", "-v fr -b 1|Oui"}));
+    EXPECT_TRUE(script.tmp.exists(QStringLiteral("wave/QOR_F")));
 }

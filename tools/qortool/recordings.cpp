@@ -1,6 +1,6 @@
 // course-recordings: what the course's synthesised recordings say and where they lie. From the
 // built-in word list and the demo libraries (UTF-8 sources) it writes the list of files to speak
-// (for content/recordings/make-recordings.sh), the recordings list f_w.qor that maps every French
+// (for content/recordings/make-recordings.py), the recordings list f_w.qor that maps every French
 // text to its file below the course recordings folder ("XF:"), and that folder into qor.ini. The
 // language lab's sentences (the source of resource 1) add their recordings at two speeds under the
 // names their references give; the lab finds them by name, so they stay out of f_w.qor. The
