@@ -34,6 +34,10 @@ function(qor_add_test_suite name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE qor_sanitizer_defaults qor_test_support ${ARG_DEPS})
+    # The test files are the larger half of a build, and their time goes into the code they test,
+    # which stays optimised: unoptimised, they compile in about 60 % of the time (under the
+    # sanitizers, half).
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
     # The test main falls back to the same folders, so a suite also runs by hand.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
