@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/screen.h"
 #include "platform/zlibstream.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 #include "trainer/common/programsettings.h"
@@ -84,8 +85,3 @@ public:
 };
 
 } // namespace qor::test
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

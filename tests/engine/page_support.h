@@ -2,11 +2,22 @@
 
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
+#include "tests/support/qt_printers.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// The text runs of a laid-out page, in order.
+inline QStringList textRuns(const PageDocument &page)
+{
+    QStringList out;
+    for (const TXText &r : page.Runs)
+        if (r.Kind == rkText)
+            out.append(r.Text);
+    return out;
+}
 
 // A headless page for tests of the markup stages, with a few stand-in tags on top of the built ones:
 // B and /B switch bold, A HREF="x" opens link number n (counting up), /A ends it, POP sets the popup
@@ -100,14 +111,7 @@ public:
         page.ParseMarkup(text, true);
     }
     // The text runs, in order.
-    QStringList words() const
-    {
-        QStringList out;
-        for (const TXText &r : page.Runs)
-            if (r.Kind == rkText)
-                out.append(r.Text);
-        return out;
-    }
+    QStringList words() const { return textRuns(page); }
     // The first text run with that text.
     const TXText &word(const QString &text) const
     {
@@ -131,16 +135,3 @@ public:
     qor::HeadlessPageHost host;
     PageDocument page;
 };
-
-#include <ostream>
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << '{';
-    for (const QString &s : l)
-        *os << '"' << s.toStdString() << "\" ";
-    *os << '}';
-}

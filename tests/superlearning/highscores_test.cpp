@@ -5,6 +5,7 @@
 #include "platform/readlimits.h"
 #include "platform/uiservices.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,15 +59,6 @@ QStringList defaultLines()
 }
 
 } // namespace
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 TEST_F(HighscoresTest, ANewInstallationShowsTheDefaultsAndStoresThemComplemented)
 {

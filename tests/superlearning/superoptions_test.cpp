@@ -6,6 +6,7 @@
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 #include "trainer/common/programsettings.h"
@@ -159,15 +160,6 @@ QStringList differences(const QMap<QString, QString> &expected, const QMap<QStri
 }
 
 } // namespace
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 TEST_F(SuperOptionsTest, AFirstStartHasTheDefaultsAndWritesNothingUntilAValueChanges)
 {

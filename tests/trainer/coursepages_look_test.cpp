@@ -4,6 +4,7 @@
 // trainer gives it.
 #include "engine/xpage.h"
 #include "platform/winpath.h"
+#include "tests/engine/page_support.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/pagecodes.h"
 
@@ -38,14 +39,7 @@ struct CoursePage
         page.SetXFile(name);
     }
     QRgb pixel(int x, int y) const { return page.Buffer().pixel(x, y) & 0xFFFFFF; }
-    QStringList words() const
-    {
-        QStringList out;
-        for (const TXText &r : page.Page().Runs)
-            if (r.Kind == rkText)
-                out.append(r.Text);
-        return out;
-    }
+    QStringList words() const { return textRuns(page.Page()); }
 
     TXPage page;
 };

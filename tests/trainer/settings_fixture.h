@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/registry.h"
 #include "platform/zlibstream.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 #include "tests/trainer/scripted_user_dialogs.h"
@@ -131,12 +132,3 @@ inline QStringList lines(const QMap<QString, QString> &map)
 }
 
 } // namespace qor::test
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}

@@ -2,6 +2,7 @@
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
 #include "tests/coursedata/scripted_random.h"
+#include "tests/engine/page_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_printer.h"
 #include "tests/trainer/settings_fixture.h"
@@ -98,14 +99,7 @@ public:
     }
     QString var(const QString &name) const { return page.GetVariable(name); }
     // The text runs of the page shown.
-    QStringList words() const
-    {
-        QStringList out;
-        for (const TXText &r : page.Page().Runs)
-            if (r.Kind == rkText)
-                out.append(r.Text);
-        return out;
-    }
+    QStringList words() const { return textRuns(page.Page()); }
 
     FakeClock clock; // the rounds seed the generator from it
     TXPage page;
