@@ -47,6 +47,16 @@ bool holdsMeaning(const QStringList &items, const QString &meaning)
                        [&](const QString &m) { return qor::sameText(m, meaning); });
 }
 
+// The letters of a text without accents and case, as the course's order compares them first.
+QString primaryLetters(const QString &text)
+{
+    QString out;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toCaseFolded();
+}
+
 bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 {
     return std::is_sorted(list.begin(), list.end(),
@@ -100,17 +110,58 @@ void TTrainerDatabase::SearchPage(TXPage *page)
     if (!page)
         return;
     Page = page;
-    const QString text = page->GetVariable(QStringLiteral("Suchen")).trimmed();
-    Search(text, page->IsCondition(QStringLiteral("ganze")), false, true);
-    // The search walks French-German first: the entry of the searched word itself would come after
-    // every entry that merely mentions it. It comes first, the others keep their order.
-    std::stable_partition(Results.begin(), Results.end(), [&text](const TXDBEintrag *e) {
-        return !text.isEmpty() && (e->Vokabel.compare(text, Qt::CaseInsensitive) == 0 ||
-                                   e->Vokabel.startsWith(text + QStringLiteral(" ("), Qt::CaseInsensitive));
-    });
+    SearchFor(page->GetVariable(QStringLiteral("Suchen")).trimmed(),
+              page->IsCondition(QStringLiteral("ganze")));
     page->SetCondition(QStringLiteral("ergebnis"), true);
     page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
     ShowResultPage(0);
+}
+
+void TTrainerDatabase::SearchFor(const QString &text, bool WholeWords)
+{
+    Search(text, WholeWords, false, true);
+    // The search walks French-German first and stops at its limit: the entries of the searched word
+    // itself would come after every entry that merely mentions it, or not at all ("eau" is in more
+    // than 228 French words). They come first, the others keep their order.
+    const QList<TXDBEintrag *> own = WordEntries(text);
+    Results.removeIf([&own](TXDBEintrag *e) { return own.contains(e); });
+    Results = own + Results;
+    if (Results.size() > MaxAllDirectionResults)
+        Results.resize(MaxAllDirectionResults);
+}
+
+QList<TXDBEintrag *> TTrainerDatabase::WordEntries(const QString &text)
+{
+    QList<TXDBEintrag *> out;
+    if (text.isEmpty())
+        return out;
+    // The words that begin with the text, accents and case aside, stand together in the course's
+    // order ("ÉAU" before "eau (f)"); a short text begins thousands of them, so the walk stops after
+    // a few hundred.
+    constexpr int Walk = 500;
+    const QString prefix = primaryLetters(text);
+    const int saved = Direction;
+    for (int d : {0, 1}) {
+        Direction = d;
+        const int from = IndexOf(text, -1);
+        if (from < 0)
+            continue;
+        const auto &list = Entries[size_t(d)];
+        for (int i = from; i < Count() && i < from + Walk; ++i) {
+            const QString &word = list[size_t(i)]->Vokabel;
+            if (!primaryLetters(word.left(text.size() + 2)).startsWith(prefix))
+                break;
+            if (word.compare(text, Qt::CaseInsensitive) == 0 ||
+                word.startsWith(text + QStringLiteral(" ("), Qt::CaseInsensitive))
+                out.append(list[size_t(i)].get());
+        }
+    }
+    Direction = saved;
+    // The word as typed before its other case: "lesen" before "Lesen".
+    std::stable_partition(out.begin(), out.end(), [&text](const TXDBEintrag *e) {
+        return e->Vokabel == text || e->Vokabel.startsWith(text + QStringLiteral(" ("));
+    });
+    return out;
 }
 
 QString TTrainerDatabase::ResultCountText(int count)

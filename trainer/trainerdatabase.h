@@ -44,6 +44,9 @@ public:
     // words with the page condition "ganze"), sets the condition "ergebnis" and the variable
     // "ergebnis" to the number found, and shows the first result page. Nothing without a page.
     void SearchPage(TXPage *page);
+    // The search of the page into Results: both directions (at most 228 results), the entries of the
+    // searched word itself first.
+    void SearchFor(const QString &text, bool WholeWords);
     // The page command "sr" + p, with n = p - 1: the results n * 12 .. n * 12 + 11 into "sr", the
     // page links into "srnav", then "wörterbuch.htx" on the search's page. A page number without
     // results shows an empty list.
@@ -65,6 +68,10 @@ public:
     // modified direction could not be written or has no file to go to; Failure then gets the
     // message of the last write that failed (the file and the reason).
     bool SaveBoth(QString *Failure = nullptr);
+
+    // The entries of the word itself in both directions: the word as written (case ignored) or with
+    // a note after it ("maison (f)"), those in the case typed first, then French-German first.
+    QList<TXDBEintrag *> WordEntries(const QString &text);
 
     // The page texts of the results.
     static QString ResultCountText(int count);

@@ -1,5 +1,6 @@
 // qortool dump and import-freedict as people run them.
 #include "tests/support/temp_folder.h"
+#include "tests/tools/dictd_fixture.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -131,28 +132,12 @@ QByteArray gzipped(const QByteArray &data)
     return out;
 }
 
-// A dictd dictionary as Debian installs it: NAME.index (headword, offset and length in dictd's
-// base 64) and NAME.dict.dz (the articles, gzip).
 void writeDictd(const qor::test::TempFolder &tmp, const QString &name,
                 const QList<QPair<QString, QString>> &articles)
 {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    auto number = [](qsizetype v) {
-        QByteArray s;
-        do {
-            s.prepend(digits[v % 64]);
-            v /= 64;
-        } while (v > 0);
-        return s;
-    };
-    QByteArray dict, index;
-    for (const auto &[head, body] : articles) {
-        const QByteArray bytes = body.toUtf8();
-        index += head.toUtf8() + '\t' + number(dict.size()) + '\t' + number(bytes.size()) + '\n';
-        dict += bytes;
-    }
-    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".index"), index);
-    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".dict.dz"), gzipped(dict));
+    const DictdFiles files = dictdFiles(articles);
+    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".index"), files.index);
+    tmp.write(QStringLiteral("dictd/") + name + QStringLiteral(".dict.dz"), gzipped(files.data));
 }
 
 } // namespace
@@ -188,9 +173,20 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
                    {"00databaseinfo", "Testdaten Deutsch-Französisch\n"},
                    {"haus", "Haus /haʊs/ <n, neut>\nmaison, foyer; logis\nGebäude\n"},
                });
+    // The course's own words: a library (UTF-8, as the sources hold it) and the word list.
+    tmp.write(QStringLiteral("libs/Test.asc"),
+              QStringLiteral("// Test\n(la) maison\n(das) Haus\n(das) Zuhause\n\n0\n\n0\n0\n0\n0\n"
+                             "(der) Hund\n(le) chien\n\n\n0\n\n0\n0\n1\n0\n")
+                  .toUtf8());
+    tmp.write(QStringLiteral("wordlist.txt"),
+              QByteArray("(le) chat\ndie Katze\ndie Mieze\n\n0\n\n0\n0\n0\n0\n"));
+    QByteArray report;
     ASSERT_EQ(run({QStringLiteral("import-freedict"), tmp.nativePath(QStringLiteral("dictd")),
-                   tmp.nativePath(QStringLiteral("kurs"))}),
+                   tmp.nativePath(QStringLiteral("kurs")), tmp.nativePath(QStringLiteral("libs")),
+                   tmp.nativePath(QStringLiteral("wordlist.txt"))},
+                  &report),
               0);
+    EXPECT_TRUE(report.contains("3 course entries")) << report.toStdString();
 
     struct Case
     {
@@ -198,49 +194,48 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
         QString file;
         QByteArray expected;
     } cases[] = {
-        {"French-German: word classes, numbered senses, one entry per word and class, in order; nouns "
-         "with their gender; link targets cut off, markup and commas of a translation's own left out; "
-         "the words the other direction gives as translations",
+        {"French-German: the library's words lead with their meanings as written, the word list's in the "
+         "dictionary's style; word classes, numbered senses, one entry per word and class, in order; nouns "
+         "with their gender; link targets cut off, markup and commas of a translation's own left out; the "
+         "words only the other direction gives",
          QStringLiteral("kurs/f_d.qor"),
-         "acide (m)\tNomen\tSäure\n"
+         "acide (m)\tNomen\tS\xC3\xA4ure\n"
          "aller\tVerb\tgehen; fahren; passen\n"
          "avoir faim\tRw. mit Verb\tHunger haben\n"
-         "Beau\tAdjektiv\tschön\n"
-         "chat (m)\tNomen\tKatze; Kater; Mieze\n"
-         "dans\tPräposition\tin\n"
+         "Beau\tAdjektiv\tsch\xC3\xB6n\n"
+         "chat (m)\tNomen\tKatze; Mieze; Kater\n"
+         "chien (m)\tNomen\tHund\n"
+         "dans\tPr\xC3\xA4position\tin\n"
          "et\tKleines Wort\tund\n"
-         "foyer\tNomen\tHaus\n"
          "gars (m)\tNomen\tKerl; zig; Typ\n"
          "il y a\tRw. ohne Verb\tes gibt\n"
-         "logis\tNomen\tHaus\n"
-         "maison\tNomen\tHaus\n"
+         "maison (f)\tNomen\t(das) Haus; (das) Zuhause\n"
          "toc\tKleines Wort\tklopf; tok-tok\n"
          "vapeur (mf)\tNomen\tDampf\n"
          "vite\tAdverb\tschnell\n"
-         "-- 15 Einträge\n"},
-        {"German-French: a semicolon between translations separates them; the French words' translations",
+         "-- 14 Eintr\xC3\xA4ge\n"},
+        {"German-French: the course's words the other way, a German-first library entry as written; a "
+         "semicolon between translations separates them; a French noun with its gender; of the French "
+         "words' translations only those that translate them (\"fahren\", \"Typ\" come from senses the other "
+         "direction does not confirm)",
          QStringLiteral("kurs/d_f.qor"),
          "Dampf\tNomen\tvapeur (mf)\n"
          "es gibt\tRw. ohne Verb\til y a\n"
-         "fahren\tVerb\taller\n"
          "gehen\tVerb\taller\n"
-         "Haus\tNomen\tmaison; foyer; logis\n"
+         "Haus\tNomen\tmaison (f); foyer; logis\n"
+         "Hund\tNomen\t(le) chien\n"
          "Hunger haben\tRw. mit Verb\tavoir faim\n"
-         "in\tPräposition\tdans\n"
-         "Kater\tNomen\tchat (m)\n"
+         "in\tPr\xC3\xA4position\tdans\n"
          "Katze\tNomen\tchat (m)\n"
          "Kerl\tNomen\tgars (m)\n"
          "klopf\tKleines Wort\ttoc\n"
          "Mieze\tNomen\tchat (m)\n"
-         "passen\tVerb\taller\n"
-         "Säure\tNomen\tacide (m)\n"
+         "S\xC3\xA4ure\tNomen\tacide (m)\n"
          "schnell\tAdverb\tvite\n"
-         "schön\tAdjektiv\tBeau\n"
-         "tok-tok\tKleines Wort\ttoc\n"
-         "Typ\tNomen\tgars (m)\n"
+         "sch\xC3\xB6n\tAdjektiv\tBeau\n"
          "und\tKleines Wort\tet\n"
-         "zig\tNomen\tgars (m)\n"
-         "-- 20 Einträge\n"},
+         "Zuhause\tNomen\tmaison (f)\n"
+         "-- 16 Eintr\xC3\xA4ge\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

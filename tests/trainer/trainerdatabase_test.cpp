@@ -440,6 +440,38 @@ TEST(SearchPage, TheSearchedWordComesFirst)
     EXPECT_TRUE(entries[3].startsWith(QStringLiteral("<+vok>Hausaufgabe ")));
 }
 
+// The search stops at 228 results and walks French-German first: a word that more than 228 French
+// entries mention in their meanings ("Wasser") or hold in their words ("eau" in "bateau") still
+// comes first, from either direction, and the list keeps its limit.
+TEST(SearchPage, TheSearchedWordComesFirstWhereTheSearchStopsBeforeIt)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString first;
+    };
+    const Case cases[] = {
+        {"a German word mentioned by 300 French entries", QStringLiteral("Wasser"), QStringLiteral("Wasser")},
+        {"a French word inside 300 French words before it", QStringLiteral("eau"), QStringLiteral("eau (f)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFixture f;
+        f.db.DeleteAll();
+        QStringList french;
+        for (int i = 0; i < 300; ++i)
+            french << QStringLiteral("bateau%1|1|Wasserfahrzeug").arg(i, 3, 10, QLatin1Char('0'));
+        french << QStringLiteral("eau (f)|1|Wasser") << QStringLiteral("zz|1|Wasserkopf");
+        fill(f.db, 0, french);
+        fill(f.db, 1, {"Wasser|1|eau (f)", "Wasserfall|1|cascade"});
+        f.search(c.text);
+        ASSERT_EQ(f.db.Results.size(), TXDatabase::MaxAllDirectionResults);
+        EXPECT_EQ(f.db.Results.first()->Vokabel, c.first);
+        EXPECT_EQ(f.db.Results[1]->Vokabel, QStringLiteral("bateau000")) << "the others in their order";
+    }
+}
+
 // The course's own dictionary, searched as a learner does: every result page keeps its text on the
 // page, also where a headword is longer than its column (page 1 of "mettre" holds a proverb).
 TEST(SearchPage, EveryResultPageOfTheShippedDictionaryKeepsItsTextOnThePage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coursedata/voclib.h"
 #include "platform/errors.h"
 
 #include <QByteArray>
@@ -32,6 +33,13 @@ int fail(const QString &message);
 // A course source file as the course folder holds it: pages (.htx) packed, text files as
 // Windows-1252 with CR LF, anything else unchanged. Throws FormatError for text the code page lacks.
 QByteArray courseFileBytes(const QByteArray &source, const QString &relative);
+
+// The course's sources as content/ holds them (UTF-8): a file's lines without CR, the entries of
+// the built-in word list's source, and the entries of every library (*.asc) of a folder in the
+// order of their names (with the number of libraries). Throw FileError or FormatError.
+QStringList sourceLines(const QString &file);
+QList<TVokabel> sourceWordList(const QString &file);
+QList<TVokabel> sourceLibraries(const QString &folder, int *libraries = nullptr);
 
 // A command whose errors end it with their message and exit code 1.
 template<typename F> std::function<int(const QStringList &)> guardedCommand(F f)

@@ -211,13 +211,6 @@ qor::Pronunciations coursePronunciations()
                                       QStringLiteral("content/recordings/pronunciations.txt"));
 }
 
-QStringList sourceLines(const QString &file)
-{
-    QString text = QString::fromUtf8(qor::files::read(file));
-    text.remove(u'\r');
-    return text.split(u'\n');
-}
-
 // The lessons' texts, one a line: name, a tab, the French text, and optionally a tab and a slower
 // speed in words per minute; blank lines and lines beginning with "#" are notes.
 int addLessonTexts(RecordingsList &list, const QString &file)
@@ -256,29 +249,11 @@ int courseRecordings(const QStringList &args)
     RecordingsList list;
     list.base.Duplicates = 0;
 
-    const QStringList lines = sourceLines(wordList);
-    qsizetype next = 0;
-    const TRes words([&](QString &line) {
-        if (next >= lines.size())
-            return false;
-        line = lines[next++];
-        return true;
-    });
-    for (int i = 0; i < words.Count; ++i)
-        list.addEntry(words.Items[i]);
-
+    for (const TVokabel &v : sourceWordList(wordList))
+        list.addEntry(v);
     int libraryCount = 0;
-    for (const qor::path::Entry &e : qor::path::list(libraries)) {
-        if (e.folder || qor::path::extensionOf(e.name).toLower() != QLatin1String(".asc"))
-            continue;
-        TVocLib lib;
-        const QString file = libraries + e.name;
-        if (lib.ReadFromBytes(qor::toCp1252(QString::fromUtf8(qor::files::read(file))), true, file) < 0)
-            throw qor::FormatError(file + QStringLiteral(": ") + lib.ReadError);
-        for (int i = 0; i < lib.VocCount(false); ++i)
-            list.addEntry(lib.Items[i]);
-        ++libraryCount;
-    }
+    for (const TVokabel &v : sourceLibraries(libraries, &libraryCount))
+        list.addEntry(v);
 
     // The lab's source holds the resource's strings one a line.
     int labSentences = 0;

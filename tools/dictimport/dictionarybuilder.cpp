@@ -1,0 +1,805 @@
+#include "tools/dictimport/dictionarybuilder.h"
+
+#include "coursedata/collation.h"
+#include "coursedata/lookupkey.h"
+#include "coursedata/meanings.h"
+#include "platform/cp1252.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+
+namespace qor::dictimport {
+
+namespace {
+
+// A meaning's place: compared element by element, the smaller first.
+using Rank = std::array<int, 7>;
+
+// The first element of a rank: who says so.
+enum Group {
+    ByLibrary = 0,
+    ByWordList = 1,
+    ByCourseReverse = 2,
+    BySource = 3,
+    ByOtherDirection = 5,
+    ByMarkedSense = 6,
+};
+
+const QSet<QString> &taggedClasses()
+{
+    static const QSet<QString> tags = {
+        QStringLiteral("n"),           QStringLiteral("pn"),
+        QStringLiteral("masc"),        QStringLiteral("fem"),
+        QStringLiteral("neut"),        QStringLiteral("v"),
+        QStringLiteral("adj"),         QStringLiteral("adv"),
+        QStringLiteral("Adverb"),      QStringLiteral("pronominalAdverb"),
+        QStringLiteral("preposition"), QStringLiteral("postposition"),
+    };
+    return tags;
+}
+
+bool isPhrase(const QString &text)
+{
+    return text.trimmed().contains(u' ');
+}
+
+int wordCount(const QString &text)
+{
+    return int(text.split(u' ', Qt::SkipEmptyParts).size());
+}
+
+QString firstWord(const QString &text)
+{
+    return text.section(u' ', 0, 0, QString::SectionSkipEmpty).toCaseFolded();
+}
+
+// Words, folded: letters, digits, apostrophes and hyphens.
+QStringList tokens(const QString &text)
+{
+    QStringList out;
+    QString current;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber() || c == u'\'' || c == u'\u2019' || c == u'-') {
+            current += c;
+        } else if (!current.isEmpty()) {
+            out.append(current.toCaseFolded());
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        out.append(current.toCaseFolded());
+    out.removeDuplicates();
+    return out;
+}
+
+// "bonne" beside "bon": the feminine of a French adjective, which a German adjective's meanings
+// need not repeat.
+const std::array<std::pair<QStringView, QStringView>, 14> &feminineEndings()
+{
+    static const std::array<std::pair<QStringView, QStringView>, 14> endings = {{
+        {u"", u"e"},
+        {u"", u"ne"},
+        {u"", u"le"},
+        {u"", u"te"},
+        {u"f", u"ve"},
+        {u"x", u"se"},
+        {u"eur", u"euse"},
+        {u"teur", u"trice"},
+        {u"er", u"ère"},
+        {u"eau", u"elle"},
+        {u"c", u"che"},
+        {u"et", u"ète"},
+        {u"c", u"que"},
+        {u"g", u"gue"},
+    }};
+    return endings;
+}
+
+bool isFeminineOf(const QString &f, const QString &m)
+{
+    for (const auto &[masculine, feminine] : feminineEndings())
+        if (m.endsWith(masculine) && f == m.chopped(masculine.size()) + feminine.toString())
+            return true;
+    return false;
+}
+
+// The one class of a set of word classes as bits (1 << class); 0 for none or several.
+int single(quint16 classes)
+{
+    return classes && !(classes & (classes - 1)) ? std::countr_zero(classes) : 0;
+}
+
+bool isAffix(const QString &t, const QString &word)
+{
+    return (t.startsWith(u'-') && !word.startsWith(u'-')) || (t.endsWith(u'-') && !word.endsWith(u'-'));
+}
+
+QString withGender(const QString &word, const QString &gender)
+{
+    return gender.isEmpty() ? word : word + QStringLiteral(" (") + gender + u')';
+}
+
+struct Article
+{
+    QString word, key, gender, pos;
+    int type = 0;
+    QList<SourceSense> senses;
+    QList<int> rank; // a sense's place among the unmarked senses; marked senses after all
+    // Each translation's key with its first sense and place. A list: articles hold a few, and a
+    // hash each would cost more than the search.
+    struct Place
+    {
+        QString key;
+        int sense, index;
+    };
+    QList<Place> first;
+
+    const Place *find(const QString &k) const
+    {
+        for (const Place &p : first)
+            if (p.key == k)
+                return &p;
+        return nullptr;
+    }
+};
+
+struct BackHit
+{
+    int rank = 0, index = 0;
+    quint8 marks = 0;
+    int article = -1;
+};
+
+struct Candidate
+{
+    QString text, key;
+    quint8 marks = 0;
+    Rank rank{};
+};
+
+enum class Origin { Course, Source, Reversed };
+
+struct Entry
+{
+    QString word, key, gender;
+    int type = 1;
+    Origin origin = Origin::Source;
+    int article = -1;
+    QList<Candidate> candidates;
+};
+
+class Builder
+{
+public:
+    Builder(const SourceDictionary &fraDeu, const SourceDictionary &deuFra, const QList<CourseEntry> &course)
+        : m_course(course)
+    {
+        m_sources[0] = &fraDeu;
+        m_sources[1] = &deuFra;
+    }
+
+    BuiltDictionary run()
+    {
+        const qsizetype articles = m_sources[0]->articles.size() + m_sources[1]->articles.size();
+        m_keys.reserve(articles * 4);
+        for (int d : {0, 1}) {
+            m_artsByKey[size_t(d)].reserve(articles);
+            m_entriesByKey[size_t(d)].reserve(articles * 2);
+            m_common[size_t(d)].reserve(articles);
+        }
+        prepareArticles();
+        countWords();
+        addCourse();
+        for (int d : {0, 1})
+            addSourceSenses(d);
+        for (int d : {0, 1})
+            addOtherDirection(d);
+        BuiltDictionary out;
+        for (int d : {0, 1})
+            out.directions[size_t(d)] = finish(d);
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            out.figures.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+        return out;
+    }
+
+private:
+    const QString &key(const QString &text)
+    {
+        auto it = m_keys.find(text);
+        if (it == m_keys.end())
+            it = m_keys.insert(text, FoldedLookupKey(text));
+        return *it;
+    }
+
+    // Articles of one word, class and gender are one; an article without a class tag takes the
+    // class the course gives its word, else the one its translations agree on in the other source
+    // ("dans" -> "in", a preposition).
+    void prepareArticles()
+    {
+        // Word classes as bits (1 << class): most words have one.
+        std::array<QSet<QString>, 2> words;
+        std::array<QHash<QString, quint16>, 2> tagged;
+        for (int d : {0, 1}) {
+            for (const SourceArticle &a : m_sources[d]->articles) {
+                words[size_t(d)].insert(a.word.toCaseFolded());
+                if (taggedClasses().contains(a.pos))
+                    tagged[size_t(d)][key(a.word)] |= quint16(1u << a.type);
+            }
+        }
+        for (const CourseEntry &e : m_course)
+            m_courseClasses[e.german ? 1 : 0][key(e.word)] |= quint16(1u << e.type);
+
+        for (int d : {0, 1}) {
+            const int o = 1 - d;
+            const Language target = d == 0 ? Language::German : Language::French;
+            QHash<QString, int> merged; // key, gender, class -> article
+            m_arts[size_t(d)].reserve(m_sources[d]->articles.size());
+            for (const SourceArticle &s : m_sources[d]->articles) {
+                const QString k = key(s.word);
+                int type = s.type;
+                if (!taggedClasses().contains(s.pos)) {
+                    if (const int given = single(m_courseClasses[size_t(d)].value(k))) {
+                        type = given;
+                    } else if (!s.senses.isEmpty()) {
+                        std::array<int, 9> votes{};
+                        int all = 0;
+                        for (const QString &t : s.senses.first().translations) {
+                            if (const int c = single(tagged[size_t(o)].value(key(t)))) {
+                                ++votes[size_t(c)];
+                                ++all;
+                            }
+                        }
+                        for (int c : {7, 8})
+                            if (votes[size_t(c)] * 2 > all)
+                                type = c;
+                    }
+                    if (type != s.type)
+                        ++m_counts[QStringLiteral("word class from the course or the other source")];
+                }
+                const QString id = k + u'|' + (d == 0 ? s.gender : QString()) + u'|' + QString::number(type);
+                auto it = merged.find(id);
+                if (it == merged.end()) {
+                    it = merged.insert(id, int(m_arts[size_t(d)].size()));
+                    // German nouns keep no gender: the German-French half never shows one.
+                    m_arts[size_t(d)].append(
+                        {s.word, k, d == 0 ? s.gender : QString(), s.pos, type, {}, {}, {}});
+                }
+                Article &a = m_arts[size_t(d)][*it];
+                for (SourceSense sense : s.senses) {
+                    sense.translations =
+                        joinSplitPhrases(sense.translations, s.word, target, words[size_t(o)]);
+                    sense.translations.removeDuplicates();
+                    a.senses.append(sense);
+                }
+            }
+            for (qsizetype i = 0; i < m_arts[size_t(d)].size(); ++i) {
+                Article &a = m_arts[size_t(d)][i];
+                int unmarked = 0;
+                for (qsizetype s = 0; s < a.senses.size(); ++s) {
+                    a.rank.append(a.senses[s].marks ? 1000 + int(s) : unmarked++);
+                    for (qsizetype t = 0; t < a.senses[s].translations.size(); ++t) {
+                        const QString &k = key(a.senses[s].translations[t]);
+                        if (!k.isEmpty() && !a.find(k))
+                            a.first.append({k, int(s), int(t)});
+                    }
+                }
+                m_artsByKey[size_t(d)][a.key].append(int(i));
+            }
+        }
+    }
+
+    // How common a word is: the source articles whose head word holds it plus the other source's
+    // translations that hold it. Rough, but "Frieden" is far ahead of "Pax".
+    void countWords()
+    {
+        for (int d : {0, 1}) {
+            for (const SourceArticle &a : m_sources[d]->articles) {
+                for (const QString &t : tokens(a.word))
+                    ++m_common[size_t(d)][t];
+                for (const SourceSense &s : a.senses)
+                    for (const QString &tr : s.translations)
+                        for (const QString &t : tokens(tr))
+                            ++m_common[size_t(1 - d)][t];
+            }
+        }
+    }
+
+    int commonness(int language, const QString &text)
+    {
+        const int n = m_common[size_t(language)].value(key(text));
+        return int(std::log2(n + 1.0) / 2);
+    }
+
+    // The gender the French source gives a noun, when it gives one.
+    QString sourceGender(const QString &k, int preferredArticle = -1)
+    {
+        if (preferredArticle >= 0 && !m_arts[0][preferredArticle].gender.isEmpty())
+            return m_arts[0][preferredArticle].gender;
+        QSet<QString> genders;
+        for (int i : m_artsByKey[0].value(k))
+            if (m_arts[0][i].type == 1 && !m_arts[0][i].gender.isEmpty())
+                genders.insert(m_arts[0][i].gender);
+        return genders.size() == 1 ? *genders.begin() : QString();
+    }
+
+    // A word's place among the translations of its translation t in the other direction: the
+    // articles of t in the word's class first, else any of t's articles.
+    std::optional<BackHit> back(int d, const QString &wordKey, const QString &tKey, int type)
+    {
+        const QList<int> all = m_artsByKey[size_t(1 - d)].value(tKey);
+        QList<int> same;
+        for (int i : all)
+            if (m_arts[size_t(1 - d)][i].type == type)
+                same.append(i);
+        std::optional<BackHit> best;
+        for (int i : same.isEmpty() ? all : same) {
+            const Article &x = m_arts[size_t(1 - d)][i];
+            const Article::Place *hit = x.find(wordKey);
+            if (!hit)
+                continue;
+            const BackHit h{x.rank[hit->sense], hit->index, x.senses[hit->sense].marks, i};
+            if (!best || std::pair(h.rank, h.index) < std::pair(best->rank, best->index))
+                best = h;
+        }
+        return best;
+    }
+
+    // The class of a word that translates a word of the given class: the same, but a single word is
+    // no phrase: it takes the class the course gives it, else its source's ("abwaschen" for "faire
+    // la vaisselle" is a verb).
+    int classOfMeaning(int d, const QString &meaning, int type)
+    {
+        if ((type != 5 && type != 6) || isPhrase(LookupKey(meaning)))
+            return type;
+        quint16 classes = m_courseClasses[size_t(d)].value(key(meaning));
+        if (!single(classes))
+            for (int i : m_artsByKey[size_t(d)].value(key(meaning)))
+                classes |= quint16(1u << m_arts[size_t(d)][i].type);
+        return single(classes) ? single(classes) : type == 5 ? 2 : 4;
+    }
+
+    bool isFeminineAdjective(const QString &word)
+    {
+        for (const auto &[masculine, feminine] : feminineEndings()) {
+            if (!word.endsWith(feminine))
+                continue;
+            const QString m = word.chopped(feminine.size()) + masculine.toString();
+            for (int i : m_artsByKey[0].value(key(m)))
+                if (m_arts[0][i].type == 3 && m_arts[0][i].word != word)
+                    return true;
+        }
+        return false;
+    }
+
+    QList<int> entriesOf(int d, const QString &k, int type)
+    {
+        QList<int> out;
+        for (int i : m_entriesByKey[size_t(d)].value(k))
+            if (m_entries[size_t(d)][i].type == type)
+                out.append(i);
+        return out;
+    }
+
+    int createEntry(int d, const QString &word, const QString &k, const QString &gender, int type,
+                    Origin origin)
+    {
+        const int i = int(m_entries[size_t(d)].size());
+        Entry &e = m_entries[size_t(d)].emplace_back();
+        e.word = word;
+        e.key = k;
+        e.gender = gender;
+        e.type = type;
+        e.origin = origin;
+        m_entriesByKey[size_t(d)][k].append(i);
+        return i;
+    }
+
+    // The entry of a course word: one of the same word, class and gender, or a new one; a word
+    // without a gender joins the one entry of its word that has one.
+    int courseEntry(int d, const QString &word, const QString &gender, int type)
+    {
+        const QString k = key(word);
+        const QList<int> same = entriesOf(d, k, type);
+        for (int i : same)
+            if (m_entries[size_t(d)][i].gender == gender)
+                return i;
+        if (gender.isEmpty() && same.size() == 1)
+            return same.first();
+        return createEntry(d, word, k, gender, type, Origin::Course);
+    }
+
+    void add(int d, int entry, const QString &text, quint8 marks, const Rank &rank)
+    {
+        if (text.isEmpty() || !fitsCp1252(text))
+            return;
+        const QString &k = key(text);
+        if (k.isEmpty())
+            return;
+        Entry &e = m_entries[size_t(d)][entry];
+        for (Candidate &c : e.candidates) {
+            if (c.key == k) {
+                if (rank < c.rank)
+                    c = {text, k, marks, rank};
+                return;
+            }
+        }
+        e.candidates.append({text, k, marks, rank});
+    }
+
+    // The course first: each entry in its direction with its own meanings; each of its meanings
+    // gets the course word in the other direction, as a word of the same class (a phrase's single
+    // word meaning takes the class its own source gives it).
+    void addCourse()
+    {
+        for (int d : {0, 1})
+            m_entries[size_t(d)].reserve(m_arts[size_t(d)].size() + m_arts[size_t(1 - d)].size());
+        int n = 0;
+        for (const CourseEntry &e : m_course) {
+            const int d = e.german ? 1 : 0, o = 1 - d;
+            const QString gender =
+                d == 0 && e.type == 1
+                    ? (courseGender(e.word).isEmpty() ? sourceGender(key(e.word)) : courseGender(e.word))
+                    : QString();
+            const QString word = dictionaryWord(e.word, e.type, d == 0, gender);
+            const int entry = courseEntry(d, word, gender, e.type);
+            for (qsizetype j = 0; j < e.meanings.size(); ++j) {
+                const QString &m = e.meanings[j];
+                if (m.trimmed().isEmpty())
+                    continue;
+                const int type = classOfMeaning(o, m, e.type);
+                const QString mGender =
+                    o == 0 && type == 1 ? (courseGender(m).isEmpty() ? sourceGender(key(m)) : courseGender(m))
+                                        : QString();
+                const QString mWord = dictionaryWord(m, type, o == 0, mGender);
+                if (e.library)
+                    add(d, entry, keepCommas(m.trimmed()), 0, {ByLibrary, n, int(j), 0, 0, 0, 0});
+                else
+                    add(d, entry, keepCommas(dictionaryWord(m, e.type, o == 0, mGender)), 0,
+                        {ByWordList, n, int(j), 0, 0, 0, 0});
+                const int reverse = courseEntry(o, mWord, mGender, type);
+                add(o, reverse, keepCommas(word), 0,
+                    {ByCourseReverse, j == 0 ? 0 : 1, e.library ? 0 : 1, n, int(j), 0, 0});
+            }
+            ++n;
+        }
+    }
+
+    // The entry a source article adds its senses to: the course's entry of the same word, class
+    // and gender, or of the word and class where neither the course nor the source tells two
+    // genders apart (the course's gender wins); else one of its own.
+    int sourceEntry(int d, int article)
+    {
+        const Article &a = m_arts[size_t(d)][article];
+        const QList<int> same = entriesOf(d, a.key, a.type);
+        for (int i : same)
+            if (m_entries[size_t(d)][i].gender == a.gender)
+                return i;
+        int sourceGenders = 0;
+        for (int i : m_artsByKey[size_t(d)].value(a.key))
+            sourceGenders += m_arts[size_t(d)][i].type == a.type;
+        if (same.size() == 1 && sourceGenders == 1)
+            return same.first();
+        return createEntry(d, withGender(a.word, a.gender), a.key, a.gender, a.type, Origin::Source);
+    }
+
+    // A French translation in the German-French direction with its gender, where the source tells it.
+    QString frenchMeaning(const QString &t, int type, int confirmingArticle)
+    {
+        if (type != 1 || t.endsWith(u')'))
+            return keepCommas(t);
+        return keepCommas(withGender(t, sourceGender(key(t), confirmingArticle)));
+    }
+
+    void addSourceSenses(int d)
+    {
+        const int o = 1 - d;
+        for (qsizetype ai = 0; ai < m_arts[size_t(d)].size(); ++ai) {
+            const Article &a = m_arts[size_t(d)][ai];
+            const int entry = sourceEntry(d, int(ai));
+            if (m_entries[size_t(d)][entry].article < 0)
+                m_entries[size_t(d)][entry].article = int(ai);
+
+            struct Kept
+            {
+                QString text;
+                int index;
+                std::optional<BackHit> hit;
+            };
+            struct Sense
+            {
+                int index;
+                QList<Kept> kept;
+                bool confirmed, unconfirmed;
+            };
+            QList<Sense> senses;
+            QSet<QString> seen;
+            for (qsizetype si = 0; si < a.senses.size(); ++si) {
+                const SourceSense &s = a.senses[si];
+                Sense sense{int(si), {}, false, false};
+                bool known = false;
+                for (qsizetype i = 0; i < s.translations.size(); ++i) {
+                    const QString &t = s.translations[i];
+                    const QString &tk = key(t);
+                    if (tk.isEmpty() || isAffix(t, a.word)) {
+                        ++m_counts[QStringLiteral("translations that are a prefix or suffix")];
+                        continue;
+                    }
+                    const QList<int> others = m_artsByKey[size_t(o)].value(tk);
+                    if (!isPhrase(a.word) && !isPhrase(t) && !others.isEmpty()) {
+                        QSet<int> classes;
+                        for (int x : others)
+                            classes.insert(m_arts[size_t(o)][x].type);
+                        // A verb for a noun or an adjective, or the other way round, is a piece
+                        // of a phrase ("einig" = "mettre" from "se mettre d'accord").
+                        if ((a.type != 2 && classes == QSet<int>{2}) ||
+                            (a.type == 2 && !classes.contains(2))) {
+                            ++m_counts[QStringLiteral("translations of another word class")];
+                            continue;
+                        }
+                    }
+                    if (d == 1 && a.type == 3 &&
+                        std::any_of(s.translations.begin(), s.translations.end(),
+                                    [&](const QString &m) { return m != t && isFeminineOf(t, m); })) {
+                        ++m_counts[QStringLiteral("feminine forms beside their adjective")];
+                        continue;
+                    }
+                    known = known || !others.isEmpty();
+                    sense.kept.append({t, int(i), back(d, a.key, tk, a.type)});
+                }
+                if (sense.kept.isEmpty())
+                    continue;
+                for (const Kept &k : sense.kept)
+                    sense.confirmed = sense.confirmed || (k.hit && !seen.contains(key(k.text)));
+                sense.unconfirmed = !sense.confirmed && known;
+                for (const Kept &k : sense.kept)
+                    seen.insert(key(k.text));
+                senses.append(sense);
+            }
+            const bool someConfirmed =
+                std::any_of(senses.begin(), senses.end(), [](const Sense &s) { return s.confirmed; });
+            for (const Sense &sense : senses) {
+                if (sense.unconfirmed && someConfirmed) {
+                    m_counts[QStringLiteral("translations of senses the other direction does not confirm")] +=
+                        int(sense.kept.size());
+                    continue;
+                }
+                const bool lead = std::any_of(sense.kept.begin(), sense.kept.end(), [](const Kept &k) {
+                    return k.hit && k.hit->rank == 0 && k.hit->index == 0;
+                });
+                int common = 0;
+                for (const Kept &k : sense.kept)
+                    common = std::max(common, commonness(o, k.text));
+                for (const Kept &k : sense.kept) {
+                    const quint8 marks = a.senses[sense.index].marks | (k.hit ? k.hit->marks : 0);
+                    const QString text = d == 1 ? frenchMeaning(k.text, a.type, k.hit ? k.hit->article : -1)
+                                                : keepCommas(k.text);
+                    const int place = a.rank[sense.index];
+                    add(d, entry, text, marks,
+                        marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), 0, -common, !lead, place,
+                                     k.index}
+                              : Rank{BySource, -common, !lead, place, k.index, 0, 0});
+                }
+            }
+        }
+    }
+
+    // Translations only the other direction gives, for words the source of their own direction
+    // lacks ("eau", "sterben") or has in another class only. Taken where they translate the word
+    // itself: not from a phrase onto a single word, of the word's own class, from the first
+    // translation of a main sense or from a sense the other direction confirms, and not from a
+    // French adjective's feminine beside its masculine.
+    void addOtherDirection(int d)
+    {
+        const int o = 1 - d;
+        for (qsizetype xi = 0; xi < m_arts[size_t(o)].size(); ++xi) {
+            const Article &x = m_arts[size_t(o)][xi];
+            for (qsizetype si = 0; si < x.senses.size(); ++si) {
+                const SourceSense &s = x.senses[si];
+                std::optional<bool> confirmed;
+                for (qsizetype i = 0; i < s.translations.size(); ++i) {
+                    const QString &t = s.translations[i];
+                    const QString &tk = key(t);
+                    if (tk.isEmpty() || isAffix(t, QString()))
+                        continue;
+                    if (d == 1 && x.type == 3 && isFeminineAdjective(x.word)) {
+                        ++m_counts[QStringLiteral("reversed: a feminine form beside its adjective")];
+                        continue;
+                    }
+                    if (isPhrase(x.word) && !isPhrase(t)) {
+                        ++m_counts[QStringLiteral("reversed: a phrase onto a single word")];
+                        continue;
+                    }
+                    const bool mainFirst = i == 0 && x.rank[si] == 0;
+                    if (!mainFirst) {
+                        if (!confirmed) {
+                            confirmed = std::any_of(
+                                s.translations.begin(), s.translations.end(),
+                                [&](const QString &u) { return back(o, x.key, key(u), x.type).has_value(); });
+                        }
+                        if (!*confirmed) {
+                            ++m_counts[QStringLiteral(
+                                "reversed: from a sense the other direction does not confirm")];
+                            continue;
+                        }
+                    }
+                    const int type = classOfMeaning(d, t, x.type);
+                    QList<int> targets = entriesOf(d, tk, type);
+                    int target = -1;
+                    if (targets.isEmpty()) {
+                        if (m_entriesByKey[size_t(d)].contains(tk)) {
+                            ++m_counts[QStringLiteral("reversed: the word is of another class")];
+                            continue;
+                        }
+                        target = createEntry(d, t, tk, QString(), type, Origin::Reversed);
+                        ++m_counts[QStringLiteral("entries made from the other direction alone")];
+                    } else {
+                        // A word with an article of its own keeps to it: the other direction's
+                        // translations onto it are mostly pieces of phrases the source split
+                        // ("se mettre en route" as "démarrer, mettre, partir, route").
+                        targets.removeIf([&](int e) { return m_entries[size_t(d)][e].article >= 0; });
+                        if (targets.size() != 1)
+                            continue;
+                        target = targets.first();
+                    }
+                    const QString text = keepCommas(d == 1 ? withGender(x.word, x.gender) : x.word);
+                    const int common = commonness(o, x.word);
+                    add(d, target, text, s.marks,
+                        s.marks ? Rank{ByMarkedSense, !markNote(s.marks).isEmpty(), 1, -common, !mainFirst,
+                                       x.rank[si], int(i)}
+                                : Rank{ByOtherDirection, -common, !mainFirst, x.rank[si], int(i), 0, 0});
+                }
+            }
+        }
+    }
+
+    QList<BuiltEntry> finish(int d)
+    {
+        QList<const Entry *> order;
+        for (const Entry &e : m_entries[size_t(d)])
+            if (!e.candidates.isEmpty())
+                order.append(&e);
+        // The course's entry first among the entries of one word, as the search lists them.
+        std::stable_sort(order.begin(), order.end(), [](const Entry *x, const Entry *y) {
+            const int c = compareText(x->word, y->word);
+            return c != 0 ? c < 0 : (x->origin == Origin::Course && y->origin != Origin::Course);
+        });
+        QList<BuiltEntry> out;
+        out.reserve(order.size());
+        int meanings = 0;
+        for (const Entry *e : order) {
+            QList<Candidate> c = e->candidates;
+            std::stable_sort(c.begin(), c.end(),
+                             [](const Candidate &x, const Candidate &y) { return x.rank < y.rank; });
+            BuiltEntry b{e->word, e->type, {}};
+            for (const Candidate &m : c) {
+                const QString note = m.rank[0] == ByMarkedSense ? markNote(m.marks) : QString();
+                b.meanings.append(note.isEmpty() || m.text.endsWith(note) ? m.text : m.text + u' ' + note);
+            }
+            meanings += int(b.meanings.size());
+            out.append(b);
+        }
+        const QString side = d == 0 ? QStringLiteral("French-German") : QStringLiteral("German-French");
+        m_counts[side + QStringLiteral(" entries")] = int(out.size());
+        m_counts[side + QStringLiteral(" meanings")] = meanings;
+        return out;
+    }
+
+    const SourceDictionary *m_sources[2] = {};
+    const QList<CourseEntry> &m_course;
+    std::array<QList<Article>, 2> m_arts;
+    std::array<QHash<QString, QList<int>>, 2> m_artsByKey;
+    std::array<QHash<QString, int>, 2> m_common;
+    std::array<QHash<QString, quint16>, 2> m_courseClasses; // word classes as bits (1 << class)
+    std::array<QList<Entry>, 2> m_entries;
+    std::array<QHash<QString, QList<int>>, 2> m_entriesByKey;
+    QHash<QString, QString> m_keys;
+    QMap<QString, int> m_counts;
+};
+
+bool startsWithOneOf(const QString &text, std::initializer_list<QLatin1String> words)
+{
+    const QString first = firstWord(text);
+    return std::any_of(words.begin(), words.end(), [&](QLatin1String w) { return first == w; });
+}
+
+} // namespace
+
+QString courseGender(const QString &word)
+{
+    static const QRegularExpression mark(QStringLiteral("\\s\\((m|f|mf|mpl|fpl)\\)\\s*$"));
+    if (const QRegularExpressionMatch m = mark.match(word); m.hasMatch())
+        return m.captured(1);
+    const QString w = word.trimmed().toLower();
+    for (const QLatin1String a :
+         {QLatin1String("(le) "), QLatin1String("le "), QLatin1String("(un) "), QLatin1String("un ")})
+        if (w.startsWith(a))
+            return QStringLiteral("m");
+    for (const QLatin1String a :
+         {QLatin1String("(la) "), QLatin1String("la "), QLatin1String("(une) "), QLatin1String("une ")})
+        if (w.startsWith(a))
+            return QStringLiteral("f");
+    return QString();
+}
+
+QString dictionaryWord(const QString &courseWord, int type, bool french, const QString &knownGender)
+{
+    const QString word = LookupKey(courseWord);
+    if (!french || type != 1)
+        return word;
+    const QString gender = courseGender(courseWord);
+    return withGender(word, gender.isEmpty() ? knownGender : gender);
+}
+
+QString keepCommas(const QString &phrase)
+{
+    if (!phrase.contains(u','))
+        return phrase;
+    QString t = phrase;
+    t.replace(QStringLiteral(", "), QStringLiteral("[,] "));
+    static const QRegularExpression bare(QStringLiteral(",(?!\\])"));
+    t.replace(bare, QStringLiteral("[,]"));
+    return t;
+}
+
+QStringList joinSplitPhrases(const QStringList &pieces, const QString &headword, Language language,
+                             const QSet<QString> &otherWords)
+{
+    // Only a saying splits this way: a head word of three words or more, or one with a comma.
+    const bool saying = headword.contains(QLatin1String(", ")) || wordCount(headword) >= 3;
+    if (!saying || pieces.size() < 2)
+        return pieces;
+    const bool german = language == Language::German;
+    auto continues = [&](const QString &piece) {
+        return german ? startsWithOneOf(piece,
+                                        {QLatin1String("dann"), QLatin1String("so"), QLatin1String("und"),
+                                         QLatin1String("aber"), QLatin1String("doch"), QLatin1String("denn"),
+                                         QLatin1String("sondern"), QLatin1String("des")})
+                      : startsWithOneOf(piece,
+                                        {QLatin1String("et"), QLatin1String("mais"), QLatin1String("donc"),
+                                         QLatin1String("alors"), QLatin1String("puis")});
+    };
+    auto subordinate = [&](const QString &piece) {
+        return german ? startsWithOneOf(
+                            piece, {QLatin1String("wenn"), QLatin1String("wer"), QLatin1String("was"),
+                                    QLatin1String("wie"), QLatin1String("wo"), QLatin1String("als"),
+                                    QLatin1String("ob"), QLatin1String("weil"), QLatin1String("dass"),
+                                    QLatin1String("je"), QLatin1String("solange"), QLatin1String("nachdem"),
+                                    QLatin1String("wem"), QLatin1String("wen")})
+                      : startsWithOneOf(piece,
+                                        {QLatin1String("quand"), QLatin1String("qui"), QLatin1String("si"),
+                                         QLatin1String("comme"), QLatin1String("lorsque"),
+                                         QLatin1String("plus"), QLatin1String("tant"), QLatin1String("tel")});
+    };
+    // Two halves of the same build, as the head word has two: "ein Mann, ein Wort".
+    const bool mirrored = headword.contains(QLatin1String(", ")) && pieces.size() == 2 &&
+                          wordCount(pieces[0]) >= 2 && wordCount(pieces[1]) >= 2 &&
+                          wordCount(pieces[0]) <= 4 &&
+                          std::abs(wordCount(pieces[0]) - wordCount(pieces[1])) <= 1;
+    QStringList out{pieces.first()};
+    bool joinedLast = false;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QString &prev = out.last(), &cur = pieces[i];
+        const bool join = otherWords.contains((prev + QStringLiteral(", ") + cur).toCaseFolded()) ||
+                          mirrored || continues(cur) ||
+                          (!joinedLast && subordinate(prev) && !subordinate(cur) && wordCount(prev) >= 2);
+        if (join)
+            out.last() += QStringLiteral(", ") + cur;
+        else
+            out.append(cur);
+        joinedLast = join;
+    }
+    return out;
+}
+
+BuiltDictionary buildDictionary(const SourceDictionary &fraDeu, const SourceDictionary &deuFra,
+                                const QList<CourseEntry> &course)
+{
+    return Builder(fraDeu, deuFra, course).run();
+}
+
+} // namespace qor::dictimport

@@ -1,0 +1,335 @@
+#include "tools/dictimport/freedictsource.h"
+
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/winpath.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <zlib.h>
+
+namespace qor::dictimport {
+
+namespace {
+
+// dictd's numbers: base 64 with the alphabet A-Z a-z 0-9 + /.
+qint64 decode64(QByteArrayView text)
+{
+    qint64 v = 0;
+    for (char c : text) {
+        int d = -1;
+        if (c >= 'A' && c <= 'Z')
+            d = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            d = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            d = c - '0' + 52;
+        else if (c == '+')
+            d = 62;
+        else if (c == '/')
+            d = 63;
+        if (d < 0 || v > (qint64(1) << 48))
+            throw FormatError(QStringLiteral("bad index number: ") + QString::fromLatin1(text));
+        v = v * 64 + d;
+    }
+    return v;
+}
+
+struct MarkWord
+{
+    QStringView word;
+    quint8 mark;
+};
+
+// The German source names a sense's register before a colon: "umgangssprachlich, abwertend: ...".
+quint8 germanMarks(const QString &explanation)
+{
+    static const MarkWord words[] = {
+        {u"umgangssprachlich", Colloquial},
+        {u"salopp", Colloquial},
+        {u"familiär", Colloquial},
+        {u"Jugendsprache", Colloquial},
+        {u"Soldatensprache", Colloquial},
+        {u"Slang", Colloquial},
+        {u"vulgär", Vulgar},
+        {u"derb", Vulgar},
+        {u"obszön", Vulgar},
+        {u"abwertend", Pejorative},
+        {u"pejorativ", Pejorative},
+        {u"beleidigend", Pejorative},
+        {u"Schimpfwort", Pejorative},
+        {u"übertragen", Figurative},
+        {u"figurativ", Figurative},
+        {u"bildlich", Figurative},
+        {u"metaphorisch", Figurative},
+        {u"veraltet", Dated},
+        {u"veraltend", Dated},
+        {u"altertümlich", Dated},
+        {u"obsolet", Dated},
+        {u"selten", Restricted},
+        {u"gehoben", Restricted},
+        {u"dichterisch", Restricted},
+        {u"poetisch", Restricted},
+        {u"scherzhaft", Restricted},
+        {u"ironisch", Restricted},
+        {u"landschaftlich", Restricted},
+        {u"regional", Restricted},
+        {u"österreichisch", Restricted},
+        {u"schweizerisch", Restricted},
+        {u"süddeutsch", Restricted},
+        {u"norddeutsch", Restricted},
+        {u"fachsprachlich", Restricted},
+    };
+    const qsizetype colon = explanation.indexOf(u':');
+    if (colon <= 0 || colon > 80)
+        return 0;
+    quint8 marks = 0;
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts))
+        for (const MarkWord &w : words)
+            if (token == w.word)
+                marks |= w.mark;
+    return marks;
+}
+
+// The French source puts them in parentheses at the start: "(Figuré) (Familier) ...".
+quint8 frenchMarks(const QString &explanation)
+{
+    static const MarkWord words[] = {
+        {u"familier", Colloquial},     {u"très familier", Colloquial},
+        {u"populaire", Colloquial},    {u"argot", Colloquial},
+        {u"vulgaire", Vulgar},         {u"très vulgaire", Vulgar},
+        {u"péjoratif", Pejorative},    {u"injurieux", Pejorative},
+        {u"figuré", Figurative},       {u"par hyperbole", Figurative},
+        {u"vieilli", Dated},           {u"désuet", Dated},
+        {u"archaïsme", Dated},         {u"vieux", Dated},
+        {u"obsolète", Dated},          {u"par extension", Restricted},
+        {u"par analogie", Restricted}, {u"par métonymie", Restricted},
+        {u"rare", Restricted},         {u"littéraire", Restricted},
+        {u"poétique", Restricted},     {u"soutenu", Restricted},
+        {u"ironique", Restricted},     {u"au pluriel", Restricted},
+        {u"régionalisme", Restricted}, {u"belgique", Restricted},
+        {u"canada", Restricted},       {u"québec", Restricted},
+        {u"suisse", Restricted},
+    };
+    quint8 marks = 0;
+    qsizetype at = 0;
+    while (at < explanation.size() && explanation[at] == u'(') {
+        const qsizetype close = explanation.indexOf(u')', at);
+        if (close < 0)
+            break;
+        for (const QString &part : explanation.mid(at + 1, close - at - 1).split(u','))
+            for (const MarkWord &w : words)
+                if (part.trimmed().compare(w.word, Qt::CaseInsensitive) == 0)
+                    marks |= w.mark;
+        at = close + 1;
+        while (at < explanation.size() && explanation[at] == u' ')
+            ++at;
+    }
+    return marks;
+}
+
+// Wiktionary's link targets leak into the translations: "zig#zig (Französisch)" is the word "zig"
+// linked to a section, and markup such as "[[...|...]]" or "&#124;" is no translation at all.
+QString cleanTranslation(QString t)
+{
+    static const QRegularExpression entity(QStringLiteral("&#x?[0-9A-Fa-f]+;"));
+    if (t.contains(QLatin1String("[[")) || t.contains(u'|') || t.contains(entity))
+        return QString();
+    if (const qsizetype hash = t.indexOf(u'#'); hash >= 0)
+        t.truncate(hash);
+    return t.trimmed();
+}
+
+// The translations of one line: the source separates them with ", " and groups of them with "; ".
+// A translation that keeps a comma of its own ("1,1-Dimethylhydrazin", "Reit-,Pferde-") is left
+// out, and a trailing one ("klopf,") is dropped. Repeats stay: a phrase that the source split at
+// its comma is joined again by the builder, which knows the other direction's words.
+QStringList lineTranslations(QString line)
+{
+    static const QRegularExpression trailingNumber(QStringLiteral("\\s+\\d+\\.$"));
+    line.remove(trailingNumber);
+    QStringList out;
+    for (const QString &piece : line.split(QStringLiteral(", "))) {
+        // Markup is recognised before its ";" ("&#124;") could split it.
+        for (QString t : cleanTranslation(piece).split(u';')) {
+            t = t.trimmed();
+            while (t.endsWith(u','))
+                t = t.chopped(1).trimmed();
+            if (!t.isEmpty() && !t.contains(u',') && fitsCp1252(t))
+                out.append(t);
+        }
+    }
+    return out;
+}
+
+// The gender of a noun's tag ("n, fem" gives "f").
+QString genderOfTag(const QString &tag)
+{
+    bool masc = false, fem = false;
+    for (const QString &p : tag.split(u',', Qt::SkipEmptyParts)) {
+        masc = masc || p.trimmed() == QLatin1String("masc");
+        fem = fem || p.trimmed() == QLatin1String("fem");
+    }
+    return masc && fem ? QStringLiteral("mf")
+           : masc      ? QStringLiteral("m")
+           : fem       ? QStringLiteral("f")
+                       : QString();
+}
+
+// One article: the head line ("word /pronunciation/ <tag>"), then either one line of translations
+// and an explanation, or numbered senses ("1. a, b" and their explanations; " 2." alone numbers a
+// further explanation of the same sense).
+bool parseArticle(const QString &body, Language language, SourceArticle &a)
+{
+    static const QRegularExpression tag(QStringLiteral("<([^<>]*)>\\s*$"));
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)\\.\\s+(.*)$"));
+    static const QRegularExpression separator(QStringLiteral("^\\s+\\d+\\.\\s*$"));
+    const QStringList lines = body.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return false;
+    // The head line keeps the word's own case (the index folds it).
+    QString word = lines[0];
+    for (const QLatin1String cut : {QLatin1String(" /"), QLatin1String(" <")})
+        if (const qsizetype at = word.indexOf(cut); at > 0)
+            word.truncate(at);
+    a.word = word.trimmed();
+    if (a.word.isEmpty() || !fitsCp1252(a.word))
+        return false;
+    const QRegularExpressionMatch m = tag.match(lines[0]);
+    a.pos = m.hasMatch() ? m.captured(1).section(u',', 0, 0).trimmed() : QString();
+    a.type = wordClassOfTag(a.pos, a.word.contains(u' '));
+    if (a.type == 0)
+        return false;
+    if (a.type == 1 && m.hasMatch())
+        a.gender = genderOfTag(m.captured(1));
+
+    // Numbered senses start with "1. " and go on with "2. "; a single "1. Klasse" is a translation.
+    const bool senses = lines[1].startsWith(QLatin1String("1. ")) &&
+                        std::any_of(lines.begin() + 2, lines.end(),
+                                    [](const QString &l) { return l.startsWith(QLatin1String("2. ")); });
+    bool explained = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const QRegularExpressionMatch n = numbered.match(line);
+        if (senses ? n.hasMatch() : i == 1) {
+            a.senses.append({lineTranslations(senses ? n.captured(2) : line), 0});
+            explained = false;
+        } else if (!a.senses.isEmpty() && !explained && !separator.match(line).hasMatch()) {
+            a.senses.last().marks = explanationMarks(line.trimmed(), language);
+            explained = true;
+        }
+    }
+    a.senses.removeIf([](const SourceSense &s) { return s.translations.isEmpty(); });
+    return !a.senses.isEmpty();
+}
+
+} // namespace
+
+QString markNote(quint8 marks)
+{
+    if (marks & Vulgar)
+        return QStringLiteral("(vulg.)");
+    if (marks & Pejorative)
+        return QStringLiteral("(abw.)");
+    if (marks & Colloquial)
+        return QStringLiteral("(ugs.)");
+    if (marks & Figurative)
+        return QStringLiteral("(fig.)");
+    if (marks & Dated)
+        return QStringLiteral("(veraltet)");
+    return QString();
+}
+
+quint8 explanationMarks(const QString &explanation, Language language)
+{
+    return language == Language::German ? germanMarks(explanation) : frenchMarks(explanation);
+}
+
+int wordClassOfTag(const QString &tag, bool phrase)
+{
+    static const QHash<QString, int> classes = {
+        {QStringLiteral("n"), 1},           {QStringLiteral("pn"), 1},
+        {QStringLiteral("masc"), 1},        {QStringLiteral("fem"), 1},
+        {QStringLiteral("neut"), 1},        {QStringLiteral("v"), 2},
+        {QStringLiteral("adj"), 3},         {QStringLiteral("adv"), 7},
+        {QStringLiteral("Adverb"), 7},      {QStringLiteral("pronominalAdverb"), 7},
+        {QStringLiteral("preposition"), 8}, {QStringLiteral("postposition"), 8},
+        {QStringLiteral("prefix"), 0},      {QStringLiteral("suffix"), 0},
+        {QStringLiteral("letter"), 0},
+    };
+    const int c = classes.value(tag, -1);
+    if (c == 0)
+        return 0;
+    if (phrase && (c == 2 || c == -1))
+        return c == 2 ? 5 : 6; // phrase with a verb, phrase without one
+    return c == -1 ? 4 : c;    // articles, pronouns, numerals, conjunctions, interjections: small words
+}
+
+QByteArray gunzip(const QByteArray &data)
+{
+    z_stream s{};
+    if (inflateInit2(&s, 16 + MAX_WBITS) != Z_OK)
+        throw FormatError(QStringLiteral("zlib cannot start"));
+    QByteArray out;
+    char buffer[1 << 16];
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    s.avail_in = uInt(data.size());
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        s.next_out = reinterpret_cast<Bytef *>(buffer);
+        s.avail_out = sizeof buffer;
+        rc = inflate(&s, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&s);
+            throw FormatError(QStringLiteral("damaged gzip data"));
+        }
+        out.append(buffer, qsizetype(sizeof buffer - s.avail_out));
+        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0)
+            break;
+    }
+    inflateEnd(&s);
+    if (rc != Z_STREAM_END)
+        throw FormatError(QStringLiteral("truncated gzip data"));
+    return out;
+}
+
+SourceDictionary parseDictd(const QByteArray &index, const QByteArray &data, Language language)
+{
+    SourceDictionary source;
+    source.language = language;
+    const QList<QByteArray> lines = index.split('\n');
+    source.articles.reserve(lines.size());
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() < 3)
+            continue;
+        const qint64 offset = decode64(f[1]), length = decode64(f[2]);
+        if (offset + length > data.size())
+            throw FormatError(QStringLiteral("index beyond the data: ") + QString::fromUtf8(f[0]));
+        const QString body = QString::fromUtf8(data.mid(offset, length));
+        if (f[0] == "00databaseinfo") {
+            source.info = body;
+            continue;
+        }
+        if (f[0].startsWith("00database") || f[0].startsWith("00-database"))
+            continue;
+        SourceArticle a;
+        if (parseArticle(body, language, a))
+            source.articles.append(std::move(a));
+        else
+            ++source.skipped;
+    }
+    return source;
+}
+
+SourceDictionary readDictd(const QString &folder, const QString &name, Language language)
+{
+    const QString base = path::withTrailingBackslash(folder) + name;
+    return parseDictd(files::read(base + QStringLiteral(".index")),
+                      gunzip(files::read(base + QStringLiteral(".dict.dz"))), language);
+}
+
+} // namespace qor::dictimport
