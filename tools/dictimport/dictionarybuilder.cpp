@@ -571,18 +571,24 @@ private:
                 const bool lead = std::any_of(sense.kept.begin(), sense.kept.end(), [](const Kept &k) {
                     return k.hit && k.hit->rank == 0 && k.hit->index == 0;
                 });
-                int common = 0;
-                for (const Kept &k : sense.kept)
-                    common = std::max(common, commonness(o, k.text));
+                // The German source numbers a word's senses main sense first, the French one often
+                // by their history; there a sense with common words, or whose translation leads
+                // back to the word, goes first ("tour": "Tour" before "Drehbank").
+                int weight = lead;
+                if (d == 0) {
+                    int common = 0;
+                    for (const Kept &k : sense.kept)
+                        common = std::max(common, commonness(o, k.text));
+                    weight += common;
+                }
                 for (const Kept &k : sense.kept) {
                     const quint8 marks = a.senses[sense.index].marks | (k.hit ? k.hit->marks : 0);
                     const QString text = d == 1 ? frenchMeaning(k.text, a.type, k.hit ? k.hit->article : -1)
                                                 : keepCommas(k.text);
                     const int place = a.rank[sense.index];
                     add(d, entry, text, marks,
-                        marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), 0, -common, !lead, place,
-                                     k.index}
-                              : Rank{BySource, -common, !lead, place, k.index, 0, 0});
+                        marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), -weight, place, k.index, 0, 0}
+                              : Rank{BySource, -weight, place, k.index, 0, 0, 0});
                 }
             }
         }

@@ -16,11 +16,13 @@
 // 2. the source's own senses, where the other direction confirms them: a translation whose entry
 //    in the other source translates back to the word is sure, one the other source does not know is
 //    taken on trust, and a sense none of whose new translations comes back is left out when others
-//    do. Senses with common words go first (how often a word occurs in both sources), then those
-//    whose translation leads back to the word ("Tante" gives "tante" first, "Schwuchtel" does not),
-//    then the source's order;
-// 3. translations only the other direction gives, of the same word class and never from a phrase
-//    onto a single word ("die Katze aus dem Sack lassen" is no meaning of "accoucher");
+//    do. Senses whose translation leads back to the word go first ("Tante" gives "tante" first,
+//    "Schwuchtel" does not); in the French-German half, where the source orders senses by their
+//    history, senses with common words too (how often a word occurs in both sources); then the
+//    source's order;
+// 3. for a word its own source lacks ("eau", "sterben"), the translations only the other direction
+//    gives, of the same word class and never from a phrase onto a single word ("die Katze aus dem
+//    Sack lassen" is no meaning of "accoucher");
 // 4. senses the source calls colloquial, vulgar, pejorative, figurative, dated or otherwise
 //    restricted, each with the course's note ("(ugs.)").
 namespace qor::dictimport {
