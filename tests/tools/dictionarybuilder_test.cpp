@@ -148,6 +148,11 @@ TEST(DictionaryImport, JoinsASayingTheSourceSplitAtItsComma)
          {"qui a bu", "boira"},
          Language::French,
          {"qui a bu, boira"}},
+        {"alternatives of a saying without a comma stay apart",
+         "aller se faire mettre",
+         {"am Arsch lecken", "doch am Arsch lecken"},
+         Language::German,
+         {"am Arsch lecken", "doch am Arsch lecken"}},
         {"alternatives stay apart",
          "deux poids, deux mesures",
          {"Doppelmoral", "mit zweierlei Maß messen"},
@@ -280,6 +285,7 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
                                                                  {"livre", "livre <n, masc>\nBuch\n"},
                                                                  {"livre", "livre <n, fem>\nPfund\n"},
                                                                  {"feu", "feu <n, masc>\nFeuer, Brand\n"},
+                                                                 {"feu", "feu <n>\nFlamme\n"},
                                                                  {"enfant", "enfant <n, masc>\nKind\n"},
                                                              });
     const SourceDictionary deuFra =
@@ -303,7 +309,7 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
                         });
     const EntryCase cases[] = {
         {"the library's meanings as written and in its order, then the source's", 0, "feu (m)", 1,
-         "(die) Ampel; (das) Feuer; Brand"},
+         "(die) Ampel; (das) Feuer; Brand; Flamme"},
         {"the homograph of the library's gender", 0, "livre (m)", 1, "(das) Buch"},
         {"the other homograph keeps its own", 0, "livre (f)", 1, "Pfund"},
         {"the library's gender wins where the source knows one only", 0, "enfant (mf)", 1, "(das) Kind"},
@@ -320,4 +326,6 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
     expectEntries(built, cases);
     EXPECT_FALSE(wordsOf(built, 0).contains(QStringLiteral("enfant (m)/1")))
         << "no second entry for the source's gender";
+    EXPECT_FALSE(wordsOf(built, 0).contains(QStringLiteral("feu/1")))
+        << "nor for a noun the source gives no gender";
 }

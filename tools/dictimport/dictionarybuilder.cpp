@@ -481,8 +481,9 @@ private:
                 return i;
         int sourceGenders = 0;
         for (int i : m_artsByKey[size_t(d)].value(a.key))
-            sourceGenders += m_arts[size_t(d)][i].type == a.type;
-        if (same.size() == 1 && sourceGenders == 1)
+            sourceGenders += m_arts[size_t(d)][i].type == a.type && !m_arts[size_t(d)][i].gender.isEmpty();
+        // A noun the source gives no gender joins the one entry of its word ("feu" joins "feu (m)").
+        if (same.size() == 1 && (sourceGenders <= 1 || a.gender.isEmpty()))
             return same.first();
         return createEntry(d, withGender(a.word, a.gender), a.key, a.gender, a.type, Origin::Source);
     }
@@ -498,11 +499,18 @@ private:
     void addSourceSenses(int d)
     {
         const int o = 1 - d;
-        for (qsizetype ai = 0; ai < m_arts[size_t(d)].size(); ++ai) {
+        // Nouns without a gender after the others, so that they find the entry of their word.
+        QList<int> order;
+        for (bool ungendered : {false, true})
+            for (qsizetype ai = 0; ai < m_arts[size_t(d)].size(); ++ai)
+                if ((d == 0 && m_arts[size_t(d)][ai].type == 1 && m_arts[size_t(d)][ai].gender.isEmpty()) ==
+                    ungendered)
+                    order.append(int(ai));
+        for (int ai : order) {
             const Article &a = m_arts[size_t(d)][ai];
-            const int entry = sourceEntry(d, int(ai));
+            const int entry = sourceEntry(d, ai);
             if (m_entries[size_t(d)][entry].article < 0)
-                m_entries[size_t(d)][entry].article = int(ai);
+                m_entries[size_t(d)][entry].article = ai;
 
             struct Kept
             {
@@ -781,17 +789,18 @@ QStringList joinSplitPhrases(const QStringList &pieces, const QString &headword,
                                          QLatin1String("comme"), QLatin1String("lorsque"),
                                          QLatin1String("plus"), QLatin1String("tant"), QLatin1String("tel")});
     };
-    // Two halves of the same build, as the head word has two: "ein Mann, ein Wort".
-    const bool mirrored = headword.contains(QLatin1String(", ")) && pieces.size() == 2 &&
-                          wordCount(pieces[0]) >= 2 && wordCount(pieces[1]) >= 2 &&
-                          wordCount(pieces[0]) <= 4 &&
+    // A saying of two parts ("aide-toi, le ciel t’aidera") translates into two parts too: the second
+    // goes on ("dann hilft dir Gott") or is built like the first ("ein Mann, ein Wort").
+    const bool twoParts = headword.contains(QLatin1String(", "));
+    const bool mirrored = twoParts && pieces.size() == 2 && wordCount(pieces[0]) >= 2 &&
+                          wordCount(pieces[1]) >= 2 && wordCount(pieces[0]) <= 4 &&
                           std::abs(wordCount(pieces[0]) - wordCount(pieces[1])) <= 1;
     QStringList out{pieces.first()};
     bool joinedLast = false;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString &prev = out.last(), &cur = pieces[i];
         const bool join = otherWords.contains((prev + QStringLiteral(", ") + cur).toCaseFolded()) ||
-                          mirrored || continues(cur) ||
+                          mirrored || (twoParts && continues(cur)) ||
                           (!joinedLast && subordinate(prev) && !subordinate(cur) && wordCount(prev) >= 2);
         if (join)
             out.last() += QStringLiteral(", ") + cur;
