@@ -7,6 +7,8 @@
 // programs load by name must be there.
 #include "coursedata/folders.h"
 #include "engine/exerciselists.h"
+#include "engine/pagewidgets.h"
+#include "engine/xlabel.h"
 #include "engine/xpage.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -422,6 +424,9 @@ public:
         prepare(inputs, ui);
         m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
         m_page.SetXFile(name);
+        m_shownText.clear();
+        for (const TXText &r : m_page.Page().LaidOut)
+            m_shownText += r.Kind == rkText ? r.Text : QStringLiteral(" ");
         QStringList findings = shownFindings(name, inputs, ui);
         for (const auto &[variable, value] : inputs.variables)
             m_page.SetVariable(variable, QString());
@@ -429,6 +434,9 @@ public:
             m_page.SetCondition(c, false);
         return findings;
     }
+
+    // The text of the page the last check showed, as it stood before the check answered its fields.
+    const QString &shownText() const { return m_shownText; }
 
     // Every item of an exercise set, each on the set's page; the findings of each item in turn.
     QList<QStringList> checkSet(const QString &name, ScriptedUi &ui)
@@ -476,6 +484,49 @@ private:
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
         findings += hiddenAnswerFields();
+        findings += labelsOverFields();
+        return findings;
+    }
+
+    // A label over an answer field hides where the learner types. Each hot spot is opened, then
+    // each open field answered wrongly, its verdict left standing as a learner leaves it when going
+    // on to the next field. Runs last: the answers change the page.
+    QStringList labelsOverFields()
+    {
+        QStringList findings;
+        auto overFields = [&](const QWidget &label, const QString &what) {
+            for (const RichEditWidget *field : m_page.findChildren<RichEditWidget *>())
+                if (!field->isHidden() && label.geometry().intersects(field->geometry()))
+                    findings.append(QStringLiteral("%1 covers the answer field at %2,%3")
+                                        .arg(what)
+                                        .arg(field->x())
+                                        .arg(field->y()));
+        };
+        std::vector<std::shared_ptr<TXRichEdit>> open;
+        for (const tTippAufgabe &field : m_page.Exercises().Tipp.Fields)
+            if (field.Edit->Visible() && !field.Edit->Done && !field.Edit->ReadOnly)
+                open.push_back(field.Edit);
+        if (open.empty())
+            return findings;
+        const PageDocument &doc = m_page.Page();
+        for (const tNamedArea &area : doc.Links.Areas) {
+            const QString name = doc.Links.NameOf(area);
+            if (!name.startsWith(u'@'))
+                continue;
+            m_page.FollowLink(name, QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)));
+            TXLabel *popup = m_page.PopupLabel();
+            if (!popup->isHidden())
+                overFields(*popup, QStringLiteral("the popup \"%1\"").arg(name.mid(1, 30)));
+            popup->HidePopup();
+        }
+        // A text that shares no character with any answer is neither right nor near.
+        for (const std::shared_ptr<TXRichEdit> &edit : open) {
+            edit->SetText(QStringLiteral("###"));
+            edit->KeyDown(TXRichEdit::kKeyReturn);
+        }
+        for (const VerdictWidget *verdict : m_page.findChildren<VerdictWidget *>())
+            if (!verdict->isHidden())
+                overFields(*verdict, QStringLiteral("the verdict \"%1\"").arg(verdict->Text()));
         return findings;
     }
 
@@ -596,6 +647,7 @@ private:
     bool m_loggedIn;
     TXPage m_page;
     QStringList m_unset;
+    QString m_shownText;
 };
 
 // Every file with the extension below the page folder, relative to it.
@@ -786,7 +838,12 @@ TEST(CourseCheck, EveryPageTheProgramsLoadByNameIsThere)
 TEST(CourseCheck, EveryPageShowsCleanly)
 {
     UserFixture f;
-    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!02:00:00|<0le|K|e|"));
+    // Every page again with a name as long as the log-in takes: the pages that greet the learner
+    // must keep their layout.
+    const QString longName = QStringLiteral(u"Maximiliane Alexandra Müller-Lüdenscheid");
+    ASSERT_EQ(longName.size(), 40);
+    for (const QString &user : {QStringLiteral("Anna"), longName})
+        f.writeUser(user, user + QStringLiteral(":|!02:00:00|<0le|K|e|"));
     TXUserBase &users = f.makeUserBase();
     PageBaseDir = courseDir();
     LibraryDir = courseDir() + QStringLiteral("Vokabeln (F)\\");
@@ -798,23 +855,29 @@ TEST(CourseCheck, EveryPageShowsCleanly)
     for (const QString &name : inputs.keys())
         EXPECT_TRUE(pages.contains(name)) << "inputs for a page the course lacks: " << name.toStdString();
 
-    for (const bool loggedIn : {false, true}) {
+    for (const QString &user : {QString(), QStringLiteral("Anna"), longName}) {
+        const bool loggedIn = !user.isEmpty();
         if (loggedIn)
-            users.LogIn(QStringLiteral("Anna"), QString());
+            users.LogIn(user, QString());
         ASSERT_EQ(users.IsLoggedIn(), loggedIn);
+        const std::string who =
+            loggedIn ? "logged in as " + user.toStdString() + ": " : std::string("nobody logged in: ");
         CourseCheck check(loggedIn);
+        int showingTheName = 0;
         for (const QString &name : pages) {
             const QStringList findings = check.check(name, inputs.value(name), f.ui);
-            EXPECT_TRUE(findings.isEmpty())
-                << (loggedIn ? "logged in: " : "nobody logged in: ") << name.toStdString() << ":\n  "
-                << findings.join(QStringLiteral("\n  ")).toStdString();
+            EXPECT_TRUE(findings.isEmpty()) << who << name.toStdString() << ":\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+            showingTheName += loggedIn && check.shownText().contains(user) ? 1 : 0;
         }
         for (const auto &[name, state] : laterStates()) {
             ASSERT_TRUE(pages.contains(name)) << "a state of a page the course lacks: " << name.toStdString();
             const QStringList findings = check.check(name, state, f.ui);
-            EXPECT_TRUE(findings.isEmpty()) << (loggedIn ? "logged in: " : "nobody logged in: ")
-                                            << name.toStdString() << ", " << state.state.toStdString()
+            EXPECT_TRUE(findings.isEmpty()) << who << name.toStdString() << ", " << state.state.toStdString()
                                             << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
+        if (user == longName) {
+            EXPECT_GE(showingTheName, 3) << "the start page, the farewell and the statistics show the name";
         }
     }
 }
