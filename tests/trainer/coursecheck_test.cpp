@@ -936,6 +936,47 @@ TEST(CourseCheck, EveryExerciseOfTheLessonsSpeaksItsFrench)
     EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
 }
 
+// What the explanation pages show outside their popups, where German speakers go wrong or the
+// exercises ask for it.
+TEST(CourseCheck, ExplanationPagesShowWhatLearnersNeed)
+{
+    struct Row
+    {
+        const char *page;
+        QStringList anyOf;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"l04a.htx",
+         {"soixante-douze", "soixante-treize", "soixante-quatorze", "soixante-quinze", "soixante-seize",
+          "soixante-dix-sept", "soixante-dix-huit", "soixante-dix-neuf"},
+         "a number from 72 to 79: sixty and a teen"},
+        {"l04a.htx",
+         {"quatre-vingt-douze", "quatre-vingt-treize", "quatre-vingt-quatorze", "quatre-vingt-quinze",
+          "quatre-vingt-seize", "quatre-vingt-dix-sept", "quatre-vingt-dix-huit", "quatre-vingt-dix-neuf"},
+         "a number from 92 to 99: four twenties and a teen"},
+        {"l04a.htx", {"moins le quart"}, "the number set asks it"},
+        {"l06a.htx", {"de + les"}, "des as de and les"},
+        {"l10a.htx", {"quels"}, "quel in the plural"},
+        {"l10a.htx", {"quelles"}, "quelle in the plural"},
+    };
+    UserFixture f;
+    PageBaseDir = courseDir();
+    TXPage page;
+    page.resize(800, 572);
+    page.SetXPath(PageBaseDir + QStringLiteral("hqor\\lektionen\\"));
+    for (const Row &row : rows) {
+        page.SetXFile(QString::fromLatin1(row.page));
+        QString text;
+        for (const TXText &r : page.Page().LaidOut)
+            text += r.Kind == rkText ? r.Text : QStringLiteral(" ");
+        EXPECT_TRUE(std::any_of(row.anyOf.begin(), row.anyOf.end(),
+                                [&text](const QString &shown) { return text.contains(shown); }))
+            << row.page << " shows none of " << row.anyOf.join(QStringLiteral(", ")).toStdString() << ": "
+            << row.why;
+    }
+}
+
 TEST(CourseCheck, FrenchTextKeepsABlankBeforeItsMarks)
 {
     UserFixture f;
