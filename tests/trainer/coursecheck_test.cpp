@@ -1139,6 +1139,7 @@ TEST(CourseCheck, ExplanationPagesShowWhatLearnersNeed)
          "a number from 92 to 99: four twenties and a teen"},
         {"l04a.htx", {"moins le quart"}, "the number set asks it"},
         {"l06a.htx", {"de + les"}, "des as de and les"},
+        {"l07a.htx", {"avons faim"}, "hunger with avoir, as lesson 7 and the verb set ask"},
         {"l10a.htx", {"quels"}, "quel in the plural"},
         {"l10a.htx", {"quelles"}, "quelle in the plural"},
     };
