@@ -1,10 +1,11 @@
 // The course check: every page of the assembled course folder, shown by the page control as the
-// trainer shows it (its special codes, start conditions and pictures, logged in and not, with the
-// variables the trainer writes before it shows the page, and again in the states it puts the page in
-// later: after an answer, a lost or solved Free Fall word, a game), must show no message box and no
-// unsubstituted reference, link only to what the course holds, give the dispatcher only commands it
-// knows, keep its text on the page and inside its boxes and show every answer field. Every page the
-// programs load by name must be there.
+// trainer shows it (its special codes, start conditions and pictures, logged in and not, also with a
+// name as long as the log-in takes, with the variables the trainer writes before it shows the page,
+// and again in the states it puts the page in later: after an answer, a lost or solved Free Fall
+// word, a game), must show no message box and no unsubstituted reference, link only to what the
+// course holds, give the dispatcher only commands it knows, keep its text on the page and inside its
+// boxes, show every answer field and cover none with a label. Every page the programs load by name
+// must be there. The lessons' exercises each have a speaker that does not say their answer.
 #include "coursedata/folders.h"
 #include "engine/exerciselists.h"
 #include "engine/pagewidgets.h"
@@ -749,8 +750,8 @@ int speakerOf(const LessonExercise &exercise, const QList<SoundLink> &links)
     return nearest;
 }
 
-// Every exercise of the shown page has a sound link that says it solved: a gap or a hole on its
-// line, after it; a sentence to build beside it. Each link plays a listed recording.
+// Every exercise of the shown page has a speaker: a gap or a hole on its line, after it; a sentence
+// to build beside it. Each link plays a listed recording.
 QStringList missingSoundLinks(TXPage &page, const QMap<QString, QString> &listed)
 {
     const QList<SoundLink> links = lessonSoundLinks(page.Page());
