@@ -768,7 +768,8 @@ void TXDatabase::SaveWithDialog()
                 FileName[d] = name;
                 SavedName[d] = name;
                 Modified[d] = false;
-                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D));
+                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D),
+                                   qor::MB_ICONINFORMATION);
                 return;
             } catch (const qor::Error &e) {
                 why = e.message() + u'\n';

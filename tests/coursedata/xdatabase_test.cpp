@@ -571,6 +571,11 @@ TEST(TXDatabase, SaveWithDialogAnswers)
         db.FileName[0] = c.fileName;
         db.SaveWithDialog();
         EXPECT_EQ(ui.messageTexts(), c.messages);
+        for (const auto &m : ui.messages()) {
+            if (m.text == saved) {
+                EXPECT_EQ(m.flags, MB_ICONINFORMATION) << "a success is information";
+            }
+        }
         EXPECT_EQ(db.SavedName[0], c.written);
         EXPECT_EQ(db.Modified[0], c.written.isEmpty()) << "a successful save clears the flag";
         if (!c.written.isEmpty()) {
