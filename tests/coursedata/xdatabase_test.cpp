@@ -602,7 +602,22 @@ TEST(TXDatabase, SaveWithDialogAnswers)
                   "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
     EXPECT_EQ(ui.messages()[0].flags, 36);
     ui.clear();
-    db.SaveIfModified();
+    // After the yes the caller may hold the save back (it told why): nothing is written.
+    int held = 0;
+    EXPECT_FALSE(db.SaveIfModified([&] {
+        ++held;
+        return false;
+    }));
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(ui.messageTexts().size(), 1) << "the question only";
+    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
+    EXPECT_TRUE(db.Modified[1]);
+    ui.clear();
+    EXPECT_TRUE(db.SaveIfModified([&] {
+        ++held;
+        return true;
+    }));
+    EXPECT_EQ(held, 2);
     EXPECT_EQ(ui.messageTexts().size(), 2) << "the question, then the German-French save";
     EXPECT_EQ(db.Direction, 1);
     EXPECT_TRUE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
