@@ -415,8 +415,8 @@ TEST(CourseLibraries, AcceptOnlyAnswersALearnerCanType)
 //   of the same word share their German, and so they agree.
 // - within a word class (multiple-choice alternatives come from it), no choice of a multiple-choice
 //   task is another answer to the question: the first meaning of one entry, of the libraries or the
-//   word list, is not among the accepted meanings of another of the same side. Choices whose word or first
-//   meaning are the same text are never offered together (VokabelClash), so they do not count.
+//   word list, is not among the accepted meanings of another of the same side. Choices whose word or
+//   first meaning are the same text are never offered together (VokabelClash), so they do not count.
 TEST(CourseLibraries, GiveEveryQuestionOneRightAnswer)
 {
     struct Entry
@@ -476,11 +476,11 @@ TEST(CourseLibraries, GiveEveryQuestionOneRightAnswer)
 }
 
 // A German-first question accepts the French that learners commonly give for its German: where
-// another entry, of any library, the word list or word class, pairs the same German with another
-// French word, the question accepts that word too, or a note tells the two apart ("(die) Tasche
-// (zum Tragen)" for sac, "(die) Tasche (an der Kleidung)" for poche). A note on the other entry
-// alone does not: asked "(das) Zimmer", a learner answers chambre, which "(das) Zimmer (im Hotel)"
-// gives.
+// another entry (of any library or of the word list, of any word class) pairs the same German with
+// another French word, the question accepts that word too, or a note tells the two apart ("(die)
+// Tasche (zum Tragen)" for sac, "(die) Tasche (an der Kleidung)" for poche). A note on the other
+// entry alone does not: asked "(das) Zimmer", a learner answers chambre, which "(das) Zimmer (im
+// Hotel)" gives.
 TEST(CourseLibraries, AcceptTheAnswersLearnersGiveToAGermanQuestion)
 {
     struct Pairing
@@ -538,10 +538,10 @@ TEST(CourseLibraries, AcceptTheAnswersLearnersGiveToAGermanQuestion)
     EXPECT_TRUE(refused.isEmpty()) << refused.size() << " refused answers:\n" << lines(refused);
 }
 
-// A French compound noun is spelt as the libraries spell it wherever the course writes it: a learner
-// who met "(le) petit-déjeuner" in a library and types it in the lab's dictation must not be told
-// that "le petit déjeuner" was meant. The word list, the libraries' sentences and the lab.
-TEST(CourseLibraries, SpellTheirCompoundsAsTheLabAndTheSentencesDo)
+// The lab and the libraries' sentences spell a French compound noun as the libraries and the word
+// list do: a learner who met "(le) petit-déjeuner" in a library and types it in the lab's dictation
+// must not be told that "le petit déjeuner" was meant.
+TEST(CourseLibraries, TheLabAndTheSentencesSpellCompoundsAsTheLibrariesDo)
 {
     QList<Library> sources = courseLibraries();
     sources.append(builtInWordList());

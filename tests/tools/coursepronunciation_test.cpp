@@ -131,8 +131,7 @@ TEST(CoursePronunciation, TheVoiceSaysEveryCourseTextInFrenchAndTheListedWordsAs
         if (said[i].contains(languageSwitch))
             switched.append(reading);
         // A listed word left as written must be said as listed, and so must every phoneme markup.
-        const QList<qor::Pronunciations::Entry> asWritten = list.foundIn(texts[i]);
-        for (const qor::Pronunciations::Entry &entry : asWritten)
+        for (const qor::Pronunciations::Entry &entry : list.foundIn(texts[i]))
             if (!saysAsListed(said[i], entry.phonemes, true))
                 misread.append(reading + QStringLiteral("  (not ") + entry.phonemes + u')');
         for (const QRegularExpressionMatch &m : markup.globalMatch(texts[i]))
