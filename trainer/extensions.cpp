@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -394,15 +395,14 @@ private:
 void mergeLibraries(const PackagePlan &plan)
 {
     TTrainerDatabase *database = trainerDatabase();
-    if (!database)
+    if (!database ||
+        std::none_of(plan.files.begin(), plan.files.end(), [](const PlannedFile &f) { return f.library; }))
         return;
     DictionaryUndo undo(*database);
-    bool merged = false;
     try {
         for (const PlannedFile &f : plan.files) {
             if (!f.library)
                 continue;
-            merged = true;
             try {
                 database->ImportWordList(f.file);
             } catch (const limits::LimitExceeded &) {
@@ -414,8 +414,6 @@ void mergeLibraries(const PackagePlan &plan)
                         e.message());
             }
         }
-        if (!merged)
-            return;
         // A package recorded as installed is never offered again: a word list that did not reach the
         // dictionary files would be lost for good, so the package fails and comes again next time.
         QString why;
