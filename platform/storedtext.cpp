@@ -35,7 +35,9 @@ bool plainAscii(QByteArrayView bytes)
 // Decodes strictly; ok is false when the bytes are not that encoding.
 QString strictly(QByteArrayView bytes, QStringConverter::Encoding encoding, bool &ok)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    // The byte-order mark was taken off before: a second one is text, kept as it was written.
+    QStringDecoder decoder(encoding,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     ok = !decoder.hasError();
     return text;
@@ -51,7 +53,10 @@ QString decode(QByteArrayView bytes, Encoding &found, bool &ok)
         bytes.chop(1);
     if (bytes.startsWith(kUtf8Bom)) {
         found = Encoding::Utf8Bom;
-        return QString::fromUtf8(bytes.sliced(kUtf8Bom.size()));
+        // As leniently as before, but a second mark after the first is text, kept as written.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder(bytes.sliced(kUtf8Bom.size()));
     }
     if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
         const bool little = bytes.startsWith(kUtf16LEBom);

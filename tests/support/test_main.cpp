@@ -1,6 +1,7 @@
 // The main of every test suite: an application object on the offscreen platform (unless a test run
 // asks for another), the font substitutes, and GoogleTest.
 #include "platform/fonts.h"
+#include "platform/passwordhash.h"
 #include "tests/support/recording_shell.h"
 
 #include <QApplication>
@@ -59,6 +60,9 @@ int main(int argc, char **argv)
         ::testing::UnitTest::GetInstance()->listeners().Append(new SkipLog(skipLog));
     QApplication app(argc, argv);
     qor::installFontSubstitutes();
+    // Password hashes at the lowest cost their algorithm takes (one pass over 8 KiB): the tests log
+    // in hundreds of times, and a hash verifies at the cost written in it.
+    qor::password::setCost({1, 8 * 1024});
     // No test may start the desktop's browser or document viewer.
     qor::test::RecordingShell noShell;
     return RUN_ALL_TESTS();
