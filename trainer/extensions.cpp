@@ -14,6 +14,7 @@
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"

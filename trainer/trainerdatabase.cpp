@@ -288,12 +288,3 @@ bool TTrainerDatabase::SaveBoth(QString *Failure)
     }
     return saved;
 }
-
-namespace qor {
-
-TTrainerDatabase *trainerDatabase()
-{
-    return dynamic_cast<TTrainerDatabase *>(Database);
-}
-
-} // namespace qor

@@ -81,10 +81,3 @@ private:
     // order, so that the walk of FindInsertPosition has no way to go.
     void seedInsertPosition(const QString &word);
 };
-
-namespace qor {
-
-// The trainer's dictionary in the global Database; nullptr without one.
-TTrainerDatabase *trainerDatabase();
-
-} // namespace qor

@@ -10,6 +10,7 @@
 #include "platform/zlibstream.h"
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/extensions.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"
