@@ -1,5 +1,7 @@
 #include "coursedata/accents.h"
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -40,6 +42,9 @@ QChar baseLetter(QChar c)
 
 QString WithoutAccents(const QString &text)
 {
+    // Most fields are plain ASCII: they are shared, not copied.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
