@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/winpath.h"
 #include "trainer/common/meaningtext.h"
 
@@ -59,7 +60,14 @@ bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
 {
     WordList list;
-    const QString text = qor::fromCp1252(Data);
+    // A word list saved as UTF-8 (or with a byte-order mark) is read as what it is.
+    qor::text::Encoding encoding = qor::text::Encoding::Cp1252;
+    bool decoded = true;
+    const QString text = qor::text::decode(Data, encoding, decoded);
+    if (!decoded) {
+        list.Error = QStringLiteral(u"%1: Die Datei ist kein lesbarer Text.").arg(qor::path::display(Name));
+        return list;
+    }
     // Ten lines an entry, as in a library.
     qor::limits::checkText(text, Name, 10);
     const QStringList lines = trimmedLines(text);
@@ -216,6 +224,9 @@ int TTrainerDatabase::ImportWordList(const QString &FileName)
     if (!qor::path::fileExists(FileName))
         return -1;
     const qor::WordList words = qor::readWordList(qor::files::read(FileName), FileName);
+    // All or nothing: a list merged up to its damage could not be told apart from a whole one.
+    if (!words.Error.isEmpty())
+        throw qor::FormatError(words.Error);
     // A direction in order is searched by halves; the walk from the current entry then confirms the
     // place in two steps instead of crossing the dictionary for every word.
     std::array<bool, 2> sorted = {inOrder(Entries[0]), inOrder(Entries[1])};
@@ -260,8 +271,6 @@ int TTrainerDatabase::ImportWordList(const QString &FileName)
     }
     if (counted > 0)
         Changed();
-    if (!words.Error.isEmpty())
-        throw qor::FormatError(words.Error);
     return counted;
 }
 

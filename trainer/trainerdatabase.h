@@ -21,8 +21,9 @@ struct WordListEntry
 
 // The entries of a word list's text, ten lines an entry (word, two meanings, context, flag, context,
 // flag, word class, German flag, difficulty); header comments ("// ") where an entry would begin are
-// skipped, and so are entries without word or meanings. Reading stops at a word-class line that is
-// not a number: Error then says where, and Entries holds what came before it.
+// skipped, and so are entries without word or meanings. The text is Windows-1252, or UTF-8 or UTF-16
+// as an editor saved it (platform/storedtext). Reading stops at a word-class line that is not a
+// number: Error then names the file and the line, and Entries holds what came before it.
 struct WordList
 {
     QList<WordListEntry> Entries;
@@ -55,8 +56,8 @@ public:
     // first side: a new word is inserted at its sorted place, meanings an entry of the same word and
     // class lacks are appended to it, and a word with other meanings under another class becomes a
     // new entry. Answers the number of entries added or changed, -1 for a missing file. Throws
-    // FileError when the file cannot be read, FormatError at a word class that is not a number (what
-    // came before stays merged).
+    // FileError when the file cannot be read, FormatError (naming the file and the line) at a word
+    // class that is not a number; then nothing of the list is merged.
     int ImportWordList(const QString &FileName);
     // Makes current, in the current direction, the first entry whose word is not below the word
     // (ignoring case), walking from the current entry; an index past the last entry when the word

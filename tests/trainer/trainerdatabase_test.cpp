@@ -205,7 +205,8 @@ TEST(ImportWordList, ReadsALibraryFileWithItsComments)
     EXPECT_EQ(entries(db, 0), QStringList{"chat|1|Katze; Kater"});
 }
 
-TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportKeepingWhatCameBefore)
+// Merged up to its damage, a list could not be told apart from a whole one: nothing of it goes in.
+TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportAndMergesNothing)
 {
     test::TempFolder tmp;
     tmp.write(QStringLiteral("kaputt.asc"),
@@ -215,10 +216,12 @@ TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportKeepingWhatCameBefore)
         db.ImportWordList(tmp.path(QStringLiteral("kaputt.asc")));
         FAIL() << "no error";
     } catch (const FormatError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Zeile 18"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(tmp.nativePath(QStringLiteral("kaputt.asc")) +
+                                         QStringLiteral(": Die Wortart in Zeile 18 ist keine Zahl.")))
+            << e.message().toStdString();
     }
-    EXPECT_EQ(entries(db, 0), QStringList{"chat|1|Katze"});
-    EXPECT_TRUE(db.Modified[0]);
+    EXPECT_EQ(entries(db, 0), QStringList());
+    EXPECT_FALSE(db.Modified[0]);
 }
 
 TEST(ImportWordList, ADictionaryOutOfOrderIsWalkedFromTheCurrentEntry)
