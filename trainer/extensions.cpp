@@ -15,6 +15,7 @@
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"

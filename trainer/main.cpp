@@ -32,6 +32,7 @@
 #include "trainer/common/userbase.h"
 #include "trainer/common/wavedb.h"
 #include "trainer/common/xpaths.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/ftree.h"
 #include "trainer/pagecodes.h"
 #include "trainer/shortcut.h"
@@ -74,11 +75,6 @@ bool isPage(const QString &file, const char *name)
 TTrainerBibliothek *trainerLibrary()
 {
     return dynamic_cast<TTrainerBibliothek *>(Bibliothek);
-}
-
-TTrainerDatabase *trainerDatabase()
-{
-    return dynamic_cast<TTrainerDatabase *>(Database);
 }
 
 qor::TFreeFall *freeFall()
@@ -718,13 +714,13 @@ void TMain::ShowEvaluation()
 
 void TMain::ShowSearchPage()
 {
-    if (TTrainerDatabase *database = trainerDatabase())
+    if (TTrainerDatabase *database = qor::trainerDatabase())
         database->SearchPage(XPage);
 }
 
 void TMain::ShowSearchResult(int Index)
 {
-    if (TTrainerDatabase *database = trainerDatabase())
+    if (TTrainerDatabase *database = qor::trainerDatabase())
         database->ShowResultPage(Index);
 }
 

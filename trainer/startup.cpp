@@ -20,12 +20,12 @@
 #include "trainer/common/programsettings.h"
 #include "trainer/common/shutdownsteps.h"
 #include "trainer/common/userbase.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/extensions.h"
 #include "trainer/main.h"
 #include "trainer/shortcut.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
-#include "trainer/trainerdatabase.h"
 #include "trainer/verben.h"
 
 #include <QCoreApplication>
@@ -145,6 +145,7 @@ void freeCourseData()
     InstalledExtensions = nullptr;
     delete WaveBase;
     WaveBase = nullptr;
+    ForgetDictionaryLoad();
     delete Database;
     Database = nullptr;
     delete Bibliothek;
@@ -190,9 +191,9 @@ bool startProgram(const QString &programFile)
     // The long-lived objects, in this order (each in its global until EndProgram frees it):
     //  - Bibliothek (trainer build, with its training settings)
     Bibliothek = new TTrainerBibliothek;
-    //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
-    Database = new TTrainerDatabase;
-    LoadDictionaryDirections(*Database);
+    //  - Database: made at its first use (direction 1 loads DictionaryFile2, then direction 0
+    //    DictionaryFile1), so that the first window does not wait for the largest file of the course
+    LoadDictionaryOnFirstUse();
     //  - SuperOptions (creates Music); a log-in loads the user's settings into it
     SuperOptions = new TSuperOptions;
     UserBase = new TXUserBase;
@@ -378,6 +379,7 @@ void EndProgram()
     });
     // The dictionary's changes were saved by the commands that made them.
     steps.run(QStringLiteral(u"Wörterbuch"), [] {
+        ForgetDictionaryLoad();
         delete Database;
         Database = nullptr;
     });

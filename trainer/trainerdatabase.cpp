@@ -1,5 +1,6 @@
 #include "trainer/trainerdatabase.h"
 
+#include "coursedata/accents.h"
 #include "coursedata/bibliothek.h"
 #include "coursedata/collation.h"
 #include "coursedata/meanings.h"
@@ -109,15 +110,24 @@ void TTrainerDatabase::SearchPage(TXPage *page)
         return;
     Page = page;
     const QString text = page->GetVariable(QStringLiteral("Suchen")).trimmed();
-    Search(text, page->IsCondition(QStringLiteral("ganze")), false, true);
+    const bool wholeWords = page->IsCondition(QStringLiteral("ganze"));
+    Search(text, wholeWords, false, true);
+    // A German keyboard makes accents hard to type: "ecole" finds "école" the second time.
+    const bool withoutAccents = Results.isEmpty() && !text.isEmpty();
+    if (withoutAccents)
+        Search(text, wholeWords, false, true, true);
     // The search walks French-German first: the entry of the searched word itself would come after
     // every entry that merely mentions it. It comes first, the others keep their order.
-    std::stable_partition(Results.begin(), Results.end(), [&text](const TXDBEintrag *e) {
-        return !text.isEmpty() && (e->Vokabel.compare(text, Qt::CaseInsensitive) == 0 ||
-                                   e->Vokabel.startsWith(text + QStringLiteral(" ("), Qt::CaseInsensitive));
+    const QString first = withoutAccents ? qor::WithoutAccents(text) : text;
+    std::stable_partition(Results.begin(), Results.end(), [&](const TXDBEintrag *e) {
+        const QString word = withoutAccents ? qor::WithoutAccents(e->Vokabel) : e->Vokabel;
+        return !first.isEmpty() && (word.compare(first, Qt::CaseInsensitive) == 0 ||
+                                    word.startsWith(first + QStringLiteral(" ("), Qt::CaseInsensitive));
     });
     page->SetCondition(QStringLiteral("ergebnis"), true);
-    page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
+    page->SetVariable(QStringLiteral("ergebnis"), withoutAccents && !Results.isEmpty()
+                                                      ? WithoutAccentsCountText(int(Results.size()))
+                                                      : ResultCountText(int(Results.size())));
     ShowResultPage(0);
 }
 
@@ -128,6 +138,12 @@ QString TTrainerDatabase::ResultCountText(int count)
     if (count == 1)
         return QStringLiteral("1 Eintrag gefunden.");
     return QStringLiteral(u"%1 Einträge gefunden.").arg(count);
+}
+
+QString TTrainerDatabase::WithoutAccentsCountText(int count)
+{
+    return QStringLiteral(u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: ") +
+           ResultCountText(count);
 }
 
 int TTrainerDatabase::ResultPageCount() const
@@ -281,12 +297,3 @@ bool TTrainerDatabase::SaveBoth(QString *Failure)
     }
     return saved;
 }
-
-namespace qor {
-
-TTrainerDatabase *trainerDatabase()
-{
-    return dynamic_cast<TTrainerDatabase *>(Database);
-}
-
-} // namespace qor

@@ -43,7 +43,9 @@ public:
 
     // The page command "suchen": searches both directions for the page variable "Suchen" (whole
     // words with the page condition "ganze"), sets the condition "ergebnis" and the variable
-    // "ergebnis" to the number found, and shows the first result page. Nothing without a page.
+    // "ergebnis" to the number found, and shows the first result page. A search that finds nothing
+    // is made again without regard to accents, and "ergebnis" says so when that finds something.
+    // Nothing without a page.
     void SearchPage(TXPage *page);
     // The page command "sr" + p, with n = p - 1: the results n * 12 .. n * 12 + 11 into "sr", the
     // page links into "srnav", then "wörterbuch.htx" on the search's page. A page number without
@@ -69,6 +71,8 @@ public:
 
     // The page texts of the results.
     static QString ResultCountText(int count);
+    // The count of a search that found something only without regard to accents.
+    static QString WithoutAccentsCountText(int count);
     QString ResultListText(int n) const;
     QString ResultNavigationText(int n) const;
     int ResultPageCount() const;
@@ -78,10 +82,3 @@ private:
     // order, so that the walk of FindInsertPosition has no way to go.
     void seedInsertPosition(const QString &word);
 };
-
-namespace qor {
-
-// The trainer's dictionary in the global Database; nullptr without one.
-TTrainerDatabase *trainerDatabase();
-
-} // namespace qor

@@ -11,6 +11,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/small_disk.h"
 #include "tests/trainer/settings_fixture.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/extensions.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"

@@ -493,3 +493,50 @@ TEST(SearchPage, WithoutAPageNothingHappens)
     EXPECT_EQ(db.Page, nullptr);
     EXPECT_TRUE(db.Results.isEmpty());
 }
+
+// A German keyboard makes accents hard to type: a search that finds nothing is made again without
+// regard to accents, and the page says so; the word itself still comes first.
+TEST(SearchPage, FindingNothingSearchesAgainWithoutAccents)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool wholeWords;
+        QString count;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"no accent typed",
+         QStringLiteral("ecole"),
+         true,
+         QStringLiteral(
+             u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: 2 Einträge gefunden."),
+         {QStringLiteral(u"école (f)"), QStringLiteral("Schule")}},
+        {"a ligature written out",
+         QStringLiteral("coeur"),
+         false,
+         QStringLiteral(
+             u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: 1 Eintrag gefunden."),
+         {QStringLiteral(u"cœur (m)")}},
+        {"found as typed: no second search",
+         QStringLiteral(u"école"),
+         true,
+         QStringLiteral(u"2 Einträge gefunden."),
+         {QStringLiteral(u"école (f)"), QStringLiteral("Schule")}},
+        {"found neither way", QStringLiteral("ecolier"), false, QStringLiteral("Kein Eintrag gefunden!"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFixture f;
+        fill(f.db, 0, {"cœur (m)|1|Herz", "école (f)|1|Schule"});
+        fill(f.db, 1, {"Schule|1|école (f)"});
+        f.search(c.text, c.wholeWords);
+        EXPECT_EQ(f.var("ergebnis"), c.count);
+        QStringList words;
+        for (const TXDBEintrag *e : f.db.Results)
+            words << e->Vokabel;
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(f.var("sr").count(QStringLiteral("<br>")), c.words.size());
+    }
+}
