@@ -95,8 +95,8 @@ void TFreeFall::Run()
         return;
     m_running = true;
     Page->FocusPage();
-    Highscores = std::make_unique<THighscores>(Document().XPath + QStringLiteral("FF") + QStringLiteral("F") +
-                                               QStringLiteral(".x"));
+    Highscores = std::make_unique<THighscores>(
+        Document().XPath + QStringLiteral("FF") + QStringLiteral("F") + QStringLiteral(".x"), GameName);
     Document().SetCondition(QStringLiteral("cont"), false);
     StopRequested = false;
     Word.clear();

@@ -143,8 +143,8 @@ void TVegas::Run()
     Page->LoadPage(StartPage);
     LoadExtraPairs();
     Page->ProcessMessages();
-    Highscores = std::make_unique<THighscores>(Page->Document().XPath + QStringLiteral("LV") +
-                                               QStringLiteral("F") + QStringLiteral(".x"));
+    Highscores = std::make_unique<THighscores>(
+        Page->Document().XPath + QStringLiteral("LV") + QStringLiteral("F") + QStringLiteral(".x"), GameName);
     Fonts.clear();
     for (const QString &name : FontNames)
         if (Page->FontInstalled(name))

@@ -218,6 +218,29 @@ TEST(Vegas, NeverClaimingRunsOutOfEnergy)
     EXPECT_EQ(page.buffer.pixelColor(735, 552), QColor(Qt::black));
 }
 
+TEST(Vegas, ADamagedHighscoreFileIsToldByTheGamesNameAndKept)
+{
+    test::FakeClock clock;
+    test::ScriptedUi ui;
+    KeyedRandom random;
+    ScriptedTasks tasks(ThreeWords);
+    TVegas game(QStringLiteral("Anna"));
+    ScriptedPage page(game, tasks);
+    const QByteArray damaged = QByteArray("\x13\x9a\xfe\x01 kein Ergebnis", 18);
+    page.folder.write(QStringLiteral("LVF.x"), damaged);
+    game.Run();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(
+        ui.messages()[0].text.startsWith(QStringLiteral("Die Bestenliste von Las Vegas in der Datei")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(page.folder.read(QStringLiteral("LVF.x.defekt")), damaged);
+    // A fresh list: the game's 0 stays below its lowest default result.
+    const QByteArray bytes = page.folder.read(QStringLiteral("LVF.x"));
+    const QStringList lines = highscoreFileLines(bytes);
+    EXPECT_EQ(highscoreFileDamage(bytes, lines), QString());
+    EXPECT_EQ(lines.value(0), QStringLiteral("     10*qor"));
+}
+
 TEST(Vegas, VegasFaktorScalesEveryTime)
 {
     struct Case
