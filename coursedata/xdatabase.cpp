@@ -737,19 +737,24 @@ bool TXDatabase::WriteCompressed(const QString &name) const
     return true;
 }
 
-void TXDatabase::SaveIfModified()
+bool TXDatabase::SaveIfModified(const std::function<bool()> &mayWrite)
 {
     if (ReadOnlyMode)
-        return;
-    if ((Modified[0] || Modified[1]) &&
-        qor::courseMessage(
-            QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
-            qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
-        return;
+        return true;
+    if (Modified[0] || Modified[1]) {
+        if (qor::courseMessage(
+                QStringLiteral(
+                    "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
+                qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
+            return true;
+        if (mayWrite && !mayWrite())
+            return false;
+    }
     for (int d : {0, 1}) {
         Direction = d;
         SaveWithDialog();
     }
+    return true;
 }
 
 void TXDatabase::SaveWithDialog()
@@ -768,7 +773,8 @@ void TXDatabase::SaveWithDialog()
                 FileName[d] = name;
                 SavedName[d] = name;
                 Modified[d] = false;
-                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D));
+                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D),
+                                   qor::MB_ICONINFORMATION);
                 return;
             } catch (const qor::Error &e) {
                 why = e.message() + u'\n';

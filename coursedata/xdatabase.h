@@ -117,7 +117,10 @@ public:
     // Throws FileError.
     bool WriteCompressed(const QString &name) const;
     QByteArray EntryData(int direction) const;
-    void SaveIfModified();
+    // Unless read-only: asks whether the changes are to be saved, then saves each modified direction.
+    // After a yes, mayWrite (when given) may hold the saving back, having told why: false then, and
+    // nothing is saved.
+    bool SaveIfModified(const std::function<bool()> &mayWrite = {});
     void SaveWithDialog();
 
     // Both directions from four tab-separated files that share a prefix: prefix + "1a.txt" and

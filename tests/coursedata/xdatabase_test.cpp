@@ -571,6 +571,11 @@ TEST(TXDatabase, SaveWithDialogAnswers)
         db.FileName[0] = c.fileName;
         db.SaveWithDialog();
         EXPECT_EQ(ui.messageTexts(), c.messages);
+        for (const auto &m : ui.messages()) {
+            if (m.text == saved) {
+                EXPECT_EQ(m.flags, MB_ICONINFORMATION) << "a success is information";
+            }
+        }
         EXPECT_EQ(db.SavedName[0], c.written);
         EXPECT_EQ(db.Modified[0], c.written.isEmpty()) << "a successful save clears the flag";
         if (!c.written.isEmpty()) {
@@ -597,7 +602,22 @@ TEST(TXDatabase, SaveWithDialogAnswers)
                   "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
     EXPECT_EQ(ui.messages()[0].flags, 36);
     ui.clear();
-    db.SaveIfModified();
+    // After the yes the caller may hold the save back (it told why): nothing is written.
+    int held = 0;
+    EXPECT_FALSE(db.SaveIfModified([&] {
+        ++held;
+        return false;
+    }));
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(ui.messageTexts().size(), 1) << "the question only";
+    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
+    EXPECT_TRUE(db.Modified[1]);
+    ui.clear();
+    EXPECT_TRUE(db.SaveIfModified([&] {
+        ++held;
+        return true;
+    }));
+    EXPECT_EQ(held, 2);
     EXPECT_EQ(ui.messageTexts().size(), 2) << "the question, then the German-French save";
     EXPECT_EQ(db.Direction, 1);
     EXPECT_TRUE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
