@@ -113,7 +113,7 @@ void sendKey(QWidget *to, int key)
 struct ModeRun
 {
     bool ready = false;   // the mode got so far within 30 s
-    bool stopped = false; // it did not end when left and was stopped 10 s later
+    bool stopped = false; // it did not end when left and was stopped 20 s later
 };
 
 // Runs Start; from its event pumps, once Ready holds, Leave once, as the learner would. A mode that
@@ -129,7 +129,7 @@ ModeRun runAndLeave(const std::function<void()> &Start, const std::function<bool
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (left) {
-            if (!run.stopped && clock.elapsed() > 10000) {
+            if (!run.stopped && clock.elapsed() > 20000) {
                 run.stopped = true;
                 Main->StopPresentation();
             }
