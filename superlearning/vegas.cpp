@@ -140,6 +140,9 @@ void TVegas::Run()
     if (!Page || m_running)
         return;
     m_running = true;
+    // Cleared first: loading the page pumps events and a damaged highscore file is told in a message
+    // box; a stop meanwhile counts.
+    StopRequested = false;
     Page->LoadPage(StartPage);
     LoadExtraPairs();
     Page->ProcessMessages();
@@ -149,7 +152,6 @@ void TVegas::Run()
     for (const QString &name : FontNames)
         if (Page->FontInstalled(name))
             Fonts.append(name);
-    StopRequested = false;
     Drawing = false;
     BaseColour = Qt::black;
     Energy = 100;

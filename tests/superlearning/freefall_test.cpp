@@ -519,4 +519,16 @@ TEST(FreeFall, ADamagedHighscoreFileIsToldByTheGamesNameAndKept)
     ASSERT_EQ(anna.size(), 1) << "a fresh list with the game's score";
     EXPECT_TRUE(anna[0].startsWith(QString::asprintf("%7d", game.Score))) << anna[0].toStdString();
     EXPECT_EQ(stored.Lines().filter(QStringLiteral("*qor")).size(), 9);
+
+    // A stop while the message is up (the window closed) ends the game before its first word.
+    ui.clear();
+    ScriptedPairs more({{QStringLiteral("chien"), QStringLiteral("Hund"), QString()}});
+    ScriptedForm again(game, {guess(0, QStringLiteral("chien"))});
+    again.folder.write(QStringLiteral("FFF.x"), damaged);
+    ui.onMessage = [&](const test::ScriptedUi::Message &) { game.Stop(); };
+    game.Run();
+    ui.onMessage = nullptr;
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(again.pages.isEmpty()) << "no word was asked";
+    EXPECT_FALSE(game.Running());
 }

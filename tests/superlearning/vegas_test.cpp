@@ -10,6 +10,7 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -239,6 +240,18 @@ TEST(Vegas, ADamagedHighscoreFileIsToldByTheGamesNameAndKept)
     const QStringList lines = highscoreFileLines(bytes);
     EXPECT_EQ(highscoreFileDamage(bytes, lines), QString());
     EXPECT_EQ(lines.value(0), QStringLiteral("     10*qor"));
+
+    // Esc while the message is up ends the game before its first pair.
+    ui.clear();
+    page.folder.write(QStringLiteral("LVF.x"), damaged);
+    QFile::remove(page.folder.nativePath(QStringLiteral("LVF.x.defekt")));
+    const qsizetype pairsBefore = page.pairs.size();
+    ui.onMessage = [&](const test::ScriptedUi::Message &) { game.Stop(); };
+    game.Run();
+    ui.onMessage = nullptr;
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(page.pairs.size(), pairsBefore) << "no pair was shown";
+    EXPECT_EQ(page.pages.last(), QStringLiteral("highscore.htx"));
 }
 
 TEST(Vegas, VegasFaktorScalesEveryTime)
