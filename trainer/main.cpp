@@ -492,6 +492,11 @@ void TMain::Scene3DKey(QKeyEvent *event)
 {
     int key = event->key();
     HandleHotKeys(key);
+    // Esc leaves either scene, as it leaves Las Vegas ("b3" takes no other key).
+    if (key == Qt::Key_Escape) {
+        StopPresentation();
+        return;
+    }
     // Typed characters reach only "super3d": "F" shows or hides its bands, the rest switch GL features.
     auto *scene = dynamic_cast<qor::TSuper3D *>(ActiveSuper3D);
     if (key == 0 || !scene || event->text().isEmpty())
