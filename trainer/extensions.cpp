@@ -395,9 +395,11 @@ private:
 // cannot be read, or a dictionary that cannot be saved, leaves the dictionary as it was.
 void mergeLibraries(const PackagePlan &plan)
 {
+    // The dictionary is loaded on its first use: only a package that brings a word list needs it.
+    if (std::none_of(plan.files.begin(), plan.files.end(), [](const PlannedFile &f) { return f.library; }))
+        return;
     TTrainerDatabase *database = trainerDatabase();
-    if (!database ||
-        std::none_of(plan.files.begin(), plan.files.end(), [](const PlannedFile &f) { return f.library; }))
+    if (!database)
         return;
     DictionaryUndo undo(*database);
     try {
