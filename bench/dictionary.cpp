@@ -147,6 +147,18 @@ BENCHMARK_CAPTURE(SearchBothDirections, SubstringNoHit, QStringLiteral("xqzj"), 
 BENCHMARK_CAPTURE(SearchBothDirections, PhraseAcrossFields, QStringLiteral("de terre"), false)
     ->Unit(benchmark::kMillisecond);
 
+// The page's second search when the first found nothing: every field compared without its accents,
+// beside the plain search of the same text above (SubstringNoHit).
+void SearchBothDirectionsWithoutAccents(benchmark::State &state)
+{
+    TXDatabase &db = const_cast<TXDatabase &>(loaded());
+    for (auto _ : state) {
+        db.Search(QStringLiteral("xqzj"), false, false, true, true);
+        benchmark::DoNotOptimize(db.Results.size());
+    }
+}
+BENCHMARK(SearchBothDirectionsWithoutAccents)->Unit(benchmark::kMillisecond);
+
 void SearchOneDirection(benchmark::State &state)
 {
     TXDatabase &db = const_cast<TXDatabase &>(loaded());

@@ -17,6 +17,16 @@ FormatError damaged()
     return FormatError(QStringLiteral(u"Die Erweiterung ist beschädigt."));
 }
 
+// Where a path that text alone puts inside its root really leads, as the end of a sentence.
+QString leadsOut(const QString &path, const QString &root)
+{
+    const QString real = path::canonical(path);
+    if (real.isEmpty())
+        return QStringLiteral(u"lässt sich nicht auflösen: Seine Verknüpfungen führen im Kreis.");
+    return QStringLiteral(u"führt über eine Verknüpfung nach %1 und damit aus %2 hinaus.")
+        .arg(path::display(real), path::display(root));
+}
+
 } // namespace
 
 quint32 dosStamp(const QDateTime &time)
@@ -71,10 +81,23 @@ AddonPackageTarget ResolveAddonTarget(const QString &storedFolder, const AddonPa
     if (!folder.startsWith(allowed))
         throw FormatError(QStringLiteral(u"Der Zielordner „%1“ der Erweiterung liegt außerhalb von %2.")
                               .arg(storedFolder, path::display(allowed)));
+    // The text stays inside, but a link on the way may lead anywhere.
+    if (!path::liesInside(folder, allowed))
+        throw FormatError(QStringLiteral(u"Der Zielordner „%1“ der Erweiterung %2")
+                              .arg(storedFolder, leadsOut(folder, allowed)));
     t.folder = folder;
+    t.root = allowed;
     if (t.waveX)
         t.waveSub = folder.mid(allowed.size());
     return t;
+}
+
+void CheckAddonFile(const AddonPackageTarget &target, const QString &name)
+{
+    const QString file = target.folder + name;
+    if (!path::liesInside(file, target.root))
+        throw FormatError(
+            QStringLiteral(u"Die Datei %1 %2").arg(path::display(file), leadsOut(file, target.root)));
 }
 
 QDateTime fromDosStamp(quint32 stamp)
@@ -128,13 +151,20 @@ AddonPackageItem AddonPackageReader::Next()
         item.value = readInt();
         return item;
     }
-    item.folder = readString();
-    item.length = readInt();
-    item.stamp = quint32(readInt());
-    item.compressed = take(1)[0] == '+';
-    if (item.length < 0)
-        throw damaged();
-    item.data = take(item.compressed ? readInt() : item.length);
+    try {
+        item.folder = readString();
+        item.length = readInt();
+        item.stamp = quint32(readInt());
+        item.compressed = take(1)[0] == '+';
+        if (item.length < 0)
+            throw damaged();
+        item.data = take(item.compressed ? readInt() : item.length);
+    } catch (const FormatError &) {
+        // The item whose data end early or make no sense, so that people know where the damage is.
+        throw FormatError(QStringLiteral(u"Die Erweiterung ist beschädigt: Die Datei „%1“ darin ist "
+                                         u"unvollständig oder unlesbar.")
+                              .arg(item.name));
+    }
     return item;
 }
 

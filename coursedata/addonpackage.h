@@ -47,6 +47,7 @@ struct AddonPackageRoots
 struct AddonPackageTarget
 {
     QString folder;    // normalized, with a trailing "\"; empty: "<WAVE>" while that folder is not set
+    QString root;      // the folder of roots it must stay in, normalized, with a trailing "\"
     bool wave = false; // "<WAVE>" or "<WAVEX>"
     bool waveX = false;
     QString waveSub; // "<WAVEX>": the folder below the add-on recordings folder
@@ -54,8 +55,12 @@ struct AddonPackageTarget
 
 // The folder of a file item: "<PROGRAMM>", "<WAVE>" and "<WAVEX>" name their roots, and any other
 // folder counts from the program folder. ".." and "." are resolved; a folder that then lies outside
-// its root (climbing out, another drive, a network path) throws FormatError with a message naming it.
+// its root (climbing out, another drive, a network path), or leads out of it through a symbolic
+// link at any level on the disk as it is now, throws FormatError with a message naming it.
 AddonPackageTarget ResolveAddonTarget(const QString &storedFolder, const AddonPackageRoots &roots);
+// Throws FormatError, naming the file, when the item's file in its target folder is a link that leads
+// out of the target's root: whatever reads the file later would read what the link leads to.
+void CheckAddonFile(const AddonPackageTarget &target, const QString &name);
 
 // Reads a package held in memory item by item. Every length and count is checked against what is
 // left, so damaged data end in FormatError, never in a read beyond the package.

@@ -70,7 +70,11 @@ QString firstForm(const QString &t)
 
 QString LookupKey(const QString &word)
 {
-    QString t = StripComments(word);
+    // A comma in square brackets is the phrase's own, written so for the dictionary's meaning check
+    // ("Sehr gut[,] danke"): the same words as "Sehr gut, danke".
+    QString t = word;
+    t.replace(QStringLiteral("[,]"), QStringLiteral(","));
+    t = StripComments(t);
     t.replace(u'\u2019', u'\'');
     t = t.simplified();
     QString reflexive;

@@ -9,13 +9,13 @@
 
 namespace qor {
 
-// The word without comments in square brackets, without a leading article (French or German, in
-// parentheses or not, elided or not), without trailing notes in parentheses after a blank (gender
-// marks such as " (f)", " (mpl)", notes such as " (Dauer)"), and with the other forms of an
-// adjective or determiner dropped ("beau, belle", "grand, -e", "mon, ma, mes"). A reflexive pronoun
-// in parentheses, before or after the verb, goes in front as the dictionary writes it ("se lever",
-// "sich freuen"); "s'" counts as "se ", so "(s')asseoir" and "s’asseoir" meet. Typographic
-// apostrophes count as "'"; blanks are trimmed and single. Case is kept (compare with SameLookupKey).
+// The word without comments in square brackets (a comma in them, "[,]", is the word's own), without a leading
+// article (French or German, in parentheses or not, elided or not), without trailing notes in parentheses
+// after a blank (gender marks such as " (f)", " (mpl)", notes such as " (Dauer)"), and with the other forms
+// of an adjective or determiner dropped ("beau, belle", "grand, -e", "mon, ma, mes"). A reflexive pronoun in
+// parentheses, before or after the verb, goes in front as the dictionary writes it ("se lever", "sich
+// freuen"); "s'" counts as "se ", so "(s')asseoir" and "s’asseoir" meet. Typographic apostrophes count as
+// "'"; blanks are trimmed and single. Case is kept (compare with SameLookupKey).
 QString LookupKey(const QString &word);
 // The key with case folded: what hashes and comparisons use.
 QString FoldedLookupKey(const QString &word);

@@ -31,9 +31,13 @@ Pronunciations Pronunciations::parse(const QString &source, const QString &where
             continue;
         const QString at = QStringLiteral("%1, line %2: ").arg(where).arg(i + 1);
         const QStringList fields = line.split(u'\t');
-        if (fields.size() != 2 || fields[1].trimmed().isEmpty())
+        QString phonemes = fields.size() == 2 ? fields[1].trimmed() : QString();
+        const bool spokenAsWritten = phonemes.startsWith(u'=');
+        if (spokenAsWritten)
+            phonemes = phonemes.mid(1).trimmed();
+        if (phonemes.isEmpty())
             throw FormatError(at + QStringLiteral("expected a word, a tab and its phonemes"));
-        const Entry entry{fields[0], fields[1].trimmed()};
+        const Entry entry{fields[0], phonemes, spokenAsWritten};
         if (entry.text.isEmpty() || !entry.text.front().isLetter() || !entry.text.back().isLetter())
             throw FormatError(at + QStringLiteral("a word must begin and end with a letter: ") + entry.text);
         if (entry.phonemes.contains(kOpen) || entry.phonemes.contains(kClose))
@@ -87,6 +91,8 @@ QString Pronunciations::markUp(const QString &text) const
     QString result;
     qsizetype done = 0;
     for (const Match &match : matches(text)) {
+        if (match.entry->spokenAsWritten)
+            continue;
         result += QStringView(text).sliced(done, match.position - done);
         result += kOpen + match.entry->phonemes + kClose;
         done = match.position + match.entry->text.size();

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/winpath.h"
 
 const std::array<QString, 8> WortartKurz = {
@@ -52,7 +53,12 @@ QString trimLine(QStringView s)
 class LineReader
 {
 public:
-    explicit LineReader(QString text) : m_text(std::move(text)) {}
+    explicit LineReader(QString text) : m_text(std::move(text))
+    {
+        m_lastContent = m_text.size() - 1;
+        while (m_lastContent >= 0 && m_text[m_lastContent].unicode() <= 32)
+            --m_lastContent;
+    }
     bool atEnd() const { return m_pos >= m_text.size(); }
     // The next line, trimmed; empty at the end.
     QString next()
@@ -69,10 +75,14 @@ public:
         return trimLine(QStringView(m_text).sliced(start, end - start));
     }
     int lineNumber() const { return m_line; }
+    // Nothing but blanks, line ends and control characters left: blank lines at the end of a file
+    // hold no entry.
+    bool restIsBlank() const { return m_pos > m_lastContent; }
 
 private:
     QString m_text;
     qsizetype m_pos = 0;
+    qsizetype m_lastContent = -1; // the last character that is no blank or control character
     int m_line = 0;
 };
 
@@ -173,26 +183,33 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
     else if (!Items.isEmpty() && VocIncomplete(Items.last()))
         Items.removeLast();
 
-    QString text = qor::fromCp1252(data);
+    // A library saved as UTF-8 by another editor is read as what it is.
+    qor::text::Encoding encoding = qor::text::Encoding::Cp1252;
+    bool decoded = true;
+    QString text = qor::text::decode(data, encoding, decoded);
     bool failed = false;
     try {
+        if (!decoded)
+            throw qor::FormatError(
+                QStringLiteral("Die Bibliothek %1 ist kein lesbarer Text.").arg(qor::path::display(name)));
         // Ten lines an entry.
         qor::limits::checkText(text, name, 10);
-    } catch (const qor::limits::LimitExceeded &e) {
+    } catch (const qor::FormatError &e) {
         ReadError = e.message();
         failed = true;
         text.clear();
     }
     LineReader lines(std::move(text));
     int count = 0;
-    while (!lines.atEnd()) {
+    while (!lines.restIsBlank()) {
         QString line = lines.next();
         if (line.startsWith(kCommentPrefix)) {
             Comments.append(line.mid(3));
             continue;
         }
-        // An entry cut short by the end of the data keeps what it has: missing lines read
-        // empty, missing numbers as 0. A number line that is there must be a number.
+        const int first = lines.lineNumber();
+        // A number line that is there must be a number; lines past the end of the data read as
+        // empty, and such an entry is told below.
         bool ok = true;
         auto number = [&](quint8 &value) {
             if (lines.atEnd())
@@ -219,6 +236,17 @@ int TVocLib::ReadFromBytes(QByteArrayView data, bool Replace, const QString &nam
                             "Die Bibliothek %1 ist ab Zeile %2 beschädigt und wurde nur bis dahin gelesen.")
                             .arg(qor::path::display(name))
                             .arg(lines.lineNumber());
+            failed = true;
+            break;
+        }
+        // An entry that the end of the data cuts short is damage (a file cut exactly at the end of an
+        // entry looks whole): what it has would be trained as if it were the entry.
+        if (lines.lineNumber() < first + 9) {
+            ReadError = QStringLiteral(u"Die Bibliothek %1 bricht in Zeile %2 mitten im Eintrag „%3“ ab; "
+                                       u"dieser unvollständige Eintrag wurde weggelassen.")
+                            .arg(qor::path::display(name))
+                            .arg(lines.lineNumber())
+                            .arg(v.Vokabel);
             failed = true;
             break;
         }

@@ -1,5 +1,6 @@
 #include "coursedata/xdatabase.h"
 
+#include "coursedata/accents.h"
 #include "coursedata/collation.h"
 #include "coursedata/coursemessage.h"
 #include "coursedata/folders.h"
@@ -7,6 +8,7 @@
 #include "coursedata/meanings.h"
 #include "coursedata/nulfields.h"
 #include "coursedata/voclib.h"
+#include "coursedata/wordgender.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -482,6 +484,7 @@ int TXDatabase::FindKey(const QString &word, int type)
                 (*index)[qor::FoldedLookupKey(list[size_t(i)]->Vokabel)].append(i);
         }
         const QList<int> candidates = index->value(folded);
+        const qor::WordGender gender = qor::GenderOf(word);
         int best = -1, bestScore = -1;
         bool stale = false;
         for (int i : candidates) {
@@ -489,7 +492,12 @@ int TXDatabase::FindKey(const QString &word, int type)
                 stale = true;
                 break;
             }
-            const int score = (list[size_t(i)]->Wortart == type ? 2 : 0) +
+            // The word class first, then the homograph of the word's gender ("(le) livre" is
+            // "livre (m)", not "livre (f)"), then the same case.
+            const qor::WordGender other = qor::GenderOf(list[size_t(i)]->Vokabel);
+            const bool known = gender != qor::WordGender::Unknown && other != qor::WordGender::Unknown;
+            const int genderScore = !qor::GendersAgree(gender, other) ? 0 : known ? 2 : 1;
+            const int score = (list[size_t(i)]->Wortart == type ? 8 : 0) + genderScore * 2 +
                               (qor::LookupKey(list[size_t(i)]->Vokabel) == key ? 1 : 0);
             if (score > bestScore) {
                 best = i;
@@ -537,16 +545,31 @@ void TXDatabase::GoToEntry(const QString &word, const QString &meanings)
     Changed();
 }
 
-void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool AllDirections)
+void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool AllDirections,
+                        bool IgnoreAccents)
 {
     Results.clear();
     // An empty text occurs nowhere; it would otherwise list the whole dictionary.
     if (text.isEmpty())
         return;
+    // Without accents the text and each field are compared as written without them; the plain
+    // search reads the fields in place.
+    if (IgnoreAccents)
+        searchFields(qor::WithoutAccents(text), WholeWords, German, AllDirections,
+                     [](const QString &f) { return qor::WithoutAccents(f); });
+    else
+        searchFields(text, WholeWords, German, AllDirections,
+                     [](const QString &f) -> const QString & { return f; });
+}
+
+template<typename FieldOf>
+void TXDatabase::searchFields(const QString &text, bool WholeWords, bool German, bool AllDirections,
+                              FieldOf fieldOf)
+{
     if (!AllDirections) {
         const bool searchWord = IsGermanFrench() == German;
         for (const auto &e : Entries[Direction])
-            if (hasHit(searchWord ? e->Vokabel : e->Bedeutung, text, WholeWords))
+            if (hasHit(fieldOf(searchWord ? e->Vokabel : e->Bedeutung), text, WholeWords))
                 Results.append(e.get());
         return;
     }
@@ -557,23 +580,24 @@ void TXDatabase::Search(const QString &text, bool WholeWords, bool German, bool 
     for (qsizetype k = 0; k < text.size(); ++k)
         if (text[k] == u' ')
             blanks.append(k);
-    auto acrossJoin = [&](const TXDBEintrag &e) {
+    auto acrossJoin = [&](const QString &word, const QString &meanings) {
         for (qsizetype k : blanks) {
             const QStringView head = QStringView(text).first(k), tail = QStringView(text).sliced(k + 1);
-            if (!e.Vokabel.endsWith(head) || !e.Bedeutung.startsWith(tail))
+            if (!word.endsWith(head) || !meanings.startsWith(tail))
                 continue;
-            const qsizetype start = e.Vokabel.size() - head.size();
-            if (!WholeWords ||
-                ((start == 0 || isWordSeparator(e.Vokabel[start - 1])) &&
-                 (tail.size() == e.Bedeutung.size() || isWordSeparator(e.Bedeutung[tail.size()]))))
+            const qsizetype start = word.size() - head.size();
+            if (!WholeWords || ((start == 0 || isWordSeparator(word[start - 1])) &&
+                                (tail.size() == meanings.size() || isWordSeparator(meanings[tail.size()]))))
                 return true;
         }
         return false;
     };
     for (const auto &list : Entries) {
         for (const auto &e : list) {
-            if (hasHit(e->Vokabel, text, WholeWords) || hasHit(e->Bedeutung, text, WholeWords) ||
-                (!blanks.isEmpty() && acrossJoin(*e))) {
+            decltype(auto) word = fieldOf(e->Vokabel);
+            decltype(auto) meanings = fieldOf(e->Bedeutung);
+            if (hasHit(word, text, WholeWords) || hasHit(meanings, text, WholeWords) ||
+                (!blanks.isEmpty() && acrossJoin(word, meanings))) {
                 Results.append(e.get());
                 if (Results.size() >= MaxAllDirectionResults)
                     return;
@@ -737,19 +761,24 @@ bool TXDatabase::WriteCompressed(const QString &name) const
     return true;
 }
 
-void TXDatabase::SaveIfModified()
+bool TXDatabase::SaveIfModified(const std::function<bool()> &mayWrite)
 {
     if (ReadOnlyMode)
-        return;
-    if ((Modified[0] || Modified[1]) &&
-        qor::courseMessage(
-            QStringLiteral("Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
-            qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
-        return;
+        return true;
+    if (Modified[0] || Modified[1]) {
+        if (qor::courseMessage(
+                QStringLiteral(
+                    "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?"),
+                qor::MB_YESNO | qor::MB_ICONQUESTION) == qor::IDNO)
+            return true;
+        if (mayWrite && !mayWrite())
+            return false;
+    }
     for (int d : {0, 1}) {
         Direction = d;
         SaveWithDialog();
     }
+    return true;
 }
 
 void TXDatabase::SaveWithDialog()
@@ -768,7 +797,8 @@ void TXDatabase::SaveWithDialog()
                 FileName[d] = name;
                 SavedName[d] = name;
                 Modified[d] = false;
-                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D));
+                qor::courseMessage(QStringLiteral("Das Wörterbuch %1 wurde erfolgreich gespeichert.").arg(D),
+                                   qor::MB_ICONINFORMATION);
                 return;
             } catch (const qor::Error &e) {
                 why = e.message() + u'\n';

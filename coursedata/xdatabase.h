@@ -89,8 +89,9 @@ public:
     int IndexOf(const QString &word, int type);
     void BrowseTo(const QString &word, int type);
     // The entry of the current direction whose word has the word's look-up key
-    // (coursedata/lookupkey.h): of the given type when there is one, and among those first one whose
-    // key has the same case; -1 when there is none. The libraries write "(la) famille" where the
+    // (coursedata/lookupkey.h): of the given type when there is one, among those the homograph of
+    // the gender the word's article or mark gives (coursedata/wordgender.h), and then the first one
+    // whose key has the same case; -1 when there is none. The libraries write "(la) famille" where the
     // dictionary writes "famille (f)", so the seek by the word as written cannot find it.
     int FindKey(const QString &word, int type);
     // The editor's look-up: the entry FindKey finds becomes current and is shown with its
@@ -98,8 +99,10 @@ public:
     // True when the entry was found.
     bool BrowseToKey(const QString &word, int type);
     void GoToEntry(const QString &word, const QString &meanings);
-    // An empty text finds nothing.
-    void Search(const QString &text, bool WholeWords, bool German, bool AllDirections);
+    // An empty text finds nothing. IgnoreAccents compares text and fields without their accents
+    // (coursedata/accents.h): "ecole" finds "école".
+    void Search(const QString &text, bool WholeWords, bool German, bool AllDirections,
+                bool IgnoreAccents = false);
 
     // Adds the file's entries to the current direction and takes its name; a ".qor"/".rqo" file
     // that cannot be read or inflated shows "Fehler beim Laden des Wörterbuchs!" (with the reason
@@ -117,7 +120,10 @@ public:
     // Throws FileError.
     bool WriteCompressed(const QString &name) const;
     QByteArray EntryData(int direction) const;
-    void SaveIfModified();
+    // Unless read-only: asks whether the changes are to be saved, then saves each modified direction.
+    // After a yes, mayWrite (when given) may hold the saving back, having told why: false then, and
+    // nothing is saved.
+    bool SaveIfModified(const std::function<bool()> &mayWrite = {});
     void SaveWithDialog();
 
     // Both directions from four tab-separated files that share a prefix: prefix + "1a.txt" and
@@ -144,6 +150,9 @@ private:
     // this order first, so that the search by halves is right.
     int seek(const QString &word, bool &found);
     void checkOrder();
+    // The search over each entry's fields as fieldOf gives them.
+    template<typename FieldOf>
+    void searchFields(const QString &text, bool WholeWords, bool German, bool AllDirections, FieldOf fieldOf);
     int indexOf(int n) const;
     TXDBEintrag *entry(int n) const;
     int findInRun(int i, const QString &word, int type) const;

@@ -371,7 +371,8 @@ void TXWaveBase::SaveWithDialog()
                 SavedName = name;
                 Modified = false;
                 qor::courseMessage(
-                    QStringLiteral("Die Datenbank für die Sprachaufnahmen wurde erfolgreich gespeichert."));
+                    QStringLiteral("Die Datenbank für die Sprachaufnahmen wurde erfolgreich gespeichert."),
+                    qor::MB_ICONINFORMATION);
                 return;
             } catch (const qor::Error &e) {
                 why = e.message() + u'\n';

@@ -14,6 +14,7 @@
 #include "platform/winpath.h"
 
 #include <QImage>
+#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -40,6 +41,26 @@ int templateLength(const QString &text)
     }
     const int millimetres = text.toInt(&ok);
     return ok ? millimetres * 10 : 0;
+}
+
+QString cardsDoNotFitText(bool across, int asked, int fitting, int cardSize, int printable)
+{
+    const QString way = across ? QStringLiteral("nebeneinander") : QStringLiteral("untereinander");
+    if (fitting >= 1)
+        return QStringLiteral("%1 Karten passen nicht %2 auf die Seite, nur %3!")
+            .arg(QString::number(asked), way,
+                 fitting == 1 ? QStringLiteral("eine") : QString::number(fitting));
+    // Not even one card fits: its size against the page's is what the template has to change.
+    const auto mm = [](int tenths) { return QLocale(QLocale::German).toString(tenths / 10.0, 'g', 6); };
+    const QString why =
+        QStringLiteral("%1 ist %2 mm %3, bedruckbar sind nur %4 mm!")
+            .arg(asked == 1 ? QStringLiteral("sie") : QStringLiteral("eine Karte"), mm(cardSize),
+                 across ? QStringLiteral("breit") : QStringLiteral("hoch"), mm(printable));
+    if (asked == 1)
+        return QStringLiteral("1 Karte passt nicht auf die Seite: ") + why;
+    return QStringLiteral("%1 Karten passen nicht %2 auf die Seite, nicht einmal eine: ")
+               .arg(QString::number(asked), way) +
+           why;
 }
 
 } // namespace qor
@@ -181,7 +202,8 @@ void TDocument::ReadTemplate(const QStringList &lines)
 
 // One direction of the grid: the count and size completed for the printable length, the margin
 // centring the grid on the sheet when it is not set.
-void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told)
+void TDocument::layoutAxis(bool across, int &count, int &size, int &margin, int printable, int sheet,
+                           bool &told)
 {
     if (count <= 0 && size <= 0)
         count = 1;
@@ -194,9 +216,7 @@ void TDocument::layoutAxis(int &count, int &size, int &margin, int printable, in
         // A card larger than the page stays so when the count is down to one: told at every
         // layout, each repaint of the preview would ask again, and closing the box repaints.
         if (!told)
-            ShowMessageBox(QString::number(count) +
-                               QStringLiteral(" Karten passen nicht nebeneinander auf die Seite!"),
-                           16);
+            ShowMessageBox(cardsDoNotFitText(across, count, printable / size, size, printable), 16);
         told = true;
         while (count > 1 && count * size > printable)
             --count;
@@ -214,8 +234,8 @@ void TDocument::Layout()
         PageHeight = PaperHeight;
     // The grid is centred on the paper that is printed on: an upright template's sheet on landscape
     // paper would put its lower rows off the paper.
-    layoutAxis(CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth(), m_toldAcross);
-    layoutAxis(CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight(), m_toldDown);
+    layoutAxis(true, CardsAcross, CardWidth, LeftMargin, PrintableWidth, SheetWidth(), m_toldAcross);
+    layoutAxis(false, CardsDown, CardHeight, TopMargin, PrintableHeight, SheetHeight(), m_toldDown);
 }
 
 void TDocument::NormalizePages()

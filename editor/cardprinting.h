@@ -103,8 +103,9 @@ public:
 
 private:
     int cardsPerPage() const;
-    // Counts and sizes of one direction of the grid; Told: that direction was told about already.
-    void layoutAxis(int &count, int &size, int &margin, int printable, int sheet, bool &told);
+    // Counts and sizes of one direction of the grid (across: a row, else a column); Told: that
+    // direction was told about already.
+    void layoutAxis(bool across, int &count, int &size, int &margin, int printable, int sheet, bool &told);
 
     const TBibliothek &m_lib;
     // Layout told that the cards do not fit across or down the template read last.
@@ -116,4 +117,8 @@ namespace qor {
 quint32 HexToColor(const QString &text);
 // A template length: millimetres, or tenths after "!"; 0 when it is no number.
 int templateLength(const QString &text);
+// What the layout tells when the cards asked for (across: in a row, else in a column) do not fit the
+// printable length: how many do fit instead, or, when not even one does, the card's size against
+// the page's (lengths in tenths of a millimetre).
+QString cardsDoNotFitText(bool across, int asked, int fitting, int cardSize, int printable);
 } // namespace qor

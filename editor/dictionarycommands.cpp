@@ -3,8 +3,10 @@
 #include "coursedata/bibliothek.h"
 #include "coursedata/lookupkey.h"
 #include "coursedata/meanings.h"
+#include "coursedata/wordgender.h"
 #include "coursedata/xdatabase.h"
 #include "editor/entrycomparison.h"
+#include "editor/meaningalignment.h"
 #include "engine/baseservices.h"
 #include "platform/uiservices.h"
 
@@ -63,13 +65,14 @@ void DictionaryCommands::RecordEdited(bool needsWord)
 bool DictionaryCommands::HoldsEntryWord() const
 {
     const QString word = m_lib.GetVokabel(-1);
+    // "(le) livre" is not "livre (f)": a gender both name tells homographs apart.
     if (m_lib.GetDeutsch(-1) == m_db.IsGermanFrench())
-        return SameLookupKey(word, m_db.GetVokabel(-1));
+        return SameWordAndGender(word, m_db.GetVokabel(-1));
     // The dictionary faces the other way: the word is one of its meanings.
     QStringList meanings;
     SplitMeaningList(m_db.GetBedeutung(-1), meanings);
     return std::any_of(meanings.begin(), meanings.end(),
-                       [&](const QString &m) { return SameLookupKey(word, m); });
+                       [&](const QString &m) { return SameWordAndGender(word, m); });
 }
 
 void DictionaryCommands::CopyDBX()
@@ -83,6 +86,15 @@ void DictionaryCommands::CopyDBX()
         return;
     const QString before = m_lib.GetVokabel(-1);
     // Only the entry's own word is copied from; another word in its place would lose the entry.
+    const bool sameSide = m_lib.GetDeutsch(-1) == m_db.IsGermanFrench();
+    if (!before.trimmed().isEmpty() && sameSide && SameLookupKey(before, m_db.GetVokabel(-1)) &&
+        !GendersAgree(before, m_db.GetVokabel(-1))) {
+        ShowMessageBox(
+            QStringLiteral(u"„%1“ im Wörterbuch %2 hat ein anderes Geschlecht als die Vokabel „%3“.\r"
+                           u"Es wurde nichts kopiert.")
+                .arg(m_db.GetVokabel(-1), m_db.DirectionName(), before));
+        return;
+    }
     if (!before.trimmed().isEmpty() && !HoldsEntryWord()) {
         ShowMessageBox(
             QStringLiteral(u"Die Vokabel „%1“ ist nicht im Wörterbuch %2.\rEs wurde nichts kopiert.")
@@ -90,15 +102,14 @@ void DictionaryCommands::CopyDBX()
         return;
     }
     FlagScope busy(Busy, true);
-    const bool sameSide = m_lib.GetDeutsch(-1) == m_db.IsGermanFrench();
     // The same word keeps the author's spelling ("(le) père" rather than "père (m)"), and the
-    // meanings the entry already holds keep theirs ("(der) Vater" rather than "Vater").
+    // meanings the entry already holds keep theirs ("(der) Vater" rather than "Vater"); those the
+    // dictionary lacks come after the dictionary's, so that no copy loses one.
     const QString word = !before.trimmed().isEmpty() ? before
                          : sameSide                  ? m_db.GetVokabel(-1)
                                                      : m_db.GetBedeutung(-1);
     const QString own = JoinMeanings({m_lib.GetBedeutung(-1, 0), m_lib.GetBedeutung(-1, 1)});
-    const QString source =
-        MeaningsInLibraryForms(sameSide ? m_db.GetBedeutung(-1) : m_db.GetVokabel(-1), own);
+    const QString source = meaningsToCopy(sameSide ? m_db.GetBedeutung(-1) : m_db.GetVokabel(-1), own);
     m_lib.SetVokabel(-1, word);
     const CopiedMeanings m = copyMeanings(source, m_lib.GetBedeutung(-1, 0), m_lib.GetBedeutung(-1, 1));
     m_lib.SetBedeutung(-1, 0, m.first);
@@ -122,7 +133,7 @@ void DictionaryCommands::AddToDictionary(const QString &word, const QString &mea
     // A word the dictionary holds already, in whatever form, is not added twice.
     const int type = wordClass + 1;
     const int there = m_db.FindKey(word, type);
-    if (there < 0 || m_db.GetWortart(there) != type)
+    if (there < 0 || m_db.GetWortart(there) != type || !GendersAgree(word, m_db.GetVokabel(there)))
         m_db.InsertSorted(word, meanings, quint8(type));
     LookUp();
 }

@@ -50,12 +50,13 @@ public:
     void RecordEdited(bool needsWord);
     // "Vokabel aus Wörterbuch kopieren": meanings and word class from the dictionary's current
     // entry, and its word into an entry that has none; again and again it moves the second meaning
-    // between the two meaning fields. An entry whose word the dictionary's current entry does not
-    // hold (by look-up key), an empty direction or an incomplete dictionary entry is told and left as
-    // it is. A changed word asks "Auch Kontext(e) löschen?" when there are contexts.
+    // between the two meaning fields. The entry's own meanings the dictionary lacks stay, after the
+    // dictionary's. An entry whose word the dictionary's current entry does not hold (by look-up key
+    // and gender), an empty direction or an incomplete dictionary entry is told and left as it is. A
+    // changed word asks "Auch Kontext(e) löschen?" when there are contexts.
     void CopyDBX();
-    // The dictionary's current entry holds the library entry's word: as its word when both face
-    // the same way, else as one of its meanings.
+    // The dictionary's current entry holds the library entry's word, of no other gender: as its word
+    // when both face the same way, else as one of its meanings.
     bool HoldsEntryWord() const;
     // Adds the library's current word to the dictionary in its place and looks it up.
     void AddToDictionary(const QString &word, const QString &meanings, int wordClass);

@@ -3,6 +3,7 @@
 #include "engine/baseservices.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/uiservices.h"
 
 using namespace qor;
 
@@ -175,7 +176,9 @@ int EntryCommands::DoublesX()
     if (m_lib.Current >= m_lib.VocCount(true))
         m_lib.Current = 0;
     ShowFirst();
-    ShowMessageBox(QString::number(n) + QStringLiteral(" doppelte Vokabeln wurden entfernt!"));
+    ShowMessageBox(n == 1 ? QStringLiteral("1 doppelte Vokabel wurde entfernt!")
+                          : QString::number(n) + QStringLiteral(" doppelte Vokabeln wurden entfernt!"),
+                   MB_ICONINFORMATION);
     return n;
 }
 

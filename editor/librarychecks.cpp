@@ -3,10 +3,13 @@
 #include "coursedata/bibliothek.h"
 #include "coursedata/lookupkey.h"
 #include "coursedata/meanings.h"
+#include "coursedata/texthelpers.h"
 #include "coursedata/voclib.h"
+#include "coursedata/wordgender.h"
 #include "coursedata/xdatabase.h"
 #include "editor/dictionarycommands.h"
 #include "editor/entrycomparison.h"
+#include "editor/meaningalignment.h"
 #include "engine/baseservices.h"
 #include "platform/uiservices.h"
 
@@ -57,6 +60,22 @@ int compareForCheck(const QString &keyA, const QString &meanings, const QString 
 QString entryKey(int wordClass, const QString &word)
 {
     return QString::number(wordClass) + FoldedLookupKey(word);
+}
+
+// The line of the aligning's message that tells how many entries took meanings from the dictionary.
+QString extendedSoFar(int entries)
+{
+    if (entries == 0)
+        return {};
+    return CR + QStringLiteral(u"Bedeutungen aus dem Wörterbuch ergänzt bei %1.")
+                    .arg(countedNoun(entries, u"Vokabel", u"Vokabeln"));
+}
+
+// The dictionary entry's key; empty, as for a word the dictionary lacks, when the entry is a homograph
+// of another gender ("livre (f)" for "(le) livre").
+QString dictionaryKey(int wordClass, const QString &dictionaryWord, const QString &libraryWord)
+{
+    return GendersAgree(libraryWord, dictionaryWord) ? entryKey(wordClass, dictionaryWord) : QString();
 }
 
 bool askYes(const QString &text, int icon = MB_ICONQUESTION)
@@ -142,7 +161,7 @@ void LibraryChecks::Kontrollieren()
         const QString d = db.GetBedeutung(-1);
         const int wordClass = lib.GetWortart(-1);
         const QString keyA = w.isEmpty() ? QString() : entryKey(wordClass, w);
-        const QString keyB = entryKey(db.GetWortart(-1) - 1, db.GetVokabel(-1));
+        const QString keyB = dictionaryKey(db.GetWortart(-1) - 1, db.GetVokabel(-1), w);
         switch (compareForCheck(keyA, m, keyB, d)) {
         case NotInDictionary:
             passed = offerNewWord(w, m, wordClass);
@@ -218,7 +237,7 @@ void LibraryChecks::XPressCon()
         const int k = db.FindKey(w, wordClass + 1);
         const QString m = meaningsOf(lib, i);
         const QString keyA = w.isEmpty() ? QString() : entryKey(wordClass + 1, w);
-        const QString keyB = k >= 0 ? entryKey(db.GetWortart(k), db.GetVokabel(k)) : QString();
+        const QString keyB = k >= 0 ? dictionaryKey(db.GetWortart(k), db.GetVokabel(k), w) : QString();
         const QString d = k >= 0 ? db.GetBedeutung(k) : QString();
         const int answer = compareForCheck(keyA, m, keyB, d);
         if (answer == EntriesAgree || answer == MeaningsUnknown)
@@ -252,6 +271,7 @@ void LibraryChecks::Kontexteabgleichen()
     m_dict.LookUp();
     const int start = lib.Current;
     const int last = lastComplete();
+    int extended = 0; // entries that took meanings from the dictionary
     // Where it stops and why, so that the author finds the entry to mend.
     auto stop = [&](const QString &why) {
         ShowMessageBox(QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel %1 „%2“.")
@@ -289,56 +309,74 @@ void LibraryChecks::Kontexteabgleichen()
             if (!valid) {
                 stop(QStringLiteral(u"Kontext %1: „%2“").arg(k + 1).arg(context) + CR +
                      QStringLiteral(
-                         u"Die Lücke muss genau einmal in [eckigen] oder (runden) Klammern stehen."));
+                         u"Die Lücke muss genau einmal in [eckigen] oder (runden) Klammern stehen.") +
+                     extendedSoFar(extended));
                 return;
             }
         }
 
         const QString dw = db.GetVokabel(-1);
-        const QString dm = db.GetBedeutung(-1);
         const int dClass = db.GetWortart(-1) - 1;
         // A capital the dictionary writes small.
         if (!w.isEmpty() && !dw.isEmpty() && w[0] != dw[0] &&
             QStringView(dw).mid(1).startsWith(QStringView(w).mid(1)) && w[0] == dw[0].toUpper() &&
             dw[0] == w[0].toLower())
             w[0] = dw[0];
-        // The same word as the dictionary's, however each writes it ("(la) famille", "famille (f)").
-        const bool sameWord = SameLookupKey(w, dw);
-        // The meanings as the dictionary has them, in the forms the entry already writes them.
-        const QString taken = MeaningsInLibraryForms(dm, lib.GetBedeutung(-1, 0));
-        if (sameWord) {
-            static const std::array<QLatin1String, 5> genders = {
-                QLatin1String(" (m)"), QLatin1String(" (f)"), QLatin1String(" (mf)"), QLatin1String(" (mpl)"),
-                QLatin1String(" (fpl)")};
-            // A word without its article takes the dictionary's gender mark.
-            const bool genderAdded = std::any_of(genders.begin(), genders.end(),
-                                                 [&](QLatin1String gender) { return dw == w + gender; });
-            if (genderAdded) {
-                w = dw;
-                lib.SetBedeutung(-1, 0, taken);
-                lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
-            } else if (lib.GetWortart(-1) == dClass) {
-                lib.SetBedeutung(-1, 0, taken);
-            } else if (lib.GetWortart(-1) == 0 && !SameLookupKey(db.NeighbourWord(-1), dw) &&
-                       !SameLookupKey(db.NeighbourWord(1), dw)) {
-                lib.SetBedeutung(-1, 0, taken);
-                lib.SetWortart(-1, quint8(qBound(0, dClass, 7)));
-            }
-        }
         lib.SetVokabel(-1, w);
         view.ShowEntry();
-        // Meaning 0 now holds the dictionary's meanings unless the word classes differ.
-        if (!sameWord) {
-            stop(QStringLiteral(u"Diese Vokabel ist nicht im Wörterbuch %1.").arg(db.DirectionName()));
+        // The same word as the dictionary's, however each writes it ("(la) famille", "famille (f)").
+        if (!SameLookupKey(w, dw)) {
+            stop(QStringLiteral(u"Diese Vokabel ist nicht im Wörterbuch %1.").arg(db.DirectionName()) +
+                 extendedSoFar(extended));
             return;
         }
-        if (lib.GetWortart(-1) != dClass) {
+        if (!GendersAgree(w, dw)) {
+            stop(QStringLiteral(u"Das Wörterbuch %1 hat dieses Wort nur mit einem anderen Geschlecht: „%2“.")
+                     .arg(db.DirectionName(), dw) +
+                 extendedSoFar(extended));
+            return;
+        }
+        // A word without its article takes the dictionary's gender mark and word class; a noun the
+        // dictionary holds only in another class takes that class.
+        static const std::array<QLatin1String, 5> genders = {QLatin1String(" (m)"), QLatin1String(" (f)"),
+                                                             QLatin1String(" (mf)"), QLatin1String(" (mpl)"),
+                                                             QLatin1String(" (fpl)")};
+        const bool genderAdded = std::any_of(genders.begin(), genders.end(),
+                                             [&](QLatin1String gender) { return dw == w + gender; });
+        int wordClass = lib.GetWortart(-1);
+        if (genderAdded ||
+            (wordClass != dClass && wordClass == 0 && !SameLookupKey(db.NeighbourWord(-1), dw) &&
+             !SameLookupKey(db.NeighbourWord(1), dw)))
+            wordClass = qBound(0, dClass, 7);
+        if (wordClass != dClass) {
             stop(QStringLiteral(u"Die Wortart (%1) ist im Wörterbuch eine andere (%2).")
-                     .arg(WortartLang[size_t(qBound(0, int(lib.GetWortart(-1)), 7))],
-                          WortartLang[size_t(qBound(0, dClass, 7))]));
+                     .arg(WortartLang[size_t(qBound(0, wordClass, 7))],
+                          WortartLang[size_t(qBound(0, dClass, 7))]) +
+                 extendedSoFar(extended));
             return;
         }
+        // The dictionary may add meanings, but an entry whose meaning it lacks is the author's to mend:
+        // nothing of it changes.
+        const AlignedMeanings meanings =
+            alignMeanings(lib.GetBedeutung(-1, 0), lib.GetBedeutung(-1, 1), db.GetBedeutung(-1));
+        if (!meanings.lacking.isEmpty()) {
+            stop(QStringLiteral(u"Das Wörterbuch %1 kennt %2 dieser Vokabel nicht: „%3“.")
+                     .arg(db.DirectionName(),
+                          meanings.lacking.size() == 1 ? QStringLiteral("die Bedeutung")
+                                                       : QStringLiteral("die Bedeutungen"),
+                          meanings.lacking.join(QStringLiteral(u"“, „"))) +
+                 extendedSoFar(extended));
+            return;
+        }
+        if (genderAdded)
+            lib.SetVokabel(-1, dw);
+        lib.SetWortart(-1, quint8(wordClass));
+        lib.SetBedeutung(-1, 0, meanings.first);
+        lib.SetBedeutung(-1, 1, meanings.second);
+        extended += meanings.added.isEmpty() ? 0 : 1;
+        view.ShowEntry();
     }
-    ShowMessageBox(QStringLiteral(u"Kontexte abgleichen: bis zur letzten Vokabel abgeglichen."),
+    ShowMessageBox(QStringLiteral(u"Kontexte abgleichen: bis zur letzten Vokabel abgeglichen.") +
+                       extendedSoFar(extended),
                    MB_ICONINFORMATION);
 }

@@ -64,7 +64,9 @@ SchemePalette schemePalette(const TElemente &scheme)
     p.dunkel = u'#' + qor::schemeColorText(dark);
     p.previewBackground = f[2] & 0xFFFFFF;
     p.info = schemeColor(f[3]);
-    p.infoText = ColorBrightness(f[3]) < 80 ? QColor(Qt::white) : QColor(Qt::black);
+    // By luminance, as every text on a scheme's colour: the brightness average gave black on
+    // #8A6A3A, where white reads better.
+    p.infoText = readableTextOn(p.info);
     // Slot 4 holds FARBE5, slot 5 FARBE4.
     p.window = schemeColor(f[5]);
     p.recordFields = schemeColor(f[4]);
@@ -82,12 +84,17 @@ void paintPanel(QWidget *panel, const QColor &colour, const QList<QWidget *> &fi
 {
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, colour);
+    // Labels and check boxes write on the panel's colour, whatever the scheme made it.
+    p.setColor(QPalette::WindowText, readableTextOn(colour));
     panel->setPalette(p);
     panel->setAutoFillBackground(true);
+    const QColor fieldText = readableTextOn(fieldColour);
     for (QWidget *field : fields) {
         QPalette fp = field->palette();
         fp.setColor(QPalette::Base, fieldColour);
         fp.setColor(QPalette::Button, fieldColour);
+        fp.setColor(QPalette::Text, fieldText);
+        fp.setColor(QPalette::ButtonText, fieldText);
         field->setPalette(fp);
         if (auto *line = qobject_cast<QLineEdit *>(field))
             line->setFrame(frames);

@@ -22,7 +22,7 @@ struct SchemePalette
     QColor window;                    // FARBE4: the window and the record panel
     QColor recordFields;              // FARBE5
     bool recordFieldFrames = false;   // the fields would not stand out from the panel
-    QColor info, infoText;            // FARBE3; white text on a dark panel
+    QColor info, infoText;            // FARBE3; black or white text, whichever reads better
     QColor dictionary;                // FARBE6
     QColor dictionaryFields;          // FARBE7
     bool dictionaryFieldFrames = false;
@@ -54,7 +54,8 @@ public:
 
 namespace qor {
 
-// Colours a panel and its input fields; frames only where the fields would not stand out.
+// Colours a panel and its input fields, each with black or white text, whichever reads better on
+// it; frames only where the fields would not stand out.
 void paintPanel(QWidget *panel, const QColor &colour, const QList<QWidget *> &fields,
                 const QColor &fieldColour, bool frames);
 

@@ -122,6 +122,14 @@ TEdSuchen::TEdSuchen(QWidget *parent) : QDialog(parent)
     placeFieldRows(this, caption, Begriff, CaseBox, {OK, Abbrechen});
 }
 
+void TEdSuchen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Focus that comes with the window selects nothing by itself.
+    Begriff->selectAll();
+    Begriff->setFocus();
+}
+
 TEdGoTo::TEdGoTo(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("*qor editor"));

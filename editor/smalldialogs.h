@@ -45,6 +45,10 @@ public:
     QCheckBox *CaseBox;
     QPushButton *OK;
     QPushButton *Abbrechen;
+
+protected:
+    // The last search text stands selected in the focused field, so what is typed replaces it.
+    void showEvent(QShowEvent *event) override;
 };
 
 // The go-to dialog: the text is an entry number or a word; the main window interprets it.

@@ -27,6 +27,7 @@ namespace qor {
 namespace {
 
 bool shutdownRunning = false;
+bool recordingsAsked = false;
 
 const QString InstallationMessage =
     QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");
@@ -118,9 +119,17 @@ bool editorShutdownStarted()
     return shutdownRunning;
 }
 
+void saveRecordingsIfModified()
+{
+    if (std::exchange(recordingsAsked, true) || !WaveBase)
+        return;
+    WaveBase->SaveIfModified();
+}
+
 void resetEditorState()
 {
     shutdownRunning = false;
+    recordingsAsked = false;
     delete std::exchange(UserBase, nullptr);
     ResetFolderGlobals();
     CardBackOffset = 0;
@@ -147,11 +156,8 @@ void EndProgram()
 
     steps.run(QStringLiteral(u"Wortliste"), [] { freeGlobal(Res); });
     steps.run(QStringLiteral(u"Klangwiedergabe"), [] { freeGlobal(SamplePlayer); });
-    // Asks before it saves; nothing in read-only mode.
-    steps.run(QStringLiteral(u"Sprachaufnahmen"), [] {
-        if (WaveBase)
-            WaveBase->SaveIfModified();
-    });
+    // Asks before it saves, unless the main window's close asked already; nothing in read-only mode.
+    steps.run(QStringLiteral(u"Sprachaufnahmen"), [] { saveRecordingsIfModified(); });
     steps.run(QStringLiteral(u"Verzeichnisse der Sprachaufnahmen in qor.ini"), [] {
         if (WirtschaftWaveDir == QLatin1String("-"))
             WritePathSettings(PathWirtschaftWaveDir);

@@ -31,6 +31,9 @@ bool startEditorFrom(const QString &programFile);
 
 // True from the start of EndProgram on.
 bool editorShutdownStarted();
+// Asks whether a modified recordings database is to be saved, and saves it; once in a run. The main
+// window's close asks, while the editor is still on the screen; EndProgram only when nobody did.
+void saveRecordingsIfModified();
 // Back to the state before start-up (tests).
 void resetEditorState();
 

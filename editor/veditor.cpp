@@ -551,9 +551,11 @@ bool TVEditor::FormClose()
     processPendingMessages();
     if (SaveChCancelled())
         return false;
-    // Asked now, beside the library's question, not after the window has gone.
-    if (m_dictionaryWindow)
-        m_dictionaryWindow->SaveDictionary();
+    // Asked now, beside the library's question, not after the window has gone. An incomplete
+    // dictionary entry stops the close, before the recordings are asked about.
+    if (m_dictionaryWindow && !m_dictionaryWindow->SaveDictionary())
+        return false;
+    saveRecordingsIfModified();
     return true;
 }
 

@@ -154,7 +154,8 @@ public:
 
     // --- life cycle --------------------------------------------------------------------------------
     // True when the window may close: not while the library check runs, and only once a modified
-    // library was saved or given up; then a changed dictionary is offered for saving.
+    // library was saved or given up; then a changed dictionary (unless it holds an incomplete entry)
+    // and a changed recordings database are offered for saving.
     bool FormClose();
     void FreeStuff();
     void LoadEditorSettings();

@@ -33,10 +33,10 @@ void paintBar(QWidget *bar, const QColor &base, const QColor &selection)
     QPalette p = bar->palette();
     p.setColor(QPalette::Window, base);
     p.setColor(QPalette::Button, base);
+    p.setColor(QPalette::WindowText, readableTextOn(base));
+    p.setColor(QPalette::ButtonText, readableTextOn(base));
     p.setColor(QPalette::Highlight, selection);
-    // The selection is lighter than the bar: white text would vanish on a light one.
-    p.setColor(QPalette::HighlightedText,
-               selection.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white));
+    p.setColor(QPalette::HighlightedText, readableTextOn(selection));
     bar->setPalette(p);
     bar->setAutoFillBackground(true);
 }
@@ -61,6 +61,7 @@ void TVEditor::SetColors()
 
     QPalette list = Liste->palette();
     list.setColor(QPalette::Base, c.list);
+    list.setColor(QPalette::Text, readableTextOn(c.list));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         list.setColor(group, QPalette::Highlight, c.listSelection);
         list.setColor(group, QPalette::HighlightedText, c.listSelectionText);
@@ -69,6 +70,7 @@ void TVEditor::SetColors()
 
     QPalette window = palette();
     window.setColor(QPalette::Window, c.window);
+    window.setColor(QPalette::WindowText, readableTextOn(c.window));
     setPalette(window);
     setAutoFillBackground(true);
     RP->SetColors(c.window, c.recordFields, c.recordFieldFrames);

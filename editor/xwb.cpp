@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 TXWb *XWb = nullptr;
@@ -308,22 +309,79 @@ TXWb::TXWb(TXDatabase &dictionary, QWidget *parent)
     DBChanged();
 }
 
-void TXWb::SaveDictionary()
+std::optional<std::pair<int, int>> TXWb::FirstIncompleteEntry() const
 {
-    if (std::exchange(m_saveAsked, true))
-        return;
+    // The rule of moving on from an entry: a word and meanings.
+    for (int d : {0, 1}) {
+        const auto &list = m_db.Entries[size_t(d)];
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->Vokabel.isEmpty() || list[i]->Bedeutung.isEmpty())
+                return std::pair{d, int(i)};
+    }
+    return std::nullopt;
+}
+
+bool TXWb::SaveDictionary(bool mayStop)
+{
+    if (m_saveAsked)
+        return true;
+    // Asked after the author's yes: an entry that may not be left may not be written either.
+    const auto mayWrite = [this, mayStop] {
+        if (mayStop) {
+            if (const auto incomplete = FirstIncompleteEntry()) {
+                ShowIncompleteEntry(incomplete->first, incomplete->second);
+                return false;
+            }
+            return true;
+        }
+        // The editor goes without its window's close: what cannot be written is left out, and said.
+        int dropped = 0;
+        for (auto incomplete = FirstIncompleteEntry(); incomplete; incomplete = FirstIncompleteEntry()) {
+            m_db.Direction = incomplete->first;
+            m_db.Current[size_t(incomplete->first)] = incomplete->second;
+            m_db.DeleteCurrent();
+            ++dropped;
+        }
+        if (dropped == 1)
+            ShowMessageBox(
+                QStringLiteral(u"Ein unvollständiger Eintrag des Wörterbuchs wurde nicht gespeichert."));
+        else if (dropped > 1)
+            ShowMessageBox(
+                QStringLiteral(u"%1 unvollständige Einträge des Wörterbuchs wurden nicht gespeichert.")
+                    .arg(dropped));
+        return true;
+    };
     try {
-        m_db.SaveIfModified();
+        if (!m_db.SaveIfModified(mayWrite))
+            return false; // asked again at the next close
+        m_saveAsked = true;
         storeSavedDictionaryNames(Registry::currentUser(), m_db);
     } catch (const Error &e) {
+        m_saveAsked = true;
         ShowMessageBox(e.message(), MB_ICONSTOP);
     }
+    return true;
+}
+
+void TXWb::ShowIncompleteEntry(int direction, int index)
+{
+    m_db.SetDirection(direction == 1);
+    m_db.Current[size_t(direction)] = index;
+    m_db.Changed();
+    SetMode(EditMode);
+    show();
+    raise();
+    activateWindow();
+    ShowMessageBox(
+        QStringLiteral(u"Der aktuelle Eintrag des Wörterbuchs ist nicht vollständig!\r"
+                       u"Bitte vervollständigen oder löschen Sie ihn und beenden Sie dann erneut."));
+    (DBVokabel->text().isEmpty() ? static_cast<QWidget *>(DBVokabel) : DBBedeutung)->setFocus();
 }
 
 TXWb::~TXWb()
 {
     m_db.OnChange = nullptr;
-    SaveDictionary();
+    SaveDictionary(false);
     if (Database == &m_db) {
         delete std::exchange(Database, nullptr);
         if (OnDictionaryFreed)

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QButtonGroup;
@@ -50,8 +52,12 @@ public:
     void DetachFollower() { m_chained = nullptr; }
     // Asks whether a changed dictionary is to be saved, saves it and stores the names it was saved
     // under; only once. The main window calls it while it closes, so that the question comes while
-    // the editor is still on the screen; the destruction asks only when nobody did.
-    void SaveDictionary();
+    // the editor is still on the screen; the destruction asks only when nobody did. An incomplete
+    // entry is never written: with mayStop the window shows it for the author to complete or delete
+    // and the answer is false (the close stops and asks again next time); without, it is left out.
+    bool SaveDictionary(bool mayStop = true);
+    // The first entry without word or meanings: its direction and index.
+    std::optional<std::pair<int, int>> FirstIncompleteEntry() const;
     // Ctrl+K: the meanings check of the dictionary.
     void Kontrollieren();
     // While a library check runs nothing here may change the dictionary.
@@ -92,6 +98,8 @@ protected:
 private:
     void createMenus(QMenuBar *bar);
     void DBChanged();
+    // The entry made current in the edit mode, the window on top, and why the close stopped.
+    void ShowIncompleteEntry(int direction, int index);
     void DisplaySearchResults();
     void DBVokabelChange();
     void navigate(void (TXDatabase::*step)());

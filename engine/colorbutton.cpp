@@ -1,5 +1,7 @@
 #include "engine/colorbutton.h"
 
+#include "engine/widgetdisposal.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -498,6 +500,12 @@ void tXColorButton::changeEvent(QEvent *Event)
         SetFont(font());
 }
 
+bool tXColorButton::event(QEvent *Event)
+{
+    const qor::EventScope scope(this);
+    return QWidget::event(Event);
+}
+
 void tXColorButton::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
@@ -518,10 +526,7 @@ ColorButtonPageWidget::ColorButtonPageWidget(QWidget *Page) : m_button(new tXCol
 
 ColorButtonPageWidget::~ColorButtonPageWidget()
 {
-    if (!m_button)
-        return;
-    m_button->hide();
-    m_button->deleteLater();
+    qor::disposeWidget(m_button);
 }
 
 void ColorButtonPageWidget::place(const QRect &rect)

@@ -181,6 +181,7 @@ public:
     void setVisible(bool Visible) override;
 
 protected:
+    bool event(QEvent *Event) override;
     void paintEvent(QPaintEvent *Event) override;
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
@@ -199,8 +200,8 @@ private:
 };
 
 // A button as a page's widget: the page places, shows and frees it. It takes no focus (the button
-// has no window of its own on the platform), and it is freed after the event that cleared the page,
-// which may be its own click.
+// has no window of its own on the platform), and it is freed with the page, or after its own click
+// when that cleared the page (engine/widgetdisposal.h).
 class ColorButtonPageWidget : public qor::PageWidget
 {
 public:

@@ -143,6 +143,10 @@ void PageDocument::PushHistory(const QString &Entry)
     QString entry = Entry.isEmpty() ? XPath + XFile : Entry;
     if (History.isEmpty() || History.last() != entry)
         History.append(entry);
+    // Going back reaches the last pages; a history of every page a long session showed would only
+    // grow.
+    if (History.size() > MaxHistory)
+        History.removeFirst();
 }
 
 QString PageDocument::FindBadLink() const

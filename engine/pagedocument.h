@@ -155,8 +155,9 @@ public:
     std::unique_ptr<TXAliasList> Keys;    // key name to link target
     QStringList NamedColors;              // "name=value", names lower-cased
     QStringList Bedingung;                // conditions, compared ignoring case
-    QStringList History;                  // full page paths
-    ExerciseSet CurrentSet;               // the loaded exercise set; kept across pages
+    QStringList History;                  // full page paths, the last MaxHistory
+    static constexpr qsizetype MaxHistory = 1000;
+    ExerciseSet CurrentSet; // the loaded exercise set; kept across pages
 
     tFormatted_text_list Runs;      // as parsed
     tFormatted_text_list LaidOut;   // copies of the runs with their sizes and places

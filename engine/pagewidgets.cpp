@@ -2,6 +2,7 @@
 
 #include "engine/accents.h"
 #include "engine/font.h"
+#include "engine/widgetdisposal.h"
 #include "engine/xrecorder.h"
 #include "platform/messages.h"
 
@@ -50,6 +51,12 @@ RichEditWidget::RichEditWidget(QWidget *Parent) : QWidget(Parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     hide();
+}
+
+bool RichEditWidget::event(QEvent *Event)
+{
+    const qor::EventScope scope(this);
+    return QWidget::event(Event);
 }
 
 void RichEditWidget::SetEdit(const std::weak_ptr<TXRichEdit> &Edit)
@@ -331,15 +338,11 @@ RichEditPageWidget::RichEditPageWidget(RichEditWidget *Widget) : m_widget(Widget
 
 RichEditPageWidget::~RichEditPageWidget()
 {
-    if (m_verdict) {
-        m_verdict->hide();
-        m_verdict->deleteLater();
-    }
+    qor::disposeWidget(m_verdict);
     if (!m_widget)
         return;
-    m_widget->hide();
     m_widget->SetEdit({});
-    m_widget->deleteLater();
+    qor::disposeWidget(m_widget);
 }
 
 void RichEditPageWidget::Attach(const std::shared_ptr<TXRichEdit> &Edit)
@@ -408,6 +411,12 @@ bool RichEditPageWidget::takeFocus()
 
 // --- the INPUT field -----------------------------------------------------------------------------
 
+bool InputFieldWidget::event(QEvent *Event)
+{
+    const qor::EventScope scope(this);
+    return QLineEdit::event(Event);
+}
+
 InputFieldWidget::InputFieldWidget(QWidget *Parent) : QLineEdit(Parent)
 {
     hide();
@@ -469,10 +478,9 @@ InputPageWidget::~InputPageWidget()
 {
     if (!m_widget)
         return;
-    m_widget->hide();
     m_widget->OnChanged = nullptr;
     m_widget->OnReturn = nullptr;
-    m_widget->deleteLater();
+    qor::disposeWidget(m_widget);
 }
 
 void InputPageWidget::Setup(const InputSettings &Settings)

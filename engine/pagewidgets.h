@@ -13,8 +13,8 @@ class TXRecorder;
 
 // The widgets a page's factory makes for its tags: the typed-answer field, the INPUT field and the
 // recorder. Each is a thin view: the logic lives in TXRichEdit, ExerciseLists and TXRecorder. The
-// page holds them as qor::PageWidget wrappers, which hide a widget and let it go after the event that
-// cleared the page (which may be the widget's own key).
+// page holds them as qor::PageWidget wrappers, which free a widget with its page, or after the event
+// that cleared the page when that was the widget's own key (engine/widgetdisposal.h).
 
 // Shows a TXRichEdit: its text with the red characters, the caret and the selection; gives it the
 // keys, the pasted text and the clicks.
@@ -34,6 +34,7 @@ public:
     int PositionAt(const QPoint &Point) const;
 
 protected:
+    bool event(QEvent *Event) override;
     void paintEvent(QPaintEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
     void inputMethodEvent(QInputMethodEvent *Event) override;
@@ -109,6 +110,7 @@ public:
     std::function<void(const QString &Text)> OnReturn;
 
 protected:
+    bool event(QEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
 
 private:

@@ -3,21 +3,21 @@
 // only package names kept, and what is written reads back as the same list.
 #include "trainer/extensions.h"
 #include "coursedata/folders.h"
+#include "fuzz/asan_options.h"
 #include "fuzz/support.h"
 #include "platform/winpath.h"
 #include "trainer/pagecodes.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
+    static const QString dir = qor::fuzz::scratchFolder();
     static const QString list = [] {
-        QDir().mkpath(dir.path() + QStringLiteral("/Erweiterungen"));
-        ProgramDir = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
-        return dir.path() + QStringLiteral("/Erweiterungen/Erweiterungen.txt");
+        QDir().mkpath(dir + QStringLiteral("/Erweiterungen"));
+        ProgramDir = qor::path::withTrailingBackslash(qor::path::fromNative(dir));
+        return dir + QStringLiteral("/Erweiterungen/Erweiterungen.txt");
     }();
     if (!qor::fuzz::writeInput(list, data, size))
         return 0;

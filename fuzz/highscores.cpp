@@ -1,5 +1,6 @@
 // A highscore file in, read as the games read it, then written again: no crash, no hang, always ten
-// results in order, and what the writer makes of them reads back the same.
+// results in order, and what the writer makes of them reads back the same (and sound, when the file
+// was).
 #include "superlearning/highscores.h"
 #include "engine/pagedocument.h"
 
@@ -32,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (qor::highscoreResults(results) != results)
         std::abort();
+    // What the game writes of a sound file is never taken for damage at the next game.
+    if (qor::highscoreFileDamage(bytes, lines).isEmpty()) {
+        const QByteArray written = qor::highscoreFileBytes(results);
+        if (!qor::highscoreFileDamage(written, qor::highscoreFileLines(written)).isEmpty())
+            std::abort();
+    }
     PageDocument page;
     qor::fillHighscoreVariables(results, page);
     return 0;

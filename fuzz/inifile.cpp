@@ -2,11 +2,11 @@
 // key written and deleted again: no crash, no hang, no leak, and every other value reads the same
 // after each write, since a write must keep every other line.
 #include "platform/inifile.h"
+#include "fuzz/asan_options.h"
 #include "fuzz/support.h"
 #include "platform/winpath.h"
 
 #include <QMap>
-#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
@@ -33,8 +33,8 @@ Values readAll(qor::IniFile &ini)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    static const QString native = dir.path() + QStringLiteral("/fuzz.ini");
+    static const QString dir = qor::fuzz::scratchFolder();
+    static const QString native = dir + QStringLiteral("/fuzz.ini");
     // A damaged input is told and set aside: the message is answered at once, the copy goes.
     static qor::fuzz::SilentUi silent;
     qor::setUi(&silent);

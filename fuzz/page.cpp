@@ -8,6 +8,7 @@
 #include "engine/pagedocument.h"
 #include "engine/pagehost.h"
 #include "engine/render.h"
+#include "fuzz/asan_options.h"
 #include "fuzz/support.h"
 #include "platform/errors.h"
 #include "platform/uiservices.h"
@@ -181,16 +182,6 @@ void setUp()
 }
 
 } // namespace
-
-// Every input allocates and frees page-sized images: without the fill of new memory, with a smaller
-// quarantine, short allocation stacks and freed memory kept instead of handed back to the system,
-// the sanitizers cost a fraction of what they do by default; a use after free is still caught
-// within the last 64 MB freed.
-extern "C" const char *__asan_default_options()
-{
-    return "max_malloc_fill_size=0:quarantine_size_mb=64:malloc_context_size=8:"
-           "allocator_release_to_os_interval_ms=-1";
-}
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

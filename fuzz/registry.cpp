@@ -1,10 +1,10 @@
 // A settings store file in, every key and value read, then a value written: no crash, no hang, no
 // leak, and a new store over the written file reads every value as before plus the new one.
 #include "platform/registry.h"
+#include "fuzz/asan_options.h"
 #include "fuzz/support.h"
 
 #include <QMap>
-#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
@@ -44,8 +44,8 @@ Values readAll(qor::Registry &store)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    static const QString path = dir.path() + QStringLiteral("/registry.reg");
+    static const QString dir = qor::fuzz::scratchFolder();
+    static const QString path = dir + QStringLiteral("/registry.reg");
     // A damaged input is told and set aside: the message is answered at once, the copy goes.
     static qor::fuzz::SilentUi silent;
     qor::setUi(&silent);

@@ -2,6 +2,7 @@
 // folder, names the selected area, loads it again as a saved selection and writes it back. No crash,
 // no hang, no leak, and what is written reads back as the same list.
 #include "coursedata/folders.h"
+#include "fuzz/asan_options.h"
 #include "fuzz/support.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,12 +34,12 @@ void setUp()
     done = true;
     static SilentUi ui;
     qor::setUi(&ui);
-    static QTemporaryDir dir;
-    folder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir.path()));
+    static const QString dir = qor::fuzz::scratchFolder();
+    folder() = qor::path::withTrailingBackslash(qor::path::fromNative(dir));
     ProgramDir = folder();
     LibraryDir = folder() + QStringLiteral(u"Vokabeln (F)\\");
     for (const char *name : {"A/a.asc", "A/b.asc", "A/Sub/c.asc", "B/d.asc", "B/e.ASC", "f.asc"}) {
-        const QString native = dir.path() + QStringLiteral("/Vokabeln (F)/") + QString::fromLatin1(name);
+        const QString native = dir + QStringLiteral("/Vokabeln (F)/") + QString::fromLatin1(name);
         QDir().mkpath(QFileInfo(native).path());
         QFile file(native);
         if (file.open(QIODevice::WriteOnly))

@@ -4,8 +4,10 @@
 #include "platform/uiservices.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
@@ -56,6 +58,18 @@ inline void check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// A folder of the run's own for the targets that write files, on the RAM disk where there is one. The
+// writer saves as it does in the programs (a temporary file, written, synced, renamed, the folder
+// synced), and a sync that holds each input for milliseconds on a disk costs nothing there: the
+// targets run hundreds of inputs a second instead of a few dozen.
+inline QString scratchFolder()
+{
+    static const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/qor-fuzz-XXXXXX"));
+    return dir.path();
 }
 
 // The input as the file the reader under test opens; false when it cannot be written.

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
@@ -108,14 +109,19 @@ bool IniFile::save()
         out += l.text;
         out += QStringLiteral("\r\n");
     }
+    // A value the file's encoding cannot hold ("ł" in a path) would come back as "?": the file then
+    // goes over to UTF-8 with its mark, which every reader of ours takes.
+    const text::Encoding encoding =
+        m_encoding == text::Encoding::Cp1252 && !fitsCp1252(out) ? text::Encoding::Utf8Bom : m_encoding;
     try {
         // In the encoding it came in: a file a person saved as UTF-8 stays readable for them.
-        files::writeAtomic(m_path, text::encode(out, m_encoding));
+        files::writeAtomic(m_path, text::encode(out, encoding));
     } catch (const FileError &e) {
         m_stampSize = -2; // re-read: memory no longer matches the file
         m_lastError = e.message();
         return false;
     }
+    m_encoding = encoding;
     m_lastError.clear();
     QFileInfo info(path::toNative(m_path));
     m_stamp = info.lastModified();

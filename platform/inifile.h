@@ -12,7 +12,9 @@ namespace qor {
 // regardless of case, no escaping at all (keys such as "Multiple Choice/Eintippen" and sections
 // such as "*qor" stand as they are). Every write goes through to the file at once, atomically, and
 // keeps every other line; a change of the file by somebody else is picked up before the next access.
-// A file a person saved as UTF-8 or UTF-16 (platform/storedtext) is read and written back so.
+// A file a person saved as UTF-8 or UTF-16 (platform/storedtext) is read and written back so; a
+// Windows-1252 file that is to hold a character Windows-1252 lacks is written as UTF-8 with its
+// byte-order mark from then on, so nothing turns into "?".
 // A damaged file (past the read bounds of platform/readlimits, empty, or holding control characters)
 // is told and set aside, and reads as empty; one that cannot be set aside or cannot be read is never
 // written over: every write then fails with the reason in lastError().

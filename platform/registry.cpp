@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
@@ -57,6 +58,11 @@ std::optional<QString> readQuoted(const QString &line, qsizetype &pos)
         }
     }
     return std::nullopt;
+}
+
+bool fitsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -191,10 +197,14 @@ void Registry::load()
     m_stamp = info.exists() ? info.lastModified() : QDateTime();
     m_stampSize = info.exists() ? info.size() : -1;
     m_refused.clear();
+    m_encoding = text::Encoding::Utf8;
     if (!info.exists())
         return;
     const files::SettingsText read = files::readSettings(m_filePath, damage);
     m_refused = read.refused;
+    // Plain ASCII reads as Windows-1252, but is as much this class's own UTF-8.
+    if (read.encoding != text::Encoding::Cp1252 || !fitsAscii(read.text))
+        m_encoding = read.encoding;
     // A damaged file set aside is gone from here.
     if (!QFileInfo::exists(m_filePath)) {
         m_stamp = QDateTime();
@@ -265,8 +275,13 @@ bool Registry::save()
     QString failure = m_refused; // a store not read is not written over: its values would be lost
     if (failure.isEmpty()) {
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        // Back in the encoding it came in, so the person who saved it so can read it again; a value
+        // Windows-1252 cannot hold would come back as "?", so such a file goes over to UTF-8.
+        const text::Encoding encoding =
+            m_encoding == text::Encoding::Cp1252 && !fitsCp1252(out) ? text::Encoding::Utf8Bom : m_encoding;
         try {
-            files::writeAtomicNative(m_filePath, out.toUtf8());
+            files::writeAtomicNative(m_filePath, text::encode(out, encoding));
+            m_encoding = encoding;
         } catch (const FileError &e) {
             failure = e.message();
         }

@@ -8,14 +8,19 @@
 #include <functional>
 #include <optional>
 
+#include "platform/storedtext.h"
+
 namespace qor {
 
 // The current user's settings store, in place of the registry: keys below HKEY_CURRENT_USER with
-// string and DWORD values, key paths and value names case-insensitive. It lives in one UTF-8 file
-// in the layout of a .reg export under $QOR_CONFIG_HOME, else $XDG_CONFIG_HOME/qor, else
-// ~/.config/qor. Every change is written through at once, atomically (a Batch groups changes into one
-// save); a change of the file by the other program is picked up before the next access. A damaged
-// file (past the read bounds of platform/readlimits, empty, garbled, cut off) is told and set aside
+// string and DWORD values, key paths and value names case-insensitive. It lives in one file in the
+// layout of a .reg export under $QOR_CONFIG_HOME, else $XDG_CONFIG_HOME/qor, else ~/.config/qor:
+// UTF-8 as this class writes it, and written back in the encoding a person saved it in (UTF-16 as
+// the Windows editor exports it, UTF-8 with its mark, Windows-1252), except that a Windows-1252
+// file goes over to UTF-8 with its mark once a value needs a character Windows-1252 lacks. Every
+// change is written through at once, atomically (a Batch groups changes into one save); a change of
+// the file by the other program is picked up before the next access. A damaged file (past the read
+// bounds of platform/readlimits, empty, garbled, cut off) is told and set aside
 // (platform/storedtext), and the store starts empty; one that cannot be set aside or read is never
 // written over: every change then fails with the reason.
 class Registry
@@ -110,6 +115,7 @@ private:
     bool m_loaded = false;
     QString m_lastError;
     QString m_refused; // why the file may not be written: it could not be read or set aside
+    text::Encoding m_encoding = text::Encoding::Utf8;
     int m_batchDepth = 0;
     bool m_batchChanged = false;
     QRecursiveMutex m_mutex; // recursive: the failure handler may show a box whose loop reads settings

@@ -35,7 +35,9 @@ bool plainAscii(QByteArrayView bytes)
 // Decodes strictly; ok is false when the bytes are not that encoding.
 QString strictly(QByteArrayView bytes, QStringConverter::Encoding encoding, bool &ok)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    // The byte-order mark was taken off before: a second one is text, kept as it was written.
+    QStringDecoder decoder(encoding,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     ok = !decoder.hasError();
     return text;
@@ -51,7 +53,10 @@ QString decode(QByteArrayView bytes, Encoding &found, bool &ok)
         bytes.chop(1);
     if (bytes.startsWith(kUtf8Bom)) {
         found = Encoding::Utf8Bom;
-        return QString::fromUtf8(bytes.sliced(kUtf8Bom.size()));
+        // As leniently as before, but a second mark after the first is text, kept as written.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder(bytes.sliced(kUtf8Bom.size()));
     }
     if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
         const bool little = bytes.startsWith(kUtf16LEBom);
@@ -174,27 +179,24 @@ void tell(const QString &message)
 
 } // namespace
 
-void tellUnreadable(const QString &nativePath, const QString &problem)
+void tellUnreadable(const QString &nativePath, const QString &problem, const AsideWords &words)
 {
     bool unused = false;
     if (toldBefore(nativePath, unused))
         return;
     remember(nativePath, false);
-    tell(problem +
-         QStringLiteral(u"\rBis du das behebst, gelten die Standardeinstellungen, und Änderungen an "
-                        u"diesen Einstellungen werden nicht gespeichert."));
+    tell(problem + u'\r' + words.unreadable);
 }
 
-bool setAsideDamaged(const QString &nativePath, const QString &problem)
+bool setAsideDamaged(const QString &nativePath, const QString &problem, const AsideWords &words)
 {
-    const QString defaults = QStringLiteral("Bis auf Weiteres gelten die Standardeinstellungen.");
     bool keptAside = false;
     if (toldBefore(nativePath, keptAside))
         return keptAside;
     // An empty file holds nothing to keep.
     if (QFileInfo(nativePath).size() == 0) {
         remember(nativePath, true);
-        tell(problem + u'\r' + defaults);
+        tell(problem + u'\r' + words.fresh);
         return true;
     }
     const QString aside = setAsideName(nativePath);
@@ -207,17 +209,16 @@ bool setAsideDamaged(const QString &nativePath, const QString &problem)
     if (error != 0) {
         remember(nativePath, false);
         tell(problem + u'\r' +
-             QStringLiteral(u"Sie kann nicht beiseitegelegt werden (%1) und bleibt, wie sie ist. "
-                            u"Bis du sie ersetzt oder löschst, werden Änderungen an diesen "
-                            u"Einstellungen nicht gespeichert.")
-                 .arg(reason(error)));
+             QStringLiteral(u"Sie kann nicht beiseitegelegt werden (%1) und bleibt, wie sie ist. ")
+                 .arg(reason(error)) +
+             words.kept);
         return false;
     }
     tell(problem + u'\r' +
          QStringLiteral(u"Damit nichts verloren geht, liegt sie jetzt unter dem Namen „%1“ daneben, "
                         u"falls du etwas daraus brauchst. ")
              .arg(QFileInfo(aside).fileName()) +
-         defaults);
+         words.fresh);
     return true;
 }
 

@@ -40,20 +40,35 @@ namespace qor::files {
 // people see it.
 QString damaged(const QString &file, const QString &reason);
 
+// What a message about a damaged file says follows for the person at the screen; the defaults speak
+// of settings, a file of another kind (a highscore list) says what happens to it.
+struct AsideWords
+{
+    // After the file was set aside (or an empty one was told about).
+    QString fresh = QStringLiteral("Bis auf Weiteres gelten die Standardeinstellungen.");
+    // When it could not be set aside and stays where it is.
+    QString kept = QStringLiteral(u"Bis du sie ersetzt oder löschst, werden Änderungen an diesen "
+                                  u"Einstellungen nicht gespeichert.");
+    // When it cannot be read at all.
+    QString unreadable = QStringLiteral(u"Bis du das behebst, gelten die Standardeinstellungen, und "
+                                        u"Änderungen an diesen Einstellungen werden nicht gespeichert.");
+};
+
 // A stored file that cannot be read as what it should be. It is renamed with the suffix ".defekt"
 // (".defekt-2", ... when that is taken) so that nothing written later replaces it, and the person at
 // the screen is told what was wrong (problem, a sentence that names the file), where the file now
-// lies and that the defaults apply. False when it could not be renamed: the message then says so,
-// and the caller must not write over the file. An empty file is only told (it holds nothing to keep),
-// and a file told about is not told again while it stays as it was.
-bool setAsideDamaged(const QString &nativePath, const QString &problem);
+// lies and what follows (words.fresh). False when it could not be renamed: the message then says so
+// (words.kept), and the caller must not write over the file. An empty file is only told (it holds
+// nothing to keep), and a file told about is not told again while it stays as it was.
+bool setAsideDamaged(const QString &nativePath, const QString &problem, const AsideWords &words = {});
 
 // The name setAsideDamaged would give the file now; empty when every name is taken.
 QString setAsideName(const QString &nativePath);
 
 // A stored file that exists but cannot be read (no permission, a disk error): the person is told
-// once (problem names the file); the caller reads defaults and must not write over it.
-void tellUnreadable(const QString &nativePath, const QString &problem);
+// once (problem names the file, words.unreadable what follows); the caller reads defaults and must
+// not write over it.
+void tellUnreadable(const QString &nativePath, const QString &problem, const AsideWords &words = {});
 
 // A settings file read whole, as its readers take it.
 struct SettingsText

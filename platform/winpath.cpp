@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qor::path {
 namespace {
@@ -256,6 +259,80 @@ QString display(const QString &path)
 QString fromDisplay(const QString &text)
 {
     return text.startsWith(u'/') ? fromNative(text) : text;
+}
+
+namespace {
+
+// The kernel gives up after as many links in one path; a path that needs more goes round in circles.
+constexpr int MaxLinksFollowed = 40;
+
+// The target a symbolic link holds, as written in it; empty when it cannot be read.
+QString linkTarget(const QString &nativePath)
+{
+    QByteArray buffer(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n =
+        ::readlink(QFile::encodeName(nativePath).constData(), buffer.data(), size_t(buffer.size()));
+    return n <= 0 ? QString() : QFile::decodeName(buffer.first(n));
+}
+
+// Walks an absolute native path component by component as the kernel does, following each link
+// where it stands (so ".." in a link's target climbs from the link's target, not from the link).
+// Once a component is missing, the rest cannot exist and is taken as written.
+std::optional<QString> resolveNative(const QString &nativePath)
+{
+    QStringList pending = nativePath.split(u'/', Qt::SkipEmptyParts);
+    QString resolved; // empty stands for the root
+    bool existing = true;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            resolved.truncate(qMax<qsizetype>(resolved.lastIndexOf(u'/'), 0));
+            continue;
+        }
+        const QString next = resolved + u'/' + part;
+        struct stat info;
+        if (existing && ::lstat(QFile::encodeName(next).constData(), &info) == 0) {
+            if (S_ISLNK(info.st_mode)) {
+                const QString target = linkTarget(next);
+                if (target.isEmpty() || ++links > MaxLinksFollowed)
+                    return std::nullopt;
+                if (target.startsWith(u'/'))
+                    resolved.clear();
+                pending = target.split(u'/', Qt::SkipEmptyParts) + pending;
+                continue;
+            }
+        } else {
+            existing = false;
+        }
+        resolved = next;
+    }
+    return resolved.isEmpty() ? QStringLiteral("/") : resolved;
+}
+
+} // namespace
+
+QString canonical(const QString &path)
+{
+    const QString native = toNative(path);
+    if (native.isEmpty())
+        return {};
+    const std::optional<QString> resolved = resolveNative(native);
+    if (!resolved)
+        return {};
+    QString out = fromNative(*resolved);
+    if (native.endsWith(u'/') && !out.endsWith(u'\\'))
+        out += u'\\';
+    return out;
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    const QString inner = withTrailingBackslash(canonical(path));
+    const QString outer = withTrailingBackslash(canonical(folder));
+    return !inner.isEmpty() && !outer.isEmpty() && inner.startsWith(outer);
 }
 
 bool exists(const QString &path)

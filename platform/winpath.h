@@ -49,6 +49,17 @@ QString display(const QString &path);
 // path becomes a path on Z:, anything else stays as typed.
 QString fromDisplay(const QString &text);
 
+// Where the path really leads: the absolute Windows form (on Z:) after every symbolic link on the
+// way is followed, at every level and through links to links, with the letter case the disk has.
+// What lies past the longest part that exists is kept as written, so a folder about to be created
+// is judged by where it will be. Empty when the path lies on no mapped drive or its links go round
+// in circles. Text compared with text cannot see a link: a check whether a path stays inside a
+// folder needs this.
+QString canonical(const QString &path);
+// True when the path, resolved by canonical(), is the folder or lies below it (the folder resolved
+// too); false when either cannot be resolved.
+bool liesInside(const QString &path, const QString &folder);
+
 bool exists(const QString &path);
 bool fileExists(const QString &path);
 bool folderExists(const QString &path);

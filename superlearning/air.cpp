@@ -133,6 +133,8 @@ bool TAir::FlipOut(int Y, const std::array<int, Cells> &Columns)
 
 void TAir::Run()
 {
+    // Cleared first: loading the background page pumps events, and a stop that comes then counts.
+    StopFlag = false;
     BeginRun();
     const QRect area = Area();
     const int middle = area.top() + area.height() / 2;
@@ -140,7 +142,6 @@ void TAir::Run()
     MeaningY = middle + LineOffset;
     CharDelay = SuperOptions->AirCharDelay;
     Page->HideCursor(true);
-    StopFlag = false;
     BeginPresentationItems();
     while (!StopFlag) {
         if (!Pause(200))

@@ -94,11 +94,13 @@ void TFreeFall::Run()
     if (!Page || m_running)
         return;
     m_running = true;
-    Page->FocusPage();
-    Highscores = std::make_unique<THighscores>(Document().XPath + QStringLiteral("FF") + QStringLiteral("F") +
-                                               QStringLiteral(".x"));
-    Document().SetCondition(QStringLiteral("cont"), false);
+    // Cleared first: a damaged highscore file is told in a message box, and a stop while it is up
+    // counts.
     StopRequested = false;
+    Page->FocusPage();
+    Highscores = std::make_unique<THighscores>(
+        Document().XPath + QStringLiteral("FF") + QStringLiteral("F") + QStringLiteral(".x"), GameName);
+    Document().SetCondition(QStringLiteral("cont"), false);
     Word.clear();
     Shown.clear();
     Seconds = 0;

@@ -48,6 +48,8 @@ public:
     static const QString AccentGroups[7];
     static inline const QString GamePage = QStringLiteral("hm.htx");
     static inline const QString HighscorePage = QStringLiteral("highscore.htx");
+    // How messages about its highscore list name the game.
+    static inline const QString GameName = QStringLiteral("Free Fall");
 
     explicit TFreeFall(const QString &PlayerName);
     ~TFreeFall() override;

@@ -9,10 +9,11 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/winpath.h"
 
+#include <QFileInfo>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -102,6 +103,22 @@ QStringList highscoreFileLines(QByteArrayView Bytes, const QString &File)
     return lines;
 }
 
+QString highscoreFileDamage(QByteArrayView Bytes, const QStringList &Lines)
+{
+    // The game always writes ten lines; nothing of ours leaves an empty file behind.
+    if (Bytes.isEmpty())
+        return QStringLiteral("Sie ist leer.");
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const QString &line = Lines[i];
+        int score = 0;
+        const bool control = std::any_of(line.begin(), line.end(),
+                                         [](QChar c) { return c.category() == QChar::Other_Control; });
+        if (control || !highscoreLineScore(line, score))
+            return QStringLiteral("Zeile %1 ist kein Ergebnis des Spiels.").arg(i + 1);
+    }
+    return {};
+}
+
 QStringList highscoreResults(const QStringList &FileLines)
 {
     QStringList lines;
@@ -140,23 +157,57 @@ void ComplementText(QString &Text)
     Text = qor::fromCp1252(bytes);
 }
 
-THighscores::THighscores(const QString &FileName) : FileName(FileName)
+THighscores::THighscores(const QString &FileName, const QString &Game) : FileName(FileName)
 {
     QStringList fileLines;
     if (qor::path::fileExists(FileName))
-        if (std::optional<QByteArray> bytes = qor::files::tryRead(FileName)) {
-            try {
-                fileLines = qor::highscoreFileLines(*bytes, FileName);
-            } catch (const qor::limits::LimitExceeded &e) {
-                // The list starts afresh, as it does for a file whose lines hold no results.
-                ShowMessageBox(e.message());
-            }
-        }
+        fileLines = read(Game);
     m_lines = qor::highscoreResults(fileLines);
+}
+
+QStringList THighscores::read(const QString &Game)
+{
+    const QString native = qor::path::toNative(FileName);
+    const QString list = Game.isEmpty() ? QStringLiteral("Die Bestenliste")
+                                        : QStringLiteral("Die Bestenliste von %1").arg(Game);
+    const qor::files::AsideWords words{
+        QStringLiteral("Die Bestenliste beginnt neu."),
+        QStringLiteral(u"Die Bestenliste beginnt neu, aber bis du die Datei ersetzt oder löschst, werden "
+                       u"neue Ergebnisse nicht gespeichert."),
+        QStringLiteral(u"Die Bestenliste beginnt neu, aber bis du das behebst, werden neue Ergebnisse "
+                       u"nicht gespeichert.")};
+    QString problem;
+    QStringList lines;
+    try {
+        qor::limits::checkFileSize(QFileInfo(native).size(), FileName);
+        const QByteArray bytes = qor::files::read(FileName);
+        lines = qor::highscoreFileLines(bytes, FileName);
+        const QString reason = qor::highscoreFileDamage(bytes, lines);
+        if (!reason.isEmpty())
+            problem = QStringLiteral(u"%1 in der Datei „%2“ ist beschädigt: %3")
+                          .arg(list, qor::path::display(FileName), reason);
+    } catch (const qor::limits::LimitExceeded &e) {
+        problem = list + QStringLiteral(u" ist beschädigt: ") + e.message();
+    } catch (const qor::FileError &e) {
+        // What cannot be read is not written over: its results would be lost.
+        m_refused = e.message();
+        qor::files::tellUnreadable(
+            native, list + QStringLiteral(u" kann nicht gelesen werden: ") + e.message(), words);
+        return {};
+    }
+    if (problem.isEmpty())
+        return lines;
+    // A damaged list is kept beside the fresh one, which the game's end writes.
+    if (!qor::files::setAsideDamaged(native, problem, words))
+        m_refused = problem;
+    return {};
 }
 
 THighscores::~THighscores()
 {
+    // A file that could not be read or set aside was told about when the game began.
+    if (Refused())
+        return;
     QString why;
     if (!Save(&why))
         ShowMessageBox(QStringLiteral("Highscore konnte nicht gespeichert werden!\r") + why);
@@ -173,6 +224,11 @@ int THighscores::AddScore(int Score, const QString &Name)
 
 bool THighscores::Save(QString *Failure) const
 {
+    if (Refused()) {
+        if (Failure)
+            *Failure = m_refused;
+        return false;
+    }
     try {
         qor::files::writeAtomic(FileName, qor::highscoreFileBytes(m_lines.mid(0, Places)));
         return true;

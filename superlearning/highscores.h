@@ -21,9 +21,12 @@ public:
     static constexpr int MinScore = -999999;
     static constexpr int MaxScore = 9999999;
 
-    // Reads the file. A missing or unreadable file, or one with fewer results, is filled up with the
-    // default results from the lowest on; from a longer one the best ten stay.
-    explicit THighscores(const QString &FileName);
+    // Reads the file. A missing file, or one with fewer results, is filled up with the default
+    // results from the lowest on; from a longer one the best ten stay. A damaged file (one that holds
+    // anything but results, or nothing) is told, naming the game and the file, and set aside as
+    // ".defekt"; the list then starts afresh. A file that cannot be read or set aside is told and
+    // never written over.
+    explicit THighscores(const QString &FileName, const QString &Game = {});
     // Saves; a file that cannot be written is told and the game goes on.
     ~THighscores();
 
@@ -34,8 +37,10 @@ public:
     // sorted list, or -1 when it dropped out at once.
     int AddScore(int Score, const QString &Name);
     // Writes the file atomically; false when it could not be written, with why (the file and the
-    // reason) in Failure.
+    // reason) in Failure. Nothing is written over a file that could not be read or set aside.
     bool Save(QString *Failure = nullptr) const;
+    // The file could not be read or set aside: the game's end does not write over it.
+    bool Refused() const { return !m_refused.isEmpty(); }
 
     int Count() const { return int(m_lines.size()); }
     const QString &operator[](int Index) const { return m_lines[Index]; }
@@ -44,7 +49,11 @@ public:
     QString FileName;
 
 private:
+    // The lines of the file; none when it is damaged (set aside) or cannot be read.
+    QStringList read(const QString &Game);
+
     QStringList m_lines;
+    QString m_refused; // why the file is not written over
 };
 
 // Complements every character as a Windows-1252 byte (255 - b): encoding and decoding are the
@@ -63,6 +72,11 @@ namespace qor {
 QStringList highscoreFileLines(QByteArrayView Bytes, const QString &File = {});
 // The file's bytes for the lines.
 QByteArray highscoreFileBytes(const QStringList &Lines);
+// Empty when the file's bytes are a highscore list the game could have written; otherwise why not,
+// as a German sentence. Lines is what highscoreFileLines made of them. Every line the game writes
+// is a result; a line that is none, or holds control characters (which no name has), or an empty
+// file comes only from damage.
+QString highscoreFileDamage(QByteArrayView Bytes, const QStringList &Lines);
 // The score of a line whose first seven characters are a right-aligned whole number; false for any
 // other line.
 bool highscoreLineScore(const QString &Line, int &Score);

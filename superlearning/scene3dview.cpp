@@ -140,7 +140,9 @@ void Scene3DView::ProcessMessages()
 
 void Scene3DView::SetCaption(const QString &Caption)
 {
-    window()->setWindowTitle(Caption);
+    // The main form's caption, whatever window it sits in: in the full-screen look that is the
+    // backdrop, which shows the form's caption and would keep a frame rate written to it directly.
+    parentWidget()->setWindowTitle(Caption);
 }
 
 void Scene3DView::HideCursor(bool Hidden)

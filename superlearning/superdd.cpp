@@ -51,11 +51,12 @@ bool TSuperDD::TypeLine(const QString &Text, int X, int Y)
 
 void TSuperDD::Run()
 {
+    // Cleared first: loading the background page pumps events, and a stop that comes then counts.
+    StopFlag = false;
     BeginRun();
     CharDelay = SuperOptions->DDCharDelay;
     BeginPresentationItems();
     Page->HideCursor(true);
-    StopFlag = false;
     while (!StopFlag) {
         if (!Pause(200))
             break;

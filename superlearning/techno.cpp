@@ -19,7 +19,6 @@ namespace {
 
 const QString PreviewPicture = QStringLiteral("vorschau.jpg");
 const QString FallbackFamily = QStringLiteral("Verdana");
-const QString FpsFamily = QStringLiteral("courier new");
 
 // Progress bar of the loading page, right and bottom exclusive.
 constexpr int BarLeft = 250;
@@ -27,8 +26,6 @@ constexpr int BarTop = 230;
 constexpr int BarRight = 518;
 constexpr int BarBottom = 250;
 constexpr int BarWidth = BarRight - BarLeft;
-constexpr int FpsX = 10;
-constexpr int FpsY = 544;
 constexpr int SmallestPoints = 2;
 
 QColor fromRgb(int colour)
@@ -183,8 +180,6 @@ void TTechnoStyle::StartShow()
     const quint32 now = timeGetTime();
     FadeClock = now;
     m_host.HideCursor(true);
-    FpsClock = now;
-    FrameCount = 0;
     BeginPresentationItems();
     Blend.SetXColor(Tint);
     // The transparency setting did its work in the composition; the fade between pictures is opaque.
@@ -289,20 +284,6 @@ void TTechnoStyle::showStrip()
     m_host.ShowTarget(Target);
 }
 
-void TTechnoStyle::writeFps(quint32 Now)
-{
-    const quint32 spent = std::max<quint32>(1, Now - FpsClock);
-    FpsText = QString::asprintf("%2.1f fps ", 50000.0 / double(spent));
-    QPainter canvas(&Target);
-    const QFont font = pointFont(FpsFamily, 10);
-    const QFontMetrics metrics(font);
-    canvas.setFont(font);
-    canvas.fillRect(QRect(FpsX, FpsY, metrics.horizontalAdvance(FpsText), metrics.height()), Qt::black);
-    canvas.setPen(grey(FpsGrey));
-    canvas.drawText(FpsX, FpsY + metrics.ascent(), FpsText);
-    FpsClock = Now;
-}
-
 void TTechnoStyle::Frame()
 {
     if (Frames.Count() == 0)
@@ -310,12 +291,8 @@ void TTechnoStyle::Frame()
     pictureStep(timeGetTime());
     textStep(timeGetTime());
     m_host.ProcessMessages();
+    // No frame counter is written: it is a developer's figure in the learner's picture.
     showStrip();
-    if (++FrameCount >= FpsFrames) {
-        FrameCount = 0;
-        writeFps(timeGetTime());
-        m_host.ShowTarget(Target);
-    }
     if (Scrolling) {
         --TextY;
         if (!WordRecording.isEmpty() && TextY <= StripHeight() / 2) {

@@ -36,9 +36,7 @@ public:
     static constexpr int ScreenHeight = 534;
     static constexpr int FontPoints = 36;
     static constexpr int TextMargin = 20;
-    static constexpr int FpsFrames = 50;
     static constexpr int ProgressGrey = 153;
-    static constexpr int FpsGrey = 102;
 
     // Create: takes the settings and lists the picture files; Canvas is the page's picture.
     TTechnoStyle(TechnoHost &Host, const QImage &Canvas);
@@ -69,8 +67,6 @@ public:
     int FittingPoints(const QString &Text) const;
 
     // Fields of the show.
-    quint32 FpsClock = 0;
-    int FrameCount = 0;
     QString WordRecording;
     QString MeaningRecording;
     QStringList Files;
@@ -104,8 +100,6 @@ public:
     int TotalFrames = 0;
     QImage Target;
     QString FontFamily;
-    // The last fps text written on Target.
-    QString FpsText;
 
 private:
     void choosePicture();
@@ -115,7 +109,6 @@ private:
     void pictureStep(quint32 Now);
     void textStep(quint32 Now);
     void showStrip();
-    void writeFps(quint32 Now);
 
     TechnoHost &m_host;
     PresentationSpeech m_speech;

@@ -140,16 +140,18 @@ void TVegas::Run()
     if (!Page || m_running)
         return;
     m_running = true;
+    // Cleared first: loading the page pumps events and a damaged highscore file is told in a message
+    // box; a stop meanwhile counts.
+    StopRequested = false;
     Page->LoadPage(StartPage);
     LoadExtraPairs();
     Page->ProcessMessages();
-    Highscores = std::make_unique<THighscores>(Page->Document().XPath + QStringLiteral("LV") +
-                                               QStringLiteral("F") + QStringLiteral(".x"));
+    Highscores = std::make_unique<THighscores>(
+        Page->Document().XPath + QStringLiteral("LV") + QStringLiteral("F") + QStringLiteral(".x"), GameName);
     Fonts.clear();
     for (const QString &name : FontNames)
         if (Page->FontInstalled(name))
             Fonts.append(name);
-    StopRequested = false;
     Drawing = false;
     BaseColour = Qt::black;
     Energy = 100;

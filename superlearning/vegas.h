@@ -89,6 +89,8 @@ public:
     static inline const QString AgainPage = QStringLiteral("again.htx");
     static inline const QString PairsFile = QStringLiteral("vegas_F.txt");
     static inline const QString HighscoreFile = QStringLiteral("LVF.x");
+    // How messages about its highscore list name the game.
+    static inline const QString GameName = QStringLiteral("Las Vegas");
 
     explicit TVegas(const QString &PlayerName);
     ~TVegas() override;

@@ -11,14 +11,20 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/uiservices.h"
 #include "platform/winpath.h"
 #include "trainer/common/programsettings.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"
 #include "trainer/trainerdatabase.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 QStringList *InstalledExtensions = nullptr;
@@ -53,6 +59,9 @@ namespace {
 const QString InstallationFailed = QStringLiteral("Die Installation ist fehlgeschlagen!");
 const QString RecordingsNotSaved =
     QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
+const QString NothingInstalled =
+    QStringLiteral(u"Von dieser Erweiterung wurde nichts installiert. Sie wird beim nächsten Start wieder "
+                   u"angeboten.");
 
 // A package refused for a reason of its own, with the message for it.
 class PackageRefused : public Error
@@ -61,6 +70,18 @@ public:
     using Error::Error;
 };
 
+// An item of the package that cannot be installed: the message names it and says why.
+class ItemFailed : public Error
+{
+public:
+    using Error::Error;
+};
+
+ItemFailed itemFailed(const QString &name, const QString &reason)
+{
+    return ItemFailed(QStringLiteral(u"„%1“: %2").arg(name, reason));
+}
+
 // What the directives of the package in hand said.
 struct PackageState
 {
@@ -68,6 +89,25 @@ struct PackageState
     QString id;   // upper-cased, at most 20 characters
     bool autoWave = false;
     bool ignoreLibraries = false;
+};
+
+// A file item and where it goes.
+struct PlannedFile
+{
+    AddonPackageItem item;
+    AddonPackageTarget target;
+    QString file;         // the target folder and the item's name
+    qint64 end = 0;       // the position after the item in the package, for the progress
+    bool library = false; // merged into the dictionary afterwards
+};
+
+// Everything a package would do, found before anything is written: a package that is refused for
+// one item writes nothing of the others.
+struct PackagePlan
+{
+    QList<PlannedFile> files;
+    QList<std::pair<QString, QString>> recordings; // text and path, in the package's order
+    bool recordingsList = false;                   // a db.txt item was there
 };
 
 QString listFile()
@@ -101,36 +141,21 @@ void handleDirective(const AddonPackageItem &item, qint64 packageSize, PackageSt
     }
 }
 
-AddonPackageTarget targetFolder(const QString &stored)
+// The item's bytes; a damaged stream names the item.
+QByteArray itemBytes(const AddonPackageItem &item, const PackageState &state)
 {
     try {
-        return ResolveAddonTarget(stored, {ProgramDir, WaveDir, WaveExtDir});
+        return AddonPackageReader::FileBytes(item, state.file);
+    } catch (const limits::LimitExceeded &) {
+        throw;
     } catch (const FormatError &e) {
-        // A package that reaches out of its folders is refused with the reason, not as a failure.
-        throw PackageRefused(e.message());
+        throw itemFailed(item.name, e.message());
     }
 }
 
-void extractPackageFile(const AddonPackageItem &item, const AddonPackageTarget &target,
-                        const PackageState &state)
+void planRecordingsList(const AddonPackageItem &item, const PackageState &state, PackagePlan &plan)
 {
-    const QString &folder = target.folder;
-    if (!path::folderExists(folder) && !path::createFolders(folder))
-        throw FileError(QStringLiteral(u"%1 kann nicht angelegt werden.").arg(path::display(folder)));
-    const QString file = folder + item.name;
-    files::writeAtomic(file, AddonPackageReader::FileBytes(item, state.file));
-    // The file takes the package's time, so that a later package compares its files with this one
-    // and not with the hour it was unpacked.
-    files::setModified(file, fromDosStamp(item.stamp));
-    // Only the add-on recordings folder has an alias ("XX:") that leads back to the file.
-    const bool registered = state.autoWave && path::extensionOf(item.name) == QLatin1String(".mp3");
-    if (registered && item.compressed && target.waveX && WaveBase)
-        WaveBase->Add(item.name.chopped(4), QStringLiteral(u"XX:\\") + target.waveSub + item.name);
-}
-
-void importPackageRecordings(const AddonPackageItem &item, const PackageState &state)
-{
-    const QString text = fromCp1252(AddonPackageReader::FileBytes(item, state.file));
+    const QString text = fromCp1252(itemBytes(item, state));
     // Every line becomes a sorted insertion into the database.
     limits::checkText(text, state.file);
     QString prefix;
@@ -152,31 +177,10 @@ void importPackageRecordings(const AddonPackageItem &item, const PackageState &s
         const qsizetype eq = line.indexOf(u'=');
         const QString spoken = eq < 0 ? line : line.left(eq);
         const QString file = (eq < 0 ? line : line.mid(eq + 1)).left(255);
-        if (!spoken.trimmed().isEmpty() && WaveBase)
-            WaveBase->Add(spoken, prefix + file + QStringLiteral(".mp3"));
+        if (!spoken.trimmed().isEmpty())
+            plan.recordings.append({spoken, prefix + file + QStringLiteral(".mp3")});
     }
-}
-
-void saveRecordings()
-{
-    QString why;
-    if (WaveBase && !WaveBase->Save(&why))
-        ShowMessageBox(RecordingsNotSaved + u'\r' + why, MB_ICONSTOP);
-}
-
-// A library is merged into both dictionary directions, which are saved at once.
-void mergeLibrary(const QString &file)
-{
-    TTrainerDatabase *database = trainerDatabase();
-    if (!database)
-        return;
-    database->ImportWordList(file);
-    // A package recorded as installed is never offered again: a word list that did not reach the
-    // dictionary files would be lost for good, so the package fails and comes again next time.
-    QString why;
-    if (!database->SaveBoth(&why))
-        throw FileError(why.isEmpty() ? QStringLiteral(u"Das Wörterbuch konnte nicht gespeichert werden.")
-                                      : why);
+    plan.recordingsList = true;
 }
 
 // A file item's name is one file of its folder: a name that reaches into other folders would put the
@@ -188,34 +192,262 @@ bool isPlainFileName(const QString &name)
            !name.contains(folderParts);
 }
 
-void installItems(AddonPackageReader &reader, PackageState &state, InstallMonitor *monitor)
+void planFile(const AddonPackageItem &item, qint64 end, const PackageState &state, PackagePlan &plan)
 {
+    if (!isPlainFileName(item.name))
+        throw itemFailed(item.name, QStringLiteral("Das ist kein Dateiname."));
+    PlannedFile planned;
+    planned.item = item;
+    planned.end = end;
+    try {
+        planned.target = ResolveAddonTarget(item.folder, {ProgramDir, WaveDir, WaveExtDir});
+        // Without a course recordings folder its files have nowhere to go.
+        if (planned.target.folder.isEmpty())
+            return;
+        CheckAddonFile(planned.target, item.name);
+    } catch (const FormatError &e) {
+        throw itemFailed(item.name, e.message());
+    }
+    if (item.compressed && item.length > limits::inflatedBound())
+        throw limits::LimitExceeded(limits::inflatesTooLarge(state.file));
+    planned.file = planned.target.folder + item.name;
+    planned.library =
+        path::extensionOf(item.name).toLower() == QLatin1String(".asc") && !state.ignoreLibraries;
+    // Only the add-on recordings folder has an alias ("XX:") that leads back to the file.
+    if (state.autoWave && planned.target.waveX && item.compressed &&
+        path::extensionOf(item.name) == QLatin1String(".mp3"))
+        plan.recordings.append(
+            {item.name.chopped(4), QStringLiteral(u"XX:\\") + planned.target.waveSub + item.name});
+    plan.files.append(planned);
+}
+
+// Reads the whole package and checks every item against where it would go.
+PackagePlan planPackage(AddonPackageReader &reader, PackageState &state)
+{
+    PackagePlan plan;
     while (!reader.AtEnd()) {
         const AddonPackageItem item = reader.Next();
-        if (item.directive) {
+        if (item.directive)
             handleDirective(item, reader.Size(), state);
-        } else if (item.name.right(6).toLower() == QLatin1String("db.txt")) {
-            importPackageRecordings(item, state);
-            saveRecordings();
-        } else {
-            if (!isPlainFileName(item.name))
-                throw FormatError(QStringLiteral(u"„%1“ ist kein Dateiname.").arg(item.name));
-            const AddonPackageTarget target = targetFolder(item.folder);
-            if (!target.folder.isEmpty()) {
-                const QString file = target.folder + item.name;
-                // A file that is there in this or a newer version stays (the reader has moved past
-                // the item's data either way); recordings are always written.
-                if (target.wave || !path::fileExists(file) || FileStamp(file) < item.stamp)
-                    extractPackageFile(item, target, state);
-                if (path::extensionOf(item.name).toLower() == QLatin1String(".asc") && !state.ignoreLibraries)
-                    mergeLibrary(file);
+        else if (item.name.right(6).toLower() == QLatin1String("db.txt"))
+            planRecordingsList(item, state, plan);
+        else
+            planFile(item, reader.Position(), state, plan);
+    }
+    return plan;
+}
+
+// What an installation changed on disk, so that a package that fails part of the way can be taken
+// back: the files it wrote (with what they replaced) and the folders it made.
+class InstallJournal
+{
+public:
+    // Creates the folder with every missing level.
+    void makeFolders(const QString &folder)
+    {
+        QStringList missing;
+        QString level = path::withoutTrailingBackslash(path::normalize(folder));
+        while (!path::folderExists(level)) {
+            missing.prepend(level);
+            const QString parent = path::withoutTrailingBackslash(path::folderOf(level));
+            if (parent.isEmpty() || parent == level)
+                break;
+            level = parent;
+        }
+        if (!path::createFolders(folder))
+            throw FileError(QStringLiteral(u"%1 kann nicht angelegt werden.").arg(path::display(folder)));
+        m_folders += missing;
+    }
+
+    void write(const QString &file, const QByteArray &bytes, const QDateTime &time)
+    {
+        const QString key = path::canonical(file);
+        Written w{file, std::nullopt, std::nullopt};
+        const bool first = !m_keys.contains(key);
+        // What the file held before, to put back; a file that cannot be read is not written over.
+        if (first && path::fileExists(file)) {
+            w.old = files::read(file);
+            w.oldTime = files::modified(file);
+        }
+        files::writeAtomic(file, bytes);
+        if (first) {
+            m_keys.insert(key);
+            m_written.append(w);
+        }
+        // The file takes the package's time, so that a later package compares its files with this
+        // one and not with the hour it was unpacked.
+        files::setModified(file, time);
+    }
+
+    // Everything is kept: nothing to take back any more.
+    void commit()
+    {
+        m_written.clear();
+        m_folders.clear();
+        m_keys.clear();
+    }
+
+    // Takes every change back, the last first; answers what could not be taken back.
+    QStringList rollBack()
+    {
+        QStringList left;
+        for (qsizetype i = m_written.size() - 1; i >= 0; --i) {
+            const Written &w = m_written[i];
+            if (w.old) {
+                try {
+                    files::writeAtomic(w.file, *w.old);
+                    if (w.oldTime)
+                        files::setModified(w.file, *w.oldTime);
+                } catch (const FileError &e) {
+                    left.append(e.message());
+                }
+            } else if (!path::removeFile(w.file)) {
+                left.append(
+                    QStringLiteral(u"Die Datei %1 kann nicht entfernt werden.").arg(path::display(w.file)));
+            }
+        }
+        // Only empty folders go: whatever else was put there since stays.
+        for (qsizetype i = m_folders.size() - 1; i >= 0; --i)
+            path::removeFolder(m_folders[i]);
+        commit();
+        return left;
+    }
+
+private:
+    struct Written
+    {
+        QString file;
+        std::optional<QByteArray> old; // nothing: the file was new
+        std::optional<QDateTime> oldTime;
+    };
+    QList<Written> m_written;
+    QSet<QString> m_keys;  // the files written, as canonical paths
+    QStringList m_folders; // created, outer ones first
+};
+
+void writeFiles(const PackagePlan &plan, const PackageState &state, qint64 size, InstallJournal &journal,
+                InstallMonitor *monitor)
+{
+    for (const PlannedFile &f : plan.files) {
+        // A file that is there in this or a newer version stays; recordings are always written.
+        if (f.target.wave || !path::fileExists(f.file) || FileStamp(f.file) < f.item.stamp) {
+            const QByteArray bytes = itemBytes(f.item, state);
+            try {
+                if (!path::folderExists(f.target.folder))
+                    journal.makeFolders(f.target.folder);
+                journal.write(f.file, bytes, fromDosStamp(f.item.stamp));
+            } catch (const FileError &e) {
+                throw itemFailed(f.item.name, e.message());
             }
         }
         if (monitor) {
-            monitor->ShowProgress(int(reader.Position() * 100 / qMax<qint64>(reader.Size(), 1)));
+            monitor->ShowProgress(int(f.end * 100 / qMax<qint64>(size, 1)));
             processPendingMessages();
         }
     }
+}
+
+// The dictionary as it was before a package's word lists, to put back when the package fails:
+// entries are only added or given more meanings by a merge, never removed.
+class DictionaryUndo
+{
+public:
+    explicit DictionaryUndo(TXDatabase &database)
+        : m_database(database), m_modified(database.Modified), m_current(database.Current),
+          m_direction(database.Direction)
+    {
+        for (size_t d = 0; d < 2; ++d)
+            for (const auto &e : database.Entries[d])
+                m_meanings[d].insert(e.get(), e->Bedeutung);
+    }
+
+    void restore()
+    {
+        for (int d : {0, 1}) {
+            m_database.Direction = d;
+            auto &list = m_database.Entries[size_t(d)];
+            for (int i = int(list.size()) - 1; i >= 0; --i) {
+                TXDBEintrag *e = list[size_t(i)].get();
+                const auto it = m_meanings[size_t(d)].constFind(e);
+                if (it == m_meanings[size_t(d)].constEnd()) {
+                    m_database.Current[size_t(d)] = i;
+                    m_database.DeleteCurrent();
+                } else if (e->Bedeutung != *it) {
+                    e->Bedeutung = *it;
+                }
+            }
+        }
+        m_database.Modified = m_modified;
+        m_database.Current = m_current;
+        m_database.Direction = m_direction;
+        m_database.Changed();
+    }
+
+private:
+    TXDatabase &m_database;
+    std::array<QHash<const TXDBEintrag *, QString>, 2> m_meanings;
+    std::array<bool, 2> m_modified;
+    std::array<int, 2> m_current;
+    int m_direction;
+};
+
+// The package's word lists go into both dictionary directions, which are saved at once; one that
+// cannot be read, or a dictionary that cannot be saved, leaves the dictionary as it was.
+void mergeLibraries(const PackagePlan &plan)
+{
+    // The dictionary is loaded on its first use: only a package that brings a word list needs it.
+    if (std::none_of(plan.files.begin(), plan.files.end(), [](const PlannedFile &f) { return f.library; }))
+        return;
+    TTrainerDatabase *database = trainerDatabase();
+    if (!database)
+        return;
+    DictionaryUndo undo(*database);
+    try {
+        for (const PlannedFile &f : plan.files) {
+            if (!f.library)
+                continue;
+            try {
+                database->ImportWordList(f.file);
+            } catch (const limits::LimitExceeded &) {
+                throw;
+            } catch (const Error &e) {
+                throw itemFailed(
+                    f.item.name,
+                    QStringLiteral(u"Die Wörterliste kann nicht ins Wörterbuch übernommen werden. ") +
+                        e.message());
+            }
+        }
+        // A package recorded as installed is never offered again: a word list that did not reach the
+        // dictionary files would be lost for good, so the package fails and comes again next time.
+        QString why;
+        if (!database->SaveBoth(&why))
+            throw FileError(why.isEmpty() ? QStringLiteral(u"Das Wörterbuch konnte nicht gespeichert werden.")
+                                          : why);
+    } catch (...) {
+        undo.restore();
+        throw;
+    }
+}
+
+void saveRecordings()
+{
+    QString why;
+    if (WaveBase && !WaveBase->Save(&why))
+        ShowMessageBox(RecordingsNotSaved + u'\r' + why, MB_ICONSTOP);
+}
+
+// The recordings go in last: a database that cannot be saved is told, and the package stays
+// installed, since its files are all in place.
+void enterRecordings(const PackagePlan &plan, const PackageState &state)
+{
+    if (!WaveBase)
+        return;
+    for (const auto &[text, file] : plan.recordings)
+        WaveBase->Add(text, file);
+    if (state.autoWave && WaveBase->FileName.isEmpty())
+        WaveBase->FileName = ProgramDir + QStringLiteral("F_wx.qor");
+    if (plan.recordingsList || state.autoWave)
+        saveRecordings();
 }
 
 } // namespace
@@ -226,7 +458,9 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
         Monitor->ShowText(path::display(FileName) + QStringLiteral(" wird installiert..."));
         Monitor->ShowProgress(0);
     }
-    QString failure = InstallationFailed;
+    QString failure;
+    bool refused = false;
+    InstallJournal journal;
     try {
         const QByteArray package = files::read(FileName);
         AddonPackageReader reader(package);
@@ -234,12 +468,11 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
             throw PackageRefused(QStringLiteral(u"Ungültige oder defekte Erweiterung!"));
         PackageState state;
         state.file = FileName;
-        installItems(reader, state, Monitor);
-        if (state.autoWave && WaveBase) {
-            if (WaveBase->FileName.isEmpty())
-                WaveBase->FileName = ProgramDir + QStringLiteral("F_wx.qor");
-            saveRecordings();
-        }
+        const PackagePlan plan = planPackage(reader, state);
+        writeFiles(plan, state, reader.Size(), journal, Monitor);
+        mergeLibraries(plan);
+        journal.commit();
+        enterRecordings(plan, state);
         if (state.id == QLatin1String("RECHT")) {
             RechtWaveDir = WaveExtDir + QStringLiteral(u"RECHT\\");
             WritePathSettings(PathRechtWaveDir);
@@ -247,17 +480,27 @@ bool InstallPackage(const QString &FileName, InstallMonitor *Monitor)
             WirtschaftWaveDir = WaveExtDir + QStringLiteral(u"WIRTSCHAFT\\");
             WritePathSettings(PathWirtschaftWaveDir);
         }
+        if (Monitor)
+            Monitor->ShowProgress(100);
         return true;
     } catch (const PackageRefused &e) {
         failure = e.message();
+        refused = true;
     } catch (const limits::LimitExceeded &e) {
         failure = e.message();
-    } catch (const FileError &e) {
-        // A file that cannot be read or written: which one, and why.
+        refused = true;
+    } catch (const Error &e) {
+        // An item that cannot be installed, a damaged package, a file that cannot be read or
+        // written: which one, and why.
         failure = InstallationFailed + u'\r' + e.message();
-    } catch (const Error &) {
     } catch (const std::bad_alloc &) {
+        failure = InstallationFailed + QStringLiteral(u"\rEs ist nicht genug Speicher frei.");
     }
+    const QStringList left = journal.rollBack();
+    if (!left.isEmpty())
+        failure += QStringLiteral(u"\rNicht alles ließ sich zurücknehmen:\r") + left.join(u'\r');
+    else if (!refused)
+        failure += u'\r' + NothingInstalled;
     ShowMessageBox(failure, MB_ICONSTOP);
     return false;
 }
@@ -270,7 +513,10 @@ void LoadInstalledExtensions()
     const std::optional<QByteArray> bytes = files::tryRead(listFile());
     if (!bytes)
         return;
-    const QString text = fromCp1252(*bytes);
+    // Written as UTF-8 when a package's name needs it.
+    text::Encoding encoding = text::Encoding::Cp1252;
+    bool decoded = true;
+    const QString text = text::decode(*bytes, encoding, decoded);
     try {
         limits::checkText(text, listFile());
     } catch (const limits::LimitExceeded &e) {
@@ -292,7 +538,10 @@ bool SaveInstalledExtensions()
     for (const QString &line : std::as_const(*InstalledExtensions))
         text += line + QStringLiteral("\r\n");
     try {
-        files::writeAtomic(listFile(), toCp1252(text));
+        // A name Windows-1252 cannot hold would be listed with "?" and never match its package, which
+        // would then be offered at every start.
+        files::writeAtomic(listFile(),
+                           fitsCp1252(text) ? toCp1252(text) : text::encode(text, text::Encoding::Utf8Bom));
         return true;
     } catch (const Error &) {
         return false;

@@ -32,7 +32,10 @@ int InstalledExtensionIndex(const QString &FileName);
 // window and records those that were installed. Creates InstalledExtensions when the folder exists.
 void InstallExtensions();
 // Unpacks one package; false (after a message with the stop icon) when it is refused or fails part
-// of the way. Files written before a failure stay.
+// of the way. Every item is read and its target checked (where links really lead included) before
+// anything is written, so a refused package writes nothing; a package that fails later is taken
+// back: its files removed or put back as they were, the dictionary as it was. The message names the
+// item and the reason.
 bool InstallPackage(const QString &FileName, qor::InstallMonitor *Monitor = nullptr);
 // InstalledExtensions from the list file (created empty when there is none); only lines of
 // package names are kept.

@@ -32,6 +32,7 @@
 #include "trainer/common/userbase.h"
 #include "trainer/common/wavedb.h"
 #include "trainer/common/xpaths.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/ftree.h"
 #include "trainer/pagecodes.h"
 #include "trainer/shortcut.h"
@@ -74,11 +75,6 @@ bool isPage(const QString &file, const char *name)
 TTrainerBibliothek *trainerLibrary()
 {
     return dynamic_cast<TTrainerBibliothek *>(Bibliothek);
-}
-
-TTrainerDatabase *trainerDatabase()
-{
-    return dynamic_cast<TTrainerDatabase *>(Database);
 }
 
 qor::TFreeFall *freeFall()
@@ -496,6 +492,11 @@ void TMain::Scene3DKey(QKeyEvent *event)
 {
     int key = event->key();
     HandleHotKeys(key);
+    // Esc leaves either scene, as it leaves Las Vegas ("b3" takes no other key).
+    if (key == Qt::Key_Escape) {
+        StopPresentation();
+        return;
+    }
     // Typed characters reach only "super3d": "F" shows or hides its bands, the rest switch GL features.
     auto *scene = dynamic_cast<qor::TSuper3D *>(ActiveSuper3D);
     if (key == 0 || !scene || event->text().isEmpty())
@@ -718,13 +719,13 @@ void TMain::ShowEvaluation()
 
 void TMain::ShowSearchPage()
 {
-    if (TTrainerDatabase *database = trainerDatabase())
+    if (TTrainerDatabase *database = qor::trainerDatabase())
         database->SearchPage(XPage);
 }
 
 void TMain::ShowSearchResult(int Index)
 {
-    if (TTrainerDatabase *database = trainerDatabase())
+    if (TTrainerDatabase *database = qor::trainerDatabase())
         database->ShowResultPage(Index);
 }
 

@@ -89,7 +89,8 @@ protected:
 
 private:
     void XPageKeyDown(int &Key);
-    // A key typed while a 3D scene runs: the hot keys, then the scene's characters.
+    // A key typed while a 3D scene runs: the hot keys, Esc (stops the scene), then the scene's
+    // characters.
     void Scene3DKey(QKeyEvent *event);
     // A click on the page claims the pair Las Vegas shows.
     void XPageClick();

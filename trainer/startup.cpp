@@ -20,12 +20,12 @@
 #include "trainer/common/programsettings.h"
 #include "trainer/common/shutdownsteps.h"
 #include "trainer/common/userbase.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/extensions.h"
 #include "trainer/main.h"
 #include "trainer/shortcut.h"
 #include "trainer/themenliste.h"
 #include "trainer/trainerbibliothek.h"
-#include "trainer/trainerdatabase.h"
 #include "trainer/verben.h"
 
 #include <QCoreApplication>
@@ -44,22 +44,22 @@ namespace {
 
 bool shutdownRunning = false;
 
-const QString MessageTip =
-    QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
-                   u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
+// The trainer speaks to the learner as "du"; the tip names no control panel of one system.
+const QString MessageTip = QStringLiteral(u"Tipp:\rAuflösung und Farbtiefe stellst du in den\r"
+                                          u"Bildschirmeinstellungen deines Systems ein.");
 
 const QString ColorMessage =
     QStringLiteral(u"Nicht genug Farben!\r\r"
                    u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
-                   u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
-                   u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+                   u"von (mindestens) 800 x 600 Pixel. Bitte stell die Farbtiefe\r"
+                   u"auf High Color (16 Bit) oder True Color (24 bzw. 32 Bit) um.\r\r") +
     MessageTip;
 
 const QString ResolutionMessage =
     QStringLiteral(u"Zu geringe Auflösung!\r\r"
                    u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
                    u"bei mehr als 256 Farben (High Color oder True Color).\r"
-                   u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+                   u"Bitte stell die Auflösung auf (mindestens) 800 x 600 Pixel um.\r\r") +
     MessageTip;
 
 const QString InstallationMessage =
@@ -145,6 +145,7 @@ void freeCourseData()
     InstalledExtensions = nullptr;
     delete WaveBase;
     WaveBase = nullptr;
+    ForgetDictionaryLoad();
     delete Database;
     Database = nullptr;
     delete Bibliothek;
@@ -190,9 +191,9 @@ bool startProgram(const QString &programFile)
     // The long-lived objects, in this order (each in its global until EndProgram frees it):
     //  - Bibliothek (trainer build, with its training settings)
     Bibliothek = new TTrainerBibliothek;
-    //  - Database: direction 1 loads DictionaryFile2, then direction 0 loads DictionaryFile1
-    Database = new TTrainerDatabase;
-    LoadDictionaryDirections(*Database);
+    //  - Database: made at its first use (direction 1 loads DictionaryFile2, then direction 0
+    //    DictionaryFile1), so that the first window does not wait for the largest file of the course
+    LoadDictionaryOnFirstUse();
     //  - SuperOptions (creates Music); a log-in loads the user's settings into it
     SuperOptions = new TSuperOptions;
     UserBase = new TXUserBase;
@@ -378,6 +379,7 @@ void EndProgram()
     });
     // The dictionary's changes were saved by the commands that made them.
     steps.run(QStringLiteral(u"Wörterbuch"), [] {
+        ForgetDictionaryLoad();
         delete Database;
         Database = nullptr;
     });

@@ -53,6 +53,8 @@ public:
     // order a round needs that many admitted entries (more than 5 make a smaller round), else the
     // message "Nicht genug Vokabeln pro Runde vorhanden!!!".
     bool CanStartRound();
+    // Why no entry is admitted, as the learner reads it on the start page; empty while one is.
+    QString NoneAdmittedReason() const;
 
     // --- a round -----------------------------------------------------------------------------------
     // Fills the task slots for a new round in the order of the settings.

@@ -92,6 +92,25 @@ bool TTrainerBibliothek::CanStartRound()
     return false;
 }
 
+QString TTrainerBibliothek::NoneAdmittedReason() const
+{
+    if (EligibleCount() > 0)
+        return {};
+    if (VocCount(false) == 0)
+        return QStringLiteral(u"Der gewählte Bereich enthält keine Vokabeln.");
+    const TVocEinstellungen &s = *Einstellungen;
+    // Free Fall hides a French word under its German meaning: it never asks a German-headed entry,
+    // so "Deutsch - Französisch" leaves it nothing.
+    if (s.Modus == ModeFreeFall && s.Sprache == 0)
+        return QStringLiteral(u"Free Fall fragt nur französische Wörter ab. Wähle in den Einstellungen die "
+                              u"Sprache „Französisch - Deutsch“ oder „Beides“.");
+    return qor::isLoggedIn() ? QStringLiteral(u"Die Einstellungen lassen keine Vokabel zu. Ändere dort die "
+                                              u"Wortarten, die Schwierigkeitsgrade, die Sprache oder den "
+                                              u"benutzerabhängigen Filter.")
+                             : QStringLiteral(u"Die Einstellungen lassen keine Vokabel zu. Ändere dort die "
+                                              u"Wortarten, die Schwierigkeitsgrade oder die Sprache.");
+}
+
 // --- filling the task slots ------------------------------------------------------------------------
 
 TVocAufgabe *TTrainerBibliothek::task(int Slot)

@@ -1,5 +1,6 @@
 #include "trainer/trainerdatabase.h"
 
+#include "coursedata/accents.h"
 #include "coursedata/bibliothek.h"
 #include "coursedata/collation.h"
 #include "coursedata/meanings.h"
@@ -9,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
+#include "platform/storedtext.h"
 #include "platform/winpath.h"
 #include "trainer/common/meaningtext.h"
 
@@ -47,16 +49,6 @@ bool holdsMeaning(const QStringList &items, const QString &meaning)
                        [&](const QString &m) { return qor::sameText(m, meaning); });
 }
 
-// The letters of a text without accents and case, as the course's order compares them first.
-QString primaryLetters(const QString &text)
-{
-    QString out;
-    for (QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
-    return out.toCaseFolded();
-}
-
 bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 {
     return std::is_sorted(list.begin(), list.end(),
@@ -68,7 +60,14 @@ bool inOrder(const std::vector<std::unique_ptr<TXDBEintrag>> &list)
 qor::WordList qor::readWordList(QByteArrayView Data, const QString &Name)
 {
     WordList list;
-    const QString text = qor::fromCp1252(Data);
+    // A word list saved as UTF-8 (or with a byte-order mark) is read as what it is.
+    qor::text::Encoding encoding = qor::text::Encoding::Cp1252;
+    bool decoded = true;
+    const QString text = qor::text::decode(Data, encoding, decoded);
+    if (!decoded) {
+        list.Error = QStringLiteral(u"%1: Die Datei ist kein lesbarer Text.").arg(qor::path::display(Name));
+        return list;
+    }
     // Ten lines an entry, as in a library.
     qor::limits::checkText(text, Name, 10);
     const QStringList lines = trimmedLines(text);
@@ -110,36 +109,46 @@ void TTrainerDatabase::SearchPage(TXPage *page)
     if (!page)
         return;
     Page = page;
-    SearchFor(page->GetVariable(QStringLiteral("Suchen")).trimmed(),
-              page->IsCondition(QStringLiteral("ganze")));
+    const bool withoutAccents = SearchFor(page->GetVariable(QStringLiteral("Suchen")).trimmed(),
+                                          page->IsCondition(QStringLiteral("ganze")));
     page->SetCondition(QStringLiteral("ergebnis"), true);
-    page->SetVariable(QStringLiteral("ergebnis"), ResultCountText(int(Results.size())));
+    page->SetVariable(QStringLiteral("ergebnis"), withoutAccents && !Results.isEmpty()
+                                                      ? WithoutAccentsCountText(int(Results.size()))
+                                                      : ResultCountText(int(Results.size())));
     ShowResultPage(0);
 }
 
-void TTrainerDatabase::SearchFor(const QString &text, bool WholeWords)
+bool TTrainerDatabase::SearchFor(const QString &text, bool WholeWords)
 {
     Search(text, WholeWords, false, true);
+    // A German keyboard makes accents hard to type: "ecole" finds "école" the second time.
+    const bool withoutAccents = Results.isEmpty() && !text.isEmpty();
+    if (withoutAccents)
+        Search(text, WholeWords, false, true, true);
     // The search walks French-German first and stops at its limit: the entries of the searched word
     // itself would come after every entry that merely mentions it, or not at all ("eau" is in more
     // than 228 French words). They come first, the others keep their order.
-    const QList<TXDBEintrag *> own = WordEntries(text);
+    const QList<TXDBEintrag *> own = WordEntries(text, withoutAccents);
     Results.removeIf([&own](TXDBEintrag *e) { return own.contains(e); });
     Results = own + Results;
     if (Results.size() > MaxAllDirectionResults)
         Results.resize(MaxAllDirectionResults);
+    return withoutAccents;
 }
 
-QList<TXDBEintrag *> TTrainerDatabase::WordEntries(const QString &text)
+QList<TXDBEintrag *> TTrainerDatabase::WordEntries(const QString &text, bool IgnoreAccents)
 {
     QList<TXDBEintrag *> out;
     if (text.isEmpty())
         return out;
+    auto letters = [](const QString &t) { return qor::WithoutAccents(t).toCaseFolded(); };
+    auto as = [&](const QString &t) { return IgnoreAccents ? qor::WithoutAccents(t) : t; };
+    const QString typed = as(text);
     // The words that begin with the text, accents and case aside, stand together in the course's
     // order ("ÉAU" before "eau (f)"); a short text begins thousands of them, so the walk stops after
     // a few hundred.
     constexpr int Walk = 500;
-    const QString prefix = primaryLetters(text);
+    const QString prefix = letters(text);
     const int saved = Direction;
     for (int d : {0, 1}) {
         Direction = d;
@@ -148,18 +157,19 @@ QList<TXDBEintrag *> TTrainerDatabase::WordEntries(const QString &text)
             continue;
         const auto &list = Entries[size_t(d)];
         for (int i = from; i < Count() && i < from + Walk; ++i) {
-            const QString &word = list[size_t(i)]->Vokabel;
-            if (!primaryLetters(word.left(text.size() + 2)).startsWith(prefix))
+            const QString word = as(list[size_t(i)]->Vokabel);
+            if (!letters(word.left(text.size() + 2)).startsWith(prefix))
                 break;
-            if (word.compare(text, Qt::CaseInsensitive) == 0 ||
-                word.startsWith(text + QStringLiteral(" ("), Qt::CaseInsensitive))
+            if (word.compare(typed, Qt::CaseInsensitive) == 0 ||
+                word.startsWith(typed + QStringLiteral(" ("), Qt::CaseInsensitive))
                 out.append(list[size_t(i)].get());
         }
     }
     Direction = saved;
     // The word as typed before its other case: "lesen" before "Lesen".
-    std::stable_partition(out.begin(), out.end(), [&text](const TXDBEintrag *e) {
-        return e->Vokabel == text || e->Vokabel.startsWith(text + QStringLiteral(" ("));
+    std::stable_partition(out.begin(), out.end(), [&](const TXDBEintrag *e) {
+        const QString word = as(e->Vokabel);
+        return word == typed || word.startsWith(typed + QStringLiteral(" ("));
     });
     return out;
 }
@@ -171,6 +181,12 @@ QString TTrainerDatabase::ResultCountText(int count)
     if (count == 1)
         return QStringLiteral("1 Eintrag gefunden.");
     return QStringLiteral(u"%1 Einträge gefunden.").arg(count);
+}
+
+QString TTrainerDatabase::WithoutAccentsCountText(int count)
+{
+    return QStringLiteral(u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: ") +
+           ResultCountText(count);
 }
 
 int TTrainerDatabase::ResultPageCount() const
@@ -251,6 +267,9 @@ int TTrainerDatabase::ImportWordList(const QString &FileName)
     if (!qor::path::fileExists(FileName))
         return -1;
     const qor::WordList words = qor::readWordList(qor::files::read(FileName), FileName);
+    // All or nothing: a list merged up to its damage could not be told apart from a whole one.
+    if (!words.Error.isEmpty())
+        throw qor::FormatError(words.Error);
     // A direction in order is searched by halves; the walk from the current entry then confirms the
     // place in two steps instead of crossing the dictionary for every word.
     std::array<bool, 2> sorted = {inOrder(Entries[0]), inOrder(Entries[1])};
@@ -295,8 +314,6 @@ int TTrainerDatabase::ImportWordList(const QString &FileName)
     }
     if (counted > 0)
         Changed();
-    if (!words.Error.isEmpty())
-        throw qor::FormatError(words.Error);
     return counted;
 }
 
@@ -323,12 +340,3 @@ bool TTrainerDatabase::SaveBoth(QString *Failure)
     }
     return saved;
 }
-
-namespace qor {
-
-TTrainerDatabase *trainerDatabase()
-{
-    return dynamic_cast<TTrainerDatabase *>(Database);
-}
-
-} // namespace qor

@@ -257,18 +257,18 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
 
     // --- multiple choice and cloze tasks ---
     auto *abfrage = new QGroupBox(QStringLiteral(" Abfrage "), this);
-    abfrage->setGeometry(Right, 288, RightWidth, 92);
+    abfrage->setGeometry(Right, 288, RightWidth, 98);
     TrackMultiple = new QSlider(Qt::Horizontal, abfrage);
     TrackMultiple->setRange(0, 100);
     TrackMultiple->setTickInterval(10);
     TrackMultiple->setTickPosition(QSlider::TicksBelow);
-    TrackMultiple->setGeometry(10, 18, RightWidth - 20, 26);
+    TrackMultiple->setGeometry(10, 16, RightWidth - 20, 26);
     TrackMultiple->setValue(std::clamp(s.MultipleChoice, 0, 100));
     mPro = new QLabel(Model.MultipleChoiceText(), abfrage);
-    mPro->setGeometry(10, 44, RightWidth / 2 - 10, 18);
+    mPro->setGeometry(10, 42, RightWidth / 2 - 10, 18);
     ePro = new QLabel(Model.TypingText(), abfrage);
     ePro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ePro->setGeometry(RightWidth / 2, 44, RightWidth / 2 - 10, 18);
+    ePro->setGeometry(RightWidth / 2, 42, RightWidth / 2 - 10, 18);
     connect(TrackMultiple, &QSlider::valueChanged, this, [this](int position) {
         if (m_updating)
             return;
@@ -276,9 +276,10 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
         mPro->setText(Model.MultipleChoiceText());
         ePro->setText(Model.TypingText());
     });
+    // Two lines: in one the text does not fit beside its box.
     cKontext = new QCheckBox(
-        QStringLiteral(u"Aufgaben zum Eintippen als Lückentext abfragen (wenn Kontext vorhanden)"), abfrage);
-    cKontext->setGeometry(10, 64, RightWidth - 20, 20);
+        QStringLiteral(u"Aufgaben zum Eintippen als Lückentext abfragen\n(wenn Kontext vorhanden)"), abfrage);
+    cKontext->setGeometry(10, 60, RightWidth - 20, 34);
     cKontext->setChecked(s.Kontext);
     connect(cKontext, &QCheckBox::toggled, this, [this](bool on) {
         if (m_updating)
@@ -289,7 +290,7 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
 
     // --- words per round ---
     auto *proRunde = new QGroupBox(QStringLiteral(" Vokabeln pro Runde (nur bei Kreuz-und-quer) "), this);
-    proRunde->setGeometry(Right, 386, RightWidth, 52);
+    proRunde->setGeometry(Right, 392, RightWidth, 52);
     TrackProRunde = new QSlider(Qt::Horizontal, proRunde);
     TrackProRunde->setGeometry(10, 20, RightWidth - 80, 24);
     LProRunde = new QLabel(proRunde);
@@ -304,7 +305,7 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
 
     // --- score bounds ---
     Filter = new QGroupBox(QStringLiteral(u" Benutzerabhängiger Filter"), this);
-    Filter->setGeometry(Right, 444, RightWidth, 88);
+    Filter->setGeometry(Right, 450, RightWidth, 82);
     auto *zwischen = new QLabel(QStringLiteral("Nur Werte zwischen"), Filter);
     zwischen->setGeometry(10, 22, 120, 20);
     WertVon = new QLineEdit(Model.WertVon, Filter);
@@ -320,7 +321,7 @@ TVEinstellungen::TVEinstellungen(TTrainerBibliothek &library, QWidget *parent)
     lScoreExpl = new QLabel(Filter);
     lScoreExpl->setWordWrap(true);
     lScoreExpl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lScoreExpl->setGeometry(10, 46, RightWidth - 20, 38);
+    lScoreExpl->setGeometry(10, 46, RightWidth - 20, 32);
     connect(WertVon, &QLineEdit::textEdited, this, [this] { ScoreTextChanged(); });
     connect(WertBis, &QLineEdit::textEdited, this, [this] { ScoreTextChanged(); });
     Filter->setEnabled(Model.LoggedIn);

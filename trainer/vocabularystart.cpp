@@ -40,6 +40,8 @@ void FillVocabularyStart(TXPage &Page)
     QString action = NoStartText;
     if (rounds && rounds->CanStartRound())
         action = modus != 0 ? PresentationStartLink : QueryStartLink;
+    else if (const QString reason = rounds ? rounds->NoneAdmittedReason() : QString(); !reason.isEmpty())
+        action += NoStartReason.arg(reason);
     Page.SetVariable(QStringLiteral("action"), action);
     Page.SetVariable(QStringLiteral("vactive"), QString::number(rounds ? rounds->EligibleCount() : 0));
 }

@@ -11,7 +11,8 @@ keys); files no longer listed are removed from the listed folders. The marker fi
 last, when every recording is there.
 
 The cache lies in $QOR_RECORDINGS_CACHE, or else in qor/recordings below $XDG_CACHE_HOME (~/.cache);
-entries unused for 30 days are removed. Both the cache and WAVE_FOLDER are written through temporary
+entries unused for 30 days are removed, and an entry another build removes before it is copied is
+spoken again. Both the cache and WAVE_FOLDER are written through temporary
 files, so that a run cut off at any point leaves no half recording behind.
 
 Usage: make-recordings.py LIST WAVE_FOLDER
@@ -153,6 +154,22 @@ def copy_into(source, target):
             os.remove(part)
 
 
+def copy_from_cache(cache, key, options, text, target):
+    """Copies the entry of KEY to TARGET. Another build's clean-up may remove an entry between its
+    time stamp and its copy (it looked at the entry's age before the stamp): such an entry is spoken
+    again."""
+    for attempt in range(3):
+        try:
+            copy_into(cache.entry(key), target)
+            return
+        except FileNotFoundError:
+            # What is missing may be the target's folder, not the entry.
+            if os.path.exists(cache.entry(key)) or attempt == 2:
+                raise
+            print(f"make-recordings: {text!r} went from the cache; speaking it again", flush=True)
+            cache.speak(key, options, text)
+
+
 def main():
     if len(sys.argv) != 3:
         print("usage: make-recordings.py LIST WAVE_FOLDER", file=sys.stderr)
@@ -203,10 +220,12 @@ def main():
                     raise
         if todo:
             print(f"make-recordings: {len(todo) - len(missing)} recording(s) taken from {folder}", flush=True)
-        for file, key, _, _ in todo:
-            copy_into(cache.entry(key), os.path.join(out, file))
+        for file, key, options, text in todo:
+            copy_from_cache(cache, key, options, text, os.path.join(out, file))
     except RuntimeError as e:
         fail(str(e))
+    except FileNotFoundError as e:
+        fail(f"the cache keeps losing what was spoken into it: {e}")
     finally:
         if private:
             shutil.rmtree(folder, ignore_errors=True)

@@ -1,16 +1,21 @@
 // The demo course's libraries, as the build assembles them into the course folder.
 #include "coursedata/bibliothek.h"
+#include "coursedata/labtopics.h"
 #include "coursedata/meaningforms.h"
 #include "coursedata/meanings.h"
+#include "coursedata/res.h"
 #include "coursedata/texthelpers.h"
 #include "coursedata/voclib.h"
+#include "platform/files.h"
 #include "platform/winpath.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -38,6 +43,44 @@ QList<Library> courseLibraries()
         libraries.append({e.name, lib.Items.first(count)});
     }
     return libraries;
+}
+
+// The lines of a source file of the course's resources, one by one, as the programs' resource
+// reader hands them out; the file's last line break ends its last line.
+std::function<bool(QString &)> sourceLines(const QString &name)
+{
+    auto lines = std::make_shared<QStringList>(
+        QString::fromUtf8(qor::files::read(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                                           QStringLiteral("/content/resources/") + name))
+            .remove(u'\r')
+            .split(u'\n'));
+    if (!lines->isEmpty() && lines->last().isEmpty())
+        lines->removeLast();
+    auto next = std::make_shared<qsizetype>(0);
+    return [lines, next](QString &line) {
+        if (*next >= lines->size())
+            return false;
+        line = (*lines)[(*next)++];
+        return true;
+    };
+}
+
+// The built-in word list (resource 2): it offers multiple-choice alternatives, and its pairs are
+// what learners commonly answer.
+Library builtInWordList()
+{
+    const TRes res(sourceLines(QStringLiteral("wordlist.txt")));
+    return {QStringLiteral("Wortliste"), QList<TVokabel>(res.Items.begin(), res.Items.begin() + res.Count)};
+}
+
+// The lab's sentences (resource 1), both accepted spellings of each.
+QStringList labSentences()
+{
+    QStringList sentences;
+    for (const TThema &topic : qor::readLabTopics(sourceLines(QStringLiteral("lab.txt"))))
+        for (const TSatz &s : topic.Saetze)
+            sentences << s.Franzoesisch << s.Alternative;
+    return sentences;
 }
 
 // The meanings of both meaning fields, one by one.
@@ -97,6 +140,43 @@ QString frenchKey(const QString &text)
     }
     t = t.section(QStringLiteral(", "), 0, 0).remove(u'(').remove(u')');
     return t.toLower() + u'|' + gender;
+}
+
+// A German text as a learner reads it in a question: its words with the article it shows, and apart
+// from them what its notes in parentheses or square brackets add ("(die) Tasche (zum Tragen)" is
+// "die tasche" noted "zum tragen", "(bei jemandem) anrufen" is "anrufen" noted "bei jemandem").
+struct GermanReading
+{
+    QString words;
+    QString note;
+};
+
+GermanReading readGerman(const QString &text)
+{
+    static const QRegularExpression article(QStringLiteral("^\\(?(der|die|das|der/die)\\)? "));
+    static const QRegularExpression note(QStringLiteral("[(\\[]([^()\\[\\]]*)[)\\]]"));
+    QString t = text.simplified();
+    QString words;
+    if (const QRegularExpressionMatch m = article.match(t); m.hasMatch()) {
+        words = m.captured(1) + u' ';
+        t = t.mid(m.capturedLength());
+    }
+    QStringList notes;
+    for (const QRegularExpressionMatch &m : note.globalMatch(t))
+        notes.append(m.captured(1).simplified());
+    words += QString(t).remove(note);
+    return {words.simplified().toLower(), notes.join(u'|').toLower()};
+}
+
+// The French a learner types for an entry's French word: every form it accepts, and an adjective's
+// forms one by one ("bon, bonne").
+QStringList typedForms(const QString &french)
+{
+    QStringList forms;
+    AddMeaningForms(french, forms);
+    for (const QString &item : french.split(QStringLiteral(", ")))
+        AddMeaningForms(item, forms);
+    return forms;
 }
 
 // What one entry says about the two languages, as keys.
@@ -327,14 +407,16 @@ TEST(CourseLibraries, AcceptOnlyAnswersALearnerCanType)
     EXPECT_TRUE(faults.isEmpty()) << lines(faults);
 }
 
-// With all libraries selected, a question must have one right answer. Within a word class (the task
-// page names it, and multiple-choice alternatives come from it):
-// - a German text belongs to one French word: "vor" for avant and for devant leaves a learner asked
-//   "vor" two answers; "vor (zeitlich)" and "vor (räumlich)" tell them apart. A German-first entry
-//   and the French-first entry of the same word share their German, and so they agree.
-// - no choice of a multiple-choice task is another answer to the question: the first meaning of one
-//   entry is not among the accepted meanings of another of the same side. Choices whose word or first
-//   meaning are the same text are never offered together (VokabelClash), so they do not count.
+// With all libraries selected, a question must have one right answer:
+// - a German text belongs to one French word, whatever the word classes: "vor" for avant and for
+//   devant leaves a learner asked "vor" two answers; "vor (zeitlich)" and "vor (räumlich)" tell them
+//   apart. A task names its word class only in a small grey label that a learner reads past, so
+//   "gut" for bon and for bien needs notes as well. A German-first entry and the French-first entry
+//   of the same word share their German, and so they agree.
+// - within a word class (multiple-choice alternatives come from it), no choice of a multiple-choice
+//   task is another answer to the question: the first meaning of one entry, of the libraries or the
+//   word list, is not among the accepted meanings of another of the same side. Choices whose word or
+//   first meaning are the same text are never offered together (VokabelClash), so they do not count.
 TEST(CourseLibraries, GiveEveryQuestionOneRightAnswer)
 {
     struct Entry
@@ -348,6 +430,18 @@ TEST(CourseLibraries, GiveEveryQuestionOneRightAnswer)
     for (const Library &library : libraries)
         for (const TVokabel &v : library.entries)
             entries.append({&library, &v, sensesOf(v)});
+    // Alternatives come from the word list too where the selected libraries have fewer than five
+    // others of the kind: so it may be for a library selected alone.
+    const Library wordList = builtInWordList();
+    QList<Entry> wordListChoices;
+    for (const TVokabel &v : wordList.entries)
+        wordListChoices.append({&wordList, &v, sensesOf(v)});
+    QHash<QString, int> kinds;
+    const auto kindIn = [](const Entry &e) {
+        return e.library->name + QStringLiteral("|%1|%2").arg(e.v->Wortart).arg(e.v->Deutsch);
+    };
+    for (const Entry &e : std::as_const(entries))
+        ++kinds[kindIn(e)];
 
     QStringList doubles;
     const auto report = [&](const QString &what, const Entry &a, const Entry &b) {
@@ -358,18 +452,123 @@ TEST(CourseLibraries, GiveEveryQuestionOneRightAnswer)
     QHash<QString, QList<int>> byGerman;
     for (int i = 0; i < entries.size(); ++i)
         for (const QString &german : std::as_const(entries[i].senses.german))
-            byGerman[QString::number(entries[i].v->Wortart) + u'|' + german].append(i);
+            byGerman[german].append(i);
     for (auto it = byGerman.cbegin(); it != byGerman.cend(); ++it)
         for (qsizetype i = 0; i < it->size(); ++i)
             for (qsizetype j = i + 1; j < it->size(); ++j) {
                 const Entry &a = entries[(*it)[i]], &b = entries[(*it)[j]];
                 if (!a.senses.french.intersects(b.senses.french))
-                    report(it.key().section(u'|', 1), a, b);
+                    report(it.key(), a, b);
             }
-    for (const Entry &a : std::as_const(entries))
+    const auto offered = [&](const Entry &a, const Entry &b) {
+        if (a.v != b.v && a.v->Deutsch == b.v->Deutsch && a.v->Wortart == b.v->Wortart &&
+            !VokabelClash(*a.v, *b.v) && b.senses.shown.intersects(a.senses.accepted))
+            report(QStringLiteral("choice ") + b.v->Bedeutung[0], a, b);
+    };
+    for (const Entry &a : std::as_const(entries)) {
         for (const Entry &b : std::as_const(entries))
-            if (&a != &b && a.v->Deutsch == b.v->Deutsch && a.v->Wortart == b.v->Wortart &&
-                !VokabelClash(*a.v, *b.v) && b.senses.shown.intersects(a.senses.accepted))
-                report(QStringLiteral("choice ") + b.v->Bedeutung[0], a, b);
+            offered(a, b);
+        if (kinds[kindIn(a)] <= 5)
+            for (const Entry &b : std::as_const(wordListChoices))
+                offered(a, b);
+    }
     EXPECT_TRUE(doubles.isEmpty()) << lines(doubles);
+}
+
+// A German-first question accepts the French that learners commonly give for its German: where
+// another entry (of any library or of the word list, of any word class) pairs the same German with
+// another French word, the question accepts that word too, or a note tells the two apart ("(die)
+// Tasche (zum Tragen)" for sac, "(die) Tasche (an der Kleidung)" for poche). A note on the other
+// entry alone does not: asked "(das) Zimmer", a learner answers chambre, which "(das) Zimmer (im
+// Hotel)" gives.
+TEST(CourseLibraries, AcceptTheAnswersLearnersGiveToAGermanQuestion)
+{
+    struct Pairing
+    {
+        const Library *library;
+        const TVokabel *v;
+        GermanReading german;
+        QString shown;  // the German as the entry shows it
+        QString french; // the French word it pairs with it
+    };
+    QList<Library> sources = courseLibraries();
+    sources.append(builtInWordList());
+    QList<Pairing> pairings;
+    for (const Library &library : std::as_const(sources))
+        for (const TVokabel &v : library.entries) {
+            if (v.Deutsch) {
+                pairings.append({&library, &v, readGerman(v.Vokabel), v.Vokabel, v.Bedeutung[0]});
+                continue;
+            }
+            for (const QString &german : meaningItems(v))
+                pairings.append({&library, &v, readGerman(german), german, v.Vokabel});
+        }
+
+    QStringList refused;
+    QSet<QString> told; // a question and a French word it refuses, once
+    int questions = 0;
+    for (const Library &library : std::as_const(sources)) {
+        if (&library == &sources.last())
+            continue; // the word list is never asked
+        for (const TVokabel &q : library.entries) {
+            if (!q.Deutsch)
+                continue;
+            ++questions;
+            const GermanReading asked = readGerman(q.Vokabel);
+            QStringList accepted;
+            AddMeaningForms(q.Bedeutung[0], accepted);
+            AddMeaningForms(q.Bedeutung[1], accepted);
+            for (const Pairing &p : std::as_const(pairings)) {
+                if (p.v == &q || p.german.words != asked.words ||
+                    !(asked.note.isEmpty() || asked.note == p.german.note))
+                    continue;
+                const QStringList given = typedForms(p.french);
+                const QString question = describe(library, q);
+                if (std::none_of(given.begin(), given.end(),
+                                 [&](const QString &form) { return accepted.contains(form); }) &&
+                    !told.contains(question + u'|' + p.french)) {
+                    told.insert(question + u'|' + p.french);
+                    refused.append(QStringLiteral("%1 refuses %2, which %3 gives for %4")
+                                       .arg(question, p.french, p.library->name, p.shown));
+                }
+            }
+        }
+    }
+    EXPECT_GE(questions, 800);
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " refused answers:\n" << lines(refused);
+}
+
+// The lab and the libraries' sentences spell a French compound noun as the libraries and the word
+// list do: a learner who met "(le) petit-déjeuner" in a library and types it in the lab's dictation
+// must not be told that "le petit déjeuner" was meant.
+TEST(CourseLibraries, TheLabAndTheSentencesSpellCompoundsAsTheLibrariesDo)
+{
+    QList<Library> sources = courseLibraries();
+    sources.append(builtInWordList());
+    QSet<QString> compounds;
+    QStringList texts = labSentences();
+    ASSERT_GE(texts.size(), 1000);
+    for (const Library &library : std::as_const(sources))
+        for (const TVokabel &v : library.entries) {
+            if (v.Wortart == 0)
+                for (const QString &french : v.Deutsch ? meaningItems(v) : QStringList{v.Vokabel})
+                    if (const QString word = frenchKey(StripComments(french)).section(u'|', 0, 0);
+                        word.contains(u'-'))
+                        compounds.insert(word);
+            if (!v.Deutsch)
+                for (const QString &sentence : v.Kontext)
+                    texts.append(QString(sentence).remove(u'[').remove(u']'));
+        }
+    EXPECT_GE(compounds.size(), 20);
+    QStringList faults;
+    for (const QString &compound : std::as_const(compounds)) {
+        const QRegularExpression spaced(
+            QStringLiteral("\\b") + QRegularExpression::escape(QString(compound).replace(u'-', u' ')) +
+                QStringLiteral("\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString &text : std::as_const(texts))
+            if (text.contains(spaced))
+                faults.append(compound + QStringLiteral(": ") + text);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << lines(faults);
 }

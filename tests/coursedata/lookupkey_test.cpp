@@ -1,5 +1,7 @@
-// The one key of library words and dictionary words, and meaning lists compared by it.
+// The one key of library words and dictionary words, meaning lists compared by it, and the gender
+// that tells homographs of one key apart.
 #include "coursedata/lookupkey.h"
+#include "coursedata/wordgender.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ TEST(LookupKey, LibraryAndDictionaryFormsMeet)
         {"determiner with its forms", "mon, ma, mes", "mon"},
         {"two words that are no forms of one", "ils, elles", "ils, elles"},
         {"a phrase with a comma", "très bien, merci", "très bien, merci"},
+        {"its comma as the dictionary writes it", "très bien[,] merci", "très bien, merci"},
         {"a comment in square brackets", "banque [Geld]", "banque"},
         {"a group inside the word stays", "(proche) parent(e)", "(proche) parent(e)"},
         {"an article alone stays", "la", "la"},
@@ -103,4 +106,62 @@ TEST(LookupKey, DictionaryMeaningsTakeTheLibrarysForms)
         EXPECT_EQ(MeaningsInLibraryForms(QString::fromUtf8(c.dictionary), QString::fromUtf8(c.library)),
                   QString::fromUtf8(c.result));
     }
+}
+
+// Homographs differ only in gender ("livre (m)" Buch, "livre (f)" Pfund): the article or gender mark
+// of a word tells which, and a word that tells none agrees with either.
+TEST(LookupKey, GenderFromArticleOrMark)
+{
+    struct Case
+    {
+        const char *word;
+        WordGender gender;
+    };
+    const Case cases[] = {
+        {"(le) livre", WordGender::Masculine},
+        {"(la) livre", WordGender::Feminine},
+        {"le livre", WordGender::Masculine},
+        {"livre (m)", WordGender::Masculine},
+        {"livre (f)", WordGender::Feminine},
+        {"(l')eau (f)", WordGender::Feminine},
+        {"(l')école", WordGender::Unknown},
+        {"(les) gens", WordGender::Unknown},
+        {"(les) gants (mpl)", WordGender::Masculine},
+        {"(les) lunettes (fpl)", WordGender::Feminine},
+        {"(l')élève (mf)", WordGender::Common},
+        {"(le/la) collègue", WordGender::Common},
+        {"(der) See", WordGender::Masculine},
+        {"(die) See", WordGender::Feminine},
+        {"(das) Buch", WordGender::Neuter},
+        {"(der/die) Älteste", WordGender::Common},
+        {"eau", WordGender::Unknown},
+        {"livre (m) [Buch]", WordGender::Masculine},
+        {"(le) livre (Dauer)", WordGender::Masculine},
+        {"lever (se)", WordGender::Unknown},
+        {"la", WordGender::Unknown},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GenderOf(QString::fromUtf8(c.word)), c.gender) << c.word;
+
+    struct Pair
+    {
+        const char *a, *b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"(le) livre", "livre (m)", true},
+        {"(le) livre", "livre (f)", false},
+        {"(l')élève (mf)", "élève (f)", true},
+        {"(l')eau", "eau (f)", true},
+        {"eau", "eau", true},
+        {"(das) Band", "(der) Band", false},
+        {"(le/la) collègue", "(das) Kollegium", false},
+        {"(le) livre", "(la) livre", false},
+    };
+    for (const Pair &p : pairs)
+        EXPECT_EQ(GendersAgree(QString::fromUtf8(p.a), QString::fromUtf8(p.b)), p.same)
+            << p.a << " / " << p.b;
+    EXPECT_TRUE(SameWordAndGender(QStringLiteral("(le) livre"), QStringLiteral("livre (m)")));
+    EXPECT_FALSE(SameWordAndGender(QStringLiteral("(le) livre"), QStringLiteral("livre (f)")));
+    EXPECT_FALSE(SameWordAndGender(QStringLiteral("(le) livre"), QStringLiteral("libre")));
 }

@@ -17,7 +17,9 @@ const QString kList = QStringLiteral("# notes and blank lines\n"
                                      "d'aujourd'hui\tdoZurdy'i\n"
                                      "dix\td'is\n"
                                      "dix plus\td'is pl'ys\n"
-                                     "Brot\tbr'ot\n");
+                                     "Brot\tbr'ot\n"
+                                     "ville\t= v'il\n"
+                                     "fils de\t=f'is d@\n");
 
 } // namespace
 
@@ -48,6 +50,10 @@ TEST(Pronunciations, MarkUpEveryListedWordThatStandsAlone)
         {"a capital word only as written", QStringLiteral("Brot, brot"), QStringLiteral("[[br'ot]], brot")},
         {"markup in the text is kept", QStringLiteral("[[dos]] dos [[d'o"),
          QStringLiteral("[[dos]] [[d'o]] [[d'o")},
+        {"a word the voice says itself stays as written", QStringLiteral("Ville et village : dos"),
+         QStringLiteral("Ville et village : [[d'o]]")},
+        {"and so does a phrase it says itself, the listed word in it too",
+         QStringLiteral("le fils de mon fils"), QStringLiteral("le fils de mon [[f'is]]")},
         {"no listed word", QStringLiteral("Bonjour !"), QStringLiteral("Bonjour !")},
         {"empty text", QString(), QString()},
     };
@@ -63,9 +69,9 @@ TEST(Pronunciations, FoundInTellsTheListedWordsOutsideMarkup)
     const Pronunciations list = Pronunciations::parse(kList, QStringLiteral("list"));
     QStringList found;
     for (const Pronunciations::Entry &entry :
-         list.foundIn(QStringLiteral("Mon fils a mal au [[dos]], dix plus dos.")))
-        found.append(entry.text + u'=' + entry.phonemes);
-    EXPECT_EQ(found, QStringList({"fils=f'is", "dix plus=d'is pl'ys", "dos=d'o"}));
+         list.foundIn(QStringLiteral("Mon fils a mal au [[dos]], dix plus dos en ville.")))
+        found.append(entry.text + (entry.spokenAsWritten ? u'=' : u':') + entry.phonemes);
+    EXPECT_EQ(found, QStringList({"fils:f'is", "dix plus:d'is pl'ys", "dos:d'o", "ville=v'il"}));
 }
 
 TEST(Pronunciations, ParseRefusesAListTheVoiceCouldNotUse)
@@ -81,6 +87,9 @@ TEST(Pronunciations, ParseRefusesAListTheVoiceCouldNotUse)
          QStringLiteral("list, line 1: expected a word, a tab and its phonemes")},
         {"no phonemes", QStringLiteral("# a\ndos\t \n"),
          QStringLiteral("list, line 2: expected a word, a tab and its phonemes")},
+        {"spoken as written, with a blank after the sign", QStringLiteral("ville\t= v'il\n"), QString()},
+        {"the sign without phonemes", QStringLiteral("ville\t= \n"),
+         QStringLiteral("list, line 1: expected a word, a tab and its phonemes")},
         {"a third field", QStringLiteral("dos\td'o\tx\n"),
          QStringLiteral("list, line 1: expected a word, a tab and its phonemes")},
         {"no word", QStringLiteral("\td'o\n"),

@@ -4,10 +4,12 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/winpath.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/vocabulary.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -160,7 +162,44 @@ TEST(TVocLib, ReaderQuirks)
          {}},
         {"comments only", "// nur Kommentar\r\n", 0, 1, "", 0, false, false, {"nur Kommentar"}},
         {"zero bytes", "", 0, 1, "", 0, false, false, {}},
-        {"entry cut short", "a\r\nb\r\n\r\n", 1, 2, "a", 0, false, false, {}},
+        {"entry cut short is damage", "a\r\nb\r\n\r\n", -2, 1, "", 0, false, false, {}},
+        {"a second entry cut short after its word",
+         entryLines("a", "b") + "par",
+         -2,
+         2,
+         "a",
+         0,
+         false,
+         false,
+         {}},
+        {"blank lines and an end-of-file mark at the end hold no entry",
+         entryLines("a", "b") + "\r\n \r\n\x1A",
+         1,
+         2,
+         "a",
+         0,
+         false,
+         false,
+         {}},
+        {"saved as UTF-8",
+         entryLines("th\xC3\xA9", "Tee"),
+         1,
+         2,
+         QStringLiteral(u"thé"),
+         0,
+         false,
+         false,
+         {}},
+        {"saved as UTF-8 with its mark",
+         "\xEF\xBB\xBF" + entryLines("th\xC3\xA9", "Tee"),
+         1,
+         2,
+         QStringLiteral(u"thé"),
+         0,
+         false,
+         false,
+         {}},
+        {"Windows-1252", entryLines("th\xE9", "Tee"), 1, 2, QStringLiteral(u"thé"), 0, false, false, {}},
         {"last entry with a context only",
          entryLines("a", "b") + "\r\n\r\n\r\nVoila.\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n",
          2,
@@ -203,6 +242,52 @@ TEST(TVocLib, ReaderQuirks)
         EXPECT_EQ(lib.FileName.isEmpty(), c.result < 0) << "a damaged file leaves no file name to save over";
         EXPECT_EQ(lib.ReadError.isEmpty(), c.result >= 0);
         EXPECT_FALSE(lib.Modified);
+    }
+}
+
+// A shipped library cut at every byte of its first entries: an entry the end of the data cuts
+// short is told and left out, and what is read is always whole entries of the library. A cut on an
+// entry's last line (or its line end) looks like the end of a whole library and cannot be told.
+TEST(TVocLib, ALibraryCutInTheMiddleOfAnEntryIsToldAndTheFragmentLeftOut)
+{
+    const QString name = qEnvironmentVariable("QOR_COURSE_DIR") +
+                         QStringLiteral(u"/Vokabeln (F)/Grundwortschatz/Kleine Wörter.asc");
+    const QByteArray bytes = files::read(path::fromNative(name));
+    TVocLib whole;
+    ASSERT_GT(whole.ReadFromBytes(bytes, true, name), 20);
+    // Where each line of the entries begins, after the header comments.
+    QList<qsizetype> starts;
+    qsizetype headerEnd = 0;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (starts.isEmpty() && bytes.mid(at, 3) == "// ")
+            headerEnd = next;
+        else
+            starts.append(at);
+        at = next;
+    }
+    ASSERT_EQ(starts.size() % 10, 0);
+    for (qsizetype cut = headerEnd; cut < headerEnd + 1500 && cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const qsizetype present =
+            std::count_if(starts.begin(), starts.end(), [&](qsizetype s) { return s < cut; });
+        TVocLib lib;
+        const int result = lib.ReadFromBytes(bytes.left(cut), true, name);
+        const int entries = int(present / 10);
+        ASSERT_EQ(lib.VocCount(false), entries);
+        for (int i = 0; i < entries; ++i)
+            ASSERT_EQ(lib.Items[i], whole.Items[i]) << i;
+        if (present % 10 == 0) {
+            EXPECT_EQ(result, entries);
+            EXPECT_TRUE(lib.ReadError.isEmpty());
+        } else {
+            EXPECT_EQ(result, -2);
+            EXPECT_TRUE(lib.ReadError.contains(path::display(path::fromNative(name))))
+                << lib.ReadError.toStdString();
+            EXPECT_TRUE(lib.ReadError.contains(QStringLiteral("mitten im Eintrag")))
+                << lib.ReadError.toStdString();
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "coursedata/accents.h"
 #include "coursedata/folders.h"
 #include "coursedata/xdatabase.h"
 #include "platform/cp1252.h"
@@ -411,10 +412,48 @@ TEST(TXDatabase, SearchWholeWordsAndDirections)
          {"aujourd'hui", "heute"}},
         {"empty text, one direction", QString(), false, false, false, {}},
         {"empty text, both directions", QString(), false, false, true, {}},
+        {"accents count", QStringLiteral("ecole"), false, false, true, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db.Search(c.text, c.whole, c.german, c.all);
+        EXPECT_EQ(resultWords(db), c.found);
+    }
+}
+
+// A German keyboard makes accents hard to type: a search may leave them out of the text and the fields.
+TEST(TXDatabase, SearchWithoutAccents)
+{
+    EXPECT_EQ(WithoutAccents(QStringLiteral(u"École, Noël, cœur, Œuvre, Mädchen, Straße, ñ, ¿ça? l’été")),
+              QStringLiteral(u"Ecole, Noel, coeur, OEuvre, Madchen, Strasse, n, ¿ca? l’ete"));
+    TXDatabase db;
+    fill(db, {{"cœur (m)", 1, "Herz"},
+              {"école (f)", 1, "Schule"},
+              {"écoles", 1, "x"},
+              {"élève (mf)", 1, "Schüler"}});
+    db.SetDirection(true);
+    fill(db, {{"Mädchen", 1, "fille (f)"}, {"Schule", 1, "école (f)"}});
+    db.SetDirection(false);
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool whole;
+        bool all;
+        QStringList found;
+    } cases[] = {
+        {"no accent typed", QStringLiteral("ecole"), true, true, {"école (f)", "Schule"}},
+        {"part of a word", QStringLiteral("ecole"), false, true, {"école (f)", "écoles", "Schule"}},
+        {"another accent typed", QStringLiteral(u"èlève"), false, true, {"élève (mf)"}},
+        {"a ligature written out", QStringLiteral("coeur"), false, true, {"cœur (m)"}},
+        {"German umlaut", QStringLiteral("Madchen"), false, true, {"Mädchen"}},
+        {"across word and meanings", QStringLiteral("ecole (f) Schule"), false, true, {"école (f)"}},
+        {"one direction", QStringLiteral("eleve"), false, false, {"élève (mf)"}},
+        {"case still counts", QStringLiteral("Ecole"), false, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.Search(c.text, c.whole, false, c.all, true);
         EXPECT_EQ(resultWords(db), c.found);
     }
 }
@@ -571,6 +610,11 @@ TEST(TXDatabase, SaveWithDialogAnswers)
         db.FileName[0] = c.fileName;
         db.SaveWithDialog();
         EXPECT_EQ(ui.messageTexts(), c.messages);
+        for (const auto &m : ui.messages()) {
+            if (m.text == saved) {
+                EXPECT_EQ(m.flags, MB_ICONINFORMATION) << "a success is information";
+            }
+        }
         EXPECT_EQ(db.SavedName[0], c.written);
         EXPECT_EQ(db.Modified[0], c.written.isEmpty()) << "a successful save clears the flag";
         if (!c.written.isEmpty()) {
@@ -597,7 +641,22 @@ TEST(TXDatabase, SaveWithDialogAnswers)
                   "Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?")});
     EXPECT_EQ(ui.messages()[0].flags, 36);
     ui.clear();
-    db.SaveIfModified();
+    // After the yes the caller may hold the save back (it told why): nothing is written.
+    int held = 0;
+    EXPECT_FALSE(db.SaveIfModified([&] {
+        ++held;
+        return false;
+    }));
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(ui.messageTexts().size(), 1) << "the question only";
+    EXPECT_FALSE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));
+    EXPECT_TRUE(db.Modified[1]);
+    ui.clear();
+    EXPECT_TRUE(db.SaveIfModified([&] {
+        ++held;
+        return true;
+    }));
+    EXPECT_EQ(held, 2);
     EXPECT_EQ(ui.messageTexts().size(), 2) << "the question, then the German-French save";
     EXPECT_EQ(db.Direction, 1);
     EXPECT_TRUE(path::fileExists(tmp.path(QStringLiteral("b.qor"))));

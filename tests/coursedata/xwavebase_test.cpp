@@ -285,6 +285,7 @@ TEST(TXWaveBase, SaveWithDialogAnswers)
             EXPECT_TRUE(path::fileExists(c.written));
             EXPECT_EQ(ui.messageTexts().last(),
                       QStringLiteral("Die Datenbank für die Sprachaufnahmen wurde erfolgreich gespeichert."));
+            EXPECT_EQ(ui.messages().last().flags, MB_ICONINFORMATION) << "a success is information";
         }
         for (const QString &m : c.messages)
             EXPECT_TRUE(ui.messageTexts().contains(m)) << m.toStdString();

@@ -3,6 +3,8 @@
 #include "editor/cardprintdialog.h"
 #include "editor/cardprinting.h"
 #include "editor/editorsettings.h"
+#include "platform/files.h"
+#include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/vocabulary.h"
@@ -139,7 +141,35 @@ TEST(CardLayout, GridOnTheSheet)
          540,
          200,
          1215,
-         {"3 Karten passen nicht nebeneinander auf die Seite!"}},
+         {"3 Karten passen nicht nebeneinander auf die Seite, nur 2!"}},
+        {"six 54 mm rows on 287 mm",
+         {"CW=85", "CH=54", "CX=2", "CY=6", "PW=210", "PH=297"},
+         2,
+         5,
+         850,
+         540,
+         200,
+         135,
+         {"6 Karten passen nicht untereinander auf die Seite, nur 5!"}},
+        {"two 150 mm cards: one fits",
+         {"CW=150", "CH=54", "CX=2", "CY=1", "PW=210", "PH=297"},
+         1,
+         1,
+         1500,
+         540,
+         300,
+         1215,
+         {"2 Karten passen nicht nebeneinander auf die Seite, nur eine!"}},
+        {"too wide and too high: each way told",
+         {"CW=85", "CH=100", "CX=3", "CY=3", "PW=210", "PH=297"},
+         2,
+         2,
+         850,
+         1000,
+         200,
+         485,
+         {"3 Karten passen nicht nebeneinander auf die Seite, nur 2!",
+          "3 Karten passen nicht untereinander auf die Seite, nur 2!"}},
         {"no sheet size: the printer's paper",
          {"CW=85", "CH=54", "CX=2", "CY=2"},
          2,
@@ -162,7 +192,16 @@ TEST(CardLayout, GridOnTheSheet)
          540,
          -200,
          1215,
-         {"1 Karten passen nicht nebeneinander auf die Seite!"}},
+         {"1 Karte passt nicht auf die Seite: sie ist 250 mm breit, bedruckbar sind nur 200 mm!"}},
+        {"a card higher than the page",
+         {"CW=85", "CH=!2905", "CX=1", "CY=1", "PW=210", "PH=297"},
+         1,
+         1,
+         850,
+         2905,
+         625,
+         32,
+         {"1 Karte passt nicht auf die Seite: sie ist 290,5 mm hoch, bedruckbar sind nur 287 mm!"}},
         {"two cards, each wider than the page",
          {"CW=250", "CH=54", "CX=2", "CY=1", "PW=210", "PH=297"},
          1,
@@ -171,7 +210,8 @@ TEST(CardLayout, GridOnTheSheet)
          540,
          -200,
          1215,
-         {"2 Karten passen nicht nebeneinander auf die Seite!"}},
+         {"2 Karten passen nicht nebeneinander auf die Seite, nicht einmal eine: eine Karte ist 250 mm "
+          "breit, bedruckbar sind nur 200 mm!"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,7 +567,8 @@ TEST(CardPrintDialog, ACardLargerThanThePageIsToldOnceAndTheDialogStaysUsable)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(fx.ui.messageTexts(),
-              QStringList{QStringLiteral("1 Karten passen nicht nebeneinander auf die Seite!")})
+              QStringList{QStringLiteral(
+                  "1 Karte passt nicht auf die Seite: sie ist 250 mm breit, bedruckbar sind nur 200 mm!")})
         << "told once, not at every repaint of the preview";
 
     // Fronts and backs are two documents a person tells apart.
@@ -543,4 +584,61 @@ TEST(CardPrintDialog, ACardLargerThanThePageIsToldOnceAndTheDialogStaysUsable)
     dialog.CancelBtn->click();
     EXPECT_FALSE(dialog.isVisible()) << "\"Schließen\" closes it";
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The course's own template, as the author opens "Karteikarten drucken" on the paper the printer is
+// set to: no paper of these sizes stops it, every card and every text of it lies on the printable
+// area, and the cards are as many as fit.
+TEST(CardPrintDialog, TheShippedTemplateFitsUprightAndLandscapePaper)
+{
+    const QString shipped = path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR")) +
+                            QStringLiteral(u"\\editor\\Karteikarten.txt");
+    ASSERT_TRUE(path::fileExists(shipped)) << "the course ships its card template";
+    struct Case
+    {
+        const char *name;
+        int longSide, shortSide, margin; // the printable area and the margins around it
+        PrintOrientation paper;
+        int across, down;
+    } cases[] = {
+        {"A4 upright, 5 mm margins", 2870, 2000, 50, PrintOrientation::Portrait, 2, 5},
+        {"A4 landscape, 5 mm margins", 2870, 2000, 50, PrintOrientation::Landscape, 3, 3},
+        {"A4 landscape without margins", 2970, 2100, 0, PrintOrientation::Landscape, 3, 3},
+        {"Letter upright, a quarter inch", 2667, 2032, 64, PrintOrientation::Portrait, 2, 4},
+        {"Letter landscape, a quarter inch", 2667, 2032, 64, PrintOrientation::Landscape, 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture fx;
+        fx.tmp.write(QStringLiteral("prog/Editor/Karteikarten.txt"), files::read(shipped));
+        RecordingPrinter printer;
+        printer.width = c.longSide;
+        printer.height = c.shortSide;
+        printer.paperMarginX = printer.paperMarginY = c.margin;
+        printer.setOrientation(c.paper);
+        TBibliothek lib;
+        fill(lib, 13);
+        TXPrintDlg dialog(lib);
+        EXPECT_EQ(fx.ui.messageTexts(), QStringList()) << "nothing to tell";
+        const TDocument &doc = dialog.Document();
+        EXPECT_EQ(doc.CardsAcross, c.across);
+        EXPECT_EQ(doc.CardsDown, c.down);
+        const QRect printable(printer.printableLeft(), printer.printableTop(), printer.pageWidth(),
+                              printer.pageHeight());
+        for (bool front : {true, false}) {
+            printer.entries.clear();
+            (front ? dialog.PrFront : dialog.Button1)->click();
+            const int perPage = c.across * c.down;
+            EXPECT_EQ(printer.pages(), (13 + perPage - 1) / perPage);
+            for (int k = 0; k < perPage; ++k) {
+                const QRect card = doc.CardRect(k, front);
+                EXPECT_TRUE(printable.contains(card)) << "card " << k << (front ? " front" : " back");
+                for (const TTextElement &e : doc.Elements)
+                    EXPECT_TRUE(card.contains(doc.ElementRect(e, k, front)))
+                        << e.Name.toStdString() << " on card " << k;
+            }
+            EXPECT_FALSE(printer.texts().isEmpty());
+        }
+        EXPECT_EQ(fx.ui.messageTexts(), QStringList()) << "nothing told while printing either";
+    }
 }

@@ -310,57 +310,196 @@ TEST(EditorDictionaryWindow, StoresTheNamesOfTheDirectionsSaved)
     }
 }
 
-// The dictionary's question comes while the editor closes, after the library's and while its window
-// is still there; the dictionary window's end asks nothing more.
-TEST(EditorDictionaryWindow, TheSaveQuestionComesWhileTheEditorCloses)
+// Each changed store is asked about once, while the editor is still on the screen, in the order its
+// data reach the disk: the library, the dictionary, the recordings. The program's end (the dictionary
+// window's and the main window's) asks nothing again.
+TEST(EditorClose, EachChangedStoreIsAskedAboutOnceWhileTheEditorIsThere)
 {
     const QString library = QStringLiteral(u"Die aktuelle Bibliothek wurde verändert.");
     const QString dictionary =
         QStringLiteral(u"Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?");
+    const QString recordings = QStringLiteral(u"Die Datenbank für die Sprachaufnahmen wurde verändert.");
     struct Case
     {
         const char *name;
-        bool libraryChanged;
+        bool libraryChanged, dictionaryChanged, recordingsChanged;
         QList<int> answers;
         bool closes;
         QStringList questions; // first lines
-        bool stored;           // "Datenbank1" written
+        bool dictionaryStored; // "Datenbank1" written
+        bool recordingsSaved;
     };
     const Case cases[] = {
-        {"the dictionary changed: asked at the close, given up", false, {IDNO}, true, {dictionary}, false},
-        {"saved at the close", false, {IDYES}, true, {dictionary}, true},
-        {"both changed: the library first", true, {IDNO, IDYES}, true, {library, dictionary}, true},
+        {"the dictionary changed: given up", false, true, false, {IDNO}, true, {dictionary}, false, false},
+        {"the dictionary saved", false, true, false, {IDYES}, true, {dictionary}, true, false},
+        {"library and dictionary: the library first",
+         true,
+         true,
+         false,
+         {IDNO, IDYES},
+         true,
+         {library, dictionary},
+         true,
+         false},
+        {"the recordings changed: given up", false, false, true, {IDNO}, true, {recordings}, false, false},
+        {"the recordings saved", false, false, true, {IDYES}, true, {recordings}, false, true},
+        {"all three changed, in the order of the disk",
+         true,
+         true,
+         true,
+         {IDNO, IDNO, IDNO},
+         true,
+         {library, dictionary, recordings},
+         false,
+         false},
         {"the library's Cancel keeps the editor open and asks nothing more",
+         true,
+         true,
          true,
          {IDCANCEL},
          false,
          {library},
+         false,
          false},
+    };
+    const auto questionsOf = [](const QList<ScriptedUi::Message> &messages) {
+        QStringList first;
+        for (const ScriptedUi::Message &m : messages)
+            if (!m.text.contains(QStringLiteral("erfolgreich gespeichert")))
+                first << m.text.section(u'\r', 0, 0).section(u'\n', 0, 0);
+        return first;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DictionaryEditor f;
         f.window->show();
         Bibliothek->Modified = c.libraryChanged;
-        Database->Modified = {true, false};
+        Database->Modified = {c.dictionaryChanged, false};
+        if (c.recordingsChanged) {
+            WaveBase->Add(QStringLiteral("chat"), QStringLiteral(u"C:\\chat.wav"));
+            WaveBase->Modified = true;
+        }
+        const QByteArray recordingsBefore = f.tmp.read(QStringLiteral("prog/F_wx.qor"));
         for (int a : c.answers)
             f.ui.answerMessage(a);
         QList<bool> editorShown;
         f.ui.onMessage = [&](const ScriptedUi::Message &) { editorShown << f.window->isVisible(); };
         EXPECT_EQ(f.window->close(), c.closes);
-        if (!c.closes)
-            Database->Modified = {false, false}; // the program would go on; the fixture's end may not ask
-        delete std::exchange(f.dictionaryWindow, nullptr);
         f.ui.onMessage = nullptr;
-        QStringList questions;
-        for (const ScriptedUi::Message &m : f.ui.messages())
-            if (!m.text.contains(QStringLiteral("erfolgreich gespeichert")))
-                questions << m.text.section(u'\r', 0, 0);
-        EXPECT_EQ(questions, c.questions) << "each asked once";
+        const QStringList atClose = questionsOf(f.ui.messages());
+        if (!c.closes) {
+            // The program would go on; its end here may not ask.
+            Bibliothek->Modified = false;
+            Database->Modified = {false, false};
+            WaveBase->Modified = false;
+        }
+        // The program's end: the dictionary window, then the main window with EndProgram.
+        delete std::exchange(f.dictionaryWindow, nullptr);
+        f.window.reset();
+        EXPECT_EQ(atClose, c.questions) << "each asked once, while the editor closes";
+        EXPECT_EQ(questionsOf(f.ui.messages()), atClose) << "nothing asked again at the end";
         EXPECT_FALSE(editorShown.contains(false)) << "every question while the editor is on the screen";
         EXPECT_EQ(f.registry().readString(FolderRegistryKey, QStringLiteral("Datenbank1")).has_value(),
-                  c.stored);
+                  c.dictionaryStored);
+        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/F_wx.qor")) != recordingsBefore, c.recordingsSaved);
         Database = new TXDatabase; // the fixture's end expects one
+    }
+}
+
+namespace {
+
+// The French-German entries of a dictionary file, as "word=meanings", sorted.
+QStringList entriesOf(const QString &file)
+{
+    TXDatabase back;
+    back.LoadFromFile(file);
+    QStringList out;
+    for (const auto &e : back.Entries[0])
+        out << e->Vokabel + u'=' + e->Bedeutung;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// An entry without word or meanings is never written. Closing with "Ja" shows it in the dictionary
+// window and keeps the editor open for the author to complete or delete it (as moving on from it
+// is refused); "Nein" writes nothing; an end without the window's close leaves it out and says so.
+TEST(EditorDictionaryWindow, AnIncompleteEntryIsNeverSaved)
+{
+    const QString question =
+        QStringLiteral(u"Das Wörterbuch wurde verändert. Sollen diese Veränderungen gespeichert werden?");
+    const QString incomplete = QStringLiteral(u"Der aktuelle Eintrag des Wörterbuchs ist nicht vollständig!\r"
+                                              u"Bitte vervollständigen oder löschen Sie ihn und beenden Sie "
+                                              u"dann erneut.");
+    const QString saved = QStringLiteral("Das Wörterbuch Französisch-Deutsch wurde erfolgreich gespeichert.");
+    enum class End { CloseYes, CloseNo, WindowGoes };
+    struct Case
+    {
+        const char *name;
+        End end;
+        QStringList messages;
+        QStringList written; // empty: the file as it was
+    };
+    const QStringList withChien = {QStringLiteral("ami=Freund"), QStringLiteral("chat=Katze; Kater"),
+                                   QStringLiteral("chien=Hund"), QStringLiteral("mot=Wort")};
+    const Case cases[] = {
+        {"Ja: the close stops at the entry, and saves once it is complete",
+         End::CloseYes,
+         {question, incomplete, question, saved},
+         withChien},
+        {"Nein: nothing written", End::CloseNo, {question}, {}},
+        {"no close: left out, and told",
+         End::WindowGoes,
+         {question, QStringLiteral(u"Ein unvollständiger Eintrag des Wörterbuchs wurde nicht gespeichert."),
+          saved},
+         {QStringLiteral("ami=Freund"), QStringLiteral("chat=Katze; Kater"), QStringLiteral("mot=Wort")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DictionaryEditor f;
+        f.window->show();
+        TXWb &xwb = *f.dictionaryWindow;
+        const QString file = Database->FileName[0];
+        const QByteArray before = f.tmp.read(QStringLiteral("prog/f_d.qor"));
+        // A meaning changed, and a new entry that has a meaning but no word yet; then the author
+        // turns to the other direction, where the incomplete entry is no longer shown.
+        Database->GoToEntry(QStringLiteral("chat"), QStringLiteral("Katze"));
+        xwb.SetMode(TXWb::EditMode);
+        xwb.SetEditMeanings(QStringLiteral("Katze; Kater"));
+        Database->InsertNew();
+        xwb.SetEditMeanings(QStringLiteral("Hund"));
+        Database->SetDirection(true);
+        xwb.hide();
+        f.ui.clear();
+
+        if (c.end == End::WindowGoes) {
+            delete std::exchange(f.dictionaryWindow, nullptr);
+            Database = new TXDatabase; // the fixture's end expects one
+        } else {
+            f.ui.answerMessage(c.end == End::CloseYes ? IDYES : IDNO);
+            const bool closed = f.window->close();
+            EXPECT_EQ(closed, c.end == End::CloseNo);
+            if (c.end == End::CloseYes) {
+                EXPECT_TRUE(xwb.isVisible()) << "the window shows the entry";
+                EXPECT_EQ(xwb.CurrentMode(), TXWb::EditMode);
+                EXPECT_FALSE(Database->IsGermanFrench());
+                EXPECT_EQ(xwb.EditWord(), QString());
+                EXPECT_EQ(xwb.EditMeanings(), QStringLiteral("Hund"));
+                EXPECT_EQ(f.tmp.read(QStringLiteral("prog/f_d.qor")), before) << "nothing written yet";
+                // The author completes it and closes again.
+                xwb.SetEditWord(QStringLiteral("chien"));
+                f.ui.answerMessage(IDYES);
+                EXPECT_TRUE(f.window->close());
+            }
+        }
+        EXPECT_EQ(f.ui.messageTexts(), c.messages);
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(f.tmp.read(QStringLiteral("prog/f_d.qor")), before);
+        } else {
+            EXPECT_EQ(entriesOf(file), c.written);
+        }
+        Database->Modified = {false, false};
     }
 }
 

@@ -295,6 +295,29 @@ TEST(EntryCommands, RemovingDoublesMovesToTheFirstEntry)
     EXPECT_EQ(f.ui.messageTexts(), QStringList{QStringLiteral("2 doppelte Vokabeln wurden entfernt!")});
 }
 
+// The count in German, as information: nothing went wrong.
+TEST(EntryCommands, RemovingDoublesTellsTheCountAsInformation)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList entries;
+        QString message;
+    } cases[] = {
+        {"two", {"chat=Katze", "chat=Katze", "chat=Katze"}, "2 doppelte Vokabeln wurden entfernt!"},
+        {"one", {"chat=Katze", "chat=Katze"}, "1 doppelte Vokabel wurde entfernt!"},
+        {"none", {"chat=Katze", "chien=Hund"}, "0 doppelte Vokabeln wurden entfernt!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.entries, 0);
+        f.commands.DoublesX();
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        EXPECT_EQ(f.ui.messages()[0].text, c.message);
+        EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONINFORMATION);
+    }
+}
+
 TEST(EntryCommands, SearchFindsHitsInEveryFieldAndTellsAMiss)
 {
     struct Case

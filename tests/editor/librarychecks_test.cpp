@@ -132,6 +132,43 @@ TEST(DictionaryCommands, LookUpTurnsToTheEntrysSideAndFindsItsWord)
     EXPECT_EQ(f.link.lookupTicks, (QList<bool>{false, true}));
 }
 
+// An article or gender mark in the entry chooses the homograph of that gender, in the panel and for
+// Ctrl+Y; a word that tells none takes the first of its word class.
+TEST(DictionaryCommands, LookUpTakesTheHomographOfTheEntrysGender)
+{
+    const QList<DictionaryEntry> dictionary = {
+        {"livre (f)", 1, "Pfund"},   {"livre (m)", 1, "Buch"},    {"roman", 3, "romanisch"},
+        {"roman", 1, "Romanik"},     {"roman (m)", 1, "Roman"},   {"tennis (f)", 1, "Tennisschuh"},
+        {"tennis (m)", 1, "Tennis"}, {"élève (m)", 1, "Schüler"}, {"élève (f)", 1, "Schülerin"}};
+    struct Case
+    {
+        const char *word;
+        int wordClass;
+        const char *found;
+        const char *copied; // meaning 0 after Ctrl+Y
+    };
+    const Case cases[] = {
+        {"(le) livre", 0, "livre (m)", "Buch"},
+        {"(la) livre", 0, "livre (f)", "Pfund"},
+        {"le livre", 0, "livre (m)", "Buch"},
+        {"livre (m)", 0, "livre (m)", "Buch"},
+        {"(le) tennis", 0, "tennis (m)", "Tennis"},
+        {"(le) roman", 0, "roman (m)", "Roman"},
+        {"roman", 2, "roman", "romanisch"},
+        {"(l')élève (f)", 0, "élève (f)", "Schülerin"},
+        {"(l')élève (mf)", 0, "élève (f)", "Schülerin"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        Fixture f({{c.word, c.wordClass, ""}}, dictionary);
+        f.dict.LookUp();
+        EXPECT_EQ(f.db.GetVokabel(-1), QString::fromUtf8(c.found));
+        f.dict.CopyDBX();
+        EXPECT_EQ(f.lib.GetBedeutung(0, 0), QString::fromUtf8(c.copied));
+        EXPECT_TRUE(f.ui.messages().isEmpty()) << f.ui.messageTexts().join(u'|').toStdString();
+    }
+}
+
 TEST(DictionaryCommands, CopyingAgainMovesTheSecondMeaning)
 {
     Fixture f({{"chat", 2, "", "", "Le chat dort."}}, {{"chat", 1, "a; b; c"}, {"chien", 1, "Hund"}});
@@ -202,6 +239,21 @@ TEST(DictionaryCommands, CopiesOnlyFromTheEntrysOwnWord)
          {QStringLiteral(u"Die Vokabel „(der) Fuß“ ist nicht im Wörterbuch Französisch-Deutsch.\rEs wurde "
                          u"nichts kopiert.")},
          {"(der) Fuß", 0, "(le) pied", "", "", true}},
+        {"a homograph of another gender: told, nothing changes",
+         {"(le) livre", 0, "(das) Buch"},
+         {{"livre (f)", 1, "Pfund"}, {"livre (m)", 1, "Buch"}},
+         "livre (f)",
+         false,
+         {QStringLiteral(u"„livre (f)“ im Wörterbuch Französisch-Deutsch hat ein anderes Geschlecht als die "
+                         u"Vokabel „(le) livre“.\rEs wurde nichts kopiert.")},
+         {"(le) livre", 0, "(das) Buch"}},
+        {"the entry's meanings the dictionary lacks stay, behind the dictionary's",
+         {"(l')eau", 0, "(das) Wasser", "(das) Nass"},
+         {{"eau", 1, "Meeressaum"}},
+         "eau",
+         false,
+         {},
+         {"(l')eau", 0, "Meeressaum", "(das) Wasser; (das) Nass"}},
         {"an empty direction",
          {"(le) père", 0, "(der) Vater"},
          words,
@@ -408,9 +460,9 @@ TEST(LibraryChecks, AligningMendsWordsContextsAndMeaningsUntilAnEntryDiffers)
 {
     const QList<DictionaryEntry> dictionary = {
         {"chat", 1, "Katze"}, {"grand, -e", 3, "groß"}, {"le chien (m)", 1, "Hund"}, {"vite", 3, "schnell"}};
-    Fixture f({{"grand, e", 2, "gross", "", "il est (grand( ici"},
-               {"Chat", 0, "Kater"},
-               {"le chien", 0, "x"},
+    Fixture f({{"grand, e", 2, "groß", "", "il est (grand( ici"},
+               {"Chat", 0, "Katze"},
+               {"le chien", 0, "(der) Hund"},
                {"vite", 6, "rasch"},
                {"chat", 0, "Katze"}},
               dictionary);
@@ -421,7 +473,7 @@ TEST(LibraryChecks, AligningMendsWordsContextsAndMeaningsUntilAnEntryDiffers)
     EXPECT_EQ(f.lib.GetVokabel(1), QStringLiteral("chat")) << "the dictionary's small letter";
     EXPECT_EQ(f.lib.GetBedeutung(1, 0), QStringLiteral("Katze"));
     EXPECT_EQ(f.lib.GetVokabel(2), QStringLiteral("le chien (m)"));
-    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("Hund"));
+    EXPECT_EQ(f.lib.GetBedeutung(2, 0), QStringLiteral("(der) Hund")) << "the author's form";
     EXPECT_EQ(f.lib.GetWortart(2), 0);
     EXPECT_EQ(f.lib.Current, 3) << "the word classes differ: it stops there";
     EXPECT_EQ(f.lib.GetBedeutung(3, 0), QStringLiteral("rasch"));
@@ -457,9 +509,10 @@ TEST(LibraryChecks, AligningTakesTheCoursesFormsAndSaysWhereItStops)
          {{"(la) famille", 0, "(die) Familie", "", "Toute la [famille] est là."},
           {"(le) père", 0, "(der) Vater", "", "Mon [père] travaille."},
           {"se lever", 4, "aufstehen", "", "Je [me lève] tôt."}},
-         {QStringLiteral("(die) Familie"), QStringLiteral("Pater; (der) Vater"), QStringLiteral("aufstehen")},
+         {QStringLiteral("(die) Familie"), QStringLiteral("(der) Vater"), QStringLiteral("aufstehen")},
          2,
-         QStringLiteral("Kontexte abgleichen: bis zur letzten Vokabel abgeglichen.")},
+         QStringLiteral(u"Kontexte abgleichen: bis zur letzten Vokabel abgeglichen.\rBedeutungen aus dem "
+                        u"Wörterbuch ergänzt bei 1 Vokabel.")},
         {"a word the dictionary lacks",
          {{"(la) famille", 0, "(die) Familie", "", "Toute la [famille] est là."},
           {"(l')eau", 0, "(das) Wasser", "", "L'[eau] est froide."},
@@ -488,6 +541,82 @@ TEST(LibraryChecks, AligningTakesTheCoursesFormsAndSaysWhereItStops)
         EXPECT_EQ(f.lib.GetVokabel(0), QString::fromUtf8(c.entries[0].word)) << "the author's spelling stays";
         EXPECT_EQ(f.lib.Current, c.current);
         EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
+    }
+}
+
+// The dictionary may add meanings to an entry; one it lacks stops the aligning at that entry, which
+// keeps what the author wrote. Homographs go by the entry's gender.
+TEST(LibraryChecks, AligningAddsTheDictionarysMeaningsButNeverDropsTheAuthors)
+{
+    const QList<DictionaryEntry> dictionary = {{"bière (f)", 1, "Bier; Pils; Sarg"},
+                                               {"eau", 1, "Meeressaum"},
+                                               {"livre (f)", 1, "Pfund"},
+                                               {"livre (m)", 1, "Buch"},
+                                               {"maison (f)", 1, "Haus; Heim; Haus"},
+                                               {"père (m)", 1, "Pater; Vater"},
+                                               {"tante (f)", 1, "Schwuchtel; Tante; Mutterschwester"},
+                                               {"tennis (f)", 1, "Tennisschuh"}};
+    const QString done = QStringLiteral(u"Kontexte abgleichen: bis zur letzten Vokabel abgeglichen.");
+    const QString addedOne = QStringLiteral(u"\rBedeutungen aus dem Wörterbuch ergänzt bei 1 Vokabel.");
+    struct Case
+    {
+        const char *name;
+        Entry entry;
+        const char *meaning0, *meaning1; // afterwards
+        QString message;
+    };
+    const Case cases[] = {
+        {"the dictionary's further meanings go behind the author's",
+         {"(la) tante", 0, "(die) Tante"},
+         "(die) Tante",
+         "Schwuchtel; Mutterschwester",
+         done + addedOne},
+        {"behind the author's further meanings",
+         {"(la) bière", 0, "(das) Bier", "(das) Pils"},
+         "(das) Bier",
+         "(das) Pils; Sarg",
+         done + addedOne},
+        {"a meaning the dictionary lacks: told, nothing changes",
+         {"(l')eau", 0, "(das) Wasser"},
+         "(das) Wasser",
+         "",
+         QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel 1 „(l')eau“.\rDas Wörterbuch "
+                        u"Französisch-Deutsch kennt die Bedeutung dieser Vokabel nicht: „(das) Wasser“.")},
+        {"two it lacks",
+         {"(la) tante", 0, "(die) Tante; (die) Tantchen", "Muhme"},
+         "(die) Tante; (die) Tantchen",
+         "Muhme",
+         QStringLiteral(u"Kontexte abgleichen: angehalten bei Vokabel 1 „(la) tante“.\rDas Wörterbuch "
+                        u"Französisch-Deutsch kennt die Bedeutungen dieser Vokabel nicht: „(die) Tantchen“, "
+                        u"„Muhme“.")},
+        {"nothing twice, in whatever form",
+         {"(le) père", 0, "(der) Vater", "Pater"},
+         "(der) Vater",
+         "Pater",
+         done},
+        {"nothing twice from the dictionary either; \"?\" is filled",
+         {"(la) maison", 0, "?"},
+         "Haus",
+         "Heim",
+         done + addedOne},
+        {"the homograph of the article's gender", {"(le) livre", 0, "(das) Buch"}, "(das) Buch", "", done},
+        {"only a homograph of another gender",
+         {"(le) tennis", 0, "(das) Tennis"},
+         "(das) Tennis",
+         "",
+         QStringLiteral(
+             u"Kontexte abgleichen: angehalten bei Vokabel 1 „(le) tennis“.\rDas Wörterbuch "
+             u"Französisch-Deutsch hat dieses Wort nur mit einem anderen Geschlecht: „tennis (f)“.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f({c.entry}, dictionary);
+        f.checks.Kontexteabgleichen();
+        EXPECT_EQ(f.lib.GetVokabel(0), QString::fromUtf8(c.entry.word));
+        EXPECT_EQ(f.lib.GetBedeutung(0, 0), QString::fromUtf8(c.meaning0));
+        EXPECT_EQ(f.lib.GetBedeutung(0, 1), QString::fromUtf8(c.meaning1));
+        EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
+        EXPECT_TRUE(f.dictionaryWords().size() == dictionary.size()) << "the dictionary is left alone";
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -250,6 +251,38 @@ TEST(EditorRecordPanel, SearchAndGoToDialogsMoveTheList)
             EXPECT_EQ(w.RP->SelectedText(RecordPanel::Context1), selected);
         }
     }
+}
+
+// The search dialog opened again offers the last search text selected in its focused field, so the
+// next word typed replaces it instead of being appended to it.
+TEST(EditorRecordPanel, TheSearchDialogOffersTheLastTextSelected)
+{
+    OpenEditor f;
+    TVEditor &w = *f.window;
+    w.show();
+    const QStringList typed = {QStringLiteral("chat"), QStringLiteral("hund")};
+    QStringList selectedAtOpen, searched;
+    setDialogRunner([&](QDialog &dialog) {
+        auto &search = dynamic_cast<TEdSuchen &>(dialog);
+        search.show();
+        QCoreApplication::processEvents();
+        selectedAtOpen << search.Begriff->selectedText();
+        EXPECT_EQ(search.focusWidget(), search.Begriff) << "the field takes what is typed";
+        for (const QChar ch : typed[selectedAtOpen.size() - 1]) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (ch.unicode() - u'a'), Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(search.Begriff, &press);
+        }
+        searched << search.Begriff->text();
+        search.hide();
+        return int(QDialog::Accepted);
+    });
+    w.SearchAct->trigger();
+    w.SearchAct->trigger();
+    setDialogRunner({});
+    EXPECT_EQ(selectedAtOpen, (QStringList{QString(), QStringLiteral("chat")}));
+    EXPECT_EQ(searched, typed) << "not \"chathund\"";
+    EXPECT_EQ(f.ui.messageTexts(), QStringList()) << "both searches found their word";
+    EXPECT_EQ(Bibliothek->Current, 1);
 }
 
 TEST(EditorRecordPanel, ThePlayButtonShowsAPlaySymbol)

@@ -1,7 +1,7 @@
 // What the author reads in the editor's main window and the windows it opens: every label, button,
 // check box, drop-down item and one-line field shows its text whole at the two small window sizes in
 // every shipped scheme (measured with the widget's own font against the room its style leaves the
-// text), and the list's selected row stays readable in every shipped scheme.
+// text), and every text, the list's selected row among them, reads on the colour a scheme gives it.
 #include "coursedata/bibliothek.h"
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
@@ -10,28 +10,23 @@
 #include "editor/smalldialogs.h"
 #include "editor/veditor.h"
 #include "editor/xwb.h"
-#include "engine/colorbutton.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/image_probes.h"
+#include "tests/support/text_fit.h"
 #include "trainer/common/wavedb.h"
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOption>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -40,182 +35,6 @@ using namespace qor;
 using namespace qor::test;
 
 namespace {
-
-// --- measuring ---------------------------------------------------------------------------------------
-
-// The text as drawn: a single "&" marks the access key and takes no room.
-QString drawnText(const QString &text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
-}
-
-int widthOf(const QFontMetrics &fm, const QString &text)
-{
-    int widest = 0;
-    for (const QString &line : drawnText(text).split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    return widest;
-}
-
-QString nameOf(const QWidget *w)
-{
-    const QString name = w->objectName();
-    return QString::fromLatin1(w->metaObject()->className()) + (name.isEmpty() ? QString() : u' ' + name);
-}
-
-// Collects what does not fit: the widget, its text, what the text needs and the room it has.
-class FitCheck
-{
-public:
-    explicit FitCheck(QString where) : m_where(std::move(where)) {}
-
-    void Widget(QWidget *w)
-    {
-        if (auto *label = qobject_cast<QLabel *>(w))
-            Label(label);
-        else if (auto *box = qobject_cast<QCheckBox *>(w))
-            Button(box, QStyle::SE_CheckBoxContents);
-        else if (auto *radio = qobject_cast<QRadioButton *>(w))
-            Button(radio, QStyle::SE_RadioButtonContents);
-        else if (auto *push = qobject_cast<QPushButton *>(w))
-            Button(push, QStyle::SE_PushButtonContents);
-        else if (auto *tool = qobject_cast<QToolButton *>(w))
-            ToolButton(tool);
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            Combo(combo);
-        else if (auto *line = qobject_cast<QLineEdit *>(w))
-            LineEdit(line);
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-            Memo(memo);
-        else if (auto *colour = qobject_cast<tXColorButton *>(w))
-            ColourButton(colour);
-    }
-
-    // Every widget of the window that shows, the window included.
-    void Window(QWidget *window)
-    {
-        Widget(window);
-        for (QWidget *w : window->findChildren<QWidget *>())
-            if (w->isVisibleTo(window) && !w->isWindow())
-                Widget(w);
-        // A bar whose items do not fit hides the rest behind an extension button.
-        for (QWidget *w : window->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
-            if (w->isVisibleTo(window))
-                Add(w, QStringLiteral("(the tool bar's extension)"), 0, -1, "the bar's items do not fit");
-        for (QWidget *w : window->findChildren<QToolButton *>(QStringLiteral("qt_menubar_ext_button")))
-            if (w->isVisibleTo(window))
-                Add(w, QStringLiteral("(the menu bar's extension)"), 0, -1, "the menus do not fit");
-    }
-
-    QStringList Misfits() const { return m_misfits; }
-
-private:
-    void Add(const QWidget *w, const QString &text, int need, int room, const char *what)
-    {
-        m_misfits.append(QStringLiteral("%1: %2 \"%3\" %4 (needs %5, has %6)")
-                             .arg(m_where, nameOf(w), text, QLatin1String(what))
-                             .arg(need)
-                             .arg(room));
-    }
-    void Fits(const QWidget *w, const QString &text, const QRect &room)
-    {
-        const QFontMetrics fm = w->fontMetrics();
-        const int need = widthOf(fm, text);
-        if (need > room.width())
-            Add(w, text, need, room.width(), "is cut");
-        const int lines = int(text.count(u'\n')) + 1;
-        const int height = fm.height() + (lines - 1) * fm.lineSpacing();
-        if (height > room.height())
-            Add(w, text, height, room.height(), "is cut at the bottom");
-    }
-
-    void Label(QLabel *l)
-    {
-        if (l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
-            return;
-        const int m = l->margin();
-        QRect room = l->contentsRect().adjusted(m, m, -m, -m);
-        if (l->indent() > 0)
-            room.setLeft(room.left() + l->indent());
-        Fits(l, l->textFormat() == Qt::PlainText ? l->text() : drawnText(l->text()), room);
-    }
-    void Button(QAbstractButton *b, QStyle::SubElement contents)
-    {
-        if (b->text().isEmpty())
-            return;
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        // The default button's frame takes room of its own.
-        if (auto *push = qobject_cast<QPushButton *>(b); push && push->isDefault())
-            opt.features |= QStyleOptionButton::DefaultButton;
-        Fits(b, b->text(), b->style()->subElementRect(contents, &opt, b));
-    }
-    void ToolButton(QToolButton *b)
-    {
-        const bool textShown = b->toolButtonStyle() != Qt::ToolButtonIconOnly || b->icon().isNull();
-        if (b->text().isEmpty() || !textShown || b->objectName().startsWith(QLatin1String("qt_")))
-            return;
-        const int fw = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-        Fits(b, b->text(), b->rect().adjusted(fw, fw, -fw, -fw));
-    }
-    void Combo(QComboBox *c)
-    {
-        // An editable list scrolls its text like a field.
-        if (c->isEditable())
-            return;
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        opt.frame = c->hasFrame();
-        opt.editable = false;
-        // The label is drawn one pixel in from each side of the edit field.
-        const QRect room = c->style()
-                               ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
-                               .adjusted(1, 0, -1, 0);
-        for (int i = 0; i < c->count(); ++i)
-            Fits(c, c->itemText(i), room);
-    }
-    void LineEdit(QLineEdit *e)
-    {
-        // A field scrolls its text sideways, but a line cut at the bottom loses its descenders.
-        QStyleOptionFrame opt;
-        opt.initFrom(e);
-        opt.rect = e->rect();
-        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-        opt.midLineWidth = 0;
-        opt.state |= QStyle::State_Sunken;
-        const QRect room =
-            e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
-        const int need = e->fontMetrics().height();
-        if (need > room.height())
-            Add(e, e->text(), need, room.height(), "shows no whole line");
-    }
-    void Memo(QPlainTextEdit *m)
-    {
-        const int need = m->fontMetrics().height() + 2 * int(m->document()->documentMargin());
-        if (need > m->viewport()->height())
-            Add(m, m->toPlainText(), need, m->viewport()->height(), "shows no whole line");
-    }
-    void ColourButton(tXColorButton *b)
-    {
-        if (!b->ShowCaption || b->Caption().isEmpty())
-            return;
-        const QFontMetrics fm(b->Font());
-        const int need = widthOf(fm, b->Caption());
-        const int room = b->width() - 2 * ColorButtonModel::kCaptionInset;
-        if (need > room)
-            Add(b, b->Caption(), need, room, "is cut");
-    }
-
-    QString m_where;
-    QStringList m_misfits;
-};
 
 // --- the installation ----------------------------------------------------------------------------------
 
@@ -234,15 +53,18 @@ QStringList shippedSchemes()
     return names;
 }
 
-// An installation with the shipped schemes and a shipped library that the window reopens.
+// An installation with the shipped schemes (and one of the author's own, when given) and a shipped
+// library that the window reopens.
 struct ShippedEditor : EditorFixture
 {
-    explicit ShippedEditor(const QString &scheme)
+    explicit ShippedEditor(const QString &scheme, const QByteArray &ownScheme = {})
     {
         installCourse();
         for (const QString &name : shippedSchemes())
             tmp.write(QStringLiteral("prog/editor/%1.ed").arg(name),
                       files::read(courseDir() + QStringLiteral("\\editor\\") + name + QStringLiteral(".ed")));
+        if (!ownScheme.isEmpty())
+            tmp.write(QStringLiteral("prog/editor/%1.ed").arg(scheme), ownScheme);
         const QString library = QStringLiteral(u"Vokabeln (F)\\Grundwortschatz\\Redewendungen.asc");
         tmp.write(QStringLiteral(u"prog/Vokabeln (F)/Grundwortschatz/Redewendungen.asc"),
                   files::read(courseDir() + u'\\' + library));
@@ -368,5 +190,100 @@ TEST(EditorWindowText, TheSelectedRowReadsInEveryShippedScheme)
                 best = std::max(best, contrastRatio(list.pixelColor(x, y), background));
         EXPECT_GE(best, 4.5) << "the word stands out from the selection's "
                              << background.name().toStdString();
+    }
+}
+
+namespace {
+
+// The colour a widget's text lies on: its own background when it fills it, else the nearest
+// parent's that does (the window's at the top).
+QColor groundOf(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p->autoFillBackground() || p->isWindow())
+            return p->palette().color(p->backgroundRole());
+    return Qt::white;
+}
+
+// Every text of the window that falls short of 4.5:1 against what it is drawn on: labels and check
+// boxes on their ground, fields, lists and drop-down lists on their own colour, the bars' items on
+// the bar and on their selection.
+QStringList unreadableTexts(QWidget *window)
+{
+    QStringList out;
+    auto check = [&out](const QWidget *w, const char *what, const QColor &text, const QColor &ground) {
+        const double ratio = contrastRatio(text, ground);
+        if (ratio < 4.5)
+            out << QStringLiteral("%1 %2: %3 on %4 (%5:1)")
+                       .arg(nameOf(w), QLatin1String(what), text.name(), ground.name())
+                       .arg(ratio, 0, 'f', 2);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const QPalette &p = w->palette();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (!label->text().isEmpty())
+                check(w, "text", p.color(QPalette::WindowText), groundOf(w));
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            check(w, "text", p.color(QPalette::WindowText), groundOf(w));
+        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+            check(w, "text", p.color(QPalette::Text), p.color(QPalette::Base));
+        } else if (qobject_cast<QAbstractItemView *>(w)) {
+            check(w, "text", p.color(QPalette::Text), p.color(QPalette::Base));
+            check(w, "selected text", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight));
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->isEditable())
+                check(w, "text", p.color(QPalette::Text), p.color(QPalette::Base));
+            else
+                check(w, "text", p.color(QPalette::ButtonText), p.color(QPalette::Button));
+        } else if (qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w)) {
+            check(w, "item", p.color(QPalette::ButtonText), p.color(QPalette::Window));
+            check(w, "item", p.color(QPalette::WindowText), p.color(QPalette::Window));
+            check(w, "selected item", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight));
+        } else if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->autoRaise()) {
+            if (!tool->text().isEmpty() && tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                check(w, "text", p.color(QPalette::ButtonText), groundOf(w));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Whatever colours a scheme gives the window's parts, every text on them is black or white, whichever
+// reads: in each shipped scheme (Sand's library information lies on #8A6A3A) and in a dark scheme of
+// an author's own.
+TEST(EditorWindowText, EveryTextReadsOnItsColourInEveryScheme)
+{
+    struct Scheme
+    {
+        QString name;
+        QByteArray own; // empty: shipped
+    };
+    QList<Scheme> schemes;
+    for (const QString &name : shippedSchemes())
+        schemes.append({name, {}});
+    ASSERT_GE(schemes.size(), 3) << "the course ships its schemes";
+    schemes.append({QStringLiteral("Nacht"),
+                    QByteArray("SCHRIFT=Arial\r\nFARBE0=#202830\r\nFARBE1=#8A6A3A\r\nFARBE2=#303848\r\n"
+                               "FARBE3=#767676\r\nFARBE4=#404850\r\nFARBE5=#1A1A1A\r\n"
+                               "FARBE6=#5A4A6A\r\nFARBE7=#000080\r\n")});
+    for (const Scheme &scheme : schemes) {
+        SCOPED_TRACE(scheme.name.toStdString());
+        ShippedEditor f(scheme.name, scheme.own);
+        TVEditor &w = *f.window;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(unreadableTexts(&w), QStringList());
+
+        // The library information as drawn: its header comments stand out from the panel.
+        ASSERT_FALSE(w.LibInfo->toPlainText().isEmpty()) << "the shipped library has comments";
+        const QImage info = w.LibInfo->viewport()->grab().toImage();
+        const QColor ground = info.pixelColor(info.width() - 2, info.height() - 2);
+        double best = 1;
+        for (int y = 0; y < std::min(info.height(), 40); ++y)
+            for (int x = 0; x < info.width(); ++x)
+                best = std::max(best, contrastRatio(info.pixelColor(x, y), ground));
+        EXPECT_GE(best, 4.5) << "the library information on " << ground.name().toStdString();
     }
 }

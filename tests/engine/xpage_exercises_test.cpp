@@ -313,6 +313,48 @@ TEST_F(ExercisePageFixture, AButtonFollowsItsCommand)
     EXPECT_TRUE(kept.isNull() || kept->isHidden()) << "a new page hides the old page's buttons";
 }
 
+// Pages shown one after another without a turn of the event loop in between (a command that shows
+// several, a game's or a presentation's loop, a modal dialog): each page's widgets go with it, so
+// the page control holds those of one page however many it showed. A button whose own click loads
+// the next page is still there until its click is over.
+TEST_F(ExercisePageFixture, APageFreesItsWidgetsWithoutWaitingForTheEventLoop)
+{
+    const QString markup =
+        QStringLiteral("<INPUT COORDS=40,170,250 NAME=\"pw\" PASSWORD> <A GAP LSG=\"chat\">chat</A> "
+                       "<BUTTON COORDS=310,166,120,26 CAPTION=\"Fertig\" HREF=\"§fertig\">"
+                       "<BUTTON COORDS=310,206,120,26 CAPTION=\"Weiter\" HREF=\"§weiter\">");
+    page.ShowText(markup);
+    const qsizetype perPage = page.findChildren<QWidget *>().size();
+    for (int n = 0; n < 50; ++n)
+        page.ShowText(markup);
+    EXPECT_EQ(page.findChildren<QWidget *>().size(), perPage);
+    EXPECT_EQ(page.findChildren<InputFieldWidget *>().size(), 1);
+    EXPECT_EQ(page.findChildren<tXColorButton *>().size(), 2);
+
+    // The click that shows the next page: the button lives until its click returns, then goes.
+    tXColorButton *clicked = page.findChildren<tXColorButton *>().first();
+    page.OnCommand = [this, &markup](TXPage *, const QString &) { page.ShowText(markup); };
+    const QPointer<tXColorButton> kept(clicked);
+    mouse(clicked, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    mouse(clicked, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+    ASSERT_FALSE(kept.isNull()) << "freed while its own click still ran";
+    EXPECT_TRUE(kept->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(page.findChildren<tXColorButton *>().size(), 2);
+}
+
+// The history keeps the pages going back reaches, not every page a long session showed.
+TEST_F(ExercisePageFixture, TheHistoryKeepsTheLastPages)
+{
+    for (int n = 0; n < PageDocument::MaxHistory + 10; ++n)
+        page.PushHistory(QStringLiteral("Z:\\kurs\\seite%1.htx").arg(n));
+    ASSERT_EQ(page.Page().History.size(), PageDocument::MaxHistory);
+    EXPECT_EQ(page.Page().History.first(), QStringLiteral("Z:\\kurs\\seite10.htx"));
+    EXPECT_EQ(page.Page().History.last(),
+              QStringLiteral("Z:\\kurs\\seite%1.htx").arg(PageDocument::MaxHistory + 9));
+}
+
 TEST_F(ExercisePageFixture, BlocksAreDraggedWithTheMouse)
 {
     test::SeededRandom random(5);

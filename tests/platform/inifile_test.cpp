@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qor;
 
@@ -248,5 +249,51 @@ TEST(IniFile, OddButSoundFilesAreReadAndKeepTheirEncoding)
                   QStringLiteral("wave\\"));
         EXPECT_EQ(again.readString(QStringLiteral("*qor"), QStringLiteral("Schreibschutz")),
                   QStringLiteral("0"));
+    }
+}
+
+// A value the file's encoding cannot hold turns the file into UTF-8 with its mark instead of into
+// "?"; a file that can hold it keeps its encoding.
+TEST(IniFile, AValueTheEncodingCannotHoldMakesTheFileUtf8WithItsMark)
+{
+    const QString text = QStringLiteral(u"[qor französisch]\r\nWave-Verzeichnis=wave\\\r\n");
+    const QString polish = QStringLiteral(u"Z:\\home\\łukasz\\kurs\\");
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> bytes; // nothing: no file yet
+        QString value;
+        QByteArray start; // of the file written back
+    } cases[] = {
+        {"ASCII", QByteArray("[qor]\r\nWave-Verzeichnis=wave\\\r\n"), polish, "\xEF\xBB\xBF[qor]"},
+        {"Windows-1252", "[qor franz\xF6sisch]\r\nWave-Verzeichnis=wave\\\r\n", polish,
+         "\xEF\xBB\xBF[qor franz\xC3\xB6sisch]"},
+        {"a new file", std::nullopt, polish, "\xEF\xBB\xBF[Pfade]"},
+        {"a value Windows-1252 holds", "[qor franz\xF6sisch]\r\nWave-Verzeichnis=wave\\\r\n",
+         QStringLiteral(u"Z:\\home\\jürgen\\kurs\\"), "[qor franz\xF6sisch]"},
+        {"UTF-8 without its mark holds it", text.toUtf8(), polish, "[qor franz\xC3\xB6sisch]"},
+        {"UTF-16 holds it", test::utf16WithMark(text), polish, test::utf16WithMark(QStringLiteral(u"[qor"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        test::ScriptedUi ui;
+        if (c.bytes)
+            tmp.write(QStringLiteral("qor.ini"), *c.bytes);
+        IniFile ini(tmp.path(QStringLiteral("qor.ini")));
+        EXPECT_TRUE(ini.writeString(QStringLiteral("Pfade"), QStringLiteral("Eigene Waves"), c.value));
+        EXPECT_TRUE(tmp.read(QStringLiteral("qor.ini")).startsWith(c.start))
+            << tmp.read(QStringLiteral("qor.ini")).left(20).toHex().toStdString();
+        IniFile again(tmp.path(QStringLiteral("qor.ini")));
+        EXPECT_EQ(again.readString(QStringLiteral("Pfade"), QStringLiteral("Eigene Waves")), c.value);
+        if (c.bytes) {
+            const QStringList sections = again.sections();
+            EXPECT_EQ(again.readString(sections.first(), QStringLiteral("Wave-Verzeichnis")),
+                      QStringLiteral("wave\\"));
+        }
+        // Once UTF-8 with its mark, it stays so for the next value too.
+        EXPECT_TRUE(again.writeString(QStringLiteral("Pfade"), QStringLiteral("Ziel"), QStringLiteral("x")));
+        EXPECT_TRUE(tmp.read(QStringLiteral("qor.ini")).startsWith(c.start));
+        EXPECT_TRUE(ui.messages().isEmpty());
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/readlimits.h"
 #include "platform/registry.h"
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qor;
 
@@ -321,5 +323,64 @@ TEST(Registry, OddButSoundStoresAreRead)
         EXPECT_EQ(reg.readDword(kDirs, QStringLiteral("Zahl")), 42u);
         EXPECT_TRUE(ui.messages().isEmpty());
         EXPECT_FALSE(tmp.exists(QStringLiteral("registry.reg.defekt")));
+    }
+}
+
+// The store is written back in the encoding it was saved in, and a value that encoding cannot hold
+// turns a Windows-1252 store into UTF-8 with its mark; nothing becomes "?".
+TEST(Registry, KeepsTheEncodingOfItsFileAndLosesNoCharacter)
+{
+    const QString header = QStringLiteral("Windows Registry Editor Version 5.00");
+    const QString key = QStringLiteral("Software\\qor\\Test"); // a path in plain ASCII
+    const QString body =
+        QStringLiteral(u"\n\n[HKEY_CURRENT_USER\\") + key + QStringLiteral(u"]\n\"Name\"=\"Müller\"\n");
+    const QString ascii =
+        QStringLiteral(u"\n\n[HKEY_CURRENT_USER\\") + key + QStringLiteral(u"]\n\"Name\"=\"Mueller\"\n");
+    const QString polish = QStringLiteral(u"Z:\\home\\łukasz\\kurs\\");
+    const QString german = QStringLiteral(u"Z:\\home\\jürgen\\kurs\\");
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> bytes; // nothing: no store yet
+        QString value;
+        QByteArray start; // of the file written back
+        QByteArray holds; // the value's bytes in it
+    } cases[] = {
+        {"a new store is UTF-8", std::nullopt, polish, "Windows Registry", "\xC5\x82ukasz"},
+        {"a plain ASCII store is UTF-8", (header + ascii).toLatin1(), german, "Windows Registry",
+         "j\xC3\xBCrgen"},
+        {"Windows-1252 stays so for what it holds", toCp1252(header + body), german, "Windows Registry",
+         "j\xFCrgen"},
+        {"Windows-1252 goes over to UTF-8 with its mark", toCp1252(header + body), polish,
+         "\xEF\xBB\xBFWindows Registry", "\xC5\x82ukasz"},
+        {"UTF-8 stays UTF-8", (header + body).toUtf8(), polish, "Windows Registry", "\xC5\x82ukasz"},
+        {"UTF-8 keeps its mark", "\xEF\xBB\xBF" + (header + body).toUtf8(), german,
+         "\xEF\xBB\xBFWindows Registry", "j\xC3\xBCrgen"},
+        {"a registry export stays UTF-16", test::utf16WithMark(header + body), polish,
+         test::utf16WithMark(QStringLiteral("Windows")),
+         test::utf16WithMark(QStringLiteral(u"łukasz")).mid(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder tmp;
+        test::ScriptedUi ui;
+        if (c.bytes)
+            tmp.write(QStringLiteral("registry.reg"), *c.bytes);
+        const QString file = tmp.nativePath(QStringLiteral("registry.reg"));
+        {
+            Registry reg(file);
+            EXPECT_TRUE(reg.writeString(key, QStringLiteral("Eigene Waves"), c.value));
+        }
+        const QByteArray written = tmp.read(QStringLiteral("registry.reg"));
+        EXPECT_TRUE(written.startsWith(c.start)) << written.left(24).toHex().toStdString();
+        EXPECT_TRUE(written.contains(c.holds)) << written.toHex().toStdString();
+        Registry again(file);
+        EXPECT_EQ(again.readString(key, QStringLiteral("Eigene Waves")), c.value);
+        if (c.bytes) {
+            EXPECT_EQ(again.readString(key, QStringLiteral("Name")),
+                      c.bytes->contains("Mueller") ? QStringLiteral("Mueller") : QStringLiteral(u"Müller"))
+                << "the value that was there";
+        }
+        EXPECT_TRUE(ui.messages().isEmpty());
     }
 }

@@ -2,7 +2,9 @@
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace qor;
 
@@ -175,4 +177,66 @@ TEST(WinPath, MappedDrive)
     EXPECT_TRUE(path::fileExists(QStringLiteral("D:\\WAVE\\qor_f")));
     path::clearDriveRoots();
     EXPECT_FALSE(path::fileExists(QStringLiteral("D:\\wave\\QOR_F")));
+}
+
+// A course folder with links of every kind beside a folder "outside": what canonical() makes of a
+// path through them, and whether it stays inside the course.
+TEST(WinPath, CanonicalFollowsEveryLinkOnTheWay)
+{
+    test::TempFolder tmp;
+    tmp.makeFolder(QStringLiteral("course/hqor"));
+    tmp.makeFolder(QStringLiteral("outside"));
+    tmp.write(QStringLiteral("outside/file.htx"), "x");
+    auto link = [&](const QString &target, const char *name) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(tmp.nativePath(QString::fromLatin1(name))).constData()),
+                  0)
+            << name;
+    };
+    link(QStringLiteral("../outside"), "course/linkdir");
+    link(tmp.nativePath(QStringLiteral("outside")), "course/absolute");
+    link(QStringLiteral("linkdir"), "course/chain");
+    link(QStringLiteral("../../outside/deep"), "course/hqor/deep");
+    link(QStringLiteral("hqor"), "course/inside");
+    link(QStringLiteral("../outside/notyet"), "course/dangling");
+    link(QStringLiteral("loop2"), "course/loop1");
+    link(QStringLiteral("loop1"), "course/loop2");
+    link(QStringLiteral("../outside/file.htx"), "course/file.htx");
+    link(QStringLiteral("course"), "courselink");
+
+    const QString root = path::canonical(tmp.path());
+    ASSERT_FALSE(root.isEmpty());
+    struct Case
+    {
+        const char *name;
+        const char *path;  // below the temporary folder
+        const char *leads; // below the temporary folder as canonical() finds it; "" for none
+        bool inCourse;
+    } cases[] = {
+        {"no link", "course\\hqor\\x.htx", "course\\hqor\\x.htx", true},
+        {"a relative link", "course\\linkdir\\", "outside\\", false},
+        {"missing parts past a link", "course\\linkdir\\neu\\x.htx", "outside\\neu\\x.htx", false},
+        {"an absolute link", "course\\absolute\\x", "outside\\x", false},
+        {"a link to a link", "course\\chain\\x", "outside\\x", false},
+        {"a link one level down that climbs", "course\\hqor\\deep\\x", "outside\\deep\\x", false},
+        {"a link that stays inside", "course\\inside\\x", "course\\hqor\\x", true},
+        {"a link to what is not there yet", "course\\dangling\\x", "outside\\notyet\\x", false},
+        {"a link named in other case", "COURSE\\LinkDir\\x", "outside\\x", false},
+        {"the file itself a link", "course\\file.htx", "outside\\file.htx", false},
+        {"dots count as written, as the writers take them", "course\\linkdir\\..\\x", "course\\x", true},
+        {"links in a circle", "course\\loop1\\x", "", false},
+        {"the course folder reached through a link", "courselink\\hqor\\x", "course\\hqor\\x", true},
+        {"a name that only begins like the course", "course2\\x", "course2\\x", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = tmp.path(QString::fromLatin1(c.path));
+        const QString leads = QString::fromLatin1(c.leads);
+        EXPECT_EQ(path::canonical(p), leads.isEmpty() ? QString() : root + leads);
+        EXPECT_EQ(path::liesInside(p, tmp.path(QStringLiteral("course"))), c.inCourse);
+    }
+    EXPECT_TRUE(path::liesInside(tmp.path(QStringLiteral("courselink\\hqor\\x")),
+                                 tmp.path(QStringLiteral("courselink\\"))))
+        << "a folder reached through a link holds what lies below it";
+    EXPECT_EQ(path::canonical(QStringLiteral("Q:\\unmapped\\x")), QString());
 }

@@ -3,6 +3,7 @@
 // start from an incomplete installation says so and ends without a window.
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/passwordhash.h"
 #include "platform/zlibstream.h"
 #include "tests/programs/program_run.h"
 #include "tests/support/small_disk.h"
@@ -228,7 +229,10 @@ TEST(TrainerProgram, AKillAfterARoundKeepsThePasswordAndTheRound)
     ASSERT_TRUE(running) << "the trainer ended by itself: " << errors.toStdString();
     const QList<QByteArray> afterKill = saved();
     ASSERT_FALSE(afterKill.isEmpty()) << errors.toStdString();
-    EXPECT_EQ(afterKill[0], QByteArray("Anna:geheim"));
+    // The password is kept as its hash, the name first.
+    ASSERT_TRUE(afterKill[0].startsWith("Anna:$argon2id$")) << afterKill[0].toStdString();
+    EXPECT_TRUE(qor::password::verify(QString::fromLatin1(afterKill[0].mid(5)), QStringLiteral("geheim")));
+    EXPECT_FALSE(afterKill[0].contains("geheim"));
     EXPECT_GT(records(afterKill), 0) << errors.toStdString();
 
     // The next start asks for the password (the screenshot aid cancels the prompt) and leaves the

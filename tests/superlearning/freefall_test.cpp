@@ -496,3 +496,39 @@ TEST(FreeFall, StopPaths)
         EXPECT_EQ(game.Shown, QStringLiteral("___"));
     }
 }
+
+TEST(FreeFall, ADamagedHighscoreFileIsToldByTheGamesNameAndKept)
+{
+    test::FakeClock clock;
+    test::ScriptedUi ui;
+    ScriptedRandom random({});
+    ScriptedPairs pairs({{QStringLiteral("chat"), QStringLiteral("Katze"), QString()}});
+    TFreeFall game(QStringLiteral("Anna"));
+    ScriptedForm form(game, {guess(0, QStringLiteral("chat"))});
+    const QByteArray damaged = QByteArray("\x13\x9a\xfe\x01 kein Ergebnis", 18);
+    form.folder.write(QStringLiteral("FFF.x"), damaged);
+    game.Run();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(
+        ui.messages()[0].text.startsWith(QStringLiteral("Die Bestenliste von Free Fall in der Datei")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(form.folder.read(QStringLiteral("FFF.x.defekt")), damaged);
+    THighscores stored(form.folder.path(QStringLiteral("FFF.x")));
+    ASSERT_GT(game.Score, 10);
+    const QStringList anna = stored.Lines().filter(QStringLiteral("Anna$"));
+    ASSERT_EQ(anna.size(), 1) << "a fresh list with the game's score";
+    EXPECT_TRUE(anna[0].startsWith(QString::asprintf("%7d", game.Score))) << anna[0].toStdString();
+    EXPECT_EQ(stored.Lines().filter(QStringLiteral("*qor")).size(), 9);
+
+    // A stop while the message is up (the window closed) ends the game before its first word.
+    ui.clear();
+    ScriptedPairs more({{QStringLiteral("chien"), QStringLiteral("Hund"), QString()}});
+    ScriptedForm again(game, {guess(0, QStringLiteral("chien"))});
+    again.folder.write(QStringLiteral("FFF.x"), damaged);
+    ui.onMessage = [&](const test::ScriptedUi::Message &) { game.Stop(); };
+    game.Run();
+    ui.onMessage = nullptr;
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(again.pages.isEmpty()) << "no word was asked";
+    EXPECT_FALSE(game.Running());
+}

@@ -176,27 +176,15 @@ TEST_F(HighscoresTest, FilesOfOtherLengthsComeBackToTen)
                                dated(1000000, "Mio")};
 
     const Case cases[] = {
-        {"an empty file", [] { return QByteArray(); }, defaultLines()},
         {"twelve lines keep the best ten", [&] { return highscoreFileBytes(twelve); }, lastTen},
         {"three lines are filled up with the lowest defaults", [&] { return highscoreFileBytes(three); },
          padded},
         {"negative and wide scores sort by value", [&] { return highscoreFileBytes(mixed); }, mixedSorted},
-        {"lines without a score field are dropped",
-         [&] {
-             QStringList lines = defaultLines();
-             lines.insert(3, QStringLiteral("kaputt"));
-             lines.insert(5, QString());
-             lines.insert(6, QStringLiteral("  12x34Eva$01.01.2026]"));
-             return highscoreFileBytes(lines);
-         },
-         defaultLines()},
         {"a last line without CR LF counts",
          [&] {
              return highscoreFileBytes(defaultLines().mid(0, 9) + QStringList{dated(1, "Ole")}).chopped(2);
          },
          QStringList{dated(1, "Ole")} + defaultLines().mid(0, 9)},
-        {"bytes that are no highscore file", [] { return QByteArray("\r\n\r\n\x01\x02\r\n\xff", 8); },
-         defaultLines()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +194,103 @@ TEST_F(HighscoresTest, FilesOfOtherLengthsComeBackToTen)
             EXPECT_EQ(list.Lines(), c.expected);
         }
         EXPECT_EQ(storedLines(), c.expected) << "saved whole";
+        EXPECT_FALSE(tmp.exists("FFF.x.defekt"));
     }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(u'|').toStdString();
+}
+
+// Damage is anything the game never writes: what it was is kept beside the fresh list, and the person
+// at the screen reads which game's list it was, where it lies and that the list starts afresh.
+TEST_F(HighscoresTest, ADamagedFileIsToldSetAsideAndTheListStartsAfresh)
+{
+    QByteArray noise(3000, 0);
+    quint32 state = 2463534242u; // the same bytes at every run
+    for (char &b : noise) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = char(state);
+    }
+    QStringList withBadLine = defaultLines();
+    withBadLine.insert(3, QStringLiteral("kaputt"));
+    QStringList withBlankLine = defaultLines();
+    withBlankLine.insert(5, QString());
+    QStringList withControl = defaultLines();
+    withControl[9] = scoreField(100) + QStringLiteral("Ev\x01a$01.01.2026]");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+        bool keptAside; // an empty file holds nothing to keep
+    };
+    const Case cases[] = {
+        {"3,000 random bytes", noise, QStringLiteral("Zeile 1 ist kein Ergebnis des Spiels."), true},
+        {"a line without a score field", highscoreFileBytes(withBadLine),
+         QStringLiteral("Zeile 4 ist kein Ergebnis des Spiels."), true},
+        {"an empty line", highscoreFileBytes(withBlankLine),
+         QStringLiteral("Zeile 6 ist kein Ergebnis des Spiels."), true},
+        {"a control character in a name", highscoreFileBytes(withControl),
+         QStringLiteral("Zeile 10 ist kein Ergebnis des Spiels."), true},
+        {"line ends only", QByteArray("\r\n\r\n\x01\x02\r\n\xff", 8),
+         QStringLiteral("Zeile 1 ist kein Ergebnis des Spiels."), true},
+        {"an empty file", QByteArray(), QStringLiteral("Sie ist leer."), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        QFile::remove(tmp.nativePath("FFF.x.defekt"));
+        tmp.write("FFF.x", c.bytes);
+        {
+            THighscores list(file(), QStringLiteral("Free Fall"));
+            EXPECT_EQ(list.Lines(), defaultLines());
+            EXPECT_FALSE(list.Refused());
+            list.AddScore(55, QStringLiteral("Anna"));
+        }
+        ASSERT_EQ(ui.messages().size(), 1) << ui.messageTexts().join(u'|').toStdString();
+        const QString expected =
+            QStringLiteral(u"Die Bestenliste von Free Fall in der Datei „%1“ ist beschädigt: %2\r")
+                .arg(tmp.nativePath("FFF.x"), c.reason) +
+            (c.keptAside ? QStringLiteral(u"Damit nichts verloren geht, liegt sie jetzt unter dem Namen "
+                                          u"„FFF.x.defekt“ daneben, falls du etwas daraus brauchst. ")
+                         : QString()) +
+            QStringLiteral("Die Bestenliste beginnt neu.");
+        EXPECT_EQ(ui.messages()[0].text, expected);
+        EXPECT_EQ(tmp.exists("FFF.x.defekt"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(tmp.read("FFF.x.defekt"), c.bytes) << "kept as it was";
+        }
+        EXPECT_TRUE(storedLines().contains(dated(55, "Anna"))) << "a fresh list with the game's result";
+        EXPECT_EQ(storedLines().size(), 10);
+    }
+}
+
+TEST_F(HighscoresTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    // Every name beside it is taken.
+    tmp.write("FFF.x.defekt", "alt");
+    for (int n = 2; n <= 100; ++n)
+        tmp.write(QStringLiteral("FFF.x.defekt-%1").arg(n), "alt");
+    const QByteArray damaged("kaputt\r\n");
+    tmp.write("FFF.x", damaged);
+    {
+        THighscores list(file(), QStringLiteral("Las Vegas"));
+        EXPECT_TRUE(list.Refused());
+        EXPECT_EQ(list.Lines(), defaultLines()) << "the game is played on a fresh list all the same";
+        EXPECT_EQ(list.AddScore(500, QStringLiteral("Anna")), 9);
+        QString why;
+        EXPECT_FALSE(list.Save(&why));
+        EXPECT_TRUE(why.contains(QStringLiteral("FFF.x"))) << why.toStdString();
+    }
+    EXPECT_EQ(tmp.read("FFF.x"), damaged);
+    ASSERT_EQ(ui.messages().size(), 1) << "told once, when the game began";
+    EXPECT_TRUE(
+        ui.messages()[0].text.startsWith(QStringLiteral("Die Bestenliste von Las Vegas in der Datei")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.endsWith(QStringLiteral(
+        u"Die Bestenliste beginnt neu, aber bis du die Datei ersetzt oder löschst, werden neue "
+        u"Ergebnisse nicht gespeichert.")))
+        << ui.messages()[0].text.toStdString();
 }
 
 TEST_F(HighscoresTest, FillHighscorePageSplitsNameAndDate)
@@ -289,18 +373,25 @@ TEST(ComplementText, IsItsOwnInverseOverTheWholeCodePage)
     EXPECT_EQ(t, text);
 }
 
-TEST_F(HighscoresTest, AFilePastABoundIsToldAndTheListStartsAfresh)
+TEST_F(HighscoresTest, AFilePastABoundIsToldSetAsideAndTheListStartsAfresh)
 {
     const QByteArray endless(limits::MaxLineChars + 1, 'x');
     const QByteArray empties = QByteArray("\r\n").repeated(limits::MaxEntries + 1);
     for (const QByteArray &bytes : {endless, empties}) {
         SCOPED_TRACE(bytes.size());
         ui.clear();
+        QFile::remove(tmp.nativePath("FFF.x.defekt"));
         tmp.write(QStringLiteral("FFF.x"), bytes);
-        THighscores list(file());
-        EXPECT_EQ(list.Lines(), defaultLines());
+        {
+            THighscores list(file(), QStringLiteral("Free Fall"));
+            EXPECT_EQ(list.Lines(), defaultLines());
+        }
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.messages()[0].text,
-                  bytes == endless ? limits::lineTooLong(file()) : limits::tooManyEntries(file()));
+        EXPECT_TRUE(ui.messages()[0].text.startsWith(
+            QStringLiteral(u"Die Bestenliste von Free Fall ist beschädigt: ") +
+            (bytes == endless ? limits::lineTooLong(file()) : limits::tooManyEntries(file()))))
+            << ui.messages()[0].text.toStdString();
+        EXPECT_EQ(tmp.read("FFF.x.defekt"), bytes);
+        EXPECT_EQ(storedLines(), defaultLines());
     }
 }

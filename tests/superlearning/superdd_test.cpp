@@ -44,6 +44,9 @@ public:
     {
         loads << File;
         folder = QStringLiteral("C:\\loaded\\");
+        // Loading a page pumps events, as the page control's does.
+        if (onLoad)
+            onLoad();
     }
     QSize ClientSize() const override { return buffer.size(); }
     const QImage &BackBuffer() const override { return buffer; }
@@ -76,6 +79,7 @@ public:
     bool cursorHidden = false;
     std::function<void(const QRect &)> onShow;
     std::function<void()> onMessages;
+    std::function<void()> onLoad;
 };
 
 // Pixels of the rectangle that are not the page's colour.
@@ -259,7 +263,10 @@ TEST_F(SuperDDTest, StopAtAnyStepEndsWithoutFurtherTextAndDropsThePreparedSound)
         int mode;
         std::function<bool(const QString &shown, int frame)> stopAt; // checked after every frame
         bool stopInFirstPause;
+        bool stopWhileLoading = false; // the first background page
     } cases[] = {
+        {"typewriter: while its first background page loads", 4, nullptr, false, true},
+        {"board: while its first background page loads", 5, nullptr, false, true},
         {"typewriter: in the first pause", 4, nullptr, true},
         {"typewriter: while the word is typed", 4, [](const QString &s, int) { return s == "mai"; }, false},
         {"typewriter: when the meaning begins", 4, [](const QString &s, int) { return s == "H"; }, false},
@@ -293,19 +300,29 @@ TEST_F(SuperDDTest, StopAtAnyStepEndsWithoutFurtherTextAndDropsThePreparedSound)
                 mode->Stop();
             }
         };
+        const quint32 start = clock.milliseconds();
         screen.onMessages = [&] {
             if (c.stopInFirstPause && !stopped) {
                 stopped = true;
                 mode->Stop();
             }
+            // A stop that was lost fails the case below instead of running for ever.
+            if (clock.milliseconds() - start > 120000)
+                mode->Stop();
         };
-        const quint32 start = clock.milliseconds();
+        screen.onLoad = [&] {
+            if (c.stopWhileLoading && !stopped) {
+                stopped = true;
+                mode->Stop();
+            }
+        };
         mode->Run();
         screen.onMessages = nullptr;
+        screen.onLoad = nullptr;
 
         EXPECT_TRUE(stopped);
         EXPECT_EQ(framesAfterStop, 0) << "nothing more is typed or flipped";
-        EXPECT_EQ(frames == 0, c.stopInFirstPause);
+        EXPECT_EQ(frames == 0, c.stopInFirstPause || c.stopWhileLoading);
         EXPECT_LT(clock.milliseconds() - start, 60000u);
         EXPECT_FALSE(player.Prepared()) << "a prepared recording is dropped";
         EXPECT_FALSE(screen.cursorHidden);

@@ -10,6 +10,7 @@
 #include "superlearning/superoptions.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/image_probes.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -262,6 +263,24 @@ TEST_F(TechnoTest, HardCutsWaitForTheFrameDelayAndFadesStepOnTheClock)
     EXPECT_NEAR(qRed(mid), (qRed(from) + qRed(to)) / 2, 3);
     EXPECT_NEAR(qGreen(mid), (qGreen(from) + qGreen(to)) / 2, 3);
     EXPECT_NEAR(qBlue(mid), (qBlue(from) + qBlue(to)) / 2, 3);
+}
+
+TEST_F(TechnoTest, TheCornersBesideTheStripStayAsTheLoadingPageLeftThem)
+{
+    // A frame counter there was a developer's figure in the learner's picture.
+    ScriptedSupply supply({{"maison", "Haus", ""}});
+    threePictures();
+    auto techno = make();
+    begin(*techno);
+    const int stripBottom = techno->Rand + TTechnoStyle::StripTop + techno->StripHeight();
+    ASSERT_LT(stripBottom, 540);
+    for (int frame = 0; frame < 120; ++frame) {
+        clock.advance(20);
+        techno->Frame();
+    }
+    // Below the strip nothing but the loading page's black.
+    EXPECT_EQ(test::pixelsUnlike(techno->Target, QRect(0, stripBottom, 800, 572 - stripBottom), Qt::black),
+              0);
 }
 
 TEST_F(TechnoTest, OneComposedPictureStandsWithoutEndlessChoosing)

@@ -10,6 +10,7 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_folder.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -216,6 +217,41 @@ TEST(Vegas, NeverClaimingRunsOutOfEnergy)
     EXPECT_EQ(page.document.GetVariable(QStringLiteral("highn1")), QStringLiteral("Anna"));
     // The status line: black, "  0%" and no bar.
     EXPECT_EQ(page.buffer.pixelColor(735, 552), QColor(Qt::black));
+}
+
+TEST(Vegas, ADamagedHighscoreFileIsToldByTheGamesNameAndKept)
+{
+    test::FakeClock clock;
+    test::ScriptedUi ui;
+    KeyedRandom random;
+    ScriptedTasks tasks(ThreeWords);
+    TVegas game(QStringLiteral("Anna"));
+    ScriptedPage page(game, tasks);
+    const QByteArray damaged = QByteArray("\x13\x9a\xfe\x01 kein Ergebnis", 18);
+    page.folder.write(QStringLiteral("LVF.x"), damaged);
+    game.Run();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(
+        ui.messages()[0].text.startsWith(QStringLiteral("Die Bestenliste von Las Vegas in der Datei")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(page.folder.read(QStringLiteral("LVF.x.defekt")), damaged);
+    // A fresh list: the game's 0 stays below its lowest default result.
+    const QByteArray bytes = page.folder.read(QStringLiteral("LVF.x"));
+    const QStringList lines = highscoreFileLines(bytes);
+    EXPECT_EQ(highscoreFileDamage(bytes, lines), QString());
+    EXPECT_EQ(lines.value(0), QStringLiteral("     10*qor"));
+
+    // Esc while the message is up ends the game before its first pair.
+    ui.clear();
+    page.folder.write(QStringLiteral("LVF.x"), damaged);
+    QFile::remove(page.folder.nativePath(QStringLiteral("LVF.x.defekt")));
+    const qsizetype pairsBefore = page.pairs.size();
+    ui.onMessage = [&](const test::ScriptedUi::Message &) { game.Stop(); };
+    game.Run();
+    ui.onMessage = nullptr;
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(page.pairs.size(), pairsBefore) << "no pair was shown";
+    EXPECT_EQ(page.pages.last(), QStringLiteral("highscore.htx"));
 }
 
 TEST(Vegas, VegasFaktorScalesEveryTime)

@@ -1,6 +1,8 @@
 // The course check of what the recordings' voice says: every text the build gives espeak-ng (the
 // word list, the libraries, the lab and the lessons, with the course's pronunciations in them), read
-// as phonemes. The voice must read all of it as French, and say each listed word as the list says.
+// as phonemes. The voice must read all of it as French, and say each listed word as the list says:
+// those it is given as markup, and those it is left to say by itself, where its French rules may
+// still go wrong ("cheville" with the l of "ville", "jouent" with a glide).
 #include "coursedata/pronunciations.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
@@ -81,6 +83,31 @@ QStringList phonemesOf(const qor::test::TempFolder &tmp, const QStringList &text
     return said;
 }
 
+// The sounds of a reading: stress and length marks, and the marks of unstressed words, move with a
+// word's place in the sentence.
+QString sounds(QString phonemes)
+{
+    static const QRegularExpression marks(QStringLiteral("['\\-,:]"));
+    return phonemes.remove(marks);
+}
+
+// Whether a reading says the phonemes, as a whole word where asked: followed by a blank, a pause, a
+// linking consonant ("z2") or nothing, so that "parl" in "parlA~" is "parlent" said with its ending.
+// (The voice runs a marked-up word into the next one after a hyphen: "asj'etw'a".)
+bool saysAsListed(const QString &reading, const QString &phonemes, bool wholeWord)
+{
+    const QString said = sounds(reading), wanted = sounds(phonemes);
+    for (qsizetype at = said.indexOf(wanted); at >= 0; at = said.indexOf(wanted, at + 1)) {
+        if (!wholeWord)
+            return true;
+        const QStringView after = QStringView(said).sliced(at + wanted.size());
+        if (after.isEmpty() || after.front().isSpace() || after.front() == u'_' ||
+            (after.size() >= 2 && after[1] == u'2'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(CoursePronunciation, TheVoiceSaysEveryCourseTextInFrenchAndTheListedWordsAsListed)
@@ -103,18 +130,18 @@ TEST(CoursePronunciation, TheVoiceSaysEveryCourseTextInFrenchAndTheListedWordsAs
         const QString reading = texts[i] + QStringLiteral("  =>  ") + said[i];
         if (said[i].contains(languageSwitch))
             switched.append(reading);
-        // A listed word left as written, and every phoneme markup, must be said as listed.
-        QStringList expected;
+        // A listed word left as written must be said as listed, and so must every phoneme markup.
         for (const qor::Pronunciations::Entry &entry : list.foundIn(texts[i]))
-            expected.append(entry.phonemes);
+            if (!saysAsListed(said[i], entry.phonemes, true))
+                misread.append(reading + QStringLiteral("  (not ") + entry.phonemes + u')');
         for (const QRegularExpressionMatch &m : markup.globalMatch(texts[i]))
-            expected.append(m.captured(1).simplified());
-        for (const QString &phonemes : std::as_const(expected))
-            if (!said[i].contains(phonemes))
-                misread.append(reading + QStringLiteral("  (not ") + phonemes + u')');
+            if (!saysAsListed(said[i], m.captured(1), false))
+                misread.append(reading + QStringLiteral("  (not ") + m.captured(1) + u')');
     }
     EXPECT_TRUE(switched.isEmpty()) << "read in another language (list the word in "
                                        "content/recordings/pronunciations.txt):\n"
                                     << switched.join(u'\n').toStdString();
-    EXPECT_TRUE(misread.isEmpty()) << "a listed word said otherwise:\n" << misread.join(u'\n').toStdString();
+    EXPECT_TRUE(misread.isEmpty()) << "a listed word said otherwise (mark it up in "
+                                      "content/recordings/pronunciations.txt):\n"
+                                   << misread.join(u'\n').toStdString();
 }

@@ -87,6 +87,8 @@ TEST(Qortool, DumpTellsADamagedFileOnStderrAndFails)
     // An entry whose word class is no number: what comes before it is still shown.
     tmp.write(QStringLiteral("kaputt.asc"), "chat\r\nKatze\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\n"
                                             "chien\r\nHund\r\n\r\n\r\n0\r\n\r\n0\r\nxx\r\n0\r\n1\r\n");
+    // Cut in the middle of its second entry, after the word.
+    tmp.write(QStringLiteral("kurz.asc"), "chat\r\nKatze\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n1\r\npar");
     struct Case
     {
         const char *name;
@@ -98,6 +100,8 @@ TEST(Qortool, DumpTellsADamagedFileOnStderrAndFails)
         {"dictionary", "--dictionary", "kaputt.qor", "Fehler beim Laden des Wörterbuchs!", {}},
         {"recordings", "--recordings", "kaputt.qor", "Fehler beim Laden von ", {}},
         {"library", "--library", "kaputt.asc", "Die Bibliothek ",
+         "#1 chat | Katze | \n    Nomen, franz\xC3\xB6sisch, Schwierigkeit 1\n-- 1 Eintr\xC3\xA4ge\n"},
+        {"library cut in an entry", "--library", "kurz.asc", "Die Bibliothek ",
          "#1 chat | Katze | \n    Nomen, franz\xC3\xB6sisch, Schwierigkeit 1\n-- 1 Eintr\xC3\xA4ge\n"},
     };
     for (const Case &c : cases) {

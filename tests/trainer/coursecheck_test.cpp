@@ -1,12 +1,15 @@
 // The course check: every page of the assembled course folder, shown by the page control as the
-// trainer shows it (its special codes, start conditions and pictures, logged in and not, with the
-// variables the trainer writes before it shows the page, and again in the states it puts the page in
-// later: after an answer, a lost or solved Free Fall word, a game), must show no message box and no
-// unsubstituted reference, link only to what the course holds, give the dispatcher only commands it
-// knows, keep its text on the page and inside its boxes and show every answer field. Every page the
-// programs load by name must be there.
+// trainer shows it (its special codes, start conditions and pictures, logged in and not, also with a
+// name as long as the log-in takes, with the variables the trainer writes before it shows the page,
+// and again in the states it puts the page in later: after an answer, a lost or solved Free Fall
+// word, a game), must show no message box and no unsubstituted reference, link only to what the
+// course holds, give the dispatcher only commands it knows, keep its text on the page and inside its
+// boxes, show every answer field and cover none with a label. Every page the programs load by name
+// must be there. The lessons' exercises each have a speaker that does not say their answer.
 #include "coursedata/folders.h"
 #include "engine/exerciselists.h"
+#include "engine/pagewidgets.h"
+#include "engine/xlabel.h"
 #include "engine/xpage.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -390,6 +393,9 @@ QList<QPair<QString, PageInputs>> laterStates()
                  {lab + V{{QStringLiteral("LabErgebnis"), QStringLiteral(u"Leider daneben!")},
                           {QStringLiteral("Normal"), kRecording}},
                   {QStringLiteral("diktat"), QStringLiteral("deutsch"), QStringLiteral("normal")}})},
+        {QStringLiteral("login3.htx"),
+         inState("a name as long as the log-in takes",
+                 {{{QStringLiteral("name"), longName}}, {}, {480, 300}, {QStringLiteral("password")}})},
         {QStringLiteral("freefall\\highscore.htx"),
          inState("after the first game", {highscoresAfter({longName})})},
         {QStringLiteral("vegas\\highscore.htx"),
@@ -422,6 +428,9 @@ public:
         prepare(inputs, ui);
         m_page.SetXPath(PageBaseDir + QStringLiteral("hqor\\"));
         m_page.SetXFile(name);
+        m_shownText.clear();
+        for (const TXText &r : m_page.Page().LaidOut)
+            m_shownText += r.Kind == rkText ? r.Text : QStringLiteral(" ");
         QStringList findings = shownFindings(name, inputs, ui);
         for (const auto &[variable, value] : inputs.variables)
             m_page.SetVariable(variable, QString());
@@ -429,6 +438,9 @@ public:
             m_page.SetCondition(c, false);
         return findings;
     }
+
+    // The text of the page the last check showed, as it stood before the check answered its fields.
+    const QString &shownText() const { return m_shownText; }
 
     // Every item of an exercise set, each on the set's page; the findings of each item in turn.
     QList<QStringList> checkSet(const QString &name, ScriptedUi &ui)
@@ -476,6 +488,49 @@ private:
         findings += unknownCommands(inputs.hostCommands);
         findings += misplacedText(inputs.size);
         findings += hiddenAnswerFields();
+        findings += labelsOverFields();
+        return findings;
+    }
+
+    // A label over an answer field hides where the learner types. Each hot spot is opened, then
+    // each open field answered wrongly, its verdict left standing as a learner leaves it when going
+    // on to the next field. Runs last: the answers change the page.
+    QStringList labelsOverFields()
+    {
+        QStringList findings;
+        auto overFields = [&](const QWidget &label, const QString &what) {
+            for (const RichEditWidget *field : m_page.findChildren<RichEditWidget *>())
+                if (!field->isHidden() && label.geometry().intersects(field->geometry()))
+                    findings.append(QStringLiteral("%1 covers the answer field at %2,%3")
+                                        .arg(what)
+                                        .arg(field->x())
+                                        .arg(field->y()));
+        };
+        std::vector<std::shared_ptr<TXRichEdit>> open;
+        for (const tTippAufgabe &field : m_page.Exercises().Tipp.Fields)
+            if (field.Edit->Visible() && !field.Edit->Done && !field.Edit->ReadOnly)
+                open.push_back(field.Edit);
+        if (open.empty())
+            return findings;
+        const PageDocument &doc = m_page.Page();
+        for (const tNamedArea &area : doc.Links.Areas) {
+            const QString name = doc.Links.NameOf(area);
+            if (!name.startsWith(u'@'))
+                continue;
+            m_page.FollowLink(name, QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)));
+            TXLabel *popup = m_page.PopupLabel();
+            if (!popup->isHidden())
+                overFields(*popup, QStringLiteral("the popup \"%1\"").arg(name.mid(1, 30)));
+            popup->HidePopup();
+        }
+        // A text that shares no character with any answer is neither right nor near.
+        for (const std::shared_ptr<TXRichEdit> &edit : open) {
+            edit->SetText(QStringLiteral("###"));
+            edit->KeyDown(TXRichEdit::kKeyReturn);
+        }
+        for (const VerdictWidget *verdict : m_page.findChildren<VerdictWidget *>())
+            if (!verdict->isHidden())
+                overFields(*verdict, QStringLiteral("the verdict \"%1\"").arg(verdict->Text()));
         return findings;
     }
 
@@ -596,6 +651,7 @@ private:
     bool m_loggedIn;
     TXPage m_page;
     QStringList m_unset;
+    QString m_shownText;
 };
 
 // Every file with the extension below the page folder, relative to it.
@@ -646,31 +702,156 @@ QList<SoundLink> lessonSoundLinks(const PageDocument &doc)
     return links;
 }
 
-// Every exercise of the shown page has a sound link that says it solved: a gap or a hole on its
-// line, after it; a sentence to build beside it. Each link plays a listed recording.
+// An exercise of the shown page that still waits for its answer: what it accepts, and where it
+// stands (null for a multiple-choice question, whose choices stand in a grid).
+struct LessonExercise
+{
+    QStringList answers;
+    QRect where;
+};
+
+QList<LessonExercise> lessonExercises(TXPage &page)
+{
+    QList<LessonExercise> exercises;
+    const ExerciseLists &lists = page.Exercises();
+    for (const TXText &r : page.Page().LaidOut) {
+        const int index = r.Format.ExerciseIndex;
+        if (r.Kind != rkText || index < 0 || r.Text.trimmed().isEmpty())
+            continue;
+        const QRect where(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
+        if (index < 255 && index < int(lists.Tipp.Fields.size())) {
+            const TXRichEdit &edit = *lists.Tipp.Fields[size_t(index)].Edit;
+            if (edit.Visible() && !edit.Done && !edit.Lsg().isEmpty())
+                exercises.append({edit.Lsg(), where});
+        } else if (index >= 255) {
+            exercises.append({{r.Text}, where});
+        }
+    }
+    for (const auto &sentence : lists.Satzbau.Sentences) {
+        const TRect &r = sentence->Rect;
+        exercises.append({{sentence->Solution}, QRect(QPoint(r.Left, r.Top), QPoint(r.Left, r.Bottom))});
+    }
+    if (!page.Page().MultipleChoices.isEmpty())
+        exercises.append({{page.Page().MultipleRight}, QRect()});
+    return exercises;
+}
+
+// The speaker of an exercise: the nearest sound link after it on its line (beside a sentence to
+// build); -1 when it has none.
+int speakerOf(const LessonExercise &exercise, const QList<SoundLink> &links)
+{
+    int nearest = -1;
+    for (int i = 0; i < links.size(); ++i) {
+        const QRect &l = links[i].rect;
+        if (l.top() <= exercise.where.bottom() && l.bottom() >= exercise.where.top() &&
+            l.left() >= exercise.where.right() && (nearest < 0 || l.left() < links[nearest].rect.left()))
+            nearest = i;
+    }
+    return nearest;
+}
+
+// Every exercise of the shown page has a speaker: a gap or a hole on its line, after it; a sentence
+// to build beside it. Each link plays a listed recording.
 QStringList missingSoundLinks(TXPage &page, const QMap<QString, QString> &listed)
 {
-    const PageDocument &doc = page.Page();
-    const QList<SoundLink> links = lessonSoundLinks(doc);
+    const QList<SoundLink> links = lessonSoundLinks(page.Page());
     QStringList findings;
     if (links.isEmpty())
         findings.append(QStringLiteral("no sound link"));
     for (const SoundLink &l : links)
         if (!listed.contains(l.name))
             findings.append(QStringLiteral("sound link to a recording not listed: ") + l.name);
-    auto soundBeside = [&links](int top, int bottom, int right) {
-        return std::any_of(links.begin(), links.end(), [&](const SoundLink &l) {
-            return l.rect.top() <= bottom && l.rect.bottom() >= top && l.rect.left() >= right;
-        });
-    };
-    for (const TXText &r : doc.LaidOut)
-        if (r.Kind == rkText && r.Format.ExerciseIndex >= 0 && !r.Text.trimmed().isEmpty() &&
-            !soundBeside(r.Y - r.Ascent, r.Y + r.Descent, r.X + r.Width - 1))
-            findings.append(QStringLiteral("no sound link after the exercise \"%1\"").arg(r.Text));
-    for (const auto &sentence : page.Exercises().Satzbau.Sentences)
-        if (!soundBeside(sentence->Rect.Top, sentence->Rect.Bottom, sentence->Rect.Left))
+    for (const LessonExercise &exercise : lessonExercises(page))
+        if (!exercise.where.isNull() && speakerOf(exercise, links) < 0)
             findings.append(
-                QStringLiteral("no sound link beside the sentence \"%1\"").arg(sentence->Solution));
+                QStringLiteral("no sound link beside the exercise \"%1\"").arg(exercise.answers.first()));
+    return findings;
+}
+
+// The words of a text in small letters; an apostrophe and a hyphen part words ("t'appelles" is "t"
+// and "appelles").
+QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("[^\\W\\d_]+|\\d+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QStringList list;
+    for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+        list.append(it.next().captured());
+    return list;
+}
+
+// Whether Words holds Part, word for word and in a row.
+bool saysInARow(const QStringList &words, const QStringList &part)
+{
+    if (part.isEmpty())
+        return false;
+    for (qsizetype i = 0; i + part.size() <= words.size(); ++i)
+        if (std::equal(part.begin(), part.end(), words.begin() + i))
+            return true;
+    return false;
+}
+
+// The words the shown page writes outside its exercises: no gap, no hole, no choice to click.
+QStringList wordsOutsideExercises(const PageDocument &doc)
+{
+    QString text;
+    for (const TXText &r : doc.LaidOut) {
+        const int link = r.Format.LinkIndex;
+        const bool choice = link >= 0 && link < doc.Links.Names.size() &&
+                            doc.Links.Names[link].startsWith(QStringLiteral("§mchx"));
+        if (r.Kind == rkText && r.Format.ExerciseIndex < 0 && !choice)
+            text += r.Text + u' ';
+        else
+            text += u'\n';
+    }
+    return wordsOf(text);
+}
+
+// Every speaker of the shown page that says what an exercise still waits for: heard before it is
+// given, it leaves nothing to do. An exercise's own speaker must not say it at all (a question of a
+// set has every speaker of its item); another may, where the page writes it anyway.
+QStringList speakersSayingAnswers(TXPage &page, const QMap<QString, QString> &listed)
+{
+    QStringList findings;
+    const QStringList shown = wordsOutsideExercises(page.Page());
+    const QList<SoundLink> links = lessonSoundLinks(page.Page());
+    for (const LessonExercise &exercise : lessonExercises(page)) {
+        const int own = exercise.where.isNull() ? -1 : speakerOf(exercise, links);
+        for (int i = 0; i < links.size(); ++i) {
+            const QString &text = listed.value(links[i].name);
+            for (const QString &answer : exercise.answers) {
+                const QStringList asked = wordsOf(answer);
+                const bool itsOwn = exercise.where.isNull() || i == own;
+                if (saysInARow(wordsOf(text), asked) && (itsOwn || !saysInARow(shown, asked)))
+                    findings.append(QStringLiteral("the speaker %1 says \"%2\", the answer \"%3\"")
+                                        .arg(links[i].name, text, answer));
+            }
+        }
+    }
+    findings.removeDuplicates();
+    return findings;
+}
+
+// The parts of a sentence to build that give their place away: a mark on a part of its own, a part
+// that ends the sentence with its mark, the one part with a capital.
+QStringList partsGivingTheirPlace(const tSatzteilListe &sentence)
+{
+    QStringList findings;
+    int capitals = 0;
+    for (const tSatzteil &part : sentence.Parts) {
+        const QString text = part.Text.trimmed();
+        if (text.isEmpty())
+            continue;
+        capitals += text[0].isUpper() ? 1 : 0;
+        if (wordsOf(text).isEmpty())
+            findings.append(QStringLiteral("\"%1\" is a part of its own").arg(text));
+        else if (QStringLiteral(".?!").contains(text.back()))
+            findings.append(QStringLiteral("\"%1\" ends the sentence").arg(text));
+    }
+    for (const tSatzteil &part : sentence.Parts)
+        if (capitals == 1 && !part.Text.isEmpty() && part.Text[0].isUpper() &&
+            sentence.Solution.startsWith(part.Text))
+            findings.append(QStringLiteral("\"%1\" is the only part with a capital").arg(part.Text));
     return findings;
 }
 
@@ -786,7 +967,12 @@ TEST(CourseCheck, EveryPageTheProgramsLoadByNameIsThere)
 TEST(CourseCheck, EveryPageShowsCleanly)
 {
     UserFixture f;
-    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:|!02:00:00|<0le|K|e|"));
+    // Every page again with a name as long as the log-in takes: the pages that greet the learner
+    // must keep their layout.
+    const QString longName = QStringLiteral(u"Maximiliane Alexandra Müller-Lüdenscheid");
+    ASSERT_EQ(longName.size(), 40);
+    for (const QString &user : {QStringLiteral("Anna"), longName})
+        f.writeUser(user, user + QStringLiteral(":|!02:00:00|<0le|K|e|"));
     TXUserBase &users = f.makeUserBase();
     PageBaseDir = courseDir();
     LibraryDir = courseDir() + QStringLiteral("Vokabeln (F)\\");
@@ -798,23 +984,29 @@ TEST(CourseCheck, EveryPageShowsCleanly)
     for (const QString &name : inputs.keys())
         EXPECT_TRUE(pages.contains(name)) << "inputs for a page the course lacks: " << name.toStdString();
 
-    for (const bool loggedIn : {false, true}) {
+    for (const QString &user : {QString(), QStringLiteral("Anna"), longName}) {
+        const bool loggedIn = !user.isEmpty();
         if (loggedIn)
-            users.LogIn(QStringLiteral("Anna"), QString());
+            users.LogIn(user, QString());
         ASSERT_EQ(users.IsLoggedIn(), loggedIn);
+        const std::string who =
+            loggedIn ? "logged in as " + user.toStdString() + ": " : std::string("nobody logged in: ");
         CourseCheck check(loggedIn);
+        int showingTheName = 0;
         for (const QString &name : pages) {
             const QStringList findings = check.check(name, inputs.value(name), f.ui);
-            EXPECT_TRUE(findings.isEmpty())
-                << (loggedIn ? "logged in: " : "nobody logged in: ") << name.toStdString() << ":\n  "
-                << findings.join(QStringLiteral("\n  ")).toStdString();
+            EXPECT_TRUE(findings.isEmpty()) << who << name.toStdString() << ":\n  "
+                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+            showingTheName += loggedIn && check.shownText().contains(user) ? 1 : 0;
         }
         for (const auto &[name, state] : laterStates()) {
             ASSERT_TRUE(pages.contains(name)) << "a state of a page the course lacks: " << name.toStdString();
             const QStringList findings = check.check(name, state, f.ui);
-            EXPECT_TRUE(findings.isEmpty()) << (loggedIn ? "logged in: " : "nobody logged in: ")
-                                            << name.toStdString() << ", " << state.state.toStdString()
+            EXPECT_TRUE(findings.isEmpty()) << who << name.toStdString() << ", " << state.state.toStdString()
                                             << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        }
+        if (user == longName) {
+            EXPECT_GE(showingTheName, 3) << "the start page, the farewell and the statistics show the name";
         }
     }
 }
@@ -837,15 +1029,12 @@ TEST(CourseCheck, EveryItemOfEveryExerciseSetShowsCleanly)
     EXPECT_GE(sizeable, 2) << "the lessons practise with two sets of 30 items or more";
 }
 
-TEST(CourseCheck, EveryExerciseOfTheLessonsSpeaksItsFrench)
+// Every exercise page of the lessons and every item of their exercise sets, each as the learner
+// first meets it; Visit gets the shown page's name. Answers how many pages and items it showed.
+std::pair<int, int> forEachLessonExercise(TXPage &page, const std::function<void(const QString &)> &visit)
 {
-    UserFixture f;
-    PageBaseDir = courseDir();
-    const QMap<QString, QString> listed = lessonRecordings();
     const QString folder = PageBaseDir + QStringLiteral("hqor\\");
     static const QRegularExpression exercisePage(QStringLiteral("^lektionen\\\\l\\d\\d[b-z]\\.htx$"));
-    TXPage page;
-    page.resize(800, 572);
     int pages = 0;
     int items = 0;
     for (const QString &name : coursePages(folder)) {
@@ -854,23 +1043,122 @@ TEST(CourseCheck, EveryExerciseOfTheLessonsSpeaksItsFrench)
         ++pages;
         page.SetXPath(folder);
         page.SetXFile(name);
-        const QStringList findings = missingSoundLinks(page, listed);
-        EXPECT_TRUE(findings.isEmpty())
-            << name.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        visit(name);
     }
-    EXPECT_EQ(pages, 24) << "twelve lessons of two exercise pages";
     for (const QString &set : coursePages(folder, QStringLiteral(".qor"))) {
         page.SetXPath(folder);
         page.SetXFile(set);
         for (int item = 0; item < page.Aufgaben(); ++item, ++items) {
             page.PickExercise(item);
-            const QStringList findings = missingSoundLinks(page, listed);
-            EXPECT_TRUE(findings.isEmpty()) << set.toStdString() << ", item " << item + 1 << ":\n  "
-                                            << findings.join(QStringLiteral("\n  ")).toStdString();
+            page.AfterLoad();
+            visit(set + QStringLiteral(", item %1").arg(item + 1));
         }
     }
+    return {pages, items};
+}
+
+// The exercise pages of the lessons and the items of their sets, on a page of the main form's size.
+class LessonExercises : public ::testing::Test
+{
+protected:
+    LessonExercises()
+    {
+        PageBaseDir = courseDir();
+        page.resize(800, 572);
+    }
+
+    // Shows each page and item and expects no findings of Check there; answers how many pages and
+    // items it showed.
+    std::pair<int, int> expectNoFindings(const std::function<QStringList()> &check)
+    {
+        return forEachLessonExercise(page, [&](const QString &where) {
+            const QStringList findings = check();
+            EXPECT_TRUE(findings.isEmpty())
+                << where.toStdString() << ":\n  " << findings.join(QStringLiteral("\n  ")).toStdString();
+        });
+    }
+
+    UserFixture f;
+    TXPage page;
+    const QMap<QString, QString> listed = lessonRecordings();
+};
+
+TEST_F(LessonExercises, EachHasASpeaker)
+{
+    const auto [pages, items] = expectNoFindings([this] { return missingSoundLinks(page, listed); });
+    EXPECT_EQ(pages, 24) << "twelve lessons of two exercise pages";
     EXPECT_GE(items, 60);
     EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
+// A speaker says the task (the noun whose article is asked, the verb in its base form, the sum,
+// what the other one has just said), never what the learner is to give: the page has no way to
+// offer a recording only once its exercise is solved.
+TEST_F(LessonExercises, NoSpeakerSaysAnAnswerBeforeTheLearnerGivesIt)
+{
+    int exercises = 0;
+    expectNoFindings([this, &exercises] {
+        exercises += int(lessonExercises(page).size());
+        return speakersSayingAnswers(page, listed);
+    });
+    EXPECT_GE(exercises, 150) << "the exercises the rule looked at";
+}
+
+TEST_F(LessonExercises, SentenceTilesGiveNoPlaceAway)
+{
+    int sentences = 0;
+    expectNoFindings([this, &sentences] {
+        QStringList findings;
+        for (const auto &sentence : page.Exercises().Satzbau.Sentences) {
+            ++sentences;
+            for (const QString &finding : partsGivingTheirPlace(*sentence))
+                findings.append(QStringLiteral("\"%1\": %2").arg(sentence->Solution, finding));
+        }
+        return findings;
+    });
+    EXPECT_GE(sentences, 20);
+}
+
+// What the explanation pages show outside their popups, where German speakers go wrong or the
+// exercises ask for it.
+TEST(CourseCheck, ExplanationPagesShowWhatLearnersNeed)
+{
+    struct Row
+    {
+        const char *page;
+        QStringList anyOf;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"l04a.htx",
+         {"soixante-douze", "soixante-treize", "soixante-quatorze", "soixante-quinze", "soixante-seize",
+          "soixante-dix-sept", "soixante-dix-huit", "soixante-dix-neuf"},
+         "a number from 72 to 79: sixty and a teen"},
+        {"l04a.htx",
+         {"quatre-vingt-douze", "quatre-vingt-treize", "quatre-vingt-quatorze", "quatre-vingt-quinze",
+          "quatre-vingt-seize", "quatre-vingt-dix-sept", "quatre-vingt-dix-huit", "quatre-vingt-dix-neuf"},
+         "a number from 92 to 99: four twenties and a teen"},
+        {"l04a.htx", {"moins le quart"}, "the number set asks it"},
+        {"l06a.htx", {"de + les"}, "des as de and les"},
+        {"l07a.htx", {"avons faim"}, "hunger with avoir, as lesson 7 and the verb set ask"},
+        {"l10a.htx", {"quels"}, "quel in the plural"},
+        {"l10a.htx", {"quelles"}, "quelle in the plural"},
+    };
+    UserFixture f;
+    PageBaseDir = courseDir();
+    TXPage page;
+    page.resize(800, 572);
+    page.SetXPath(PageBaseDir + QStringLiteral("hqor\\lektionen\\"));
+    for (const Row &row : rows) {
+        page.SetXFile(QString::fromLatin1(row.page));
+        QString text;
+        for (const TXText &r : page.Page().LaidOut)
+            text += r.Kind == rkText ? r.Text : QStringLiteral(" ");
+        EXPECT_TRUE(std::any_of(row.anyOf.begin(), row.anyOf.end(),
+                                [&text](const QString &shown) { return text.contains(shown); }))
+            << row.page << " shows none of " << row.anyOf.join(QStringLiteral(", ")).toStdString() << ": "
+            << row.why;
+    }
 }
 
 TEST(CourseCheck, FrenchTextKeepsABlankBeforeItsMarks)

@@ -3,11 +3,14 @@
 #include "coursedata/xdatabase.h"
 #include "coursedata/xwavebase.h"
 #include "engine/sampleplayer.h"
+#include "engine/xpage.h"
 #include "platform/screen.h"
 #include "platform/zlibstream.h"
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/common/builtinwordlist.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/main.h"
+#include "trainer/trainerdatabase.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -45,11 +48,7 @@ TEST(StartProgram, LoadsTheCourseDataAndEndProgramFreesIt)
     EXPECT_TRUE(f.ui.messages().isEmpty());
     ASSERT_TRUE(Bibliothek);
     EXPECT_EQ(Bibliothek->VocCount(true), 1);
-    ASSERT_TRUE(Database);
-    EXPECT_EQ(Database->Direction, 0);
-    EXPECT_EQ(Database->Entries[0].size(), 1u);
-    EXPECT_EQ(Database->Entries[1].size(), 2u);
-    EXPECT_EQ(Database->FileName[1], f.programDir() + QStringLiteral("d_f.qor"));
+    EXPECT_FALSE(Database) << "the dictionary waits for its first use";
     ASSERT_TRUE(WaveBase);
     EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/F_wx.qor"))) << "a missing recordings database is created";
     EXPECT_EQ(WaveBase->FileName, f.programDir() + QStringLiteral("F_wx.qor"));
@@ -63,17 +62,31 @@ TEST(StartProgram, LoadsTheCourseDataAndEndProgramFreesIt)
         TMain form;
         ASSERT_TRUE(Res);
         EXPECT_GT(Res->Count, 0) << "the main form reads the built-in word list";
+        EXPECT_FALSE(Database) << "nor does the first page need the dictionary";
+        // The search page is its first use: both directions are there when it searches.
+        form.XPage->SetVariable(QStringLiteral("Suchen"), QStringLiteral("chat"));
+        form.PageCommand(QStringLiteral("suchen"));
+        ASSERT_TRUE(Database);
+        EXPECT_EQ(static_cast<TXDatabase *>(trainerDatabase()), Database);
+        EXPECT_EQ(Database->Direction, 0);
+        EXPECT_EQ(Database->Entries[0].size(), 1u);
+        EXPECT_EQ(Database->Entries[1].size(), 2u);
+        EXPECT_EQ(Database->FileName[1], f.programDir() + QStringLiteral("d_f.qor"));
+        EXPECT_EQ(Database->Results.size(), 1) << "Katze = chat";
     }
     EndProgram();
     EXPECT_FALSE(Bibliothek);
     EXPECT_FALSE(Database);
+    EXPECT_FALSE(trainerDatabase()) << "not loaded again after the end";
     EXPECT_FALSE(WaveBase);
     EXPECT_FALSE(WaveBase2);
     EXPECT_FALSE(Res);
     EXPECT_FALSE(SamplePlayer);
 }
 
-TEST(StartProgram, AMissingDictionaryIsReportedAndStartUpGoesOn)
+// The dictionary is loaded at its first use: a file that cannot be read is told then, once, and the
+// trainer goes on with the other direction.
+TEST(StartProgram, AMissingDictionaryIsReportedAtItsFirstUseAndTheProgramGoesOn)
 {
     SettingsFixture f;
     setScreenMetrics(ScreenMetrics{1024, 768, 32});
@@ -81,12 +94,17 @@ TEST(StartProgram, AMissingDictionaryIsReportedAndStartUpGoesOn)
     QFile::remove(f.tmp.nativePath(QStringLiteral("prog/f_d.qor")));
     EXPECT_TRUE(startProgramFrom(f.programDir() + QStringLiteral("qor_f")));
     setScreenMetrics(std::nullopt);
+    EXPECT_TRUE(f.ui.messages().isEmpty());
+    ASSERT_TRUE(trainerDatabase());
     EXPECT_EQ(
         f.ui.messageTexts(),
         QStringList{QStringLiteral("Fehler beim Laden des Wörterbuchs!\nDie Datei %1 kann nicht gelesen "
                                    "werden: Die Datei existiert nicht.")
                         .arg(f.tmp.nativePath(QStringLiteral("prog/f_d.qor")))});
     EXPECT_TRUE(Database->FileName[0].isEmpty());
+    EXPECT_EQ(Database->Entries[1].size(), 1u) << "the other direction is there";
+    trainerDatabase();
+    EXPECT_EQ(f.ui.messages().size(), 1) << "told once";
 }
 
 TEST(BuiltInWordList, ResourceTwoReadsCompletely)

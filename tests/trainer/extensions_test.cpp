@@ -9,7 +9,9 @@
 #include "platform/winpath.h"
 #include "platform/zlibstream.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/small_disk.h"
 #include "tests/trainer/settings_fixture.h"
+#include "trainer/dictionaryonfirstuse.h"
 #include "trainer/extensions.h"
 #include "trainer/imonitor.h"
 #include "trainer/pagecodes.h"
@@ -19,6 +21,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
 
 using namespace qor;
 using namespace qor::test;
@@ -28,6 +33,9 @@ namespace {
 const QString Failed = QStringLiteral("Die Installation ist fehlgeschlagen!");
 const QString RecordingsNotSaved =
     QStringLiteral("Datenbank der Sprachaufnahmen konnte nicht gespeichert werden!");
+const QString NothingInstalled =
+    QStringLiteral(u"Von dieser Erweiterung wurde nichts installiert. Sie wird beim nächsten Start wieder "
+                   u"angeboten.");
 const quint32 Stamp = dosStamp(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
 
 // A library file with one French-first entry: the word, one meaning, word class 0.
@@ -232,6 +240,21 @@ TEST(InstallExtensions, InstallsAndListsEachPackageThatSucceeds)
         QStringList{QStringLiteral(u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")});
 }
 
+// A package's name that Windows-1252 cannot hold is listed as it is, so it is not offered again.
+TEST(InstallExtensions, APackageNamedOutsideWindows1252IsListedAsItIs)
+{
+    InstallFixture f;
+    const QString name = QStringLiteral(u"f_łódź.qor");
+    f.put(name, InstallFixture::writer().Finish());
+    f.ui.answerMessage(IDYES);
+    InstallExtensions();
+    EXPECT_EQ(f.tmp.read(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt")),
+              "\xEF\xBB\xBF" + (name + QStringLiteral("\t15.01.2026\r\n")).toUtf8());
+    f.ui.clear();
+    InstallExtensions();
+    EXPECT_EQ(f.ui.messages().size(), 0) << "listed, not offered again";
+}
+
 TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
 {
     struct Case
@@ -240,16 +263,15 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
         std::function<QByteArray()> package;
         qint64 freeKB;
         QString message;
-        bool firstFileWritten; // the file item before the fault
     };
     auto before = [](AddonPackageWriter &w) {
         w.AddFile(QStringLiteral("vorher.txt"), QStringLiteral("<PROGRAMM>"), "1", Stamp, false);
     };
     const Case cases[] = {
         {"no header", [] { return QByteArray("QOR"); }, 1 << 20,
-         QStringLiteral(u"Ungültige oder defekte Erweiterung!"), false},
+         QStringLiteral(u"Ungültige oder defekte Erweiterung!")},
         {"empty file", [] { return QByteArray(); }, 1 << 20,
-         QStringLiteral(u"Ungültige oder defekte Erweiterung!"), false},
+         QStringLiteral(u"Ungültige oder defekte Erweiterung!")},
         {"another program's package",
          [&] {
              AddonPackageWriter w;
@@ -257,7 +279,7 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              w.AddDirective(QStringLiteral("?#prg=qor_e"));
              return w.Finish();
          },
-         1 << 20, QStringLiteral(u"Ungültige Programm-ID!"), true},
+         1 << 20, QStringLiteral(u"Ungültige Programm-ID!")},
         {"size that does not match",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -265,7 +287,7 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              w.AddDirective(QStringLiteral("?FILESIZE"), 12345);
              return w.Finish();
          },
-         1 << 20, QStringLiteral(u"Die Erweiterung ist beschädigt oder unvollständig!"), true},
+         1 << 20, QStringLiteral(u"Die Erweiterung ist beschädigt oder unvollständig!")},
         {"2048 KB needed, 1000 free",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -273,14 +295,14 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              before(w);
              return w.Finish();
          },
-         1000, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 2MB erforderlich)!"), false},
+         1000, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 2MB erforderlich)!")},
         {"a size that is no number counts 100 KB",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
              w.AddDirective(QStringLiteral("?#SIZE=viel"));
              return w.Finish();
          },
-         99, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 0MB erforderlich)!"), false},
+         99, QStringLiteral(u"Nicht genug freier Speicherplatz (ca. 0MB erforderlich)!")},
         {"cut in the middle of an item",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -289,7 +311,11 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
                        false);
              return w.Finish().chopped(100);
          },
-         1 << 20, Failed, true},
+         1 << 20,
+         Failed +
+             QStringLiteral(u"\rDie Erweiterung ist beschädigt: Die Datei „cut.txt“ darin ist unvollständig "
+                            u"oder unlesbar.\r") +
+             NothingInstalled},
         {"a file name that reaches into another folder",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -297,7 +323,7 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              w.AddFile(QStringLiteral("..\\weg.txt"), QStringLiteral("<PROGRAMM>hqor\\"), "x", Stamp, false);
              return w.Finish();
          },
-         1 << 20, Failed, true},
+         1 << 20, Failed + QStringLiteral(u"\r„..\\weg.txt“: Das ist kein Dateiname.\r") + NothingInstalled},
         {"a file name with a slash",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -305,7 +331,7 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              w.AddFile(QStringLiteral("../weg.txt"), QStringLiteral("<PROGRAMM>hqor\\"), "x", Stamp, false);
              return w.Finish();
          },
-         1 << 20, Failed, true},
+         1 << 20, Failed + QStringLiteral(u"\r„../weg.txt“: Das ist kein Dateiname.\r") + NothingInstalled},
         {"a stream that inflates to less than its length",
          [&] {
              AddonPackageWriter w = InstallFixture::writer();
@@ -313,7 +339,8 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
              w.AddRaw(compressedItem("kurz.txt", 9, zlib::deflate("kurz")));
              return w.Finish();
          },
-         1 << 20, Failed, true},
+         1 << 20,
+         Failed + QStringLiteral(u"\r„kurz.txt“: Die Erweiterung ist beschädigt.\r") + NothingInstalled},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +351,8 @@ TEST(InstallPackage, RefusedOrDamagedPackagesEndWithTheirMessage)
         ASSERT_EQ(f.ui.messages().size(), 1);
         EXPECT_EQ(f.ui.messages()[0].text, c.message);
         EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
-        EXPECT_EQ(f.tmp.exists(QStringLiteral("prog/vorher.txt")), c.firstFileWritten)
-            << "written files stay";
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/vorher.txt")))
+            << "nothing of a refused or failed package stays";
         EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/kurz.txt")));
         EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/weg.txt")));
     }
@@ -391,14 +418,233 @@ TEST(InstallPackage, AFolderOutsideItsRootIsRefusedAndNothingIsWritten)
         w.AddFile(QStringLiteral("x.htx"), f.expand(folder), "seite", Stamp, true);
         EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_x.qor"), w.Finish())));
         ASSERT_EQ(f.ui.messages().size(), 1);
-        EXPECT_TRUE(
-            f.ui.messages()[0].text.startsWith(QStringLiteral(u"Der Zielordner „") + f.expand(folder)))
+        EXPECT_TRUE(f.ui.messages()[0].text.startsWith(
+            Failed + QStringLiteral(u"\r„x.htx“: Der Zielordner „") + f.expand(folder)))
             << f.ui.messages()[0].text.toStdString();
+        EXPECT_TRUE(f.ui.messages()[0].text.endsWith(NothingInstalled));
         EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
-        EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/vorher.txt")));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/vorher.txt"))) << "nothing of a refused package";
         QDirIterator it(f.tmp.nativePath(), {QStringLiteral("x.htx")}, QDir::Files,
                         QDirIterator::Subdirectories);
         EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    }
+}
+
+// Links inside the course folder, made in the test's temporary folder: a target is judged by where
+// it really leads, at every level, and a package with one item that leads out writes nothing.
+TEST(InstallPackage, ALinkInTheCourseFolderCannotTakeAFileOutside)
+{
+    struct Case
+    {
+        const char *name;
+        QString folder;      // of the item x.htx
+        const char *written; // relative to the fixture root; "" when the package is refused
+    };
+    const Case cases[] = {
+        {"a folder that is a link out", "<PROGRAMM>linkdir\\", ""},
+        {"a folder without prefix that is a link out", "linkdir\\", ""},
+        {"a link one level down, to folders not there yet", "<PROGRAMM>hqor\\deep\\neu\\", ""},
+        {"a link to a link out", "<PROGRAMM>chain\\", ""},
+        {"a link to a folder not there yet", "<PROGRAMM>dangling\\", ""},
+        {"the file itself a link out", "<PROGRAMM>hqor\\", ""},
+        {"a link that stays inside", "<PROGRAMM>inside\\", "prog/hqor/x.htx"},
+        {"the add-on recordings folder itself a link", "<WAVEX>RECHT\\", "other/wavex/RECHT/x.htx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        f.make(QStringLiteral("prog/hqor/"));
+        f.make(QStringLiteral("other/wavex/"));
+        f.tmp.write(QStringLiteral("other/x.htx"), "draussen");
+        const auto link = [&](const char *target, const char *name) {
+            std::error_code error;
+            std::filesystem::create_symlink(target, f.tmp.nativePath(QString::fromLatin1(name)).toStdString(),
+                                            error);
+            ASSERT_FALSE(error) << name;
+        };
+        link("../other", "prog/linkdir");
+        link(f.tmp.nativePath(QStringLiteral("other")).toUtf8().constData(), "prog/hqor/deep");
+        link("linkdir", "prog/chain");
+        link("../other/notyet", "prog/dangling");
+        link("../../other/x.htx", "prog/hqor/x.htx");
+        link("hqor", "prog/inside");
+        link("../other/wavex", "prog/WaveX_F");
+        if (QString::fromLatin1(c.name) != QLatin1String("the file itself a link out"))
+            QFile::remove(f.tmp.nativePath(QStringLiteral("prog/hqor/x.htx")));
+
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("vorher.txt"), QStringLiteral("<PROGRAMM>"), "1", Stamp, false);
+        w.AddFile(QStringLiteral("x.htx"), c.folder, "seite", Stamp, true);
+        const bool installed = InstallPackage(f.put(QStringLiteral("f_link.qor"), w.Finish()));
+        EXPECT_EQ(f.tmp.read(QStringLiteral("other/x.htx")), QByteArray("draussen"));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("other/notyet"))) << "no folder made out there";
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("other/neu")));
+        if (*c.written) {
+            EXPECT_TRUE(installed);
+            EXPECT_EQ(f.ui.messages().size(), 0);
+            EXPECT_EQ(f.tmp.read(QString::fromLatin1(c.written)), QByteArray("seite"));
+            continue;
+        }
+        EXPECT_FALSE(installed);
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString told = f.ui.messages()[0].text;
+        EXPECT_TRUE(told.startsWith(Failed + QStringLiteral(u"\r„x.htx“: "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(u"führt über eine Verknüpfung nach ") +
+                                  f.tmp.nativePath(QStringLiteral("other/"))))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(NothingInstalled)) << told.toStdString();
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/vorher.txt"))) << "nothing of a refused package";
+        QDirIterator it(f.tmp.nativePath(QStringLiteral("other")), {QStringLiteral("x.htx")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        EXPECT_EQ(QDir(f.tmp.nativePath()).relativeFilePath(it.next()), QStringLiteral("other/x.htx"));
+        EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    }
+}
+
+// A package that fails after some of its files were written takes them back: new files and the
+// folders made for them go, replaced files come back with their old time.
+TEST(InstallPackage, WhatAFailedPackageWroteIsTakenBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray()> lastItems; // after three good items
+        std::optional<files::WriteStep> fault; // a save of "b.htx" fails at this step
+        QString reason;                        // after the item's name in the message
+    };
+    const Case cases[] = {
+        {"a damaged stream", [] { return compressedItem("kurz.txt", 9, zlib::deflate("kurz")); },
+         std::nullopt, QStringLiteral(u"„kurz.txt“: Die Erweiterung ist beschädigt.")},
+        {"a file that cannot be written",
+         [] {
+             AddonPackageWriter w;
+             w.AddFile(QStringLiteral("b.htx"), QStringLiteral("<PROGRAMM>"), "b", Stamp, true);
+             return w.Finish().mid(3);
+         },
+         files::WriteStep::Write, QStringLiteral(u"„b.htx“: Die Datei %1 kann nicht geschrieben werden: ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        f.tmp.write(QStringLiteral("prog/hqor/alt.htx"), "alt");
+        const QDateTime oldTime = fromDosStamp(Stamp).addDays(-3);
+        files::setModified(f.programDir() + QStringLiteral("hqor\\alt.htx"), oldTime);
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("alt.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "neu", Stamp, true);
+        w.AddFile(QStringLiteral("n.htx"), QStringLiteral("<PROGRAMM>neu\\sub\\"), "n", Stamp, false);
+        // Written twice: the first version is not what comes back.
+        w.AddFile(QStringLiteral("alt.htx"), QStringLiteral("<PROGRAMM>hqor\\"), "neuer",
+                  dosStamp(fromDosStamp(Stamp).addDays(1)), true);
+        w.AddRaw(c.lastItems());
+        const QString package = f.put(QStringLiteral("f_x.qor"), w.Finish());
+        std::optional<test::ScopedWriteFault> fault;
+        if (c.fault)
+            fault.emplace(*c.fault, ENOSPC, QStringLiteral("b.htx"));
+        EXPECT_FALSE(InstallPackage(package));
+        fault.reset();
+        ASSERT_EQ(f.ui.messages().size(), 1);
+        const QString told = f.ui.messages()[0].text;
+        EXPECT_TRUE(
+            told.startsWith(Failed + u'\r' + c.reason.arg(f.tmp.nativePath(QStringLiteral("prog/b.htx")))))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(u'\r' + NothingInstalled)) << told.toStdString();
+        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/hqor/alt.htx")), QByteArray("alt"));
+        EXPECT_EQ(files::modified(f.programDir() + QStringLiteral("hqor\\alt.htx")), oldTime);
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/neu"))) << "the folders made for the package";
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/b.htx")));
+        EXPECT_EQ(
+            QDir(f.tmp.nativePath(QStringLiteral("prog"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"Erweiterungen", "hqor"}))
+            << "no temporary file left";
+    }
+}
+
+namespace {
+
+// A library of entries "mot<n>" = "Wort<n>"; the entry numbered bad has a word class that is no number.
+QByteArray wordList(int entries, int bad = 0)
+{
+    QByteArray out;
+    for (int n = 1; n <= entries; ++n)
+        out += "mot" + QByteArray::number(n) + "\r\nWort" + QByteArray::number(n) +
+               "\r\n\r\n\r\n0\r\n\r\n0\r\n" + (n == bad ? "Nomen" : "0") + "\r\n0\r\n0\r\n";
+    return out;
+}
+
+} // namespace
+
+// A word list with a bad line fails its package, naming the list, the line and the reason, and none
+// of its entries (nor those of the lists before it) stays in the dictionary; the package is offered
+// again at the next start.
+TEST(InstallPackage, AWordListGoesIntoTheDictionaryWholeOrNotAtAll)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QPair<QString, QByteArray>> lists;
+    };
+    const Case cases[] = {
+        {"a bad line in the only list", {{"recht.asc", wordList(5, 5)}}},
+        {"a good list, then a bad one",
+         {{"gut.asc", library(QStringLiteral("avocat"), QStringLiteral("Anwalt"))},
+          {"recht.asc", wordList(5, 5)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        AddonPackageWriter w = InstallFixture::writer();
+        for (const auto &[name, bytes] : c.lists)
+            w.AddFile(name, QStringLiteral("<PROGRAMM>Vokabeln (F)\\Recht\\"), bytes, Stamp, true);
+        f.put(QStringLiteral("f_recht.qor"), w.Finish());
+        f.ui.answerMessage(IDYES);
+        InstallExtensions();
+        ASSERT_EQ(f.ui.messages().size(), 2);
+        const QString list = f.tmp.nativePath(QStringLiteral("prog/Vokabeln (F)/Recht/recht.asc"));
+        EXPECT_EQ(
+            f.ui.messages()[1].text,
+            Failed +
+                QStringLiteral(u"\r„recht.asc“: Die Wörterliste kann nicht ins Wörterbuch übernommen werden. "
+                               u"%1: Die Wortart in Zeile 48 ist keine Zahl.\r")
+                    .arg(list) +
+                NothingInstalled);
+        EXPECT_EQ(f.dictionary(0), QStringList{"arbre|Baum"}) << "nothing merged";
+        EXPECT_EQ(Database->Modified, (std::array<bool, 2>{false, false}));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/f_d.qor")));
+        EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/Vokabeln (F)"))) << "the lists taken back";
+        EXPECT_EQ(f.tmp.read(QStringLiteral("prog/Erweiterungen/Erweiterungen.txt")), QByteArray());
+
+        f.ui.clear();
+        f.ui.answerMessage(IDNO);
+        InstallExtensions();
+        EXPECT_EQ(f.ui.messageTexts(),
+                  QStringList{QStringLiteral(
+                      u"Es wurde 1 Erweiterung gefunden.\rSoll sie jetzt installiert werden?")})
+            << "offered again";
+    }
+}
+
+TEST(InstallPackage, AWordListIsReadInTheEncodingItWasSavedIn)
+{
+    const QByteArray entry = "\r\nTee\r\n\r\n\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        {"UTF-8", "th\xC3\xA9" + entry},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFth\xC3\xA9" + entry},
+        {"Windows-1252", "th\xE9" + entry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFixture f;
+        AddonPackageWriter w = InstallFixture::writer();
+        w.AddFile(QStringLiteral("tee.asc"), QStringLiteral("<PROGRAMM>"), c.list, Stamp, true);
+        EXPECT_TRUE(InstallPackage(f.put(QStringLiteral("f_t.qor"), w.Finish())));
+        EXPECT_EQ(f.ui.messages().size(), 0);
+        EXPECT_EQ(f.dictionary(0), (QStringList{"arbre|Baum", QStringLiteral(u"thé|Tee")}));
+        EXPECT_EQ(f.savedDictionary(QStringLiteral("f_d.qor")), f.dictionary(0));
     }
 }
 
@@ -533,10 +779,14 @@ TEST(InstallPackage, ADictionaryThatCannotBeSavedFailsThePackage)
               library(QStringLiteral("avocat"), QStringLiteral("Anwalt")), Stamp, true);
     EXPECT_FALSE(InstallPackage(f.put(QStringLiteral("f_r.qor"), w.Finish())));
     EXPECT_EQ(f.ui.messageTexts(),
-              QStringList{Failed + QStringLiteral("\rDie Datei %1 kann nicht geschrieben werden: Der Ordner "
-                                                  "existiert nicht.")
-                                       .arg(f.tmp.nativePath(QStringLiteral("prog/fehlt/f_d.qor")))});
-    EXPECT_TRUE(f.tmp.exists(QStringLiteral("prog/recht.asc")));
+              QStringList{Failed +
+                          QStringLiteral("\rDie Datei %1 kann nicht geschrieben werden: Der Ordner "
+                                         "existiert nicht.\r")
+                              .arg(f.tmp.nativePath(QStringLiteral("prog/fehlt/f_d.qor"))) +
+                          NothingInstalled});
+    EXPECT_FALSE(f.tmp.exists(QStringLiteral("prog/recht.asc"))) << "taken back with the package";
+    EXPECT_EQ(f.dictionary(0), QStringList{"arbre|Baum"}) << "the dictionary as it was";
+    EXPECT_EQ(Database->Modified, (std::array<bool, 2>{false, false}));
 }
 
 TEST(InstallPackage, AutowaveEntersCompressedMp3FilesOfTheAddonRecordingsFolder)

@@ -42,7 +42,7 @@ TEST(LogInUser, NoUserRunsTheWizard)
     LogInUser();
     EXPECT_EQ(f.userDialogs.wizardCalls, 1);
     EXPECT_EQ(UserBase->UserName, QStringLiteral("Anna"));
-    EXPECT_EQ(UserBase->Password, QStringLiteral("pw"));
+    EXPECT_TRUE(passwordMatches(UserBase->Credential, QStringLiteral("pw")));
     EXPECT_TRUE(f.tmp.exists(UserFixture::userFile(QStringLiteral("Anna"))));
     EXPECT_TRUE(f.ui.messageTexts().isEmpty());
 
@@ -155,7 +155,7 @@ TEST(NewUser, ChecksTheNameBeforeCreatingAnything)
             // Others exist, but the learner asked for a new user: nothing is asked again.
             EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'|').toStdString();
             EXPECT_EQ(users.UserName, QStringLiteral("Bob"));
-            EXPECT_EQ(users.Password, QStringLiteral("pw"));
+            EXPECT_TRUE(passwordMatches(users.Credential, QStringLiteral("pw")));
         } else {
             EXPECT_EQ(f.ui.messageTexts(), QStringList{c.message});
             EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION);
@@ -314,11 +314,13 @@ TEST(ChangePassword, Outcomes)
         if (!c.messages.isEmpty()) {
             EXPECT_EQ(f.ui.messages().last().flags, c.flags);
         }
-        EXPECT_EQ(users.Password, c.password);
-        // It is in the file at once, and stays there at log-off.
-        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:%1|!00:00:00|").arg(c.password));
+        EXPECT_TRUE(passwordMatches(users.Credential, c.password));
+        // It is in the file at once, hashed, and stays there at log-off.
+        const QString stored = c.password.isEmpty() ? QStringLiteral("Anna:|!00:00:00|")
+                                                    : QStringLiteral("Anna:{%1}|!00:00:00|").arg(c.password);
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), c.password), stored);
         ASSERT_TRUE(users.LogOff());
-        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:%1|!00:00:00|").arg(c.password));
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), c.password), stored);
     }
 
     // A password the file cannot take is not taken in memory either.
@@ -335,7 +337,7 @@ TEST(ChangePassword, Outcomes)
             QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r")))
             << f.ui.messages()[0].text.toStdString();
         EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONSTOP);
-        EXPECT_EQ(users.Password, QStringLiteral("alt"));
+        EXPECT_TRUE(passwordMatches(users.Credential, QStringLiteral("alt")));
     }
 
     UserFixture nobody;

@@ -307,6 +307,7 @@ TEST(VocabularyStart, FillsTheStartPage)
         bool speech;
         QString files, select, shownSelection, modusName, action, vactive;
         QString message = QString();
+        int sprache = 2; // both sides
     } cases[] = {
         {"no library", false, 0, 0, QString(), 0, false, QStringLiteral("0 Dateien"),
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
@@ -320,10 +321,32 @@ TEST(VocabularyStart, FillsTheStartPage)
         {"too few for a random round", true, 3, 0, QString(), 1, false, QStringLiteral("1 Datei"),
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("abfragen"),
          NoStartText, QStringLiteral("3"), QStringLiteral("Nicht genug Vokabeln pro Runde vorhanden!!!")},
-        {"nothing loaded", true, 0, 3, QString(), 0, true, QStringLiteral("0 Dateien"),
+        {"nothing loaded: why nothing is active", true, 0, 3, QString(), 0, true, QStringLiteral("0 Dateien"),
          QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("techno"),
-         NoStartText, QStringLiteral("0")},
+         NoStartText + NoStartReason.arg(QStringLiteral(u"Der gewählte Bereich enthält keine Vokabeln.")),
+         QStringLiteral("0")},
+        {"Free Fall with \"Deutsch - Französisch\": it asks only French words", true, 12, 6, QString(), 1,
+         true, QStringLiteral("1 Datei"), QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"),
+         QStringLiteral("freefall"),
+         NoStartText +
+             NoStartReason.arg(QStringLiteral(u"Free Fall fragt nur französische Wörter ab. Wähle in "
+                                              u"den Einstellungen die Sprache „Französisch - Deutsch“ "
+                                              u"oder „Beides“.")),
+         QStringLiteral("0"), QString(), 0},
+        {"Free Fall with both sides", true, 12, 6, QString(), 1, true, QStringLiteral("1 Datei"),
+         QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"), QStringLiteral("freefall"),
+         PresentationStartLink, QStringLiteral("12")},
+        {"German first chosen, the entries are French-headed", true, 12, 3, QString(), 1, true,
+         QStringLiteral("1 Datei"), QStringLiteral(u"§[select]"), QStringLiteral("Eigene Auswahl"),
+         QStringLiteral("techno"),
+         NoStartText +
+             NoStartReason.arg(QStringLiteral(u"Die Einstellungen lassen keine Vokabel zu. Ändere "
+                                              u"dort die Wortarten, die Schwierigkeitsgrade oder die "
+                                              u"Sprache.")),
+         QStringLiteral("0"), QString(), 0},
     };
+    const QMap<int, QString> modeNames{
+        {0, QStringLiteral("Abfragen")}, {3, QStringLiteral("Techno")}, {6, QStringLiteral("Free Fall")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         f.ui.clear();
@@ -335,7 +358,7 @@ TEST(VocabularyStart, FillsTheStartPage)
             s.Load();
             s.Selection = c.selection;
             s.LibraryCount = c.libraryCount;
-            s.Sprache = 2;
+            s.Sprache = quint8(c.sprache);
             s.Richtung = 2; // the random order, which needs a full round
             s.SetModus(quint8(c.modus));
             library->Clear(false);
@@ -361,14 +384,82 @@ TEST(VocabularyStart, FillsTheStartPage)
         EXPECT_EQ(page.GetVariable(QStringLiteral("selection")), c.shownSelection);
         EXPECT_EQ(page.GetVariable(QStringLiteral("vtotal")), QString::number(c.entries));
         EXPECT_EQ(page.GetVariable(QStringLiteral("modus")), c.modusName);
-        EXPECT_EQ(page.GetVariable(QStringLiteral("modusname")),
-                  QLatin1String(c.modus == 0 ? "Abfragen" : "Techno"))
+        EXPECT_EQ(page.GetVariable(QStringLiteral("modusname")), modeNames.value(c.modus))
             << "the learner reads the mode's German name";
         EXPECT_EQ(page.GetVariable(QStringLiteral("action")), c.action);
         EXPECT_EQ(page.GetVariable(QStringLiteral("vactive")), c.vactive);
         EXPECT_EQ(f.ui.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         SuperOptions = nullptr;
         Bibliothek = nullptr;
+    }
+}
+
+// The start page as the course ships it: why nothing is active is read whole inside the box of the
+// start link, in the longest reasons the trainer gives.
+TEST(VocabularyStart, WhyNothingIsActiveStaysInTheShippedStartLinksBox)
+{
+    UserFixture f;
+    const QString course = path::fromNative(qEnvironmentVariable("QOR_COURSE_DIR"));
+    ASSERT_TRUE(path::fileExists(course + QStringLiteral("\\hqor\\vokabeln.htx")));
+    TTrainerBibliothek library;
+    Bibliothek = &library;
+    const auto noLibrary = qScopeGuard([] { Bibliothek = nullptr; });
+    TVocEinstellungen &s = *library.Einstellungen;
+    s.LoadSelection = [](const QString &) { return 0; };
+    struct Case
+    {
+        const char *name;
+        int modus;
+        bool loggedIn;
+    } cases[] = {
+        {"Free Fall", 6, false},
+        {"other settings, logged in", 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loggedIn) {
+            f.writeUser(QStringLiteral("Bob"), QStringLiteral("Bob:|!01:00:00|"));
+            f.makeUserBase().LogIn(QStringLiteral("Bob"), QString());
+        }
+        s.SetModus(quint8(c.modus));
+        s.Sprache = 0; // German first: none of these French-headed entries
+        library.Clear(false);
+        for (int i = 0; i < 12; ++i) {
+            TVokabel v;
+            v.Vokabel = QStringLiteral("mot%1").arg(i);
+            v.Bedeutung[0] = QStringLiteral("Wort%1").arg(i);
+            library.AddVokabel(v);
+        }
+        library.AppendEmpty();
+        TXPage page;
+        page.resize(800, 572);
+        FillVocabularyStart(page);
+        ASSERT_TRUE(
+            page.GetVariable(QStringLiteral("action")).startsWith(NoStartText + QStringLiteral("<br>")));
+        page.SetXPath(course + QStringLiteral("\\hqor\\"));
+        page.SetXFile(QStringLiteral("vokabeln.htx"));
+        const PageDocument &doc = page.Page();
+        int box = -1;
+        for (const TXText &r : doc.LaidOut)
+            if (r.Kind == rkText && r.Text.contains(QStringLiteral("genug")))
+                box = r.Format.BoxIndex;
+        ASSERT_GE(box, 0) << "the start link's box";
+        const TBox &b = doc.Boxes[box];
+        ASSERT_FALSE(b.AutoHeight);
+        const QRect inside(b.Left, b.Top, b.Width, b.Height);
+        QList<QRect> drawn;
+        QString words;
+        for (const TXText &r : doc.LaidOut) {
+            if (r.Kind != rkText || r.Format.BoxIndex != box || r.Text.trimmed().isEmpty())
+                continue;
+            words += r.Text;
+            const QRect rect(r.X, r.Y - r.Ascent, r.Width, r.Ascent + r.Descent);
+            EXPECT_TRUE(inside.adjusted(0, 0, 0, 2).contains(rect)) << r.Text.toStdString();
+            for (const QRect &other : drawn)
+                EXPECT_FALSE(other.intersects(rect.adjusted(1, 1, -1, -1))) << r.Text.toStdString();
+            drawn.append(rect);
+        }
+        EXPECT_TRUE(words.contains(QStringLiteral("Einstellungen"))) << "the reason is shown";
     }
 }
 

@@ -33,19 +33,19 @@ public:
     ~ScopedScreen() { setScreenMetrics(std::nullopt); }
 };
 
-const QString Tip = QStringLiteral(u"Tip:\rBei den meisten Grafikkarten ändert man die Auflösung in der\r"
-                                   u"Systemsteuerung unter \"Anzeige\" auf Seite \"Einstellungen\".");
+const QString Tip = QStringLiteral(u"Tipp:\rAuflösung und Farbtiefe stellst du in den\r"
+                                   u"Bildschirmeinstellungen deines Systems ein.");
 const QString ColorMessage =
     QStringLiteral(u"Nicht genug Farben!\r\r"
                    u"*qor französisch benötigt mehr als 256 Farben bei einer Auflösung\r"
-                   u"von (mindestens) 800 x 600 Pixel. Bitte ändern Sie die Farben\r"
-                   u"auf High Color (16 Bit) oder True-Color (24 bzw. 32 Bit).\r\r") +
+                   u"von (mindestens) 800 x 600 Pixel. Bitte stell die Farbtiefe\r"
+                   u"auf High Color (16 Bit) oder True Color (24 bzw. 32 Bit) um.\r\r") +
     Tip;
 const QString ResolutionMessage =
     QStringLiteral(u"Zu geringe Auflösung!\r\r"
                    u"*qor französisch benötigt eine Auflösung von 800 x 600 Pixel\r"
                    u"bei mehr als 256 Farben (High Color oder True Color).\r"
-                   u"Bitte ändern Sie die Auflösung auf 800 x 600 Pixel.\r\r") +
+                   u"Bitte stell die Auflösung auf (mindestens) 800 x 600 Pixel um.\r\r") +
     Tip;
 const QString InstallationMessage =
     QStringLiteral(u"*qor französisch kann nicht gestartet werden!\nDie Installation ist unvollständig.");

@@ -205,7 +205,8 @@ TEST(ImportWordList, ReadsALibraryFileWithItsComments)
     EXPECT_EQ(entries(db, 0), QStringList{"chat|1|Katze; Kater"});
 }
 
-TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportKeepingWhatCameBefore)
+// Merged up to its damage, a list could not be told apart from a whole one: nothing of it goes in.
+TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportAndMergesNothing)
 {
     test::TempFolder tmp;
     tmp.write(QStringLiteral("kaputt.asc"),
@@ -215,10 +216,12 @@ TEST(ImportWordList, AWordClassThatIsNoNumberEndsTheImportKeepingWhatCameBefore)
         db.ImportWordList(tmp.path(QStringLiteral("kaputt.asc")));
         FAIL() << "no error";
     } catch (const FormatError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Zeile 18"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(tmp.nativePath(QStringLiteral("kaputt.asc")) +
+                                         QStringLiteral(": Die Wortart in Zeile 18 ist keine Zahl.")))
+            << e.message().toStdString();
     }
-    EXPECT_EQ(entries(db, 0), QStringList{"chat|1|Katze"});
-    EXPECT_TRUE(db.Modified[0]);
+    EXPECT_EQ(entries(db, 0), QStringList());
+    EXPECT_FALSE(db.Modified[0]);
 }
 
 TEST(ImportWordList, ADictionaryOutOfOrderIsWalkedFromTheCurrentEntry)
@@ -521,4 +524,51 @@ TEST(SearchPage, WithoutAPageNothingHappens)
     db.ShowResultPage(0);
     EXPECT_EQ(db.Page, nullptr);
     EXPECT_TRUE(db.Results.isEmpty());
+}
+
+// A German keyboard makes accents hard to type: a search that finds nothing is made again without
+// regard to accents, and the page says so; the word itself still comes first.
+TEST(SearchPage, FindingNothingSearchesAgainWithoutAccents)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool wholeWords;
+        QString count;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"no accent typed",
+         QStringLiteral("ecole"),
+         true,
+         QStringLiteral(
+             u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: 2 Einträge gefunden."),
+         {QStringLiteral(u"école (f)"), QStringLiteral("Schule")}},
+        {"a ligature written out",
+         QStringLiteral("coeur"),
+         false,
+         QStringLiteral(
+             u"Genau so geschrieben: kein Eintrag. Ohne Rücksicht auf Akzente: 1 Eintrag gefunden."),
+         {QStringLiteral(u"cœur (m)")}},
+        {"found as typed: no second search",
+         QStringLiteral(u"école"),
+         true,
+         QStringLiteral(u"2 Einträge gefunden."),
+         {QStringLiteral(u"école (f)"), QStringLiteral("Schule")}},
+        {"found neither way", QStringLiteral("ecolier"), false, QStringLiteral("Kein Eintrag gefunden!"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFixture f;
+        fill(f.db, 0, {"cœur (m)|1|Herz", "école (f)|1|Schule"});
+        fill(f.db, 1, {"Schule|1|école (f)"});
+        f.search(c.text, c.wholeWords);
+        EXPECT_EQ(f.var("ergebnis"), c.count);
+        QStringList words;
+        for (const TXDBEintrag *e : f.db.Results)
+            words << e->Vokabel;
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(f.var("sr").count(QStringLiteral("<br>")), c.words.size());
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/cp1252.h"
+#include "platform/passwordhash.h"
 #include "platform/screen.h"
 #include "platform/zlibstream.h"
 #include "tests/support/fake_clock.h"
 #include "tests/trainer/settings_fixture.h"
 #include "trainer/common/userbase.h"
+#include "trainer/common/userfile.h"
 
 namespace qor::test {
 
@@ -45,12 +47,22 @@ public:
         bytes.replace('|', '\0');
         tmp.write(userFile(name), zlib::deflate(bytes));
     }
-    // The inflated text of a user file, NUL shown as "|".
-    QString readUser(const QString &name) const
+    // The inflated text of a user file, NUL shown as "|". A password hash in the identity shows as
+    // "{Password}" when it is the hash of Password, else as "{?}".
+    QString readUser(const QString &name, const QString &password = {}) const
     {
         QByteArray bytes = zlib::inflate(tmp.read(userFile(name)));
         bytes.replace('\0', '|');
-        return fromCp1252(bytes);
+        QString text = fromCp1252(bytes);
+        const qsizetype colon = text.indexOf(u':'), end = text.indexOf(u'|');
+        if (colon >= 0 && end > colon) {
+            const QString credential = text.sliced(colon + 1, end - colon - 1);
+            if (password::isHash(credential))
+                text.replace(
+                    colon + 1, credential.size(),
+                    u'{' + (password::verify(credential, password) ? password : QStringLiteral("?")) + u'}');
+        }
+        return text;
     }
     QString readLog(const QString &name) const { return fromCp1252(tmp.read(logFile(name))); }
 

@@ -1,5 +1,8 @@
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/passwordhash.h"
 #include "platform/winpath.h"
+#include "tests/support/small_disk.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/common/login.h"
 #include "trainer/common/programsettings.h"
@@ -85,12 +88,12 @@ TEST(UserBase, PasswordPrompts)
         }
         if (c.loggedIn) {
             EXPECT_EQ(users.UserName, QStringLiteral("Anna"));
-            EXPECT_EQ(users.Password, QStringLiteral("geheim"));
+            EXPECT_TRUE(passwordMatches(users.Credential, QStringLiteral("geheim")));
             EXPECT_EQ(users.LearningTime, 3600);
             EXPECT_EQ(users.Records.size(), 1);
         } else {
             EXPECT_TRUE(users.UserName.isEmpty());
-            EXPECT_TRUE(users.Password.isEmpty());
+            EXPECT_TRUE(users.Credential.isEmpty());
             EXPECT_TRUE(users.Records.isEmpty());
         }
         QStringList messages;
@@ -115,7 +118,7 @@ TEST(UserBase, LogInWithoutPasswordAndWithAnEmptyFile)
 
     users.LogIn(QStringLiteral("Neu"), QStringLiteral("pw"));
     EXPECT_EQ(users.UserName, QStringLiteral("Neu"));
-    EXPECT_EQ(users.Password, QStringLiteral("pw"));
+    EXPECT_TRUE(passwordMatches(users.Credential, QStringLiteral("pw")));
     EXPECT_TRUE(users.Records.isEmpty());
     EXPECT_TRUE(f.userDialogs.passwordCalls.isEmpty());
     // Bob was logged off on the way: his learning time grew by nothing and his log has a line.
@@ -140,13 +143,15 @@ TEST(UserBase, TheUserFileIsOnDiskFromTheLogInAndAfterEachSave)
             f.tmp.write(UserFixture::userFile(QStringLiteral("Anna")), QByteArray());
         f.makeUserBase().LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
         ASSERT_TRUE(UserBase->IsLoggedIn());
-        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:00:00|"));
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")),
+                  QStringLiteral("Anna:{geheim}|!00:00:00|"));
 
         UserBase->RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
         f.clock.advance(600 * 1000);
         UserBase->SaveRecords();
         EXPECT_TRUE(UserBase->IsLoggedIn());
-        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:10:00|>1chat|D|e|"));
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")),
+                  QStringLiteral("Anna:{geheim}|!00:10:00|>1chat|D|e|"));
         EXPECT_FALSE(f.tmp.exists(UserFixture::logFile(QStringLiteral("Anna")))) << "no log line yet";
 
         // The program ends without a log-off: the next start asks for the password and finds the
@@ -167,7 +172,8 @@ TEST(UserBase, TheUserFileIsOnDiskFromTheLogInAndAfterEachSave)
         UserBase->SaveRecords();
         f.clock.advance(300 * 1000);
         ASSERT_TRUE(UserBase->LogOff());
-        EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:geheim|!00:20:00|>1chat|D|e|"));
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")),
+                  QStringLiteral("Anna:{geheim}|!00:20:00|>1chat|D|e|"));
         EXPECT_TRUE(f.ui.messageTexts().isEmpty());
     }
 }
@@ -194,7 +200,8 @@ TEST(UserBase, ARoundThatCannotBeSavedIsToldAndKeptForTheLogOff)
     QFile::remove(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna")));
     f.tmp.makeFolder(QStringLiteral("prog/Benutzer/Anna"));
     saveLearningRecords();
-    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:00:00|>1chat|D|e|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("pw")),
+              QStringLiteral("Anna:{pw}|!00:00:00|>1chat|D|e|"));
     EXPECT_EQ(f.ui.messages().size(), 1);
 
     // Nobody logged in, or no user base: nothing to save.
@@ -213,19 +220,19 @@ TEST(UserBase, AFileLoggedInAndOffKeepsItsBytes)
     struct Case
     {
         const char *name;
-        QString stored; // "|" stands for NUL; nothing: a file of no bytes
-        QString written;
+        QString stored;  // "|" stands for NUL; nothing: a file of no bytes
+        QString written; // "{pw}": the hash of "pw"
     };
     const Case cases[] = {
         {"records, code page 1252 and over a day",
          QStringLiteral(u"Anna:pw|!26:00:05|>1maison|K2|vm|<3chat|ZZA|eem|<0für|€|e|"),
-         QStringLiteral(u"Anna:pw|!26:00:05|>1maison|K2|vm|<3chat|ZZA|eem|<0für|€|e|")},
+         QStringLiteral(u"Anna:{pw}|!26:00:05|>1maison|K2|vm|<3chat|ZZA|eem|<0für|€|e|")},
         {"an old file without learning time", QStringLiteral("Anna:pw|<0a|B|e|"),
-         QStringLiteral("Anna:pw|!00:00:00|<0a|B|e|")},
+         QStringLiteral("Anna:{pw}|!00:00:00|<0a|B|e|")},
         {"an old file from a 12-hour clock", QStringLiteral("Anna:pw|!2:30:00 PM|"),
-         QStringLiteral("Anna:pw|!14:30:00|")},
-        {"a file of no bytes", QString(), QStringLiteral("Anna:pw|!00:00:00|")},
-        {"an empty stream", QStringLiteral(""), QStringLiteral("Anna:pw|!00:00:00|")},
+         QStringLiteral("Anna:{pw}|!14:30:00|")},
+        {"a file of no bytes", QString(), QStringLiteral("Anna:{pw}|!00:00:00|")},
+        {"an empty stream", QStringLiteral(""), QStringLiteral("Anna:{pw}|!00:00:00|")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,13 +246,142 @@ TEST(UserBase, AFileLoggedInAndOffKeepsItsBytes)
         ASSERT_TRUE(users.IsLoggedIn());
         ASSERT_TRUE(users.LogOff());
 
-        QByteArray text = toCp1252(c.written);
-        text.replace('|', '\0');
         const QByteArray stored = f.tmp.read(UserFixture::userFile(QStringLiteral("Anna")));
         EXPECT_EQ(stored.left(2), QByteArray("\x78\x01")) << "a zlib stream at level 1";
-        EXPECT_EQ(stored, zlib::deflate(text, 1));
+        EXPECT_EQ(stored, zlib::deflate(zlib::inflate(stored), 1));
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("pw")), c.written);
         EXPECT_TRUE(f.ui.messageTexts().isEmpty());
     }
+}
+
+// What the file keeps of a password is a salted hash, the name still first; a user without a
+// password keeps "name:" and logs in without a prompt.
+TEST(UserBase, PasswordsAreStoredAsSaltedHashes)
+{
+    UserFixture f;
+    TXUserBase &users = f.makeUserBase();
+    const auto identity = [&f](const QString &name) {
+        return fromCp1252(zlib::inflate(f.tmp.read(UserFixture::userFile(name))).split('\0').first());
+    };
+    users.LogIn(QStringLiteral(u"Jürgen"), QStringLiteral("neu123"));
+    ASSERT_TRUE(users.IsLoggedIn());
+    const QString written = identity(QStringLiteral(u"Jürgen"));
+    EXPECT_TRUE(written.startsWith(QStringLiteral(u"Jürgen:$argon2id$v=19$"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("neu123")));
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(identity(QStringLiteral(u"Jürgen")), written) << "the log-off keeps the hash";
+
+    // The same password of another user: another salt, another hash.
+    users.LogIn(QStringLiteral("Bea"), QStringLiteral("neu123"), true);
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_NE(identity(QStringLiteral("Bea")).mid(4), written.mid(7));
+
+    users.LogIn(QStringLiteral("Carla"), QString(), true);
+    ASSERT_TRUE(users.LogOff());
+    EXPECT_EQ(identity(QStringLiteral("Carla")), QStringLiteral("Carla:"));
+    users.LogIn(QStringLiteral("Carla"), QString());
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(users.LogOff());
+
+    // The right password logs in; neither a wrong one nor the hash read from the file does.
+    users.LogIn(QStringLiteral(u"Jürgen"), QStringLiteral("neu123"));
+    EXPECT_TRUE(users.IsLoggedIn());
+    EXPECT_TRUE(users.LogOff());
+    f.userDialogs.answerPassword(written.mid(7));
+    f.userDialogs.answerPassword(QStringLiteral("Neu123"));
+    f.userDialogs.answerPassword(std::nullopt);
+    users.LogIn(QStringLiteral(u"Jürgen"), QString());
+    EXPECT_FALSE(users.IsLoggedIn());
+    EXPECT_EQ(f.userDialogs.passwordCalls.size(), 3);
+    ASSERT_FALSE(f.ui.messageTexts().isEmpty());
+    EXPECT_EQ(f.ui.messageTexts().last(), FailedLogIn.arg(QStringLiteral(u"Jürgen")));
+}
+
+// A file of an older version holds the password itself; it still logs in, and the log-in writes it
+// hashed at once. So does a hash of a lower cost than the program's now.
+TEST(UserBase, AnOlderIdentityIsHashedAtTheLogIn)
+{
+    struct Case
+    {
+        const char *name;
+        QString stored; // "{geheim}": a hash of "geheim" at the cost the test main sets
+        QString given;
+        QStringList prompts;
+        password::Cost cost; // of the program at the log-in
+        bool failingDisk;    // the file cannot be written at the log-in
+    };
+    const password::Cost cheap{1, 8 * 1024}, dearer{2, 16 * 1024};
+    const Case cases[] = {
+        {"plain, given",
+         QStringLiteral("Anna:geheim|!01:00:00|<0chat|K|e|"),
+         QStringLiteral("geheim"),
+         {},
+         cheap,
+         false},
+        {"plain, at a prompt",
+         QStringLiteral("Anna:geheim|!01:00:00|<0chat|K|e|"),
+         QString(),
+         {QStringLiteral("falsch"), QStringLiteral("geheim")},
+         cheap,
+         false},
+        {"a hash of a lower cost",
+         QStringLiteral("Anna:{geheim}|!01:00:00|<0chat|K|e|"),
+         QStringLiteral("geheim"),
+         {},
+         dearer,
+         false},
+        {"plain, on a disk that fails",
+         QStringLiteral("Anna:geheim|!01:00:00|<0chat|K|e|"),
+         QStringLiteral("geheim"),
+         {},
+         cheap,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFixture f;
+        QString stored = c.stored;
+        stored.replace(QStringLiteral("{geheim}"), password::hash(QStringLiteral("geheim")));
+        f.writeUser(QStringLiteral("Anna"), stored);
+        const QByteArray before = f.tmp.read(UserFixture::userFile(QStringLiteral("Anna")));
+        for (const QString &answer : c.prompts)
+            f.userDialogs.answerPassword(answer);
+        password::setCost(c.cost);
+        TXUserBase &users = f.makeUserBase();
+        {
+            std::optional<ScopedWriteFault> fault;
+            if (c.failingDisk)
+                fault.emplace(files::WriteStep::Write, ENOSPC);
+            users.LogIn(QStringLiteral("Anna"), c.given);
+        }
+        ASSERT_TRUE(users.IsLoggedIn());
+        EXPECT_EQ(users.Records.size(), 1);
+        EXPECT_EQ(users.LearningTime, 3600);
+        if (c.failingDisk) {
+            // Nothing is told at the log-in; the file stays readable and the next save hashes it.
+            EXPECT_EQ(f.tmp.read(UserFixture::userFile(QStringLiteral("Anna"))), before);
+            EXPECT_EQ(f.ui.messageTexts(), QStringList{});
+            users.SaveRecords();
+        }
+        const QString hashed = QStringLiteral("Anna:{geheim}|!01:00:00|<0chat|K|e|");
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")), hashed);
+        EXPECT_FALSE(password::needsRehash(users.Credential));
+        ASSERT_TRUE(users.LogOff());
+        EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")),
+                  QStringLiteral("Anna:{geheim}|!01:00:00|<0chat|K|e|"));
+        users.LogIn(QStringLiteral("Anna"), QStringLiteral("geheim"));
+        EXPECT_TRUE(users.IsLoggedIn());
+        password::setCost(cheap);
+    }
+
+    // A wrong password leaves the older file as it was.
+    UserFixture f;
+    f.writeUser(QStringLiteral("Anna"), QStringLiteral("Anna:geheim|!01:00:00|"));
+    const QByteArray before = f.tmp.read(UserFixture::userFile(QStringLiteral("Anna")));
+    f.userDialogs.answerPassword(std::nullopt);
+    f.makeUserBase().LogIn(QStringLiteral("Anna"), QStringLiteral("falsch"));
+    EXPECT_FALSE(UserBase->IsLoggedIn());
+    EXPECT_EQ(f.tmp.read(UserFixture::userFile(QStringLiteral("Anna"))), before);
 }
 
 TEST(UserBase, ANewUsersPasswordMustSurviveTheUserFile)
@@ -308,9 +444,11 @@ TEST(UserBase, NewUsersAreCreatedAfterTheQuestionWhenOthersExist)
     users.LogIn(QStringLiteral("Erste"), QStringLiteral("eins"));
     EXPECT_TRUE(users.IsLoggedIn());
     EXPECT_TRUE(f.ui.messageTexts().isEmpty());
-    EXPECT_EQ(f.readUser(QStringLiteral("Erste")), QStringLiteral("Erste:eins|!00:00:00|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Erste"), QStringLiteral("eins")),
+              QStringLiteral("Erste:{eins}|!00:00:00|"));
     ASSERT_TRUE(users.LogOff());
-    EXPECT_EQ(f.readUser(QStringLiteral("Erste")), QStringLiteral("Erste:eins|!00:00:00|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Erste"), QStringLiteral("eins")),
+              QStringLiteral("Erste:{eins}|!00:00:00|"));
 
     users.ScanUsers();
     f.ui.answerMessage(IDNO);
@@ -411,8 +549,8 @@ TEST(UserBase, LogOffWritesTheUserFileAndOneLogLine)
     EXPECT_FALSE(users.IsLoggedIn());
     EXPECT_TRUE(users.Records.isEmpty());
     // Over a day in all, and nothing lost of it.
-    EXPECT_EQ(f.readUser(QStringLiteral("Anna")),
-              QStringLiteral("Anna:geheim|!25:01:30|>1chat|AZ|me|<0le|2K|ve|<1pomme|FF|xf|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("geheim")),
+              QStringLiteral("Anna:{geheim}|!25:01:30|>1chat|AZ|me|<0le|2K|ve|<1pomme|FF|xf|"));
     // Records: chat 25 (relative 78), le -5 (-18), pomme 10 (38).
     EXPECT_EQ(f.readLog(QStringLiteral("Anna")),
               QStringLiteral(
@@ -472,7 +610,8 @@ TEST(UserBase, TheEditorBuildWritesTheUserFileWithoutLogLine)
     users.RecordResult(QStringLiteral("chat"), false, 1, 3, u'e');
     f.clock.advance(61 * 1000);
     EXPECT_TRUE(users.LogOff());
-    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:01:01|>1chat|D|e|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("pw")),
+              QStringLiteral("Anna:{pw}|!00:01:01|>1chat|D|e|"));
     EXPECT_FALSE(f.tmp.exists(UserFixture::logFile(QStringLiteral("Anna"))));
 }
 
@@ -509,7 +648,8 @@ TEST(UserBase, AUserFileThatCannotBeWrittenKeepsTheUserLoggedIn)
     QFile::remove(f.tmp.nativePath(QStringLiteral("prog/Benutzer/Anna")));
     f.tmp.makeFolder(QStringLiteral("prog/Benutzer/Anna"));
     EXPECT_TRUE(users.LogOff());
-    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!01:00:00|>1chat|D|e|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("pw")),
+              QStringLiteral("Anna:{pw}|!01:00:00|>1chat|D|e|"));
 }
 
 TEST(UserBase, ALogThatCannotBeAppendedIsToldAfterTheLogOff)
@@ -520,7 +660,8 @@ TEST(UserBase, ALogThatCannotBeAppendedIsToldAfterTheLogOff)
     f.tmp.makeFolder(UserFixture::logFile(QStringLiteral("Anna"))); // a folder where the log belongs
     EXPECT_THROW(users.LogOff(), FileError);
     EXPECT_FALSE(users.IsLoggedIn());
-    EXPECT_EQ(f.readUser(QStringLiteral("Anna")), QStringLiteral("Anna:pw|!00:00:00|"));
+    EXPECT_EQ(f.readUser(QStringLiteral("Anna"), QStringLiteral("pw")),
+              QStringLiteral("Anna:{pw}|!00:00:00|"));
 }
 
 TEST(UserBase, AFailedLogOffKeepsItsRecordsOutOfTheNextUsersFile)

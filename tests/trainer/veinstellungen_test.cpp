@@ -1,3 +1,4 @@
+#include "tests/support/text_fit.h"
 #include "tests/trainer/user_fixture.h"
 #include "trainer/trainerbibliothek.h"
 #include "trainer/trainingsettingsmodel.h"
@@ -446,4 +447,37 @@ TEST(TrainingSettingsDialog, TheFormDrivesTheModel)
     form.OK->click();
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.settings().MaxScore, 100) << "OK keeps the changes";
+}
+
+TEST(TrainingSettingsDialog, EveryTextShowsWhole)
+{
+    // Four-digit counts in every word class, as a large selection gives them.
+    QList<TVokabel> many;
+    for (quint8 wortart = 0; wortart < 8; ++wortart)
+        for (int i = 0; i < 1200; ++i)
+            many.append(entry(QStringLiteral("mot%1").arg(i), wortart, i % 2 == 0));
+    for (const bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "nobody logged in");
+        DialogFixture f(many, QStringLiteral("Richtung=kreuz"), loggedIn);
+        TVEinstellungen form(f.library);
+        form.show();
+        FitCheck check(QStringLiteral("training settings"));
+        check.Window(&form);
+        EXPECT_TRUE(check.Misfits().isEmpty()) << check.Misfits().join(u'\n').toStdString();
+        // Every explanation of the score bounds wraps within its label.
+        for (const auto &[low, high] :
+             {std::pair{-100, -100}, {100, 100}, {-50, -10}, {-50, 0}, {10, 50}, {0, 50}, {-100, 100}}) {
+            form.lScoreExpl->setText(TrainingSettingsModel::ExplanationFor(low, high));
+            EXPECT_LE(form.lScoreExpl->heightForWidth(form.lScoreExpl->width()), form.lScoreExpl->height())
+                << form.lScoreExpl->text().toStdString();
+        }
+        // The groups keep clear of each other and of the buttons below them.
+        QList<QRect> parts;
+        for (QWidget *w : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(&form) && (qobject_cast<QGroupBox *>(w) || qobject_cast<QPushButton *>(w)))
+                parts.append(w->geometry());
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            for (qsizetype j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].intersects(parts[j])) << i << " and " << j;
+    }
 }

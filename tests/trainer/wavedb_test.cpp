@@ -303,8 +303,8 @@ TEST(RecordingsDialog, PlayingARecording)
     model.Play();
     EXPECT_FALSE(SamplePlayer->Playing());
     EXPECT_EQ(f.ui.messageTexts(),
-              QStringList{QStringLiteral(u"XF:\\chien.wav konnte nicht gefunden werden. Stellen Sie\n"
-                                         u"sicher, daß die CD-ROM eingelegt ist und der korrekte Pfad "
+              QStringList{QStringLiteral(u"XF:\\chien.wav konnte nicht gefunden werden.\nPrüfe unter "
+                                         u"\"Verzeichnisse\", ob der Ordner der Sprachaufnahmen richtig "
                                          u"eingestellt ist.")});
     EXPECT_EQ(f.ui.messages()[0].flags, MB_ICONEXCLAMATION);
 

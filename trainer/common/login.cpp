@@ -7,6 +7,7 @@
 #include "trainer/common/logindialogs.h"
 #include "trainer/common/programsettings.h"
 #include "trainer/common/userbase.h"
+#include "trainer/common/userfile.h"
 
 const QString ForbiddenNameChars = QStringLiteral("/\\*:<>|?\"");
 
@@ -161,7 +162,7 @@ void TXUserBase::ChangePassword()
     }
     // A refusal keeps the dialog open: the learner corrects the field instead of starting again.
     const auto check = [this](const PasswordChangeAnswer &a) {
-        if (a.oldPassword != Password) {
+        if (!passwordMatches(Credential, a.oldPassword)) {
             ShowMessageBox(QStringLiteral("Das alte Passwort stimmt nicht!"), MB_ICONSTOP);
             return PasswordChangeVerdict::RetypeOld;
         }
@@ -186,17 +187,17 @@ void TXUserBase::ChangePassword()
         return;
     }
     // Written at once: a crash before the log-off must not bring the old password back.
-    const QString previous = Password;
-    Password = answer->newPassword;
+    const QString previous = Credential;
     try {
+        Credential = credentialFor(answer->newPassword);
         SaveRecords();
     } catch (const Error &e) {
-        Password = previous;
+        Credential = previous;
         ShowMessageBox(QStringLiteral("Das Passwort konnte nicht gespeichert werden!\r") + e.message(),
                        MB_ICONSTOP);
         return;
     }
-    ShowMessageBox(Password.isEmpty() ? QStringLiteral("Das Passwort wurde deaktiviert.")
-                                      : QStringLiteral(u"Das Passwort wurde geändert."),
+    ShowMessageBox(Credential.isEmpty() ? QStringLiteral("Das Passwort wurde deaktiviert.")
+                                        : QStringLiteral(u"Das Passwort wurde geändert."),
                    MB_ICONINFORMATION);
 }

@@ -138,9 +138,10 @@ void RecordingsDialogModel::Play()
     QString path;
     ResolveWavePath(stored, code, path);
     if (code != WaveFound) {
-        ShowMessageBox(stored + QStringLiteral(u" konnte nicht gefunden werden. Stellen Sie\n"
-                                               u"sicher, daß die CD-ROM eingelegt ist und der korrekte "
-                                               u"Pfad eingestellt ist."));
+        // The course has no CD: its recordings lie in folders that the paths dialog names.
+        ShowMessageBox(stored + QStringLiteral(u" konnte nicht gefunden werden.\n"
+                                               u"Prüfe unter \"Verzeichnisse\", ob der Ordner der "
+                                               u"Sprachaufnahmen richtig eingestellt ist."));
         return;
     }
     if (SamplePlayer)

@@ -110,7 +110,7 @@ void TXUserBase::ScanUsers()
 void TXUserBase::EndSession()
 {
     UserName.clear();
-    Password.clear();
+    Credential.clear();
     ClearRecords();
     LearningTime = 0;
     m_answers.fill(0);
@@ -164,10 +164,16 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password, bool NewUse
             return;
         }
         QString given = Password;
+        bool rewrite = text.isEmpty();
         // An empty text is a user created but never logged off: there is nothing to test against.
         if (!text.isEmpty()) {
+            const std::optional<QString> stored = credentialOf(content.identity, Name);
+            const auto accepted = [&stored](const QString &password) {
+                return stored && passwordMatches(*stored, password);
+            };
             // The given password is tested once, then the learner has three tries.
-            for (int attempt = 1; content.identity != userIdentity(Name, given) && attempt <= 3; ++attempt) {
+            bool right = accepted(given);
+            for (int attempt = 1; !right && attempt <= 3; ++attempt) {
                 // A typed password that was wrong is said to be so; an empty one was not asked for.
                 if (attempt > 1 || !given.isEmpty())
                     ShowMessageBox(QStringLiteral("Das Passwort stimmt nicht!"), MB_ICONSTOP);
@@ -177,22 +183,30 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password, bool NewUse
                 if (!answer)
                     break;
                 given = answer->password;
+                right = accepted(given);
             }
-            if (content.identity != userIdentity(Name, given)) {
+            if (!right) {
                 FailLogIn(Name);
                 return;
             }
+            // A plain password of an older file, or a hash of a lower cost, is hashed anew and
+            // written at once, so the plain text leaves the disk with this log-in.
+            Credential = *stored;
+            rewrite = !credentialIsCurrent(Credential);
         }
-        this->Password = given;
         LearningTime = content.learningSeconds;
         Records = content.records;
-        // A file created but never logged off gets its identity now, for the same reason.
-        if (text.isEmpty()) {
+        if (rewrite) {
             try {
+                Credential = credentialFor(given);
                 WriteUserFile(LearningTime);
-            } catch (const FileError &e) {
-                FailLogIn(Name, e.message());
-                return;
+            } catch (const Error &e) {
+                // A file created but never logged off must get its identity now (left empty it would
+                // let anybody in); an older file stays as it is and is written at the next save.
+                if (text.isEmpty()) {
+                    FailLogIn(Name, e.message());
+                    return;
+                }
             }
         }
     } else {
@@ -207,14 +221,14 @@ void TXUserBase::LogIn(const QString &Name, const QString &Password, bool NewUse
             EndSession();
             return;
         }
-        this->Password = Password;
         // Written whole at once: an empty file would let anybody in without the password should the
         // program end before the log-off.
         try {
+            Credential = credentialFor(Password);
             if (!path::createFolders(path::folderOf(UserFile)))
                 throw FileError(QString());
             WriteUserFile(0);
-        } catch (const FileError &) {
+        } catch (const Error &) {
             ShowMessageBox(
                 QStringLiteral("Die Datei %1 konnte nicht erzeugt werden!").arg(path::display(UserFile)),
                 MB_ICONSTOP);
@@ -314,7 +328,7 @@ void TXUserBase::WriteSessionLog(qint64 Seconds)
 void TXUserBase::WriteUserFile(qint64 LearningSeconds) const
 {
     UserFileContent content;
-    content.identity = userIdentity(UserName, Password);
+    content.identity = userIdentity(UserName, Credential);
     content.learningSeconds = LearningSeconds;
     content.records = Records;
     files::writeAtomic(UserFile, zlib::deflate(buildUserFile(content), 1));

@@ -14,9 +14,9 @@ class QImage;
 // The learners of the installation: each has a folder below the user folder with a compressed user
 // file (name, password, learning time and the per-word learning records) and a session log. One
 // instance, the global UserBase, lists them, logs one in and out and keeps the logged-in user's
-// records in memory. The file is written, always atomically, at log-in (so that the password is on
-// disk from the start), after each finished round or game (SaveRecords) and at log-off: a crash or
-// a kill loses at most what came after the last of these.
+// records in memory. The file is written, always atomically, at log-in (so that the password's hash
+// is on disk from the start, and an older file's plain password leaves it), after each finished round or game
+// (SaveRecords) and at log-off: a crash or a kill loses at most what came after the last of these.
 class TXUserBase : public qor::CurrentUser
 {
 public:
@@ -47,7 +47,7 @@ public:
     // could not be appended.
     bool LogOff();
     bool IsLoggedIn() const override { return !UserName.isEmpty(); }
-    // Writes the logged-in user's file as the log-off would (password, the learning time up to now,
+    // Writes the logged-in user's file as the log-off would (credential, the learning time up to now,
     // the records) without ending the session. Nothing while nobody is logged in. Throws
     // qor::FileError; the records stay in memory for the next save.
     void SaveRecords();
@@ -103,7 +103,8 @@ public:
     const QString UserFolder; // with a trailing backslash
     QString UserName;         // empty: nobody logged in
     QString UserFile;
-    QString Password;
+    // What the user file keeps of the password: empty for none, else its hash (never the password).
+    QString Credential;
     QList<TXUserVoc> Records;
     qor::UserStatistics Statistics; // of the last ComputeStatistics
     QDateTime LogInTime;            // date and time of the log-in

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/passwordhash.h"
 #include "platform/readlimits.h"
 
 #include <QRegularExpression>
@@ -52,6 +53,33 @@ void appendString(QByteArray &out, const QString &text)
 }
 
 } // namespace
+
+std::optional<QString> credentialOf(const QString &identity, const QString &name)
+{
+    if (!identity.startsWith(name + u':'))
+        return std::nullopt;
+    return identity.mid(name.size() + 1);
+}
+
+QString credentialFor(const QString &password)
+{
+    return password.isEmpty() ? QString() : password::hash(password);
+}
+
+bool passwordMatches(const QString &credential, const QString &password)
+{
+    if (credential.isEmpty())
+        return password.isEmpty();
+    // No hash is made of an empty password: the learner without one keeps an empty credential.
+    if (password::isHash(credential))
+        return !password.isEmpty() && password::verify(credential, password);
+    return password::sameSecret(credential, password);
+}
+
+bool credentialIsCurrent(const QString &credential)
+{
+    return credential.isEmpty() || !password::needsRehash(credential);
+}
 
 UserFileContent parseUserFile(QByteArrayView bytes, const QString &file)
 {
