@@ -2,7 +2,6 @@
 
 #include "coursedata/collation.h"
 #include "coursedata/lookupkey.h"
-#include "coursedata/meanings.h"
 #include "platform/cp1252.h"
 
 #include <QHash>
@@ -294,7 +293,7 @@ private:
     }
 
     // How common a word is: the source articles whose head word holds it plus the other source's
-    // translations that hold it. Rough, but "Frieden" is far ahead of "Pax".
+    // translations that hold it. Rough, but "Tour" is well ahead of "Drehbank".
     void countWords()
     {
         for (int d : {0, 1}) {
