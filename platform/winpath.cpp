@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -362,20 +363,16 @@ QList<Entry> list(const QString &folder)
     QString native = toNative(folder);
     if (native.isEmpty())
         return entries;
-    QDir dir(native);
-    if (!dir.exists())
-        return entries;
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo &info : infos) {
+    // The directory's own entry types answer what a listing tells, so a folder of libraries is
+    // listed without a stat of every file (a link alone is followed, to say what it leads to).
+    QDirIterator it(native, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
         Entry e;
         e.name = info.fileName();
         e.folder = info.isDir();
         e.hidden = e.name.startsWith(u'.');
         e.symlink = info.isSymLink();
-        e.readOnly = !(info.permissions() & QFile::WriteOwner);
-        e.size = e.folder ? 0 : info.size();
-        e.modified = info.lastModified();
         entries.append(e);
     }
     std::sort(entries.begin(), entries.end(),

@@ -68,11 +68,8 @@ struct Entry
 {
     QString name;
     bool folder = false;
-    bool hidden = false;   // the name starts with "."
-    bool symlink = false;  // stands for a reparse point: never followed by recursive searches
-    bool readOnly = false; // the owner may not write: the read-only attribute
-    qint64 size = 0;
-    QDateTime modified;
+    bool hidden = false;  // the name starts with "."
+    bool symlink = false; // stands for a reparse point: never followed by recursive searches
 };
 // The entries of a folder without "." and "..", sorted by name ignoring case (then exactly), so
 // results never depend on the file system's order. Empty for a missing folder.

@@ -147,7 +147,8 @@ TEST(WinPath, ListingIsSortedAndDescribesEntries)
     EXPECT_TRUE(find(".hidden").hidden);
     EXPECT_TRUE(find("Sub").folder);
     EXPECT_TRUE(find("link").symlink);
-    EXPECT_EQ(find("b.txt").size, 4);
+    EXPECT_TRUE(find("link").folder);
+    EXPECT_FALSE(find("b.txt").folder);
     EXPECT_TRUE(path::list(tmp.path(QStringLiteral("missing\\"))).isEmpty());
 }
 
