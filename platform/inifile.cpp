@@ -111,8 +111,7 @@ bool IniFile::save()
     }
     // A value the file's encoding cannot hold ("ł" in a path) would come back as "?": the file then
     // goes over to UTF-8 with its mark, which every reader of ours takes.
-    const text::Encoding encoding =
-        m_encoding == text::Encoding::Cp1252 && !fitsCp1252(out) ? text::Encoding::Utf8Bom : m_encoding;
+    const text::Encoding encoding = text::encodingToWrite(out, m_encoding);
     try {
         // In the encoding it came in: a file a person saved as UTF-8 stays readable for them.
         files::writeAtomic(m_path, text::encode(out, encoding));

@@ -277,8 +277,7 @@ bool Registry::save()
         QDir().mkpath(QFileInfo(m_filePath).absolutePath());
         // Back in the encoding it came in, so the person who saved it so can read it again; a value
         // Windows-1252 cannot hold would come back as "?", so such a file goes over to UTF-8.
-        const text::Encoding encoding =
-            m_encoding == text::Encoding::Cp1252 && !fitsCp1252(out) ? text::Encoding::Utf8Bom : m_encoding;
+        const text::Encoding encoding = text::encodingToWrite(out, m_encoding);
         try {
             files::writeAtomicNative(m_filePath, text::encode(out, encoding));
             m_encoding = encoding;

@@ -100,6 +100,16 @@ QByteArray encode(QStringView text, Encoding encoding)
     return toCp1252(text);
 }
 
+Encoding encodingToWrite(QStringView text, Encoding cameIn)
+{
+    if (cameIn == Encoding::Utf8Bom)
+        return cameIn;
+    Encoding found = cameIn;
+    bool ok = true;
+    const QString back = decode(encode(text, cameIn), found, ok);
+    return ok && back == text ? cameIn : Encoding::Utf8Bom;
+}
+
 QString controlCharacterDamage(QStringView text)
 {
     qsizetype end = text.size();

@@ -26,6 +26,10 @@ enum class Encoding {
 QString decode(QByteArrayView bytes, Encoding &found, bool &ok);
 // The text in that encoding, with the byte-order mark it came with.
 QByteArray encode(QStringView text, Encoding encoding);
+// The encoding to write the text in, given the one its file came in: that one, unless the bytes would
+// read back as other text ("ł" as "?" in Windows-1252, or Windows-1252 bytes that happen to be valid
+// UTF-8 and would be read as such); then UTF-8 with its mark, which reads back as written.
+Encoding encodingToWrite(QStringView text, Encoding cameIn);
 
 // Empty when the text is one a person or a program could have saved; otherwise why not, as a
 // German sentence: control characters other than tab, line ends and a closing end-of-file mark

@@ -384,3 +384,25 @@ TEST(Registry, KeepsTheEncodingOfItsFileAndLosesNoCharacter)
         EXPECT_TRUE(ui.messages().isEmpty());
     }
 }
+
+// A Windows-1252 store whose last byte that is no UTF-8 goes (here the "ü" of "Müller") would read
+// back as UTF-8 and turn its "Ã¶" into "ö": it is written as UTF-8 with its mark instead.
+TEST(Registry, AWindows1252StoreThatWouldReadAsUtf8IsWrittenWithTheMark)
+{
+    const QString key = QStringLiteral("Software\\qor\\Test");
+    test::TempFolder tmp;
+    test::ScriptedUi ui;
+    tmp.write(QStringLiteral("registry.reg"),
+              toCp1252(QStringLiteral(u"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\") + key +
+                       QStringLiteral(u"]\n\"Ort\"=\"franzÃ¶sisch\"\n\"Name\"=\"Müller\"\n")));
+    const QString file = tmp.nativePath(QStringLiteral("registry.reg"));
+    {
+        Registry reg(file);
+        ASSERT_EQ(reg.readString(key, QStringLiteral("Ort")), QStringLiteral(u"franzÃ¶sisch"));
+        EXPECT_TRUE(reg.writeString(key, QStringLiteral("Name"), QStringLiteral("Mueller")));
+    }
+    EXPECT_TRUE(tmp.read(QStringLiteral("registry.reg")).startsWith("\xEF\xBB\xBF"));
+    Registry again(file);
+    EXPECT_EQ(again.readString(key, QStringLiteral("Ort")), QStringLiteral(u"franzÃ¶sisch"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}

@@ -46,3 +46,36 @@ TEST(StoredText, EveryEncodingWritesBackWhatItRead)
         EXPECT_EQ(again, found);
     }
 }
+
+// A file is written back in the encoding it came in only where its bytes read back as the same text;
+// otherwise it goes over to UTF-8 with its mark.
+TEST(StoredText, TheEncodingToWriteReadsBackAsWritten)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        Encoding cameIn;
+        Encoding written;
+    };
+    const Case cases[] = {
+        {"Windows-1252 holds it", QStringLiteral(u"b=Jürgen"), Encoding::Cp1252, Encoding::Cp1252},
+        {"Windows-1252 cannot hold it", QStringLiteral(u"b=łukasz"), Encoding::Cp1252, Encoding::Utf8Bom},
+        // "Ã¶" in Windows-1252 are the bytes of "ö" in UTF-8, which a reader would take.
+        {"Windows-1252 bytes that read as UTF-8", QStringLiteral(u"b=franzÃ¶sisch"), Encoding::Cp1252,
+         Encoding::Utf8Bom},
+        {"ASCII", QStringLiteral("b=1"), Encoding::Cp1252, Encoding::Cp1252},
+        {"UTF-8", QStringLiteral(u"b=łukasz"), Encoding::Utf8, Encoding::Utf8},
+        {"UTF-8 whose text begins with a mark", QStringLiteral(u"\uFEFFb"), Encoding::Utf8,
+         Encoding::Utf8Bom},
+        {"UTF-16", QStringLiteral(u"b=łukasz"), Encoding::Utf16LE, Encoding::Utf16LE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Encoding written = encodingToWrite(c.text, c.cameIn);
+        EXPECT_EQ(written, c.written);
+        Encoding found = Encoding::Cp1252;
+        bool ok = false;
+        EXPECT_EQ(decode(encode(c.text, written), found, ok), c.text);
+    }
+}
