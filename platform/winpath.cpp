@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -363,18 +364,32 @@ QList<Entry> list(const QString &folder)
     QString native = toNative(folder);
     if (native.isEmpty())
         return entries;
-    // The directory's own entry types answer what a listing tells, so a folder of libraries is
-    // listed without a stat of every file (a link alone is followed, to say what it leads to).
-    QDirIterator it(native, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
+    if (!native.endsWith(u'/'))
+        native += u'/';
+    // The directory's own entry types tell what a listing needs, so a folder of libraries is listed
+    // without a look-up of every file; only a link is followed, to say whether it leads to a folder.
+    DIR *dir = ::opendir(QFile::encodeName(native).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+            continue;
         Entry e;
-        e.name = info.fileName();
-        e.folder = info.isDir();
-        e.hidden = e.name.startsWith(u'.');
-        e.symlink = info.isSymLink();
+        e.name = QFile::decodeName(d->d_name);
+        e.hidden = d->d_name[0] == '.';
+        e.symlink = d->d_type == DT_LNK;
+        if (d->d_type == DT_DIR)
+            e.folder = true;
+        else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN)
+            e.folder = S_ISDIR(nativeMode(native + e.name));
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat info;
+            e.symlink =
+                ::lstat(QFile::encodeName(native + e.name).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+        }
         entries.append(e);
     }
+    ::closedir(dir);
     std::sort(entries.begin(), entries.end(),
               [](const Entry &a, const Entry &b) { return lessIgnoringCase(a.name, b.name); });
     return entries;

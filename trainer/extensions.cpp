@@ -538,10 +538,10 @@ bool SaveInstalledExtensions()
     for (const QString &line : std::as_const(*InstalledExtensions))
         text += line + QStringLiteral("\r\n");
     try {
-        // A name Windows-1252 cannot hold would be listed with "?" and never match its package, which
-        // would then be offered at every start.
+        // A name Windows-1252 cannot hold (or holds as bytes that read as UTF-8) would be listed
+        // otherwise and never match its package, which would then be offered at every start.
         files::writeAtomic(listFile(),
-                           fitsCp1252(text) ? toCp1252(text) : text::encode(text, text::Encoding::Utf8Bom));
+                           text::encode(text, text::encodingToWrite(text, text::Encoding::Cp1252)));
         return true;
     } catch (const Error &) {
         return false;
