@@ -417,8 +417,8 @@ void TXWb::createMenus(QMenuBar *bar)
 
     QMenu *sonder = bar->addMenu(QStringLiteral("&Sonderzeichen"));
     auto chars = [&](QMenu *sub, const QList<std::pair<QString, QKeySequence>> &items) {
-        for (const auto &[text, key] : items)
-            add(sub, text, key, [this, text] {
+        for (const auto &item : items)
+            add(sub, item.first, item.second, [this, text = item.first] {
                 static const QHash<QString, QString> ligatures = {
                     {QStringLiteral("ae"), QStringLiteral(u"æ")},
                     {QStringLiteral("oe"), QStringLiteral(u"œ")},
