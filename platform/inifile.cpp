@@ -64,27 +64,26 @@ IniFile::Line IniFile::parse(const QString &text)
 
 void IniFile::refresh()
 {
-    const QString native = path::toNative(m_path);
-    QFileInfo info(native);
-    QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
-    qint64 size = info.exists() ? info.size() : -1;
-    if (stamp == m_stamp && size == m_stampSize)
+    // One look-up of the file read last, without resolving the path's letter case again; the path
+    // anew where that file is gone.
+    std::optional<files::FileStamp> now = m_stamp ? files::restamp(*m_stamp) : std::nullopt;
+    if (!now)
+        now = files::stamp(m_path);
+    if (m_current && now == m_stamp)
         return;
-    m_stamp = stamp;
-    m_stampSize = size;
+    m_stamp = now;
+    m_current = true;
     m_lines.clear();
     m_refused.clear();
     m_encoding = text::Encoding::Cp1252;
-    if (size < 0)
+    if (!now)
         return;
-    const files::SettingsText read = files::readSettings(native);
+    const files::SettingsText read = files::readSettings(now->native);
     m_refused = read.refused;
     m_encoding = read.encoding;
     // A damaged file set aside is gone from here.
-    if (!QFileInfo::exists(native)) {
-        m_stamp = QDateTime();
-        m_stampSize = -1;
-    }
+    if (!QFileInfo::exists(now->native))
+        m_stamp.reset();
     const QString &text = read.text;
     QStringList raw = text.split(u'\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
@@ -100,7 +99,7 @@ bool IniFile::save()
 {
     // Memory holds none of the refused file's lines: writing it would lose them all.
     if (!m_refused.isEmpty()) {
-        m_stampSize = -2;
+        m_current = false;
         m_lastError = m_refused;
         return false;
     }
@@ -116,15 +115,14 @@ bool IniFile::save()
         // In the encoding it came in: a file a person saved as UTF-8 stays readable for them.
         files::writeAtomic(m_path, text::encode(out, encoding));
     } catch (const FileError &e) {
-        m_stampSize = -2; // re-read: memory no longer matches the file
+        m_current = false; // read again: memory no longer matches the file
         m_lastError = e.message();
         return false;
     }
     m_encoding = encoding;
     m_lastError.clear();
-    QFileInfo info(path::toNative(m_path));
-    m_stamp = info.lastModified();
-    m_stampSize = info.size();
+    m_stamp = files::stamp(m_path);
+    m_current = true;
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "platform/files.h"
 #include "platform/storedtext.h"
 
 namespace qor {
@@ -65,8 +66,8 @@ private:
 
     QString m_path;
     QList<Line> m_lines;
-    QDateTime m_stamp;
-    qint64 m_stampSize = -2;
+    std::optional<files::FileStamp> m_stamp; // of the file the lines were read from; none: no file
+    bool m_current = false;                  // the lines are what m_stamp describes
     QString m_lastError;
     QString m_refused; // why the file may not be written: it could not be read or set aside
     text::Encoding m_encoding = text::Encoding::Cp1252;
