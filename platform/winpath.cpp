@@ -147,8 +147,39 @@ QString programFile()
     return fromNative(QCoreApplication::applicationFilePath());
 }
 
+namespace {
+
+// A full path with nothing to tidy, as the programs build nearly all of theirs: a capital drive, a
+// backslash after it and no "/", no empty, "." or ".." part.
+bool alreadyNormal(const QString &p)
+{
+    if (p.size() < 3 || p[0] < u'A' || p[0] > u'Z' || p[1] != u':' || p[2] != u'\\')
+        return false;
+    for (qsizetype i = 2; i < p.size(); ++i) {
+        if (p[i] == u'/')
+            return false;
+        if (p[i] != u'\\' || i + 1 == p.size())
+            continue;
+        qsizetype j = i + 1;
+        if (p[j] == u'\\')
+            return false;
+        if (p[j] == u'.') {
+            ++j;
+            if (j < p.size() && p[j] == u'.')
+                ++j;
+            if (j == p.size() || p[j] == u'\\')
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString normalize(const QString &input)
 {
+    if (alreadyNormal(input))
+        return input;
     QString p = input;
     p.replace(u'/', u'\\');
     if (p.isEmpty())
