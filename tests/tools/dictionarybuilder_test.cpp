@@ -73,6 +73,9 @@ TEST(DictionaryImport, ReadsWhatTheSourceSaysOfASense)
          QStringLiteral("derb, übertragen, veraltet: etwas"), quint8(Vulgar | Figurative | Dated)},
         {"German: regional only keeps it from leading", Language::German,
          QStringLiteral("süddeutsch: Treppe"), quint8(Restricted)},
+        {"German: the register of the reflexive use is not the word's", Language::German,
+         QStringLiteral("reflexiv, umgangssprachlich, bei leichteren Verstößen: um Entschuldigung bitten"),
+         quint8(Restricted)},
         {"German: a colon far into the text is no label", Language::German,
          QStringLiteral(
              "ein sehr langer erklärender Satz, der erst nach achtzig Zeichen einen Doppelpunkt hat, "
@@ -187,11 +190,19 @@ TEST(DictionaryImport, WritesACourseWordAsTheDictionaryDoes)
         QString written;
     };
     const Case cases[] = {
-        {"(la) maison", 1, true, {}, "maison (f)"}, {"(le) livre", 1, true, "f", "livre (m)"},
-        {"(l')eau (f)", 1, true, {}, "eau (f)"},    {"(l')hôtel", 1, true, "m", "hôtel (m)"},
-        {"(les) gens", 1, true, {}, "gens"},        {"(les) parents (mpl)", 1, true, {}, "parents (mpl)"},
-        {"(se) lever", 2, true, {}, "se lever"},    {"beau, belle", 3, true, {}, "beau"},
-        {"(der) Vater", 1, false, {}, "Vater"},     {"(das) Jahr (Dauer)", 1, false, {}, "Jahr"},
+        {"(la) maison", 1, true, {}, "maison (f)"},
+        {"(le) livre", 1, true, "f", "livre (m)"},
+        {"(l')eau (f)", 1, true, {}, "eau (f)"},
+        {"(l')hôtel", 1, true, "m", "hôtel (m)"},
+        {"(les) gens", 1, true, {}, "gens"},
+        {"(les) parents (mpl)", 1, true, {}, "parents (mpl)"},
+        {"(se) lever", 2, true, {}, "se lever"},
+        {"beau, belle", 3, true, {}, "beau"},
+        {"s'amuser", 2, true, {}, "s'amuser"},
+        {"(s')asseoir", 2, true, {}, "s'asseoir"},
+        {"s’il te plaît", 6, true, {}, "s'il te plaît"},
+        {"(der) Vater", 1, false, {}, "Vater"},
+        {"(das) Jahr (Dauer)", 1, false, {}, "Jahr"},
         {"avoir faim", 5, true, {}, "avoir faim"},
     };
     for (const Case &c : cases)
@@ -328,4 +339,66 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
         << "no second entry for the source's gender";
     EXPECT_FALSE(wordsOf(built, 0).contains(QStringLiteral("feu/1")))
         << "nor for a noun the source gives no gender";
+}
+
+// The tails of the entries, where wrong and crude meanings hide: a proper name is no sense of a
+// common word, a translation whose form tells another class is none, a word the source tags
+// wrongly takes its class from its translations, a translation that leads back goes before its
+// sense's others, few unconfirmed meanings stay beside confirmed ones, and an unconfirmed one
+// takes the register the other source gives it everywhere.
+TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
+{
+    const SourceDictionary fraDeu =
+        source(Language::French, {
+                                     {"mort", "mort <n, fem>\nTod\n"},
+                                     {"Mort", "Mort <pn, fem>\nTod, Sensenmann\n"},
+                                     {"chien", "chien <n, masc>\nHund\n"},
+                                     {"Chien", "Chien <pn>\nHund\n"},
+                                     {"main", "main <n, fem>\nHand\n"},
+                                     {"etranger", "étranger <adj>\nausländisch, Fremdsprache, fremd\n"},
+                                     {"prudent", "prudent <n, masc>\nvorsichtig\n"},
+                                     {"brasage", "brasage <n, masc>\nlöten\n"},
+                                     {"poids", "poids <n, masc>\nBelastung, Gewicht, Wucht\n"},
+                                     {"bientot", "bientôt <adv>\nbald, alsbald\n"},
+                                     {"sage", "sage <adj>\nweise, klug, gescheit, vernünftig, verständig\n"},
+                                 });
+    const SourceDictionary deuFra =
+        source(Language::German, {
+                                     {"Main", "Main <pn, masc>\nMain\nFluss in Deutschland\n"},
+                                     {"vorsichtig", "vorsichtig <adj>\nprudent\n"},
+                                     {"löten", "löten <v>\nsouder, braser\n"},
+                                     {"Gewicht", "Gewicht <n, neut>\npoids\n"},
+                                     {"bald", "bald <adv>\nbientôt\n"},
+                                     {"alsbald", "alsbald <adv>\naussitôt\nveraltend: sofort\n"},
+                                     {"weise", "weise <adj>\nsage\n"},
+                                     {"klug", "klug <adj>\nintelligent\n"},
+                                     {"gescheit", "gescheit <adj>\nintelligent\n"},
+                                     {"vernünftig", "vernünftig <adj>\nraisonnable\n"},
+                                     {"verständig", "verständig <adj>\ncompréhensif\n"},
+                                     {"entschuldigen", "entschuldigen <v>\nexcuser, pardonner\nreflexiv, "
+                                                       "umgangssprachlich: um Entschuldigung bitten\n"},
+                                 });
+    const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
+    const EntryCase cases[] = {
+        {"a common word keeps its own senses", 0, "mort (f)", 1, "Tod"},
+        {"a name keeps an entry of its own", 0, "Mort (f)", 1, "Tod; Sensenmann"},
+        {"a name written with a capital is no meaning of a common word", 0, "main (f)", 1, "Hand"},
+        {"a noun of the other language is no meaning of an adjective", 0, "étranger", 3,
+         "ausländisch; fremd"},
+        {"a word tagged as a noun whose translations are adjectives is one", 0, "prudent", 3, "vorsichtig"},
+        {"the translation that leads back first within its sense", 0, "poids (m)", 1,
+         "Gewicht; Belastung; Wucht"},
+        {"an unconfirmed translation takes the register the other source gives it everywhere", 0, "bientôt",
+         7, "bald; alsbald (veraltet)"},
+        {"two unconfirmed meanings stay beside a confirmed one", 0, "sage", 3, "weise; klug; gescheit"},
+        {"the register of a reflexive use is not noted on the word", 1, "entschuldigen", 2,
+         "excuser; pardonner"},
+    };
+    expectEntries(built, cases);
+    const QStringList french = wordsOf(built, 0);
+    EXPECT_FALSE(french.contains(QStringLiteral("Chien/1"))) << "a name that says what its common word says";
+    EXPECT_FALSE(french.contains(QStringLiteral("prudent (m)/1"))) << "nor the wrong class beside";
+    EXPECT_FALSE(french.contains(QStringLiteral("brasage/2")) ||
+                 french.contains(QStringLiteral("brasage (m)/2")))
+        << "a noun with a verb for its translation is no verb, not being an infinitive";
 }

@@ -200,8 +200,8 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
     } cases[] = {
         {"French-German: the library's words lead with their meanings as written, the word list's in the "
          "dictionary's style; word classes, numbered senses, one entry per word and class, in order; nouns "
-         "with their gender; link targets cut off, markup and commas of a translation's own left out; the "
-         "words only the other direction gives",
+         "with their gender; markup and commas of a translation's own left out, and a word without a "
+         "capital as a noun's meaning (\"zig\"); the words only the other direction gives",
          QStringLiteral("kurs/f_d.qor"),
          "acide (m)\tNomen\tS\xC3\xA4ure\n"
          "aller\tVerb\tgehen; fahren; passen\n"
@@ -211,7 +211,7 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
          "chien (m)\tNomen\tHund\n"
          "dans\tPr\xC3\xA4position\tin\n"
          "et\tKleines Wort\tund\n"
-         "gars (m)\tNomen\tKerl; zig; Typ\n"
+         "gars (m)\tNomen\tKerl; Typ\n"
          "il y a\tRw. ohne Verb\tes gibt\n"
          "maison (f)\tNomen\t(das) Haus; (das) Zuhause\n"
          "toc\tKleines Wort\tklopf; tok-tok\n"

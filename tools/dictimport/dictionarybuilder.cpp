@@ -16,6 +16,9 @@ namespace qor::dictimport {
 
 namespace {
 
+// How many of the source's unconfirmed meanings an entry keeps beside the confirmed ones.
+constexpr int unconfirmedBesideConfirmed = 2;
+
 // A meaning's place: compared element by element, the smaller first.
 using Rank = std::array<int, 7>;
 
@@ -45,6 +48,29 @@ const QSet<QString> &taggedClasses()
 bool isPhrase(const QString &text)
 {
     return text.trimmed().contains(u' ');
+}
+
+bool isName(const SourceArticle &a)
+{
+    return a.pos == QLatin1String("pn");
+}
+
+bool startsUpper(const QString &text)
+{
+    return !text.isEmpty() && text.front().isUpper();
+}
+
+// A French verb is given by its infinitive, reflexive or not: "assis" or "caractérisé" is none.
+bool looksLikeFrenchInfinitive(const QString &text)
+{
+    QString t = text;
+    if (t.startsWith(QLatin1String("se ")))
+        t = t.mid(3);
+    else if (t.startsWith(QLatin1String("s'")) || t.startsWith(u"s\u2019"))
+        t = t.mid(2);
+    const QString first = t.section(u' ', 0, 0);
+    return first.endsWith(QLatin1String("er")) || first.endsWith(QLatin1String("ir")) ||
+           first.endsWith(QLatin1String("re")) || first.endsWith(u"\u00efr");
 }
 
 int wordCount(const QString &text)
@@ -159,6 +185,7 @@ struct Candidate
     QString text, key;
     quint8 marks = 0;
     Rank rank{};
+    bool sure = true; // the course's, or one the other direction translates back
 };
 
 enum class Origin { Course, Source, Reversed };
@@ -169,6 +196,8 @@ struct Entry
     int type = 1;
     Origin origin = Origin::Source;
     int article = -1;
+    int sourceMeanings = 0; // meanings its source articles gave
+    bool name = false;      // a proper name's: common words never join it
     QList<Candidate> candidates;
 };
 
@@ -259,14 +288,39 @@ private:
                     }
                     if (type != s.type)
                         ++m_counts[QStringLiteral("word class from the course or the other source")];
+                } else if (d == 0 && type == 1) {
+                    // A "noun" none of whose translations is a German noun is tagged wrongly
+                    // ("prudent": "vorsichtig"): it takes the class the other source gives them.
+                    std::array<int, 9> votes{};
+                    int words = 0, others = 0;
+                    for (const SourceSense &sense : s.senses) {
+                        for (const QString &t : sense.translations) {
+                            if (isPhrase(t))
+                                continue;
+                            ++words;
+                            if (!startsUpper(t))
+                                ++others, ++votes[size_t(single(tagged[size_t(o)].value(key(t))))];
+                        }
+                    }
+                    // Only an infinitive becomes a verb: "brasage" is the soldering, whatever "löten" says.
+                    if (words > 0 && others == words)
+                        for (int c : {2, 3, 4, 7, 8})
+                            if (votes[size_t(c)] * 2 > words && (c != 2 || looksLikeFrenchInfinitive(s.word)))
+                                type = c;
+                    if (type != s.type)
+                        ++m_counts[QStringLiteral("word class from the other source, the tag's being wrong")];
                 }
-                const QString id = k + u'|' + (d == 0 ? s.gender : QString()) + u'|' + QString::number(type);
+                // A proper name is no sense of a common word ("Mort", death as a person, is no
+                // sense of "mort").
+                // Only a French noun keeps its gender: "biscornu" is no noun once it is an adjective.
+                const QString gender = d == 0 && type == 1 ? s.gender : QString();
+                const QString id = k + u'|' + gender + u'|' + QString::number(type) +
+                                   (isName(s) ? QStringLiteral("|name") : QString());
                 auto it = merged.find(id);
                 if (it == merged.end()) {
                     it = merged.insert(id, int(m_arts[size_t(d)].size()));
                     // German nouns keep no gender: the German-French half never shows one.
-                    m_arts[size_t(d)].append(
-                        {s.word, k, d == 0 ? s.gender : QString(), s.pos, type, {}, {}, {}});
+                    m_arts[size_t(d)].append({s.word, k, gender, s.pos, type, {}, {}, {}});
                 }
                 Article &a = m_arts[size_t(d)][*it];
                 for (SourceSense sense : s.senses) {
@@ -375,11 +429,64 @@ private:
         return false;
     }
 
+    // Whether a translation can be of the word's class by its form: a German noun has a capital
+    // ("Ort" is no meaning of "ailleurs", "Fremdsprache" none of the adjective "étranger"), so a
+    // German word without one is no noun where the article gives nouns too ("mitten" for
+    // "milieu"); a German verb ends in "n", a French verb is an infinitive ("assis" is no meaning
+    // of "sitzen"); a French word the other source knows as a noun only is no adverb or
+    // preposition ("matin" for "früh").
+    bool ofTheWordsClass(int d, const Article &a, const QString &t, const QList<int> &others, bool nouns)
+    {
+        if (d == 0) {
+            if (isPhrase(t))
+                return true;
+            switch (a.type) {
+            case 1:
+                return startsUpper(t) || !nouns || !t.front().isLetter();
+            case 2:
+                return !startsUpper(t) && t.endsWith(u'n');
+            case 3:
+            case 7:
+            case 8:
+                return !startsUpper(t);
+            default:
+                return true;
+            }
+        }
+        if (a.type == 2)
+            return isPhrase(t) || looksLikeFrenchInfinitive(t);
+        if ((a.type == 7 || a.type == 8) && !isPhrase(t) && !others.isEmpty())
+            return std::any_of(others.begin(), others.end(), [&](int x) { return m_arts[0][x].type != 1; });
+        return true;
+    }
+
+    // What the other source says of a word in every sense it gives it ("alsbald": "veraltend"),
+    // preferring its articles of the class asked.
+    quint8 wordMarks(int o, const QString &k, int type)
+    {
+        const QList<int> all = m_artsByKey[size_t(o)].value(k);
+        QList<int> same;
+        for (int i : all)
+            if (m_arts[size_t(o)][i].type == type)
+                same.append(i);
+        quint8 common = 0xff;
+        bool any = false;
+        for (int i : same.isEmpty() ? all : same) {
+            for (const SourceSense &s : m_arts[size_t(o)][i].senses) {
+                if (!s.marks)
+                    return 0;
+                common &= s.marks;
+                any = true;
+            }
+        }
+        return any ? (common ? common : quint8(Restricted)) : 0;
+    }
+
     QList<int> entriesOf(int d, const QString &k, int type)
     {
         QList<int> out;
         for (int i : m_entriesByKey[size_t(d)].value(k))
-            if (m_entries[size_t(d)][i].type == type)
+            if (m_entries[size_t(d)][i].type == type && !m_entries[size_t(d)][i].name)
                 out.append(i);
         return out;
     }
@@ -412,7 +519,7 @@ private:
         return createEntry(d, word, k, gender, type, Origin::Course);
     }
 
-    void add(int d, int entry, const QString &text, quint8 marks, const Rank &rank)
+    void add(int d, int entry, const QString &text, quint8 marks, const Rank &rank, bool sure = true)
     {
         if (text.isEmpty() || !fitsCp1252(text))
             return;
@@ -422,12 +529,14 @@ private:
         Entry &e = m_entries[size_t(d)][entry];
         for (Candidate &c : e.candidates) {
             if (c.key == k) {
+                sure = sure || c.sure;
                 if (rank < c.rank)
-                    c = {text, k, marks, rank};
+                    c = {text, k, marks, rank, sure};
+                c.sure = sure;
                 return;
             }
         }
-        e.candidates.append({text, k, marks, rank});
+        e.candidates.append({text, k, marks, rank, sure});
     }
 
     // The course first: each entry in its direction with its own meanings; each of its meanings
@@ -474,6 +583,16 @@ private:
     int sourceEntry(int d, int article)
     {
         const Article &a = m_arts[size_t(d)][article];
+        if (a.pos == QLatin1String("pn")) {
+            // A proper name keeps an entry of its own, written as it is ("Mort" beside "mort (f)").
+            const QString written = withGender(a.word, a.gender);
+            for (int i : m_entriesByKey[size_t(d)].value(a.key))
+                if (m_entries[size_t(d)][i].word == written && m_entries[size_t(d)][i].type == a.type)
+                    return i;
+            const int i = createEntry(d, written, a.key, a.gender, a.type, Origin::Source);
+            m_entries[size_t(d)][i].name = true;
+            return i;
+        }
         const QList<int> same = entriesOf(d, a.key, a.type);
         for (int i : same)
             if (m_entries[size_t(d)][i].gender == a.gender)
@@ -525,6 +644,11 @@ private:
             };
             QList<Sense> senses;
             QSet<QString> seen;
+            bool nouns = false; // a German noun among the article's translations
+            for (const SourceSense &s : a.senses) {
+                for (const QString &t : s.translations)
+                    nouns = nouns || (!isPhrase(t) && startsUpper(t));
+            }
             for (qsizetype si = 0; si < a.senses.size(); ++si) {
                 const SourceSense &s = a.senses[si];
                 Sense sense{int(si), {}, false, false};
@@ -548,6 +672,10 @@ private:
                             ++m_counts[QStringLiteral("translations of another word class")];
                             continue;
                         }
+                    }
+                    if (!isPhrase(a.word) && !ofTheWordsClass(d, a, t, others, nouns)) {
+                        ++m_counts[QStringLiteral("translations whose form tells another word class")];
+                        continue;
                     }
                     if (d == 1 && a.type == 3 &&
                         std::any_of(s.translations.begin(), s.translations.end(),
@@ -589,13 +717,22 @@ private:
                     weight += common;
                 }
                 for (const Kept &k : sense.kept) {
-                    const quint8 marks = a.senses[sense.index].marks | (k.hit ? k.hit->marks : 0);
+                    // A translation that does not lead back takes what the other source says of
+                    // it in every sense it gives ("alsbald": "veraltend").
+                    const quint8 marks = a.senses[sense.index].marks |
+                                         (k.hit ? k.hit->marks : wordMarks(o, key(k.text), a.type));
                     const QString text = d == 1 ? frenchMeaning(k.text, a.type, k.hit ? k.hit->article : -1)
                                                 : keepCommas(k.text);
                     const int place = a.rank[sense.index];
+                    // Within a sense, a translation that leads back to the word before one that
+                    // does not ("poids": "Gewicht" before "Belastung").
+                    const int backPlace = k.hit ? 0 : 1;
                     add(d, entry, text, marks,
-                        marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), -weight, place, k.index, 0, 0}
-                              : Rank{BySource, -weight, place, k.index, 0, 0, 0});
+                        marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), -weight, place, backPlace,
+                                     k.index, 0}
+                              : Rank{BySource, -weight, place, backPlace, k.index, 0, 0},
+                        k.hit.has_value());
+                    ++m_entries[size_t(d)][entry].sourceMeanings;
                 }
             }
         }
@@ -654,20 +791,47 @@ private:
                         // A word with an article of its own keeps to it: the other direction's
                         // translations onto it are mostly pieces of phrases the source split
                         // ("se mettre en route" as "démarrer, mettre, partir, route").
-                        targets.removeIf([&](int e) { return m_entries[size_t(d)][e].article >= 0; });
+                        // Unless its article gave it nothing ("inquiéter": "Sorge, unruhig").
+                        targets.removeIf([&](int e) {
+                            return m_entries[size_t(d)][e].article >= 0 &&
+                                   m_entries[size_t(d)][e].sourceMeanings > 0;
+                        });
                         if (targets.size() != 1)
                             continue;
                         target = targets.first();
+                    }
+                    // French writes names with a capital: "Main" (the river) is no meaning of "main".
+                    if (d == 0 && startsUpper(t) != startsUpper(m_entries[0][target].word)) {
+                        ++m_counts[QStringLiteral("reversed: a name onto a common word or the other way")];
+                        continue;
                     }
                     const QString text = keepCommas(d == 1 ? withGender(x.word, x.gender) : x.word);
                     const int common = commonness(o, x.word);
                     add(d, target, text, s.marks,
                         s.marks ? Rank{ByMarkedSense, !markNote(s.marks).isEmpty(), 1, -common, !mainFirst,
                                        x.rank[si], int(i)}
-                                : Rank{ByOtherDirection, -common, !mainFirst, x.rank[si], int(i), 0, 0});
+                                : Rank{ByOtherDirection, -common, !mainFirst, x.rank[si], int(i), 0, 0},
+                        false);
                 }
             }
         }
+    }
+
+    // A name whose meanings its common word has already ("Chien", the sign, is "Hund" as "chien"
+    // is) only repeats it on the page.
+    bool saysNothingNew(int d, const Entry &name) const
+    {
+        for (int i : m_entriesByKey[size_t(d)].value(name.key)) {
+            const Entry &e = m_entries[size_t(d)][i];
+            if (e.name || e.type != name.type)
+                continue;
+            if (std::all_of(name.candidates.begin(), name.candidates.end(), [&](const Candidate &n) {
+                    return std::any_of(e.candidates.begin(), e.candidates.end(),
+                                       [&](const Candidate &c) { return c.key == n.key; });
+                }))
+                return true;
+        }
+        return false;
     }
 
     QList<BuiltEntry> finish(int d)
@@ -685,10 +849,24 @@ private:
         out.reserve(order.size());
         int meanings = 0;
         for (const Entry *e : order) {
+            if (e->name && saysNothingNew(d, *e)) {
+                ++m_counts[QStringLiteral("names that say what their common word says")];
+                continue;
+            }
             QList<Candidate> c = e->candidates;
             std::stable_sort(c.begin(), c.end(),
                              [](const Candidate &x, const Candidate &y) { return x.rank < y.rank; });
             BuiltEntry b{e->word, e->type, {}};
+            // Beside meanings the course gives or the other direction confirms, the source's
+            // unconfirmed ones are where wrong and crude meanings hide: a few of them stay.
+            if (std::any_of(c.begin(), c.end(), [](const Candidate &m) { return m.sure; })) {
+                int unsure = 0;
+                const qsizetype before = c.size();
+                c.removeIf(
+                    [&](const Candidate &m) { return !m.sure && ++unsure > unconfirmedBesideConfirmed; });
+                m_counts[QStringLiteral("unconfirmed meanings beyond the first two beside confirmed ones")] +=
+                    int(before - c.size());
+            }
             for (const Candidate &m : c) {
                 const QString note = m.rank[0] == ByMarkedSense ? markNote(m.marks) : QString();
                 b.meanings.append(note.isEmpty() || m.text.endsWith(note) ? m.text : m.text + u' ' + note);
@@ -720,6 +898,15 @@ bool startsWithOneOf(const QString &text, std::initializer_list<QLatin1String> w
     return std::any_of(words.begin(), words.end(), [&](QLatin1String w) { return first == w; });
 }
 
+// Whether a French course word writes its reflexive pronoun elided: "s'amuser", "(s')asseoir",
+// "s'il te plaît".
+bool elidesItsPronoun(const QString &courseWord)
+{
+    QString t = courseWord.trimmed().toLower();
+    t.replace(u'\u2019', u'\'');
+    return t.startsWith(QLatin1String("s'")) || t.contains(QLatin1String("(s')"));
+}
+
 } // namespace
 
 QString courseGender(const QString &word)
@@ -741,7 +928,10 @@ QString courseGender(const QString &word)
 
 QString dictionaryWord(const QString &courseWord, int type, bool french, const QString &knownGender)
 {
-    const QString word = LookupKey(courseWord);
+    QString word = LookupKey(courseWord);
+    // The key writes "s'" as "se "; the dictionary writes the word as French does ("s'amuser").
+    if (french && word.startsWith(QLatin1String("se ")) && elidesItsPronoun(courseWord))
+        word = QStringLiteral("s'") + word.mid(3);
     if (!french || type != 1)
         return word;
     const QString gender = courseGender(courseWord);

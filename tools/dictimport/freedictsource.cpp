@@ -86,12 +86,17 @@ quint8 germanMarks(const QString &explanation)
     if (colon <= 0 || colon > 80)
         return 0;
     quint8 marks = 0;
+    bool reflexive = false;
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts))
+    for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts)) {
+        reflexive = reflexive || token == u"reflexiv";
         for (const MarkWord &w : words)
             if (token == w.word)
                 marks |= w.mark;
-    return marks;
+    }
+    // "reflexiv, umgangssprachlich: um Entschuldigung bitten": the register is the reflexive
+    // use's ("sich entschuldigen"), not the word's; the sense only keeps from leading.
+    return reflexive && marks ? quint8(Restricted) : marks;
 }
 
 // The French source puts them in parentheses at the start: "(Figuré) (Familier) ...".
