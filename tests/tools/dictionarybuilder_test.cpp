@@ -344,8 +344,8 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
 // The tails of the entries, where wrong and crude meanings hide: a proper name is no sense of a
 // common word, a translation whose form tells another class is none, a word the source tags
 // wrongly takes its class from its translations, a translation that leads back goes before its
-// sense's others, few unconfirmed meanings stay beside confirmed ones, and an unconfirmed one
-// takes the register the other source gives it everywhere.
+// sense's others, few unconfirmed meanings stay beside confirmed ones, an unconfirmed one takes the
+// register the other source gives it everywhere, and a sense of the German of Namibia is none.
 TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
 {
     const SourceDictionary fraDeu =
@@ -362,22 +362,24 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                                      {"bientot", "bientôt <adv>\nbald, alsbald\n"},
                                      {"sage", "sage <adj>\nweise, klug, gescheit, vernünftig, verständig\n"},
                                  });
-    const SourceDictionary deuFra =
-        source(Language::German, {
-                                     {"Main", "Main <pn, masc>\nMain\nFluss in Deutschland\n"},
-                                     {"vorsichtig", "vorsichtig <adj>\nprudent\n"},
-                                     {"löten", "löten <v>\nsouder, braser\n"},
-                                     {"Gewicht", "Gewicht <n, neut>\npoids\n"},
-                                     {"bald", "bald <adv>\nbientôt\n"},
-                                     {"alsbald", "alsbald <adv>\naussitôt\nveraltend: sofort\n"},
-                                     {"weise", "weise <adj>\nsage\n"},
-                                     {"klug", "klug <adj>\nintelligent\n"},
-                                     {"gescheit", "gescheit <adj>\nintelligent\n"},
-                                     {"vernünftig", "vernünftig <adj>\nraisonnable\n"},
-                                     {"verständig", "verständig <adj>\ncompréhensif\n"},
-                                     {"entschuldigen", "entschuldigen <v>\nexcuser, pardonner\nreflexiv, "
-                                                       "umgangssprachlich: um Entschuldigung bitten\n"},
-                                 });
+    const SourceDictionary deuFra = source(
+        Language::German, {
+                              {"Main", "Main <pn, masc>\nMain\nFluss in Deutschland\n"},
+                              {"vorsichtig", "vorsichtig <adj>\nprudent\n"},
+                              {"löten", "löten <v>\nsouder, braser\n"},
+                              {"Gewicht", "Gewicht <n, neut>\npoids\n"},
+                              {"bald", "bald <adv>\nbientôt\n"},
+                              {"alsbald", "alsbald <adv>\naussitôt\nveraltend: sofort\n"},
+                              {"weise", "weise <adj>\nsage\n"},
+                              {"klug", "klug <adj>\nintelligent\n"},
+                              {"gescheit", "gescheit <adj>\nintelligent\n"},
+                              {"vernünftig", "vernünftig <adj>\nraisonnable\n"},
+                              {"verständig", "verständig <adj>\ncompréhensif\n"},
+                              {"entschuldigen", "entschuldigen <v>\nexcuser, pardonner\nreflexiv, "
+                                                "umgangssprachlich: um Entschuldigung bitten\n"},
+                              {"anders", "anders <adv>\n1. différent, autre\nverschieden\n2. entièrement\n"
+                                         "Namibia, Südwesterdeutsch (adverbialer Gebrauch) besonders\n"},
+                          });
     const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
     const EntryCase cases[] = {
         {"a common word keeps its own senses", 0, "mort (f)", 1, "Tod"},
@@ -393,6 +395,7 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
         {"two unconfirmed meanings stay beside a confirmed one", 0, "sage", 3, "weise; klug; gescheit"},
         {"the register of a reflexive use is not noted on the word", 1, "entschuldigen", 2,
          "excuser; pardonner"},
+        {"a sense of the German of Namibia goes", 1, "anders", 7, "différent; autre"},
     };
     expectEntries(built, cases);
     const QStringList french = wordsOf(built, 0);

@@ -324,6 +324,10 @@ private:
                 }
                 Article &a = m_arts[size_t(d)][*it];
                 for (SourceSense sense : s.senses) {
+                    if (sense.marks & Elsewhere) {
+                        ++m_counts[QStringLiteral("senses of the German of elsewhere")];
+                        continue;
+                    }
                     sense.translations =
                         joinSplitPhrases(sense.translations, s.word, target, words[size_t(o)]);
                     sense.translations.removeDuplicates();

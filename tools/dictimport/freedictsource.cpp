@@ -81,18 +81,32 @@ quint8 germanMarks(const QString &explanation)
         {u"süddeutsch", Restricted},
         {u"norddeutsch", Restricted},
         {u"fachsprachlich", Restricted},
+        {u"Namibia", Elsewhere},
+        {u"Südwesterdeutsch", Elsewhere},
     };
-    const qsizetype colon = explanation.indexOf(u':');
-    if (colon <= 0 || colon > 80)
-        return 0;
-    quint8 marks = 0;
-    bool reflexive = false;
-    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts)) {
-        reflexive = reflexive || token == u"reflexiv";
+    auto markOf = [&](const QString &token) -> quint8 {
         for (const MarkWord &w : words)
             if (token == w.word)
-                marks |= w.mark;
+                return w.mark;
+        return 0;
+    };
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    quint8 marks = 0;
+    bool reflexive = false;
+    const qsizetype colon = explanation.indexOf(u':');
+    if (colon > 0 && colon <= 80) {
+        for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts)) {
+            reflexive = reflexive || token == u"reflexiv";
+            marks |= markOf(token);
+        }
+    } else {
+        // Without a colon only the words that open the explanation are labels.
+        for (const QString &token : explanation.split(separators, Qt::SkipEmptyParts)) {
+            const quint8 mark = markOf(token);
+            if (!mark)
+                break;
+            marks |= mark;
+        }
     }
     // "reflexiv, umgangssprachlich: um Entschuldigung bitten": the register is the reflexive
     // use's ("sich entschuldigen"), not the word's; the sense only keeps from leading.

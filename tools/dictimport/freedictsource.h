@@ -13,7 +13,8 @@ namespace qor::dictimport {
 enum class Language { French, German };
 
 // What the source says of a sense. The first five carry a note in the course's style; Restricted
-// (rare, regional, literary, a sense derived from another) only keeps the sense from leading.
+// (rare, regional, literary, a sense derived from another) only keeps the sense from leading;
+// Elsewhere (the German of Namibia) is no sense for the course's learners at all.
 enum SenseMark : quint8 {
     Vulgar = 1,
     Pejorative = 2,
@@ -21,14 +22,15 @@ enum SenseMark : quint8 {
     Figurative = 8,
     Dated = 16,
     Restricted = 32,
+    Elsewhere = 64,
 };
 
 // The course's short note for the strongest mark with one ("(vulg.)", "(abw.)", "(ugs.)",
 // "(fig.)", "(veraltet)"); empty for none.
 QString markNote(quint8 marks);
 // The marks of a sense from its explanation: the German source names them before a colon
-// ("umgangssprachlich, abwertend: ..."), the French one in parentheses at the start
-// ("(Figuré) (Familier) ...").
+// ("umgangssprachlich, abwertend: ...") or, now and then, as its first words ("abwertend für ein
+// Getränk"), the French one in parentheses at the start ("(Figuré) (Familier) ...").
 quint8 explanationMarks(const QString &explanation, Language language);
 
 struct SourceSense
