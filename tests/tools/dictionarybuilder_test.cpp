@@ -345,7 +345,8 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
 // common word, a translation whose form tells another class is none, a word the source tags
 // wrongly takes its class from its translations, a translation that leads back goes before its
 // sense's others, few unconfirmed meanings stay beside confirmed ones, an unconfirmed one takes the
-// register the other source gives it everywhere, and a sense of the German of Namibia is none.
+// register the other source gives it everywhere, a sense of the German of Namibia is none, and a
+// reflexive verb is a verb whose meanings count once with their pronoun or without.
 TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
 {
     const SourceDictionary fraDeu =
@@ -361,6 +362,8 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                                      {"poids", "poids <n, masc>\nBelastung, Gewicht, Wucht\n"},
                                      {"bientot", "bientôt <adv>\nbald, alsbald\n"},
                                      {"sage", "sage <adj>\nweise, klug, gescheit, vernünftig, verständig\n"},
+                                     {"se depecher", "se dépêcher <v>\nbeeilen, zumachen\n"},
+                                     {"se mettre en route", "se mettre en route <v>\naufbrechen\n"},
                                  });
     const SourceDictionary deuFra = source(
         Language::German, {
@@ -380,7 +383,8 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                               {"anders", "anders <adv>\n1. différent, autre\nverschieden\n2. entièrement\n"
                                          "Namibia, Südwesterdeutsch (adverbialer Gebrauch) besonders\n"},
                           });
-    const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
+    const BuiltDictionary built =
+        buildDictionary(fraDeu, deuFra, {course("se dépêcher", {"sich beeilen"}, 2, false)});
     const EntryCase cases[] = {
         {"a common word keeps its own senses", 0, "mort (f)", 1, "Tod"},
         {"a name keeps an entry of its own", 0, "Mort (f)", 1, "Tod; Sensenmann"},
@@ -396,6 +400,10 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
         {"the register of a reflexive use is not noted on the word", 1, "entschuldigen", 2,
          "excuser; pardonner"},
         {"a sense of the German of Namibia goes", 1, "anders", 7, "différent; autre"},
+        {"a reflexive verb is a verb, a meaning there once, with its pronoun", 0, "se dépêcher", 2,
+         "sich beeilen; zumachen"},
+        {"and so the other way", 1, "sich beeilen", 2, "se dépêcher"},
+        {"a verb with more words stays a phrase", 0, "se mettre en route", 5, "aufbrechen"},
     };
     expectEntries(built, cases);
     const QStringList french = wordsOf(built, 0);

@@ -531,11 +531,24 @@ private:
         if (k.isEmpty())
             return;
         Entry &e = m_entries[size_t(d)][entry];
+        // A reflexive verb's meaning is reflexive with its pronoun or without: "se dépêcher" is
+        // "sich beeilen" and "beeilen" once, written with the pronoun.
+        const QLatin1String pronoun = d == 0 ? QLatin1String("sich ") : QLatin1String("se ");
+        const bool reflexive = e.key.startsWith(d == 0 ? QLatin1String("se ") : QLatin1String("sich "));
+        const QString bare = k.startsWith(pronoun) ? k.mid(pronoun.size()) : k;
         for (Candidate &c : e.candidates) {
-            if (c.key == k) {
+            if (c.key == k || (reflexive && (c.key == bare || c.key == pronoun + bare))) {
                 sure = sure || c.sure;
-                if (rank < c.rank)
-                    c = {text, k, marks, rank, sure};
+                if (rank < c.rank) {
+                    if (c.key == k)
+                        c.text = text;
+                    c.marks = marks;
+                    c.rank = rank;
+                }
+                if (c.key != k && k.startsWith(pronoun)) {
+                    c.text = text;
+                    c.key = k;
+                }
                 c.sure = sure;
                 return;
             }
