@@ -71,11 +71,15 @@ TEST(DictionaryImport, ReadsWhatTheSourceSaysOfASense)
          QStringLiteral("Medizin: ein Mittel; umgangssprachlich"), 0},
         {"German: vulgar, figurative, dated", Language::German,
          QStringLiteral("derb, übertragen, veraltet: etwas"), quint8(Vulgar | Figurative | Dated)},
+        {"German: a register joined to a plain word is both ways, so none", Language::German,
+         QStringLiteral("mit Dativ, räumlich und übertragen: außerhalb von etwas"), 0},
+        {"German: \"auch\" says the plain use is there too", Language::German,
+         QStringLiteral("auch übertragen: etwas"), 0},
+        {"German: two registers joined are both", Language::German,
+         QStringLiteral("umgangssprachlich und abwertend; selten: Mensch"),
+         quint8(Colloquial | Pejorative | Restricted)},
         {"German: regional only keeps it from leading", Language::German,
          QStringLiteral("süddeutsch: Treppe"), quint8(Restricted)},
-        {"German: the register of the reflexive use is not the word's", Language::German,
-         QStringLiteral("reflexiv, umgangssprachlich, bei leichteren Verstößen: um Entschuldigung bitten"),
-         quint8(Restricted)},
         {"German: a colon far into the text is no label", Language::German,
          QStringLiteral(
              "ein sehr langer erklärender Satz, der erst nach achtzig Zeichen einen Doppelpunkt hat, "
@@ -112,6 +116,51 @@ TEST(DictionaryImport, ReadsWhatTheSourceSaysOfASense)
     EXPECT_EQ(haus.senses[0].marks, 0) << "only the first explanation of a sense tells its register";
     EXPECT_EQ(haus.senses[1].translations, (QStringList{"gars", "type", "zig"}));
     EXPECT_EQ(haus.senses[1].marks, Colloquial);
+}
+
+// The sources tell a reflexive verb's sense only in its explanation ("reflexiv, ...", "(Pronominal)");
+// such a sense is no meaning of the plain verb.
+TEST(DictionaryImport, GivesAReflexiveSenseToTheReflexiveVerb)
+{
+    const SourceDictionary german =
+        source(Language::German,
+               {
+                   {"packen", "packen <v>\n1. emballer\netwas in eine Verpackung tun\n2. saisir\nergreifen\n"
+                              "3. mettre les bouts, se tirer, filer\nreflexiv, schnell verschwinden\n"},
+                   {"entschuldigen",
+                    "entschuldigen <v>\nexcuser, pardonner\n"
+                    "reflexiv, umgangssprachlich, bei leichteren Verstößen: um Entschuldigung bitten\n"},
+                   {"Reflex", "Reflex <n, masc>\n1. réflexe\nreflexiv: kein Verb\n2. reflet\nSpiegelung\n"},
+               });
+    const SourceDictionary french = source(
+        Language::French, {
+                              {"rendre", "rendre <v>\n1. zurückgeben\nRemettre\n2. sich ergeben, beugen\n"
+                                         "(Pronominal) Céder\n"},
+                              {"abriter", "abriter <v>\n1. schützen\nMettre à l'abri\n2. sich unterstellen\n"
+                                          "(Pronominal) Se mettre à l'abri\n"},
+                              {"falloir", "falloir <v>\n1. brauchen\nCe dont on a besoin\n2. fehlen\n"
+                                          "Pronominal : manquer s’en falloir\n"},
+                          });
+    // "entschuldigen" is left with no sense: its only one is explained as the reflexive use, with
+    // the plain verb's translations.
+    QStringList articles;
+    for (const SourceDictionary *d : {&german, &french})
+        for (const SourceArticle &a : d->articles) {
+            QStringList senses;
+            for (const SourceSense &s : a.senses)
+                senses << s.translations.join(u',');
+            articles << a.word + u'/' + QString::number(a.type) + u'=' + senses.join(u'|');
+        }
+    EXPECT_EQ(articles, (QStringList{
+                            "sich packen/5=mettre les bouts,se tirer",
+                            "packen/2=emballer|saisir",
+                            "Reflex/1=réflexe|reflet",
+                            "se rendre/5=sich ergeben",
+                            "rendre/2=zurückgeben",
+                            "s’abriter/2=sich unterstellen",
+                            "abriter/2=schützen",
+                            "falloir/2=brauchen",
+                        }));
 }
 
 TEST(DictionaryImport, JoinsASayingTheSourceSplitAtItsComma)
@@ -378,8 +427,6 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                               {"gescheit", "gescheit <adj>\nintelligent\n"},
                               {"vernünftig", "vernünftig <adj>\nraisonnable\n"},
                               {"verständig", "verständig <adj>\ncompréhensif\n"},
-                              {"entschuldigen", "entschuldigen <v>\nexcuser, pardonner\nreflexiv, "
-                                                "umgangssprachlich: um Entschuldigung bitten\n"},
                               {"anders", "anders <adv>\n1. différent, autre\nverschieden\n2. entièrement\n"
                                          "Namibia, Südwesterdeutsch (adverbialer Gebrauch) besonders\n"},
                           });
@@ -397,8 +444,6 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
         {"an unconfirmed translation takes the register the other source gives it everywhere", 0, "bientôt",
          7, "bald; alsbald (veraltet)"},
         {"two unconfirmed meanings stay beside a confirmed one", 0, "sage", 3, "weise; klug; gescheit"},
-        {"the register of a reflexive use is not noted on the word", 1, "entschuldigen", 2,
-         "excuser; pardonner"},
         {"a sense of the German of Namibia goes", 1, "anders", 7, "différent; autre"},
         {"a reflexive verb is a verb, a meaning there once, with its pronoun", 0, "se dépêcher", 2,
          "sich beeilen; zumachen"},

@@ -54,8 +54,19 @@ struct MarkWord
     quint8 mark;
 };
 
+// What an explanation says of its sense: its register, and whether it is the reflexive verb's
+// ("sich packen", "se rendre") rather than the plain one's.
+struct Labels
+{
+    quint8 marks = 0;
+    bool reflexive = false;
+    bool elsewhere = false; // the sense of an idiom the explanation names ("s’en falloir")
+};
+
 // The German source names a sense's register before a colon: "umgangssprachlich, abwertend: ...".
-quint8 germanMarks(const QString &explanation)
+// A register joined to a plain word ("räumlich und übertragen", "auch übertragen") says the sense is
+// used both ways, so it marks nothing.
+Labels germanLabels(const QString &explanation)
 {
     static const MarkWord words[] = {
         {u"umgangssprachlich", Colloquial},
@@ -101,31 +112,49 @@ quint8 germanMarks(const QString &explanation)
                 return w.mark;
         return 0;
     };
-    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    quint8 marks = 0;
-    bool reflexive = false;
+    Labels labels;
+    // "reflexiv, schnell verschwinden, ..." names no label before a colon, and yet the sense is the
+    // reflexive verb's.
+    if (explanation.startsWith(QLatin1String("reflexiv")) &&
+        (explanation.size() == 8 || !explanation[8].isLetter()))
+        labels.reflexive = true;
+    static const QRegularExpression groups(QStringLiteral("[,;]")), blanks(QStringLiteral("\\s+")),
+        separators(QStringLiteral("[,;\\s]+"));
     const qsizetype colon = explanation.indexOf(u':');
-    if (colon > 0 && colon <= 80) {
-        for (const QString &token : explanation.left(colon).split(separators, Qt::SkipEmptyParts)) {
-            reflexive = reflexive || token == u"reflexiv";
-            marks |= markOf(token);
-        }
-    } else {
+    if (colon <= 0 || colon > 80) {
         // Without a colon only the words that open the explanation are labels.
         for (const QString &token : explanation.split(separators, Qt::SkipEmptyParts)) {
             const quint8 mark = markOf(token);
             if (!mark)
                 break;
+            labels.marks |= mark;
+        }
+        return labels;
+    }
+    for (const QString &group : explanation.left(colon).split(groups, Qt::SkipEmptyParts)) {
+        const QString g = group.trimmed();
+        labels.reflexive = labels.reflexive || g == QLatin1String("reflexiv");
+        quint8 marks = 0;
+        bool plain = false, joined = false;
+        for (const QString &token : g.split(blanks, Qt::SkipEmptyParts)) {
+            const quint8 mark = markOf(token);
+            if (token == QLatin1String("und") || token == QLatin1String("oder"))
+                joined = true;
+            else if (token == QLatin1String("auch"))
+                joined = plain = true;
+            else if (!mark)
+                plain = true;
             marks |= mark;
         }
+        if (!(joined && plain))
+            labels.marks |= marks;
     }
-    // "reflexiv, umgangssprachlich: um Entschuldigung bitten": the register is the reflexive
-    // use's ("sich entschuldigen"), not the word's; the sense only keeps from leading.
-    return reflexive && marks ? quint8(Restricted) : marks;
+    return labels;
 }
 
 // The French source puts them in parentheses at the start: "(Figuré) (Familier) ...".
-quint8 frenchMarks(const QString &explanation)
+// "(Pronominal)", also written "Pronominal : ...", is the reflexive verb's sense.
+Labels frenchLabels(const QString &explanation)
 {
     static const MarkWord words[] = {
         {u"familier", Colloquial},     {u"très familier", Colloquial},
@@ -144,21 +173,32 @@ quint8 frenchMarks(const QString &explanation)
         {u"canada", Restricted},       {u"québec", Restricted},
         {u"suisse", Restricted},
     };
-    quint8 marks = 0;
+    Labels labels;
+    if (explanation.startsWith(QLatin1String("Pronominal")))
+        labels.reflexive = true;
+    labels.elsewhere = explanation.contains(u"s’en ") || explanation.contains(QLatin1String("s'en "));
     qsizetype at = 0;
     while (at < explanation.size() && explanation[at] == u'(') {
         const qsizetype close = explanation.indexOf(u')', at);
         if (close < 0)
             break;
-        for (const QString &part : explanation.mid(at + 1, close - at - 1).split(u','))
+        for (const QString &part : explanation.mid(at + 1, close - at - 1).split(u',')) {
+            const QString label = part.trimmed().toLower();
             for (const MarkWord &w : words)
-                if (part.trimmed().compare(w.word, Qt::CaseInsensitive) == 0)
-                    marks |= w.mark;
+                if (label == w.word)
+                    labels.marks |= w.mark;
+            labels.reflexive = labels.reflexive || label == QLatin1String("pronominal");
+        }
         at = close + 1;
         while (at < explanation.size() && explanation[at] == u' ')
             ++at;
     }
-    return marks;
+    return labels;
+}
+
+Labels labelsOf(const QString &explanation, Language language)
+{
+    return language == Language::German ? germanLabels(explanation) : frenchLabels(explanation);
 }
 
 // Wiktionary's link targets leak into the translations: "zig#zig (Französisch)" is the word "zig"
@@ -245,15 +285,54 @@ bool parseArticle(const QString &body, Language language, SourceArticle &a)
         const QString &line = lines[i];
         const QRegularExpressionMatch n = numbered.match(line);
         if (senses ? n.hasMatch() : i == 1) {
-            a.senses.append({lineTranslations(senses ? n.captured(2) : line), 0});
+            a.senses.append({lineTranslations(senses ? n.captured(2) : line), 0, false});
             explained = false;
         } else if (!a.senses.isEmpty() && !explained && !separator.match(line).hasMatch()) {
-            a.senses.last().marks = explanationMarks(line.trimmed(), language);
+            const Labels labels = labelsOf(line.trimmed(), language);
+            SourceSense &sense = a.senses.last();
+            sense.marks = labels.marks;
+            sense.reflexive = labels.reflexive;
+            // "Pronominal : manquer s’en falloir" is an idiom's sense, neither the verb's nor "se falloir"'s.
+            if (labels.elsewhere && labels.reflexive)
+                sense.translations.clear();
             explained = true;
         }
     }
     a.senses.removeIf([](const SourceSense &s) { return s.translations.isEmpty(); });
     return !a.senses.isEmpty();
+}
+
+// A verb's senses the source explains as its reflexive use, taken out of the article into one of
+// the reflexive verb: "se rendre" (sich ergeben), "sich packen" (abhauen). The source gives such
+// verbs articles of their own too, as phrases with a verb, so the two meet in the builder.
+SourceArticle reflexiveSenses(SourceArticle &a, Language language)
+{
+    SourceArticle r;
+    if (a.type != 2 || a.word.contains(u' '))
+        return r;
+    // There the source mixes the two uses: a single word is the plain verb's ("entschuldigen":
+    // "excuser" beside "um Entschuldigung bitten") or lacks its "sich" ("se rendre": "ergeben"), yet
+    // says nothing of the sense the plain verb has. Only phrases and reflexive verbs are kept, for
+    // the reflexive verb.
+    for (SourceSense s : std::as_const(a.senses)) {
+        if (!s.reflexive)
+            continue;
+        s.translations.removeIf([](const QString &t) {
+            return !t.contains(u' ') && !t.startsWith(u"s\u2019") && !t.startsWith(QLatin1String("s'"));
+        });
+        if (!s.translations.isEmpty())
+            r.senses.append(s);
+    }
+    a.senses.removeIf([](const SourceSense &s) { return s.reflexive; });
+    if (r.senses.isEmpty())
+        return r;
+    static const QString vowels = QStringLiteral("aeiouyhâàéèêîïôûAEIOUYHÉ");
+    r.word = language == Language::German      ? QStringLiteral("sich ") + a.word
+             : vowels.contains(a.word.front()) ? QStringLiteral("s\u2019") + a.word
+                                               : QStringLiteral("se ") + a.word;
+    r.pos = a.pos;
+    r.type = wordClassOfTag(a.pos, r.word.contains(u' '));
+    return r;
 }
 
 } // namespace
@@ -275,7 +354,7 @@ QString markNote(quint8 marks)
 
 quint8 explanationMarks(const QString &explanation, Language language)
 {
-    return language == Language::German ? germanMarks(explanation) : frenchMarks(explanation);
+    return labelsOf(explanation, language).marks;
 }
 
 int wordClassOfTag(const QString &tag, bool phrase)
@@ -347,10 +426,14 @@ SourceDictionary parseDictd(const QByteArray &index, const QByteArray &data, Lan
         if (f[0].startsWith("00database") || f[0].startsWith("00-database"))
             continue;
         SourceArticle a;
-        if (parseArticle(body, language, a))
-            source.articles.append(std::move(a));
-        else
+        if (!parseArticle(body, language, a)) {
             ++source.skipped;
+            continue;
+        }
+        if (SourceArticle reflexive = reflexiveSenses(a, language); !reflexive.senses.isEmpty())
+            source.articles.append(std::move(reflexive));
+        if (!a.senses.isEmpty())
+            source.articles.append(std::move(a));
     }
     return source;
 }

@@ -37,6 +37,7 @@ struct SourceSense
 {
     QStringList translations;
     quint8 marks = 0;
+    bool reflexive = false; // the reflexive verb's sense; the reader gives it an article of its own
 };
 
 struct SourceArticle
