@@ -305,17 +305,19 @@ TEST(DictionaryImport, TakesTheMeaningsThatTranslateTheWordItselfCommonFirst)
         });
     const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
     const EntryCase cases[] = {
-        {"the translation that leads back first; a register the other source names is noted", 0, "tante (f)",
-         1, "Tante; Mutterschwester; Schwuchtel (abw.)"},
+        {"the translation that leads back first, then confirmed ones only; a register the other source names "
+         "is noted",
+         0, "tante (f)", 1, "Tante; Schwuchtel (abw.)"},
         {"a sense the other direction does not confirm goes where another is confirmed", 0, "mettre", 2,
          "legen; stellen"},
         {"no suffix as a meaning", 0, "année (f)", 1, "Jahr"},
-        {"a sense none of whose translations leads back goes", 0, "poulet (m)", 1, "Hähnchen; Huhn"},
+        {"a sense none of whose translations leads back goes", 0, "poulet (m)", 1, "Hähnchen"},
         {"a vulgar meaning after the plain one, noted", 0, "cul (m)", 1, "Hintern; Arsch (vulg.)"},
         {"a saying stays one meaning", 0, "aussitôt dit, aussitôt fait", 6, "gesagt[,] getan"},
         {"and so does the other way", 1, "gesagt, getan", 6, "aussitôt dit[,] aussitôt fait"},
-        {"a word only the other direction gives: the first translation of a main sense first", 1, "sterben",
-         2, "mourir; crever"},
+        {"a word only the other direction gives: the first translation of a main sense, no unconfirmed one "
+         "beside it",
+         1, "sterben", 2, "mourir"},
         {"a French noun with its gender; the unconfirmed sense goes", 1, "Wein", 1, "vin (m)"},
         {"an adjective's feminine goes", 1, "gut", 3, "bon"},
         {"an untagged word takes the class its translations agree on", 0, "dans", 8, "in"},
@@ -341,19 +343,24 @@ TEST(DictionaryImport, TakesTheMeaningsThatTranslateTheWordItselfCommonFirst)
 
 TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
 {
-    const SourceDictionary fraDeu = source(Language::French, {
-                                                                 {"livre", "livre <n, masc>\nBuch\n"},
-                                                                 {"livre", "livre <n, fem>\nPfund\n"},
-                                                                 {"feu", "feu <n, masc>\nFeuer, Brand\n"},
-                                                                 {"feu", "feu <n>\nFlamme\n"},
-                                                                 {"enfant", "enfant <n, masc>\nKind\n"},
-                                                             });
+    const SourceDictionary fraDeu =
+        source(Language::French, {
+                                     {"livre", "livre <n, masc>\nBuch\n"},
+                                     {"livre", "livre <n, fem>\nPfund\n"},
+                                     {"feu", "feu <n, masc>\nFeuer, Brand\n"},
+                                     {"feu", "feu <n>\nFlamme\n"},
+                                     {"enfant", "enfant <n, masc>\nKind\n"},
+                                     {"incendie", "incendie <n, masc>\nBrand, Feuer\n"},
+                                     {"laver", "laver <v>\nwaschen, abwaschen\n"},
+                                 });
     const SourceDictionary deuFra =
         source(Language::German, {
                                      {"Feuer", "Feuer <n, neut>\nfeu, incendie\n"},
                                      {"Buch", "Buch <n, neut>\nlivre\n"},
                                      {"Jahr", "Jahr <n, neut>\nan, année\n"},
                                      {"abwaschen", "abwaschen <v>\nlaver\n"},
+                                     {"Brand", "Brand <n, masc>\nincendie, feu\n"},
+                                     {"Flamme", "Flamme <n, fem>\nflamme, feu\n"},
                                  });
     const BuiltDictionary built =
         buildDictionary(fraDeu, deuFra,
@@ -377,7 +384,7 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
          "(das) Wasser; Nass"},
         {"two library entries of one word: both, in the libraries' order", 1, "Jahr", 1,
          "(l')an (m); (l')année (f)"},
-        {"the course word leads the other way", 1, "Feuer", 1, "feu (m); incendie"},
+        {"the course word leads the other way", 1, "Feuer", 1, "feu (m); incendie (m)"},
         {"and the first meaning's word before a later one's", 1, "Ampel", 1, "feu (m)"},
         {"a library's word the other way, found by its key", 1, "Wasser", 1, "eau (f)"},
         {"a phrase's single word meaning takes its own class", 1, "abwaschen", 2,
@@ -393,9 +400,9 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
 // The tails of the entries, where wrong and crude meanings hide: a proper name is no sense of a
 // common word, a translation whose form tells another class is none, a word the source tags
 // wrongly takes its class from its translations, a translation that leads back goes before its
-// sense's others, few unconfirmed meanings stay beside confirmed ones, an unconfirmed one takes the
-// register the other source gives it everywhere, a sense of the German of Namibia is none, and a
-// reflexive verb is a verb whose meanings count once with their pronoun or without.
+// sense's others, after the first meaning no unconfirmed one stays beside confirmed ones, an
+// unconfirmed one takes the register the other source gives it everywhere, a sense of the German of Namibia
+// is none, and a reflexive verb is a verb whose meanings count once with their pronoun or without.
 TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
 {
     const SourceDictionary fraDeu =
@@ -405,6 +412,10 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                                      {"chien", "chien <n, masc>\nHund\n"},
                                      {"Chien", "Chien <pn>\nHund\n"},
                                      {"main", "main <n, fem>\nHand\n"},
+                                     {"mouton", "mouton <n, masc>\nSchaf\n"},
+                                     {"Chevre", "Chèvre <pn, fem>\nSchaf\n"},
+                                     {"France", "France <pn, fem>\nFrankreich\n"},
+                                     {"timbre", "timbre <n, masc>\n1. Klang\n2. Briefmarke, Marke\n"},
                                      {"etranger", "étranger <adj>\nausländisch, Fremdsprache, fremd\n"},
                                      {"prudent", "prudent <n, masc>\nvorsichtig\n"},
                                      {"brasage", "brasage <n, masc>\nlöten\n"},
@@ -417,10 +428,10 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
     const SourceDictionary deuFra = source(
         Language::German, {
                               {"Main", "Main <pn, masc>\nMain\nFluss in Deutschland\n"},
+                              {"Briefmarke", "Briefmarke <n, fem>\ntimbre\n"},
                               {"vorsichtig", "vorsichtig <adj>\nprudent\n"},
                               {"löten", "löten <v>\nsouder, braser\n"},
                               {"Gewicht", "Gewicht <n, neut>\npoids\n"},
-                              {"bald", "bald <adv>\nbientôt\n"},
                               {"alsbald", "alsbald <adv>\naussitôt\nveraltend: sofort\n"},
                               {"weise", "weise <adj>\nsage\n"},
                               {"klug", "klug <adj>\nintelligent\n"},
@@ -436,17 +447,22 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
         {"a common word keeps its own senses", 0, "mort (f)", 1, "Tod"},
         {"a name keeps an entry of its own", 0, "Mort (f)", 1, "Tod; Sensenmann"},
         {"a name written with a capital is no meaning of a common word", 0, "main (f)", 1, "Hand"},
+        {"a name's translation is no meaning of a common word the other way either", 1, "Schaf", 1,
+         "mouton (m)"},
+        {"but the name's own", 1, "Frankreich", 1, "France (f)"},
+        {"the sense whose translation leads back first, nothing unconfirmed after it", 0, "timbre (m)", 1,
+         "Briefmarke"},
         {"a noun of the other language is no meaning of an adjective", 0, "étranger", 3,
          "ausländisch; fremd"},
         {"a word tagged as a noun whose translations are adjectives is one", 0, "prudent", 3, "vorsichtig"},
-        {"the translation that leads back first within its sense", 0, "poids (m)", 1,
-         "Gewicht; Belastung; Wucht"},
-        {"an unconfirmed translation takes the register the other source gives it everywhere", 0, "bientôt",
-         7, "bald; alsbald (veraltet)"},
-        {"two unconfirmed meanings stay beside a confirmed one", 0, "sage", 3, "weise; klug; gescheit"},
+        {"the translation that leads back first within its sense, and no unconfirmed one after it", 0,
+         "poids (m)", 1, "Gewicht"},
+        {"where none is confirmed, all stay, and one takes the register the other source gives it everywhere",
+         0, "bientôt", 7, "bald; alsbald (veraltet)"},
+        {"after the first meaning, only confirmed ones beside a confirmed one", 0, "sage", 3, "weise"},
         {"a sense of the German of Namibia goes", 1, "anders", 7, "différent; autre"},
         {"a reflexive verb is a verb, a meaning there once, with its pronoun", 0, "se dépêcher", 2,
-         "sich beeilen; zumachen"},
+         "sich beeilen"},
         {"and so the other way", 1, "sich beeilen", 2, "se dépêcher"},
         {"a verb with more words stays a phrase", 0, "se mettre en route", 5, "aufbrechen"},
     };

@@ -171,6 +171,9 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
                    // Commas of their own: the editor's check calls a comma in a meaning list suspicious.
                    {"acide", "acide <n, masc>\nSäure, 1,1-Dimethylhydrazin\n"},
                    {"toc", "toc /tɔk/\nklopf,, tok-tok\n"},
+                   // The other way's translations of "Haus", which make them sure there.
+                   {"foyer", "foyer <n, masc>\nHaus\n"},
+                   {"logis", "logis <n, masc>\nHaus\n"},
                });
     writeDictd(tmp, QStringLiteral("freedict-deu-fra"),
                {
@@ -207,17 +210,19 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
          "aller\tVerb\tgehen; fahren; passen\n"
          "avoir faim\tRw. mit Verb\tHunger haben\n"
          "Beau\tAdjektiv\tsch\xC3\xB6n\n"
-         "chat (m)\tNomen\tKatze; Mieze; Kater\n"
+         "chat (m)\tNomen\tKatze; Mieze\n"
          "chien (m)\tNomen\tHund\n"
          "dans\tPr\xC3\xA4position\tin\n"
          "et\tKleines Wort\tund\n"
+         "foyer (m)\tNomen\tHaus\n"
          "gars (m)\tNomen\tKerl; Typ\n"
          "il y a\tRw. ohne Verb\tes gibt\n"
+         "logis (m)\tNomen\tHaus\n"
          "maison (f)\tNomen\t(das) Haus; (das) Zuhause\n"
          "toc\tKleines Wort\tklopf; tok-tok\n"
          "vapeur (mf)\tNomen\tDampf\n"
          "vite\tAdverb\tschnell\n"
-         "-- 14 Eintr\xC3\xA4ge\n"},
+         "-- 16 Eintr\xC3\xA4ge\n"},
         {"German-French: the course's words the other way, a German-first library entry as written; a "
          "semicolon between translations separates them; a French noun with its gender; of the French "
          "words' translations only those that translate them (\"fahren\", \"Typ\" come from senses the other "
@@ -226,7 +231,7 @@ TEST(Qortool, ImportsTheFreeDictDictionaries)
          "Dampf\tNomen\tvapeur (mf)\n"
          "es gibt\tRw. ohne Verb\til y a\n"
          "gehen\tVerb\taller\n"
-         "Haus\tNomen\tmaison (f); foyer; logis\n"
+         "Haus\tNomen\tmaison (f); foyer (m); logis (m)\n"
          "Hund\tNomen\t(le) chien\n"
          "Hunger haben\tRw. mit Verb\tavoir faim\n"
          "in\tPr\xC3\xA4position\tdans\n"

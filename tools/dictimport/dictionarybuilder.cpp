@@ -16,9 +16,6 @@ namespace qor::dictimport {
 
 namespace {
 
-// How many of the source's unconfirmed meanings an entry keeps beside the confirmed ones.
-constexpr int unconfirmedBesideConfirmed = 2;
-
 // A meaning's place: compared element by element, the smaller first.
 using Rank = std::array<int, 7>;
 
@@ -50,9 +47,10 @@ bool isPhrase(const QString &text)
     return text.trimmed().contains(u' ');
 }
 
-bool isName(const SourceArticle &a)
+// Of a part-of-speech tag: a proper name's.
+bool isName(const QString &pos)
 {
-    return a.pos == QLatin1String("pn");
+    return pos == QLatin1String("pn");
 }
 
 bool startsUpper(const QString &text)
@@ -71,6 +69,15 @@ bool looksLikeFrenchInfinitive(const QString &text)
     const QString first = t.section(u' ', 0, 0);
     return first.endsWith(QLatin1String("er")) || first.endsWith(QLatin1String("ir")) ||
            first.endsWith(QLatin1String("re")) || first.endsWith(u"\u00efr");
+}
+
+// "se promener", "s’asseoir", "sich freuen": a verb with its reflexive pronoun and nothing else.
+bool isReflexiveVerb(const QString &word)
+{
+    for (const QLatin1String pronoun : {QLatin1String("se "), QLatin1String("sich ")})
+        if (word.startsWith(pronoun) && !word.mid(pronoun.size()).contains(u' '))
+            return true;
+    return (word.startsWith(QLatin1String("s'")) || word.startsWith(u"s\u2019")) && !word.contains(u' ');
 }
 
 int wordCount(const QString &text)
@@ -269,7 +276,8 @@ private:
             m_arts[size_t(d)].reserve(m_sources[d]->articles.size());
             for (const SourceArticle &s : m_sources[d]->articles) {
                 const QString k = key(s.word);
-                int type = s.type;
+                // A reflexive verb is a verb, not a phrase ("se promener", "sich freuen").
+                int type = s.type == 5 && isReflexiveVerb(s.word) ? 2 : s.type;
                 if (!taggedClasses().contains(s.pos)) {
                     if (const int given = single(m_courseClasses[size_t(d)].value(k))) {
                         type = given;
@@ -315,7 +323,7 @@ private:
                 // Only a French noun keeps its gender: "biscornu" is no noun once it is an adjective.
                 const QString gender = d == 0 && type == 1 ? s.gender : QString();
                 const QString id = k + u'|' + gender + u'|' + QString::number(type) +
-                                   (isName(s) ? QStringLiteral("|name") : QString());
+                                   (isName(s.pos) ? QStringLiteral("|name") : QString());
                 auto it = merged.find(id);
                 if (it == merged.end()) {
                     it = merged.insert(id, int(m_arts[size_t(d)].size()));
@@ -803,6 +811,7 @@ private:
                             continue;
                         }
                         target = createEntry(d, t, tk, QString(), type, Origin::Reversed);
+                        m_entries[size_t(d)][target].name = isName(x.pos);
                         ++m_counts[QStringLiteral("entries made from the other direction alone")];
                     } else {
                         // A word with an article of its own keeps to it: the other direction's
@@ -817,18 +826,28 @@ private:
                             continue;
                         target = targets.first();
                     }
-                    // French writes names with a capital: "Main" (the river) is no meaning of "main".
-                    if (d == 0 && startsUpper(t) != startsUpper(m_entries[0][target].word)) {
+                    // A name is no meaning of a common word ("Leyde", the town, is none of
+                    // "Leiden"), and French writes names with a capital: "Main" (the river) is no
+                    // meaning of "main".
+                    if ((isName(x.pos) && !m_entries[size_t(d)][target].name) ||
+                        (d == 0 && startsUpper(t) != startsUpper(m_entries[0][target].word))) {
                         ++m_counts[QStringLiteral("reversed: a name onto a common word or the other way")];
                         continue;
                     }
                     const QString text = keepCommas(d == 1 ? withGender(x.word, x.gender) : x.word);
                     const int common = commonness(o, x.word);
+                    // Sure where the word is the other word's first translation ("côté": "Seite",
+                    // where the German source has no "Seite") or the word's own source gives it too.
+                    const QList<int> own = m_artsByKey[size_t(d)].value(tk);
+                    const bool sure =
+                        mainFirst || std::any_of(own.begin(), own.end(), [&](int a) {
+                            return m_arts[size_t(d)][a].type == type && m_arts[size_t(d)][a].find(x.key);
+                        });
                     add(d, target, text, s.marks,
                         s.marks ? Rank{ByMarkedSense, !markNote(s.marks).isEmpty(), 1, -common, !mainFirst,
                                        x.rank[si], int(i)}
                                 : Rank{ByOtherDirection, -common, !mainFirst, x.rank[si], int(i), 0, 0},
-                        false);
+                        sure);
                 }
             }
         }
@@ -874,14 +893,15 @@ private:
             std::stable_sort(c.begin(), c.end(),
                              [](const Candidate &x, const Candidate &y) { return x.rank < y.rank; });
             BuiltEntry b{e->word, e->type, {}};
-            // Beside meanings the course gives or the other direction confirms, the source's
-            // unconfirmed ones are where wrong and crude meanings hide: a few of them stay.
+            // After the first meaning, only the meanings the course gives or the other direction
+            // translates back stay where there are any: the source's unconfirmed ones are where
+            // wrong and crude meanings hide ("gros": "gut", "souhaiter": "heißen").
             if (std::any_of(c.begin(), c.end(), [](const Candidate &m) { return m.sure; })) {
-                int unsure = 0;
                 const qsizetype before = c.size();
-                c.removeIf(
-                    [&](const Candidate &m) { return !m.sure && ++unsure > unconfirmedBesideConfirmed; });
-                m_counts[QStringLiteral("unconfirmed meanings beyond the first two beside confirmed ones")] +=
+                for (qsizetype i = c.size() - 1; i >= 1; --i)
+                    if (!c[i].sure)
+                        c.removeAt(i);
+                m_counts[QStringLiteral("unconfirmed meanings after the first beside confirmed ones")] +=
                     int(before - c.size());
             }
             for (const Candidate &m : c) {

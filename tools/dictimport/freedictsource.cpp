@@ -37,17 +37,6 @@ qint64 decode64(QByteArrayView text)
     return v;
 }
 
-// A head word of more than one word, but a reflexive verb is a verb: "se promener", "sich freuen".
-bool isPhraseWord(const QString &word)
-{
-    if (!word.contains(u' '))
-        return false;
-    for (const QLatin1String pronoun : {QLatin1String("se "), QLatin1String("sich ")})
-        if (word.startsWith(pronoun) && !word.mid(pronoun.size()).contains(u' '))
-            return false;
-    return true;
-}
-
 struct MarkWord
 {
     QStringView word;
@@ -270,7 +259,7 @@ bool parseArticle(const QString &body, Language language, SourceArticle &a)
         return false;
     const QRegularExpressionMatch m = tag.match(lines[0]);
     a.pos = m.hasMatch() ? m.captured(1).section(u',', 0, 0).trimmed() : QString();
-    a.type = wordClassOfTag(a.pos, isPhraseWord(a.word));
+    a.type = wordClassOfTag(a.pos, a.word.contains(u' '));
     if (a.type == 0)
         return false;
     if (a.type == 1 && m.hasMatch())
