@@ -412,6 +412,10 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                                      {"chien", "chien <n, masc>\nHund\n"},
                                      {"Chien", "Chien <pn>\nHund\n"},
                                      {"main", "main <n, fem>\nHand\n"},
+                                     {"honnete", "honnête <adj>\nehrlich\n"},
+                                     {"sincerement", "sincèrement <adv>\nehrlich\n"},
+                                     {"dedans", "dedans <adv>\ndrinnen\n"},
+                                     {"interieur", "intérieur <n, masc>\nInnere, drinnen\n"},
                                      {"mouton", "mouton <n, masc>\nSchaf\n"},
                                      {"Chevre", "Chèvre <pn, fem>\nSchaf\n"},
                                      {"France", "France <pn, fem>\nFrankreich\n"},
@@ -428,6 +432,8 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
     const SourceDictionary deuFra = source(
         Language::German, {
                               {"Main", "Main <pn, masc>\nMain\nFluss in Deutschland\n"},
+                              {"ehrlich", "ehrlich <adj>\nhonnête, sincèrement\n"},
+                              {"drinnen", "drinnen <adv>\ndedans, intérieur\n"},
                               {"Briefmarke", "Briefmarke <n, fem>\ntimbre\n"},
                               {"vorsichtig", "vorsichtig <adj>\nprudent\n"},
                               {"löten", "löten <v>\nsouder, braser\n"},
@@ -454,6 +460,8 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
          "Briefmarke"},
         {"a noun of the other language is no meaning of an adjective", 0, "étranger", 3,
          "ausländisch; fremd"},
+        {"a French adverb is no adjective's meaning", 1, "ehrlich", 3, "honnête"},
+        {"nor a noun an adverb's", 1, "drinnen", 7, "dedans"},
         {"a word tagged as a noun whose translations are adjectives is one", 0, "prudent", 3, "vorsichtig"},
         {"the translation that leads back first within its sense, and no unconfirmed one after it", 0,
          "poids (m)", 1, "Gewicht"},

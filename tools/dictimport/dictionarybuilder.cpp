@@ -691,9 +691,13 @@ private:
                         for (int x : others)
                             classes.insert(m_arts[size_t(o)][x].type);
                         // A verb for a noun or an adjective, or the other way round, is a piece
-                        // of a phrase ("einig" = "mettre" from "se mettre d'accord").
+                        // of a phrase ("einig" = "mettre" from "se mettre d'accord"); a French
+                        // adverb is no adjective ("ehrlich" = "sincèrement"; a German adverb often
+                        // is one, "vorbei" for "passé"), nor a noun an adverb.
                         if ((a.type != 2 && classes == QSet<int>{2}) ||
-                            (a.type == 2 && !classes.contains(2))) {
+                            (a.type == 2 && !classes.contains(2)) ||
+                            (d == 1 && a.type == 3 && classes == QSet<int>{7}) ||
+                            (a.type == 7 && classes == QSet<int>{1})) {
                             ++m_counts[QStringLiteral("translations of another word class")];
                             continue;
                         }
