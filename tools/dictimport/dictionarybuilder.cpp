@@ -19,6 +19,25 @@ namespace {
 // A meaning's place: compared element by element, the smaller first.
 using Rank = std::array<int, 7>;
 
+// The few pairs the free source gets wrong where nothing in its data tells, each with why.
+struct SourceError
+{
+    int direction; // 0 French-German, 1 German-French
+    const char *word, *meaning;
+};
+constexpr SourceError sourceErrors[] = {
+    {0, "falloir", "schulden"},   // "il faut" is never owing
+    {0, "gros", "gut"},           // a gloss of "gros" no sense of it bears out
+    {0, "voici", "da bald"},      // a garbled gloss
+    {1, "alles", "autant"},       // "alles" is "tout"; "autant" is "ebenso viel"
+    {1, "einige", "beaucoup de"}, // "einige" is "quelques", never many
+    {1, "küssen", "baiser"},      // the verb is vulgar today; the source gives it plain for kissing
+    {1, "reichen", "enrichir"},   // that is "bereichern"
+    {1, "Spitz", "apogée"},       // the dog ("loulou"); the summit is "Spitze"
+    {1, "trotzdem", "bien que"},  // "bien que" is "obwohl"
+    {1, "Zettel", "trame"},       // in weaving the "Zettel" is the warp, "chaîne"; "trame" is the weft
+};
+
 // The first element of a rank: who says so.
 enum Group {
     ByLibrary = 0,
@@ -227,6 +246,9 @@ public:
             m_entriesByKey[size_t(d)].reserve(articles * 2);
             m_common[size_t(d)].reserve(articles);
         }
+        for (const SourceError &x : sourceErrors)
+            m_sourceErrors.insert(QString::number(x.direction) + key(QString::fromUtf8(x.word)) + u'|' +
+                                  key(QString::fromUtf8(x.meaning)));
         prepareArticles();
         countWords();
         addCourse();
@@ -539,6 +561,10 @@ private:
         if (k.isEmpty())
             return;
         Entry &e = m_entries[size_t(d)][entry];
+        if (rank[0] >= BySource && m_sourceErrors.contains(QString::number(d) + e.key + u'|' + k)) {
+            ++m_counts[QStringLiteral("pairs the source gets wrong")];
+            return;
+        }
         // A reflexive verb's meaning is reflexive with its pronoun or without: "se dépêcher" is
         // "sich beeilen" and "beeilen" once, written with the pronoun.
         const QLatin1String pronoun = d == 0 ? QLatin1String("sich ") : QLatin1String("se ");
@@ -931,6 +957,7 @@ private:
     std::array<QHash<QString, QList<int>>, 2> m_entriesByKey;
     QHash<QString, QString> m_keys;
     QMap<QString, int> m_counts;
+    QSet<QString> m_sourceErrors; // direction, word key, "|", meaning key
 };
 
 bool startsWithOneOf(const QString &text, std::initializer_list<QLatin1String> words)
