@@ -26,6 +26,7 @@ struct SourceError
     const char *word, *meaning;
 };
 constexpr SourceError sourceErrors[] = {
+    {0, "baiser", "aalen"},       // a gloss of the source beside "ficken" that no sense bears out
     {0, "falloir", "schulden"},   // "il faut" is never owing
     {0, "gros", "gut"},           // a gloss of "gros" no sense of it bears out
     {0, "voici", "da bald"},      // a garbled gloss
