@@ -398,11 +398,12 @@ TEST(DictionaryImport, TheCoursesWordsLeadTheirEntries)
 }
 
 // The tails of the entries, where wrong and crude meanings hide: a proper name is no sense of a
-// common word, a translation whose form tells another class is none, a word the source tags
-// wrongly takes its class from its translations, a translation that leads back goes before its
-// sense's others, after the first meaning no unconfirmed one stays beside confirmed ones, an
-// unconfirmed one takes the register the other source gives it everywhere, a sense of the German of Namibia
-// is none, and a reflexive verb is a verb whose meanings count once with their pronoun or without.
+// common word, a translation whose form or class tells another class is none, a word the source
+// tags wrongly takes its class from its translations, a translation that leads back goes before
+// its sense's others, after the first meaning no unconfirmed one stays beside confirmed ones, an
+// unconfirmed one takes the register the other source gives it everywhere, a sense of the German
+// of Namibia is none, and a reflexive verb is a verb whose meanings count once with their pronoun
+// or without.
 TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
 {
     const SourceDictionary fraDeu =

@@ -341,10 +341,10 @@ private:
                     if (type != s.type)
                         ++m_counts[QStringLiteral("word class from the other source, the tag's being wrong")];
                 }
-                // A proper name is no sense of a common word ("Mort", death as a person, is no
-                // sense of "mort").
                 // Only a French noun keeps its gender: "biscornu" is no noun once it is an adjective.
                 const QString gender = d == 0 && type == 1 ? s.gender : QString();
+                // A proper name is no sense of a common word ("Mort", death as a person, is no
+                // sense of "mort").
                 const QString id = k + u'|' + gender + u'|' + QString::number(type) +
                                    (isName(s.pos) ? QStringLiteral("|name") : QString());
                 auto it = merged.find(id);
@@ -469,7 +469,7 @@ private:
     // German word without one is no noun where the article gives nouns too ("mitten" for
     // "milieu"); a German verb ends in "n", a French verb is an infinitive ("assis" is no meaning
     // of "sitzen"); a French word the other source knows as a noun only is no adverb or
-    // preposition ("matin" for "früh").
+    // preposition.
     bool ofTheWordsClass(int d, const Article &a, const QString &t, const QList<int> &others, bool nouns)
     {
         if (d == 0) {
@@ -635,7 +635,7 @@ private:
     int sourceEntry(int d, int article)
     {
         const Article &a = m_arts[size_t(d)][article];
-        if (a.pos == QLatin1String("pn")) {
+        if (isName(a.pos)) {
             // A proper name keeps an entry of its own, written as it is ("Mort" beside "mort (f)").
             const QString written = withGender(a.word, a.gender);
             for (int i : m_entriesByKey[size_t(d)].value(a.key))
@@ -857,9 +857,9 @@ private:
                             continue;
                         target = targets.first();
                     }
-                    // A name is no meaning of a common word ("Leyde", the town, is none of
-                    // "Leiden"), and French writes names with a capital: "Main" (the river) is no
-                    // meaning of "main".
+                    // A name is no meaning of a common word ("Chèvre" is none of "Schaf"), and
+                    // French writes names with a capital: "Main" (the river) is no meaning of
+                    // "main".
                     if ((isName(x.pos) && !m_entries[size_t(d)][target].name) ||
                         (d == 0 && startsUpper(t) != startsUpper(m_entries[0][target].word))) {
                         ++m_counts[QStringLiteral("reversed: a name onto a common word or the other way")];
