@@ -14,6 +14,7 @@
 #include "platform/winpath.h"
 #include "trainer/common/meaningtext.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -166,11 +167,17 @@ QList<TXDBEintrag *> TTrainerDatabase::WordEntries(const QString &text, bool Ign
         }
     }
     Direction = saved;
-    // The word as typed before its other case: "lesen" before "Lesen".
-    std::stable_partition(out.begin(), out.end(), [&](const TXDBEintrag *e) {
+    // The word as typed before its other case ("lesen" before "Lesen"), and the course's own word
+    // before the free source's homographs: the course writes a noun's meaning with its article, so
+    // "maison (f)": "(das) Haus" comes before "maison": "hausgemacht", "livre (m)" before "livre (f)".
+    static const QRegularExpression article(QStringLiteral("^\\((der|die|das|le|la|l'|les)\\) "));
+    const auto place = [&](const TXDBEintrag *e) {
         const QString word = as(e->Vokabel);
-        return word == typed || word.startsWith(typed + QStringLiteral(" ("));
-    });
+        const bool asTyped = word == typed || word.startsWith(typed + QStringLiteral(" ("));
+        return (asTyped ? 0 : 2) + (article.match(e->Bedeutung).hasMatch() ? 0 : 1);
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const TXDBEintrag *a, const TXDBEintrag *b) { return place(a) < place(b); });
     return out;
 }
 

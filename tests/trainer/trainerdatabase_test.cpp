@@ -443,6 +443,54 @@ TEST(SearchPage, TheSearchedWordComesFirst)
     EXPECT_TRUE(entries[3].startsWith(QStringLiteral("<+vok>Hausaufgabe ")));
 }
 
+// Of the searched word's own entries, the word as typed comes before its other case, and the
+// course's word, whose noun the course writes with its article, before the free source's
+// homographs.
+TEST(SearchPage, TheCoursesWordBeforeItsHomographs)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList french, german;
+        QString text;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"a noun before the source's adjective",
+         {"maison|3|hausgemacht", "maison (f)|1|(das) Haus; Heim", "maisonnette|1|Häuschen"},
+         {},
+         "maison",
+         {"maison (f)", "maison"}},
+        {"the course's gender before the other",
+         {"livre (f)|1|Pfund", "livre (m)|1|(das) Buch"},
+         {},
+         "livre",
+         {"livre (m)", "livre (f)"}},
+        {"the case as typed before the course's word",
+         {},
+         {"Essen|1|(le) repas", "essen|2|manger"},
+         "essen",
+         {"essen", "Essen"}},
+        {"the source's order where neither is the course's",
+         {"or|7|nun", "or (m)|1|Gold"},
+         {},
+         "or",
+         {"or", "or (m)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFixture f;
+        f.db.DeleteAll();
+        fill(f.db, 0, c.french);
+        fill(f.db, 1, c.german);
+        f.search(c.text, true);
+        QStringList order;
+        for (const TXDBEintrag *e : f.db.Results)
+            order << e->Vokabel;
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 // The search stops at 228 results and walks French-German first: a word that more than 228 French
 // entries mention in their meanings ("Wasser") or hold in their words ("eau" in "bateau") still
 // comes first, from either direction, and the list keeps its limit.
