@@ -350,14 +350,20 @@ TEST(CourseDictionary, ACommonWordsSlangSenseCarriesItsNote)
         {1, "Wagen", "bagnole (f)", "(ugs.)"},    {1, "verstehen", "piger", "(ugs.)"},
         {1, "Schnecke", "nana (f)", "(ugs.)"},    {1, "Schwein", "salopard (m)", "(vulg.)"},
         {1, "Hintern", "cul (m)", "(vulg.)"},     {1, "Kerl", "mec (m)", "(ugs.)"},
+        {0, "joueur (m)", "Zocker", "(ugs.)"},    {1, "Mist", "merde (f)", "(vulg.)"},
     };
     for (const Case &c : cases) {
         const QList<const TXDBEintrag *> entries = dict.written(c.direction, QString::fromUtf8(c.word));
         ASSERT_FALSE(entries.isEmpty()) << c.word;
-        const QStringList meanings = meaningsOf(entries.first()->Bedeutung);
-        const qsizetype at =
-            meanings.indexOf(QString::fromUtf8(c.meaning) + u' ' + QString::fromUtf8(c.note));
-        EXPECT_GT(at, 0) << c.meaning << " " << c.note << " in " << shown(entries.first()).toStdString();
+        // Of the word's entries (a noun and a small word, say), the one whose meaning it is.
+        const QString noted = QString::fromUtf8(c.meaning) + u' ' + QString::fromUtf8(c.note);
+        qsizetype at = -1;
+        QStringList seen;
+        for (const TXDBEintrag *e : entries) {
+            at = std::max(at, meaningsOf(e->Bedeutung).indexOf(noted));
+            seen << shown(e);
+        }
+        EXPECT_GT(at, 0) << noted.toStdString() << " in " << seen.join(QStringLiteral(" / ")).toStdString();
     }
 }
 

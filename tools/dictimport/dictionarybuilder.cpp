@@ -62,6 +62,7 @@ constexpr SourceRegister sourceRegisters[] = {
     {0, "con", "Penner", Vulgar},            // as above
     {0, "crever", "krepieren", Colloquial},  // dying as slang; bursting is plain
     {0, "crever", "verrecken", Vulgar},      // as above
+    {0, "joueur", "Zocker", Colloquial},     // the gambler, as slang; the player is plain
     {0, "merde", "Mist", Vulgar},            // vulgar in every sense
     {0, "merde", "Scheißdreck", Vulgar},     // as above
     {0, "merde", "Scheiße", Vulgar},         // as above
@@ -83,6 +84,7 @@ constexpr SourceRegister sourceRegisters[] = {
     {1, "Knete", "fric", Colloquial},        // money; modelling clay is plain
     {1, "Knete", "thune", Colloquial},       // as above
     {1, "Kohle", "fric", Colloquial},        // money; coal is plain
+    {1, "Mist", "merde", Vulgar},            // cruder than "Mist"; the dung is "fumier"
     {1, "Schnecke", "nana", Colloquial},     // the girl; the snail is plain
     {1, "Schwein", "salopard", Vulgar},      // the insult; the animal is "cochon"
     {1, "verstehen", "piger", Colloquial},   // the plain word is "comprendre"
