@@ -627,9 +627,11 @@ private:
             // A meaning the source gives without its register takes it, and its place with it.
             if (const quint8 mark = m_sourceRegisters.value(pair); mark && !(marks & mark)) {
                 ++m_counts[QStringLiteral("translations given the register the source leaves out")];
-                rank = rank[0] == ByMarkedSense
-                           ? Rank{ByMarkedSense, 1, rank[2], rank[3], rank[4], rank[5], rank[6]}
-                           : Rank{ByMarkedSense, 1, rank[1], rank[2], rank[3], rank[4], rank[5]};
+                // A marked rank's second element tells a note; an unmarked one moves up behind it.
+                if (rank[0] == ByMarkedSense)
+                    rank[1] = 1;
+                else
+                    rank = Rank{ByMarkedSense, 1, rank[1], rank[2], rank[3], rank[4], rank[5]};
                 marks |= mark;
             }
         }
