@@ -483,3 +483,41 @@ TEST(DictionaryImport, KeepsTheTailsOfEntriesToMeaningsOfTheWordItself)
                  french.contains(QStringLiteral("brasage (m)/2")))
         << "a noun with a verb for its translation is no verb, not being an infinitive";
 }
+
+// A slang or crude sense the source gives without its register (the builder's list of such pairs)
+// takes it: it carries its note and goes behind the plain meanings, in its own direction only, and a
+// register the source names as well is noted once, the stronger one winning.
+TEST(DictionaryImport, GivesASenseTheRegisterTheSourceLeavesOut)
+{
+    const SourceDictionary fraDeu = source(
+        Language::French, {
+                              {"poulet", "poulet <n, masc>\n1. Bulle\nPolicier\n2. Hähnchen\nViande\n"},
+                              {"tante", "tante <n, fem>\n1. Schwuchtel\n2. Tante\n"},
+                              {"crever", "crever <v>\n1. krepieren, verrecken\n(Familier) Mourir\n"
+                                         "2. bersten\nÉclater\n"},
+                              {"taureau", "taureau <n, masc>\nBulle, Stier\n"},
+                              {"flic", "flic <n>\nBulle\n"},
+                          });
+    const SourceDictionary deuFra =
+        source(Language::German, {
+                                     {"Bulle", "Bulle <n, masc>\n1. flic, poulet\nPolizist\n2. taureau\n"},
+                                     {"Hähnchen", "Hähnchen <n, neut>\npoulet\n"},
+                                     {"Schwuchtel", "Schwuchtel <n, fem>\ntante\n"},
+                                     {"Tante", "Tante <n, fem>\ntante\n"},
+                                     {"krepieren", "krepieren <v>\ncrever\n"},
+                                     {"verrecken", "verrecken <v>\ncrever\n"},
+                                     {"bersten", "bersten <v>\ncrever\n"},
+                                 });
+    const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
+    const EntryCase cases[] = {
+        {"a slang sense the source lists first goes behind the plain one, noted", 0, "poulet (m)", 1,
+         "Hähnchen; Bulle (ugs.)"},
+        {"a slur the source gives unlabelled on both sides", 0, "tante (f)", 1, "Tante; Schwuchtel (abw.)"},
+        {"the source's own register and the list's are one note, the stronger one", 0, "crever", 2,
+         "bersten; krepieren (ugs.); verrecken (vulg.)"},
+        {"the other way, the plain sense the source lists last leads", 1, "Bulle", 1,
+         "taureau (m); flic (ugs.); poulet (m) (ugs.)"},
+        {"a pair of one direction leaves the other alone", 1, "Hähnchen", 1, "poulet (m)"},
+    };
+    expectEntries(built, cases);
+}

@@ -332,6 +332,41 @@ TEST(CourseDictionary, TheCommonMeaningLeads)
     }
 }
 
+// A slang, crude or pejorative sense the source gives a common word without its register carries
+// the course's note and comes after the entry's first meaning.
+TEST(CourseDictionary, ACommonWordsSlangSenseCarriesItsNote)
+{
+    ShippedDictionary dict;
+    struct Case
+    {
+        int direction;
+        const char *word, *meaning, *note;
+    };
+    const Case cases[] = {
+        {0, "tante (f)", "Schwuchtel", "(abw.)"}, {0, "poulet (m)", "Bulle", "(ugs.)"},
+        {0, "boire", "saufen", "(ugs.)"},         {0, "chatte (f)", "Fotze", "(vulg.)"},
+        {0, "crever", "verrecken", "(vulg.)"},    {0, "se casser", "abhauen", "(ugs.)"},
+        {1, "Bulle", "flic", "(ugs.)"},           {1, "Kohle", "fric (m)", "(ugs.)"},
+        {1, "Wagen", "bagnole (f)", "(ugs.)"},    {1, "verstehen", "piger", "(ugs.)"},
+        {1, "Schnecke", "nana (f)", "(ugs.)"},    {1, "Schwein", "salopard (m)", "(vulg.)"},
+        {1, "Hintern", "cul (m)", "(vulg.)"},     {1, "Kerl", "mec (m)", "(ugs.)"},
+        {0, "joueur (m)", "Zocker", "(ugs.)"},    {1, "Mist", "merde (f)", "(vulg.)"},
+    };
+    for (const Case &c : cases) {
+        const QList<const TXDBEintrag *> entries = dict.written(c.direction, QString::fromUtf8(c.word));
+        ASSERT_FALSE(entries.isEmpty()) << c.word;
+        // Of the word's entries (a noun and a small word, say), the one whose meaning it is.
+        const QString noted = QString::fromUtf8(c.meaning) + u' ' + QString::fromUtf8(c.note);
+        qsizetype at = -1;
+        QStringList seen;
+        for (const TXDBEintrag *e : entries) {
+            at = std::max(at, meaningsOf(e->Bedeutung).indexOf(noted));
+            seen << shown(e);
+        }
+        EXPECT_GT(at, 0) << noted.toStdString() << " in " << seen.join(QStringLiteral(" / ")).toStdString();
+    }
+}
+
 // No word twice in a class, no meaning twice in an entry, no comma outside square brackets, and a
 // saying the source split at its comma is one meaning again.
 TEST(CourseDictionary, NoDuplicatesAndNoSplitSayings)

@@ -39,6 +39,58 @@ constexpr SourceError sourceErrors[] = {
     {1, "Zettel", "trame"},       // in weaving the "Zettel" is the warp, "chaîne"; "trame" is the weft
 };
 
+// The pairs where the free source gives a slang, crude or pejorative meaning of a common word
+// without its register (a register elsewhere in its data, if at all, names another sense): each
+// takes the mark it has, so it carries its note and comes after the plain meanings. Rows of one
+// word share the first row's why. A slang word whose every meaning is slang as well ("flic":
+// "Bulle") needs none, nor a meaning the course gives.
+struct SourceRegister
+{
+    int direction; // 0 French-German, 1 German-French
+    const char *word, *meaning;
+    quint8 mark;
+};
+
+constexpr SourceRegister sourceRegisters[] = {
+    {0, "boire", "saufen", Colloquial},      // drinking to excess; "boire" is "trinken"
+    {0, "chatte", "Fotze", Vulgar},          // the obscene sense; the female cat is plain
+    {0, "chatte", "Muschi", Vulgar},         // as above
+    {0, "chouette", "klasse", Colloquial},   // the adjective is spoken French; the owl is plain
+    {0, "chouette", "toll", Colloquial},     // as above
+    {0, "con", "bescheuert", Vulgar},        // an insult in every sense
+    {0, "con", "Fotze", Vulgar},             // as above
+    {0, "con", "Penner", Vulgar},            // as above
+    {0, "crever", "krepieren", Colloquial},  // dying as slang; bursting is plain
+    {0, "crever", "verrecken", Vulgar},      // as above
+    {0, "joueur", "Zocker", Colloquial},     // the gambler, as slang; the player is plain
+    {0, "merde", "Mist", Vulgar},            // vulgar in every sense
+    {0, "merde", "Scheißdreck", Vulgar},     // as above
+    {0, "merde", "Scheiße", Vulgar},         // as above
+    {0, "poulet", "Bulle", Colloquial},      // the police officer; the chicken is plain
+    {0, "putain", "Hure", Vulgar},           // an insult and a curse
+    {0, "se casser", "abhauen", Colloquial}, // leaving as slang; breaking is plain
+    {0, "tante", "Schwuchtel", Pejorative},  // a slur; the aunt is plain
+    {1, "arbeiten", "bosser", Colloquial},   // the plain word is "travailler"
+    {1, "Buch", "bouquin", Colloquial},      // the plain word is "livre"
+    {1, "Bulle", "cogne", Colloquial},       // the police officer; the bull ("taureau") is plain
+    {1, "Bulle", "flic", Colloquial},        // as above
+    {1, "Bulle", "keuf", Colloquial},        // as above
+    {1, "Bulle", "poulaga", Colloquial},     // as above
+    {1, "Bulle", "perdreau", Colloquial},    // as above
+    {1, "Bulle", "poulet", Colloquial},      // as above
+    {1, "Ding", "truc", Colloquial},         // the plain word is "chose"
+    {1, "Hintern", "cul", Vulgar},           // cruder than "Hintern"; "derrière" is its match
+    {1, "Kerl", "mec", Colloquial},          // "type" is the plain word
+    {1, "Knete", "fric", Colloquial},        // money; modelling clay is plain
+    {1, "Knete", "thune", Colloquial},       // as above
+    {1, "Kohle", "fric", Colloquial},        // money; coal is plain
+    {1, "Mist", "merde", Vulgar},            // cruder than "Mist"; the dung is "fumier"
+    {1, "Schnecke", "nana", Colloquial},     // the girl; the snail is plain
+    {1, "Schwein", "salopard", Vulgar},      // the insult; the animal is "cochon"
+    {1, "verstehen", "piger", Colloquial},   // the plain word is "comprendre"
+    {1, "Wagen", "bagnole", Colloquial},     // the plain word is "voiture"
+};
+
 // The first element of a rank: who says so.
 enum Group {
     ByLibrary = 0,
@@ -250,6 +302,10 @@ public:
         for (const SourceError &x : sourceErrors)
             m_sourceErrors.insert(QString::number(x.direction) + key(QString::fromUtf8(x.word)) + u'|' +
                                   key(QString::fromUtf8(x.meaning)));
+        for (const SourceRegister &x : sourceRegisters)
+            m_sourceRegisters.insert(QString::number(x.direction) + key(QString::fromUtf8(x.word)) + u'|' +
+                                         key(QString::fromUtf8(x.meaning)),
+                                     x.mark);
         prepareArticles();
         countWords();
         addCourse();
@@ -554,7 +610,7 @@ private:
         return createEntry(d, word, k, gender, type, Origin::Course);
     }
 
-    void add(int d, int entry, const QString &text, quint8 marks, const Rank &rank, bool sure = true)
+    void add(int d, int entry, const QString &text, quint8 marks, Rank rank, bool sure = true)
     {
         if (text.isEmpty() || !fitsCp1252(text))
             return;
@@ -562,9 +618,22 @@ private:
         if (k.isEmpty())
             return;
         Entry &e = m_entries[size_t(d)][entry];
-        if (rank[0] >= BySource && m_sourceErrors.contains(QString::number(d) + e.key + u'|' + k)) {
-            ++m_counts[QStringLiteral("pairs the source gets wrong")];
-            return;
+        if (rank[0] >= BySource) {
+            const QString pair = QString::number(d) + e.key + u'|' + k;
+            if (m_sourceErrors.contains(pair)) {
+                ++m_counts[QStringLiteral("pairs the source gets wrong")];
+                return;
+            }
+            // A meaning the source gives without its register takes it, and its place with it.
+            if (const quint8 mark = m_sourceRegisters.value(pair); mark && !(marks & mark)) {
+                ++m_counts[QStringLiteral("translations given the register the source leaves out")];
+                // A marked rank's second element tells a note; an unmarked one moves up behind it.
+                if (rank[0] == ByMarkedSense)
+                    rank[1] = 1;
+                else
+                    rank = Rank{ByMarkedSense, 1, rank[1], rank[2], rank[3], rank[4], rank[5]};
+                marks |= mark;
+            }
         }
         // A reflexive verb's meaning is reflexive with its pronoun or without: "se dépêcher" is
         // "sich beeilen" and "beeilen" once, written with the pronoun.
@@ -958,7 +1027,8 @@ private:
     std::array<QHash<QString, QList<int>>, 2> m_entriesByKey;
     QHash<QString, QString> m_keys;
     QMap<QString, int> m_counts;
-    QSet<QString> m_sourceErrors; // direction, word key, "|", meaning key
+    QSet<QString> m_sourceErrors;             // direction, word key, "|", meaning key
+    QHash<QString, quint8> m_sourceRegisters; // the same key -> the mark the source leaves out
 };
 
 bool startsWithOneOf(const QString &text, std::initializer_list<QLatin1String> words)
