@@ -32,6 +32,7 @@ constexpr SourceError sourceErrors[] = {
     {0, "voici", "da bald"},      // a garbled gloss
     {1, "alles", "autant"},       // "alles" is "tout"; "autant" is "ebenso viel"
     {1, "einige", "beaucoup de"}, // "einige" is "quelques", never many
+    {1, "gut", "gros"},           // only with a measure ("eine gute Stunde"); alone it misleads
     {1, "küssen", "baiser"},      // the verb is vulgar today; the source gives it plain for kissing
     {1, "reichen", "enrichir"},   // that is "bereichern"
     {1, "Spitz", "apogée"},       // the dog ("loulou"); the summit is "Spitze"
