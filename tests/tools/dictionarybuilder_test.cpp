@@ -279,6 +279,7 @@ TEST(DictionaryImport, TakesTheMeaningsThatTranslateTheWordItselfCommonFirst)
             {"vigne", "vigne /viɲ/ <n, fem>\nWeinrebe\n"},
             {"dit", "aussitôt dit, aussitôt fait /o.si.to di o.si.to fɛ/\ngesagt, getan\n"},
             {"dans", "dans /dɑ̃/\nin\n"},
+            {"timbre", "timbre <n, masc>\n1. Klang\n(Musique) Qualité du son\n2. Briefmarke\nVignette\n"},
         });
     const SourceDictionary deuFra = source(
         Language::German,
@@ -302,6 +303,8 @@ TEST(DictionaryImport, TakesTheMeaningsThatTranslateTheWordItselfCommonFirst)
              "Rad fahren <v>\n1. faire du vélo\nmit dem Rad\n2. abaisser, fayoter\nsich anbiedern\n"},
             {"gesagt", "gesagt, getan\naussitôt dit, aussitôt fait\n"},
             {"gut", "gut <adj>\nbon, bonne\n"},
+            {"Klang", "Klang <n, masc>\ntimbre, son\n"},
+            {"Briefmarke", "Briefmarke <n, fem>\ntimbre\n"},
         });
     const BuiltDictionary built = buildDictionary(fraDeu, deuFra, {});
     const EntryCase cases[] = {
@@ -321,6 +324,8 @@ TEST(DictionaryImport, TakesTheMeaningsThatTranslateTheWordItselfCommonFirst)
         {"a French noun with its gender; the unconfirmed sense goes", 1, "Wein", 1, "vin (m)"},
         {"an adjective's feminine goes", 1, "gut", 3, "bon"},
         {"an untagged word takes the class its translations agree on", 0, "dans", 8, "in"},
+        {"a sense the French source gives for a field comes after the plain one", 0, "timbre (m)", 1,
+         "Briefmarke; Klang"},
     };
     expectEntries(built, cases);
 

@@ -851,12 +851,15 @@ private:
                                                 : keepCommas(k.text);
                     const int place = a.rank[sense.index];
                     // Within a sense, a translation that leads back to the word before one that
-                    // does not ("poids": "Gewicht" before "Belastung").
+                    // does not ("poids": "Gewicht" before "Belastung"). A sense the French source
+                    // gives for a field comes after the plain ones ("timbre": "Briefmarke" before
+                    // the music's "Klang"); its translations stay meanings that other words confirm.
                     const int backPlace = k.hit ? 0 : 1;
                     add(d, entry, text, marks,
                         marks ? Rank{ByMarkedSense, !markNote(marks).isEmpty(), -weight, place, backPlace,
                                      k.index, 0}
-                              : Rank{BySource, -weight, place, backPlace, k.index, 0, 0},
+                              : Rank{BySource, a.senses[sense.index].field, -weight, place, backPlace,
+                                     k.index, 0},
                         k.hit.has_value());
                     ++m_entries[size_t(d)][entry].sourceMeanings;
                 }

@@ -49,6 +49,7 @@ struct Labels
 {
     quint8 marks = 0;
     bool reflexive = false;
+    bool field = false;
     bool elsewhere = false; // the sense of an idiom the explanation names ("s’en falloir")
 };
 
@@ -162,6 +163,13 @@ Labels frenchLabels(const QString &explanation)
         {u"canada", Restricted},       {u"québec", Restricted},
         {u"suisse", Restricted},
     };
+    // Labels that tell how the word is built into a sentence, not where it is used.
+    static const QStringList construction = {
+        QStringLiteral("intransitif"), QStringLiteral("transitif"),    QStringLiteral("absolument"),
+        QStringLiteral("courant"),     QStringLiteral("sens propre"),  QStringLiteral("au singulier"),
+        QStringLiteral("conjonctif"),  QStringLiteral("france"),       QStringLiteral("avec de"),
+        QStringLiteral("pronominal"),  QStringLiteral("sens général"),
+    };
     Labels labels;
     if (explanation.startsWith(QLatin1String("Pronominal")))
         labels.reflexive = true;
@@ -173,10 +181,16 @@ Labels frenchLabels(const QString &explanation)
             break;
         for (const QString &part : explanation.mid(at + 1, close - at - 1).split(u',')) {
             const QString label = part.trimmed().toLower();
-            for (const MarkWord &w : words)
-                if (label == w.word)
+            bool known = false;
+            for (const MarkWord &w : words) {
+                if (label == w.word) {
                     labels.marks |= w.mark;
+                    known = true;
+                }
+            }
             labels.reflexive = labels.reflexive || label == QLatin1String("pronominal");
+            labels.field = labels.field || (!known && !construction.contains(label) && !label.isEmpty() &&
+                                            label.front().isLetter());
         }
         at = close + 1;
         while (at < explanation.size() && explanation[at] == u' ')
@@ -281,6 +295,7 @@ bool parseArticle(const QString &body, Language language, SourceArticle &a)
             SourceSense &sense = a.senses.last();
             sense.marks = labels.marks;
             sense.reflexive = labels.reflexive;
+            sense.field = labels.field;
             // "Pronominal : manquer s’en falloir" is an idiom's sense, neither the verb's nor "se falloir"'s.
             if (labels.elsewhere && labels.reflexive)
                 sense.translations.clear();

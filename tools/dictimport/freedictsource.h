@@ -38,6 +38,7 @@ struct SourceSense
     QStringList translations;
     quint8 marks = 0;
     bool reflexive = false; // the reflexive verb's sense; the reader gives it an article of its own
+    bool field = false;     // explained as a field's ("(Couture)"): the word's plain senses lead
 };
 
 struct SourceArticle
