@@ -43,8 +43,8 @@ struct MarkWord
     quint8 mark;
 };
 
-// What an explanation says of its sense: its register, and whether it is the reflexive verb's
-// ("sich packen", "se rendre") rather than the plain one's.
+// What an explanation says of its sense: its register, whether it names a field ("(Couture)"), and
+// whether it is the reflexive verb's ("sich packen", "se rendre") rather than the plain one's.
 struct Labels
 {
     quint8 marks = 0;
