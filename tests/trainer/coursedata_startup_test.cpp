@@ -110,8 +110,8 @@ TEST(StartProgram, AMissingDictionaryIsReportedAtItsFirstUseAndTheProgramGoesOn)
 TEST(BuiltInWordList, ResourceTwoReadsCompletely)
 {
     std::unique_ptr<TRes> res = readBuiltInWordList();
-    ASSERT_EQ(res->Count, 595);
-    EXPECT_TRUE(res->Items[595].Vokabel.isEmpty());
+    ASSERT_EQ(res->Count, 599);
+    EXPECT_TRUE(res->Items[599].Vokabel.isEmpty());
     int german = 0;
     QSet<int> classes;
     for (int i = 0; i < res->Count; ++i) {
