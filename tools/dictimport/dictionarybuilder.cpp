@@ -102,19 +102,6 @@ enum Group {
     ByMarkedSense = 6,
 };
 
-const QSet<QString> &taggedClasses()
-{
-    static const QSet<QString> tags = {
-        QStringLiteral("n"),           QStringLiteral("pn"),
-        QStringLiteral("masc"),        QStringLiteral("fem"),
-        QStringLiteral("neut"),        QStringLiteral("v"),
-        QStringLiteral("adj"),         QStringLiteral("adv"),
-        QStringLiteral("Adverb"),      QStringLiteral("pronominalAdverb"),
-        QStringLiteral("preposition"), QStringLiteral("postposition"),
-    };
-    return tags;
-}
-
 bool isPhrase(const QString &text)
 {
     return text.trimmed().contains(u' ');
@@ -342,7 +329,7 @@ private:
         for (int d : {0, 1}) {
             for (const SourceArticle &a : m_sources[d]->articles) {
                 words[size_t(d)].insert(a.word.toCaseFolded());
-                if (taggedClasses().contains(a.pos))
+                if (namesAClass(a.pos))
                     tagged[size_t(d)][key(a.word)] |= quint16(1u << a.type);
             }
         }
@@ -358,7 +345,7 @@ private:
                 const QString k = key(s.word);
                 // A reflexive verb is a verb, not a phrase ("se promener", "sich freuen").
                 int type = s.type == 5 && isReflexiveVerb(s.word) ? 2 : s.type;
-                if (!taggedClasses().contains(s.pos)) {
+                if (!namesAClass(s.pos)) {
                     if (const int given = single(m_courseClasses[size_t(d)].value(k))) {
                         type = given;
                     } else if (!s.senses.isEmpty()) {

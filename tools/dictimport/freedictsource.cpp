@@ -361,7 +361,10 @@ quint8 explanationMarks(const QString &explanation, Language language)
     return labelsOf(explanation, language).marks;
 }
 
-int wordClassOfTag(const QString &tag, bool phrase)
+namespace {
+
+// The classes the source's part-of-speech tags name; 0: a tag the course does not take.
+const QHash<QString, int> &tagClasses()
 {
     static const QHash<QString, int> classes = {
         {QStringLiteral("n"), 1},           {QStringLiteral("pn"), 1},
@@ -373,12 +376,24 @@ int wordClassOfTag(const QString &tag, bool phrase)
         {QStringLiteral("prefix"), 0},      {QStringLiteral("suffix"), 0},
         {QStringLiteral("letter"), 0},
     };
-    const int c = classes.value(tag, -1);
+    return classes;
+}
+
+} // namespace
+
+int wordClassOfTag(const QString &tag, bool phrase)
+{
+    const int c = tagClasses().value(tag, -1);
     if (c == 0)
         return 0;
     if (phrase && (c == 2 || c == -1))
         return c == 2 ? 5 : 6; // phrase with a verb, phrase without one
     return c == -1 ? 4 : c;    // articles, pronouns, numerals, conjunctions, interjections: small words
+}
+
+bool namesAClass(const QString &tag)
+{
+    return tagClasses().value(tag, 0) > 0;
 }
 
 QByteArray gunzip(const QByteArray &data)

@@ -69,5 +69,8 @@ SourceDictionary readDictd(const QString &folder, const QString &name, Language 
 // The word class (1..8, the library's class plus one) of a part-of-speech tag; 0: not taken.
 // A phrase with a verb or without a tag is a phrase class (5 with a verb, 6 without).
 int wordClassOfTag(const QString &tag, bool phrase);
+// Whether a tag names the class itself (noun, verb, adjective, adverb, preposition), rather than the
+// class being a guess from no tag or a tag for small words.
+bool namesAClass(const QString &tag);
 
 } // namespace qor::dictimport
