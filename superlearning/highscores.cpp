@@ -12,7 +12,6 @@
 #include "platform/storedtext.h"
 #include "platform/winpath.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -179,7 +178,7 @@ QStringList THighscores::read(const QString &Game)
     QString problem;
     QStringList lines;
     try {
-        qor::limits::checkFileSize(QFileInfo(native).size(), FileName);
+        qor::limits::checkFileSize(qor::files::size(FileName).value_or(0), FileName);
         const QByteArray bytes = qor::files::read(FileName);
         lines = qor::highscoreFileLines(bytes, FileName);
         const QString reason = qor::highscoreFileDamage(bytes, lines);
